@@ -1,0 +1,35 @@
+# `make` builds build/pennwise; `make run` starts it in run/; `make test`
+# builds and runs every test (plain and sanitized builds, then the
+# real-terminal tests in tmux).
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all run test unit asan terminal bench clean
+
+all:
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build -j $(JOBS)
+
+run: all
+	@mkdir -p run
+	@cd run && ../build/pennwise $(ARGS)
+
+unit: all
+	@cd build && ctest --output-on-failure -j $(JOBS)
+
+asan:
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPENNWISE_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+terminal: all
+	@tests/terminal/run-all.sh build/pennwise
+
+test: unit asan terminal
+
+bench:
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPENNWISE_BENCH=ON -DPENNWISE_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@build-bench/pennwise_bench
+
+clean:
+	rm -rf build build-asan build-bench

@@ -1,0 +1,116 @@
+#pragma once
+// The shared run state: every module reads and changes these values, and
+// commands talk to each other only through them and the data files.
+// ResetRunState() puts everything back to the built-in defaults (start-up
+// does it once; every test does it first).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/records.h"
+
+namespace frame {
+
+constexpr int kMaxFields = 68;
+
+// The field layout of the current form and the texts EditForm returns.
+// Entry 0 is the save slot of the global keys; FieldText[0] is scratch.
+struct FieldLayout {
+  int16_t FieldCount = 1;
+  std::array<int16_t, kMaxFields + 1> FieldRow{};
+  std::array<int16_t, kMaxFields + 1> FieldFirstCol{};
+  std::array<int16_t, kMaxFields + 1> FieldLastCol{};
+  std::array<std::string, kMaxFields + 1> FieldText{};
+};
+
+struct RunState {
+  // Paths and accounts.
+  std::string DataPath;
+  std::string SystemPath;
+  std::string StartDirectory;  // where CONFIG.PW7 lives ("" = current directory)
+  int16_t ActiveAccount = 1;
+  int16_t ActiveSubAccount = 1;
+  std::string SubAccountCode = std::string(1, '\x01');
+  std::string FileNumberText = "1";
+  std::array<std::string, 17> AccountNames{};  // 1..16
+
+  // Configuration values.
+  std::string PrinterDevice = "PRN";
+  std::string DisplayMode = "F";
+  std::array<int16_t, 12> ColourTable{15, 1, 14, 4, 7, 5, 9, 7, 15, 0, 4, 0};
+  std::string CurrencySymbol = "$";
+  std::string ClockOption = "Y";
+  std::string DateStyle = "[MM/DD/YY]";
+  int16_t DateOrder = 0;
+  std::string FormFeedFlag = "N";
+  std::string HelpTopics = "6566";
+  int16_t InsertMode = 1;
+  std::string PendingMenuCode;
+  int16_t FormLength = 66;
+  int16_t LinesPerPage = 55;
+  int16_t CurrencyCharCode = 36;
+
+  // Screen and frame.
+  std::string Banner;  // set by ResetRunState to the product banner
+  std::string ScreenTitle;
+  std::string OwnerName;
+  std::string SubAccountName;
+  int16_t StatusLineOn = 1;
+  int16_t LastFrameMode = 0;
+  bool NameListHeaderDrawn = false;  // the two flags of the name-list panel
+  bool NameListShown = false;
+  int16_t NameListKind = 3;
+  std::string MenuLetter = "C";  // the menu bar's current menu
+
+  // Today's date at start-up (two-digit year).
+  int16_t TodayMonth = 0;
+  int16_t TodayDay = 0;
+  int16_t TodayYear = 0;
+
+  // Bills due.
+  int16_t BillCheckDue = 1;
+  std::string BillReminder;
+
+  // Error state: 3 no error; 0 shown; 1 skipped or warned; 2 retry.
+  int16_t ErrorState = 3;
+
+  // Field editor.
+  FieldLayout Layout;
+  int16_t CurrentField = 1;
+
+  // Records: the current record buffer, its saved copy, the open
+  // transaction file's next free record and the sub-account state last read.
+  store::EntryRecord Record;
+  store::EntryRecord SavedRecord;
+  int32_t NextRecord = 3;
+  double CurrentBalance = 0;
+  float LastCheckNo = 0;
+  int16_t WarnLevel = 0;
+  std::string BalanceDate = std::string(8, ' ');
+  int16_t BalanceMonth = 0;
+  int16_t BalanceDay = 0;
+  int16_t BalanceYear = 0;
+
+  // Name files.
+  int16_t GroupNext = 3;
+  int16_t SubNameNext = 3;
+  std::vector<std::string> NameList;        // index 3.. as loaded
+  std::string NameListTitle;
+  std::vector<std::string> SubAccountNames;  // index 3..
+
+  // Global-key guards.
+  bool ListGuard = false;
+  bool ReviewGuard = false;
+  bool CalculatorOpen = false;
+};
+
+extern RunState G;
+
+// Built-in defaults, as at start-up.
+void ResetRunState();
+
+// Convenience accessors of the field layout.
+inline std::string& FieldText(int i) { return G.Layout.FieldText[static_cast<size_t>(i)]; }
+
+}  // namespace frame

@@ -1,0 +1,90 @@
+#pragma once
+// The console: which backend shows the screen and delivers keys, the
+// keyboard, sound and the clock. Two backends exist: the terminal (ncursesw)
+// for people and the headless one for tests. Nothing above platform/ knows
+// which one runs.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---- lifecycle ------------------------------------------------------------
+// Starts the terminal backend; returns false (with a message on stderr) when
+// no usable terminal is there.
+bool StartTerminal();
+// Restores the terminal; safe to call more than once and from any exit path.
+void StopTerminal();
+// Hands the terminal to another program (a shell) and takes it back.
+void SuspendTerminal();
+void ResumeTerminal();
+bool TerminalActive();
+
+// ---- output ---------------------------------------------------------------
+// Sends the cells that changed since the last call (and the cursor) to the
+// terminal. Cheap when nothing changed: nothing is sent.
+void Present();
+
+// ---- keyboard -------------------------------------------------------------
+// Polls the keyboard without waiting. Returns "" when no key is pressed, one
+// CP437 character for an ordinary key, or character 0 + the PC scan code for
+// an extended key. Presents the screen first.
+std::string PollKey();
+// Waits for a key (polling, with a short sleep between polls).
+std::string WaitKey();
+// Sleeps a short moment between polls (a no-op for the headless backend).
+void IdlePause();
+
+// PC scan codes of the extended keys.
+namespace scan {
+constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+              F9 = 67, F10 = 68, ShiftF7 = 90, Home = 71, Up = 72, PgUp = 73, Left = 75,
+              Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83,
+              CtrlLeft = 115, CtrlRight = 116;
+}
+// The two-character key text of an extended key.
+std::string ExtendedKey(int scanCode);
+
+// ---- sound and clock ------------------------------------------------------
+// A tone of `frequency` Hz for `ticks` clock ticks of 1/18.2 s. Audible ones
+// ring the terminal bell (rate-limited); every tone takes its duration.
+void Tone(int frequency, double ticks);
+// "MM-DD-YYYY".
+std::string SystemDate();
+// "HH:MM:SS".
+std::string SystemTime();
+
+// ---- headless backend (tests) ---------------------------------------------
+// Thrown out of PollKey/WaitKey when the key script is used up, so that a
+// test can drive the program to any point and then look at it.
+struct ScriptEnded {};
+
+// Starts the headless backend with a key script: plain characters stand for
+// themselves; names in braces are keys: {Enter} {Esc} {Tab} {Bksp} {Space}
+// {F1}..{F10} {ShiftF7} {Home} {End} {PgUp} {PgDn} {Up} {Down} {Left}
+// {Right} {Ins} {Del} {CtrlLeft} {CtrlRight}, {#n} the character with code
+// n, {{ a literal brace. Date "MM-DD-YYYY", time "HH:MM:SS".
+void StartHeadless(const std::string& script, const std::string& date = "01-05-2003",
+                   const std::string& time = "10:30:00");
+// Appends more keys to the running script.
+void AddKeys(const std::string& script);
+bool IsHeadless();
+// Row 1..25 of the screen as UTF-8.
+std::string ScreenLine(int row);
+// The whole screen, 25 lines joined with newlines.
+std::string ScreenText();
+uint8_t AttributeAt(int row, int col);
+struct ToneRecord {
+  int frequency;
+  double ticks;
+};
+const std::vector<ToneRecord>& ToneLog();
+void ClearToneLog();
+// Keys left in the script.
+size_t KeysLeft();
+// Changes the headless clock (e.g. to see the clock on row 2 move on).
+void SetHeadlessTime(const std::string& time);
+
+// Parses a key script into key texts (exposed for tests of the notation).
+std::vector<std::string> ParseKeyScript(const std::string& script);
+
+}  // namespace platform

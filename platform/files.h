@@ -1,0 +1,68 @@
+#pragma once
+// The operating system's files, as the program needs them: fixed-length
+// record files read and written by position, small text files, deleting,
+// renaming and looking names up without regard to letter case (data from a
+// DOS disk comes in any case). Every function returns 0 on success or the
+// program's error number for the failure (ErrorNumberFor below); callers hand
+// that number to the error handler.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Error numbers the OS failures map to.
+namespace err {
+constexpr int kDeviceIo = 57, kDiskFull = 61, kPastEnd = 62, kBadFileName = 64,
+              kTooManyFiles = 67, kPermission = 70, kFileNotFound = 53, kPathNotFound = 76,
+              kBadFileMode = 54, kDiskNotReady = 71, kPrinterNotReady = 25;
+}
+// Maps an errno value to the error number shown to the user.
+int ErrorNumberFor(int errnoValue);
+
+using FileHandle = int;  // -1 = not open
+
+enum class OpenMode {
+  Records,  // read and write, created empty when missing
+  Read,     // read only; missing is file-not-found
+  Replace,  // write, truncated or created
+};
+
+// `path` is looked up case-insensitively within its directory first; a new
+// file gets the name as given.
+int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle);
+void CloseFile(FileHandle& handle);  // sets handle to -1; closing -1 does nothing
+// Reads up to `size` bytes at `offset`; `got` receives how many were there
+// (fewer at the end of the file, which is not an error).
+int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t& got);
+// Writes all `size` bytes at `offset` or fails (a short write is disk full,
+// and the file is cut back to its old length so no half record remains).
+int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size);
+int FileLength(FileHandle handle, int64_t& length);
+// Flushes to the disk.
+int SyncFile(FileHandle handle);
+
+// Whole small text files (configuration, account names).
+int ReadTextFile(const std::string& path, std::string& contents);
+// Writes a new file beside the old one, flushes it and renames it over the
+// old one, so a failure never leaves a half-written file.
+int WriteTextFileAtomic(const std::string& path, const std::string& contents);
+
+int DeleteFile(const std::string& path);  // a missing file is error 53
+int RenameFile(const std::string& from, const std::string& to);
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// The path of an existing file whose name matches `path`'s last component
+// without regard to case, or `path` itself when there is none (or several
+// equal candidates and an exact match).
+std::string ResolveCase(const std::string& path);
+
+// Test hook: the next `count` file operations (open, read, write, length,
+// sync, text read/write, delete, rename) after `skip` successful ones fail
+// with `errorNumber`. count 0 clears the fault.
+void InjectFileFault(int errorNumber, int skip = 0, int count = 1);
+
+// Number of open handles (tests check nothing leaks).
+int OpenFileCount();
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// Other programs and devices: companion programs that replace this process,
+// listing programs, the user's shell, the printer spooler.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Replaces this process with `program` (argv[0] = program). Returns only on
+// failure, with the error number.
+int ReplaceProcess(const std::string& program, const std::vector<std::string>& args);
+
+// Runs `program` with `args` passed directly (no shell), the terminal handed
+// over for the time it runs. Returns 0 or the error number when it could not
+// be started.
+int RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// Starts the user's interactive shell ($SHELL, else /bin/sh).
+int RunShell();
+
+// Sends text to the print spooler (lp, else lpr). Returns 0 or the printer
+// error number when neither works.
+int SendToPrinter(const std::string& device, const std::string& text);
+
+}  // namespace platform

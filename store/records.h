@@ -1,0 +1,70 @@
+#pragma once
+// The byte layouts of every record the program stores. Nothing else in the
+// program knows an offset: records are read into these structs and written
+// from them by Encode/Decode, little-endian whatever the host.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace store {
+
+constexpr int kEntrySize = 64;
+constexpr int kNameSize = 20;
+using RecordBytes = std::array<uint8_t, kEntrySize>;
+
+// One transaction of the checking, unpaid-bills or investment file.
+//   0 Kind  1 Month  2 Day  3 Year  4 TaxFlag  5 ClearFlag  6..9 CheckNo (single)
+//  10 GroupNo  11..18 Amount (double)  19..43 Remark (25)  44 LinkMark
+//  45..52 SeqNo (double)  53..60 reserved  61 WriteCheck  62 SubAcct  63 reserved
+struct EntryRecord {
+  char Kind = ' ';
+  uint8_t Month = 0;
+  uint8_t Day = 0;
+  uint8_t Year = 0;
+  char TaxFlag = ' ';
+  char ClearFlag = ' ';
+  float CheckNo = 0;
+  uint8_t GroupNo = 0;
+  double Amount = 0;
+  std::string Remark = std::string(25, ' ');  // always 25 CP437 characters
+  char LinkMark = ' ';
+  double SeqNo = 0;
+  std::array<uint8_t, 8> Reserved53{};
+  char WriteCheck = ' ';
+  uint8_t SubAcct = 0;
+  uint8_t Reserved63 = 0;
+
+  // Sets Remark, padded with blanks or cut to 25 characters.
+  void SetRemark(const std::string& text);
+  // The 8 bytes of Amount as raw text (memo records keep text there).
+  std::string AmountBytes() const;
+  void SetAmountBytes(const std::string& eight);
+};
+
+RecordBytes EncodeEntry(const EntryRecord& record);
+EntryRecord DecodeEntry(const RecordBytes& bytes);
+
+// One sub-account's state in 7INITCn.DAT (record number = sub-account).
+//   0 StateMark (26)  2..3 WarnLevel (int16)  6..9 LastCheckNo (single)
+//  11..18 Balance (double)  19..43 BalanceDate (8 characters + 17 blanks)
+// The other bytes carry no meaning; `Filler` keeps whatever was there.
+struct SubAccountState {
+  char StateMark = 26;
+  int16_t WarnLevel = 0;
+  float LastCheckNo = 0;
+  double Balance = 0;
+  std::string BalanceDate = std::string(25, ' ');
+  RecordBytes Filler{};  // the bytes of the record outside the fields above
+};
+
+RecordBytes EncodeState(const SubAccountState& state);
+SubAccountState DecodeState(const RecordBytes& bytes);
+
+// One record of a name file: 20 characters, blank padded.
+std::array<uint8_t, kNameSize> EncodeName(const std::string& name);
+std::string DecodeName(const std::array<uint8_t, kNameSize>& bytes);
+
+// Pads with blanks or cuts to `width`.
+std::string FixedWidth(const std::string& text, size_t width);
+
+}  // namespace store

@@ -1,0 +1,42 @@
+#pragma once
+// The field editor: all keyboard input of the program goes through EditForm.
+// A form is the field layout in frame::G.Layout; field texts live on the
+// screen and are read back into FieldText(1..FieldCount) at the finish.
+#include <string>
+
+namespace ui {
+
+// Results in FieldText(1) (and FieldText(2) in digit mode).
+inline const std::string kEscResult = "\xDF";     // ▀ 223
+inline const std::string kPgUpResult = "\xE0";    // α 224
+inline const std::string kPgDnResult = "\xE1";    // ß 225
+inline const std::string kHomeResult = "\xE2";    // Γ 226
+inline const std::string kEnterKey = "\r";
+
+// Template first characters: "!" single key, "@" menu key, "#" digits,
+// "$" text with paging, "░" text (fill 176), anything else text with the
+// template framed in the status area.
+void EditForm(std::string& templ, int& field);
+inline void EditForm(std::string&& templ, int& field) { EditForm(templ, field); }
+
+// Loads the layout stored under `tag` ("count,row,first,last,...").
+void LoadFieldLayout(const std::string& tag);
+// Loads a layout from a data line directly.
+void LoadFieldLayoutLine(const std::string& line);
+// One ad-hoc field.
+void SetSingleField(int row, int firstCol, int lastCol);
+
+// LoadFieldLayout(tag) then EditForm with 23 blanks, starting in field 1
+// (field 2 when field 1 is exactly 8 columns wide); the field where the form
+// was left stays in frame::G.CurrentField.
+void RunForm(const std::string& tag);
+
+// Reads one key with a one-column field: template "!" (any key) at (row,col).
+std::string ReadKey(int row, int col);
+
+// The global function keys (F1..F10, Shift-F7) arrive here from EditForm.
+// `scanCode` is the key, `digitMode` true in mode 3, `templ` the template.
+// Returns true when the key was handled (the form continues).
+bool DispatchGlobalKey(int scanCode, bool digitMode, const std::string& templ);
+
+}  // namespace ui

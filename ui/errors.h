@@ -1,0 +1,43 @@
+#pragma once
+// The error handler: every failure of a file, the printer, a path or the
+// program's own checks comes here by its error number. It shows the message
+// box the number calls for and sets frame::G.ErrorState:
+//   0 an error was shown, 1 skipped silently or a warning shown, 2 retry.
+// Code about to do something risky sets ErrorState to 3 first and treats any
+// value below 3 afterwards as a failure.
+#include <functional>
+#include <string>
+
+namespace ui {
+
+// Thrown to abandon the running command; the dispatch loop catches it and
+// starts its next pass.
+struct AbandonCommand {};
+
+struct ErrorMessage {
+  std::string line1;  // CP437
+  std::string line2;
+  enum Kind { Error, Silent, Retry, Warning } kind = Error;
+};
+ErrorMessage MessageFor(int number);
+
+// Shows the message of `number` and sets ErrorState. `location` is shown in
+// the "Error n in line m" line of error boxes.
+void ErrorHandler(int number, int location = 0);
+
+// How a group of routines recovers after the handler:
+//  Command: ErrorState 0 abandons the command (throws AbandonCommand);
+//           otherwise the step is over and the command goes on.
+//  Routine: ErrorState 2 or more repeats the step; otherwise it goes on.
+enum class Recovery { Command, Routine };
+
+// Runs `step` (which returns 0 or an error number) under the handler with the
+// given recovery. Sets ErrorState to 3 before the first try. Returns true when
+// the step succeeded.
+bool Guarded(Recovery recovery, const std::function<int()>& step, int location = 0);
+
+// Raises a program error (150..156, or any number from the hidden error
+// test) under the Command recovery.
+void RaiseError(int number, int location = 0);
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+// Screen primitives: text in colour pairs taken from the colour table by
+// slot, framed and shadowed boxes, recolouring, six whole-screen save slots,
+// the backdrop and the standard command frame.
+#include <cstdint>
+#include <string>
+
+namespace ui {
+
+// Attribute byte of a pair of colour numbers: blink from fg bit 4.
+uint8_t AttributeOf(int fg, int bg);
+// Attribute of a pair of colour-table slots.
+uint8_t SlotAttribute(int fgSlot, int bgSlot);
+
+// Writes CP437 `text` at (row, col) in the slot pair; text longer than the
+// row continues on the next row.
+void PrintAt(const std::string& text, int row, int col, int fgSlot, int bgSlot);
+// The same with raw colour numbers (the field highlight is 0 on 7).
+void PrintAtColours(const std::string& text, int row, int col, int fg, int bg);
+
+// Shows `text` at (row, 1) in (3, 4), waits for any key, blanks it again.
+void PauseMessage(const std::string& text, int row);
+
+// Box styles of BoxDraw.
+enum BoxStyle { kBlank = 0, kSingle = 1, kDouble = 2, kDoubleSide = 3, kDoubleTop = 4 };
+
+struct BoxOptions {
+  bool openingEffect = false;
+  int shadow = 0;          // 0 none, -1 black on black, -2 dark grey on black, >0 '░' in that attribute
+  int titleColour = -1;    // -1: the title in the box colours
+  std::string title;       // CP437
+};
+// General box with inner rectangle top..bottom, left..right; the frame is
+// drawn around it.
+void BoxDraw(int innerTop, int innerLeft, int innerBottom, int innerRight, int style, int fg,
+             int bg, const BoxOptions& options = {});
+// Double-line box whose frame lies exactly on rows top..bottom and columns
+// left..right, in the slot pair, with a dark shadow.
+void DrawWindow(int top, int bottom, int left, int right, int fgSlot, int bgSlot);
+
+// Recolours a rectangle; characters stay.
+void Highlight(int top, int left, int bottom, int right, int fgSlot, int bgSlot);
+
+void SaveScreen(int slot);
+void RestoreScreen(int slot);
+
+// flag != 0: fill the screen with '░' in (0, 1) and keep it in slot 5;
+// flag == 0: restore slot 5.
+void PaintBackdrop(int flag);
+
+// The standard frame (title box, rule, status row). Mode 3 starts from the
+// backdrop; mode 0 always redraws; otherwise only the title row is redrawn
+// when (mode AND LastFrameMode) is not 0.
+void DrawMainFrame(int& mode);
+inline void DrawMainFrame(int&& mode) { DrawMainFrame(mode); }
+
+// Removes trailing blanks, then centres in `width` columns.
+void CentreText(int width, std::string& text);
+
+// Field i as shown on the screen (width characters; code 0 reads as blank),
+// also left in FieldText(0).
+std::string ReadFieldFromScreen(int field);
+
+// Cursor shape and the I/O letter at (25, 2).
+void ShowInsertMode();
+
+// Clears the screen in the colours of slots (0, 1).
+void ClearScreen();
+
+}  // namespace ui
