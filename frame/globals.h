@@ -24,6 +24,25 @@ struct FieldLayout {
   std::array<std::string, kMaxFields + 1> FieldText{};
 };
 
+// Pay-bills mode of checking data entry: the record number of the bill
+// being paid in the unpaid-bills file, 0 outside pay-bills mode.
+struct PayBillsState {
+  int32_t BillRecord = 0;
+};
+
+// What checking data entry keeps from one entry to the next.
+struct EntryState {
+  char LastKind = ' ';           // kind letter of the last entry
+  std::string SubAccountList;    // codes of the chosen sub-accounts; "\0" = all
+  char DuplicateFlag = 'N';      // 'Y': the next form starts from this one
+  char MemoPending = 'N';        // 'Y': a memo follows the main record
+  bool MemoBoxWanted = true;     // the memo box is still to be drawn for this entry
+  int32_t GroupFirstRecord = 0;  // file record of the first record of the entry
+  double SplitSubtotal = 0;      // sum of the split lines entered so far
+  int16_t FileCode = 0;          // OpenEntryFile code of the file entries go to (0 none yet)
+  PayBillsState PayBills;
+};
+
 struct RunState {
   // Paths and accounts.
   std::string DataPath;
@@ -61,6 +80,11 @@ struct RunState {
   bool NameListHeaderDrawn = false;  // the two flags of the name-list panel
   bool NameListShown = false;
   int16_t NameListKind = 3;
+  // Settings the dispatch loop hands to the name-list commands.
+  std::string NameNumberHeading;
+  std::string NameHeading;
+  std::string NameListLetter;
+  int16_t NameFileNumber = 0;
   std::string MenuLetter = "C";  // the menu bar's current menu
 
   // Today's date at start-up (two-digit year).
@@ -97,7 +121,20 @@ struct RunState {
   int16_t SubNameNext = 3;
   std::vector<std::string> NameList;        // index 3.. as loaded
   std::string NameListTitle;
+  // The name pick list set up last (checking/fieldchecks): its name-file
+  // code, its first row and the number of the name its next page starts at.
+  bool PickListSetUp = false;
+  int16_t PickListCode = 0;
+  int16_t PickListRow = 0;
+  int16_t PickListNext = 1;
   std::vector<std::string> SubAccountNames;  // index 3..
+
+  // Data entry: the date proposed for the next entry (month 0: not set
+  // yet, today's date is taken) and the checking entry's state.
+  int16_t EntryMonth = 0;
+  int16_t EntryDay = 0;
+  int16_t EntryYear = 0;
+  EntryState Entry;
 
   // Global-key guards.
   bool ListGuard = false;

@@ -1,16 +1,125 @@
 #include "frame/startup.h"
 
+#include <cstdio>
+#include <string>
+
+#include "frame/config.h"
+#include "frame/dispatch.h"
 #include "frame/globals.h"
+#include "frame/menubar.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
+#include "store/entryfiles.h"
+#include "store/namefiles.h"
+#include "ui/basic.h"
+#include "ui/dates.h"
+#include "ui/editor.h"
+#include "ui/windows.h"
 
 namespace frame {
+namespace {
 
-int RunPennwise(int, char**) {
+constexpr const char* kVersion = "Pennwise 7 (version 7.0)";
+
+const char* const kHelpText =
+    "Usage: pennwise [CODE]\n"
+    "\n"
+    "Pennwise keeps checkbooks, unpaid bills, budgets and investments on an\n"
+    "80 x 25 text screen. It reads CONFIG.PW7 from the directory it is started\n"
+    "in and keeps its data files in the data directory named there.\n"
+    "\n"
+    "CODE (optional, any letter case):\n"
+    "  Q...   any text containing Q: start without the title screen\n"
+    "  D      display through the console (as DOS's BIOS output)\n"
+    "  @      show the credit line and start with the built-in settings only\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+// The product name in large letters, five rows of box-drawing strokes.
+const char* const kLogo[] = {
+    "╔═══╗ ╔════ ╔╗  ║ ╔╗  ║ ║   ║ ═╦═ ╔════ ╔════",
+    "║   ║ ║     ║╚╗ ║ ║╚╗ ║ ║   ║  ║  ║     ║    ",
+    "╠═══╝ ╠═══  ║ ╚╗║ ║ ╚╗║ ║ ║ ║  ║  ╚═══╗ ╠═══ ",
+    "║     ║     ║  ╚╣ ║  ╚╣ ║╔╩╗║  ║      ║ ║    ",
+    "╩     ╚════ ╩   ╚ ╩   ╚ ╚╝ ╚╝ ═╩═ ════╝ ╚════",
+};
+
+// The credit line is kept scrambled: character k is stored as its code + k.
+const unsigned char kCredit[12] = {81, 103, 113, 114, 124, 111, 122, 109, 41, 65, 57, 60};
+
+void ShowCreditLine() {
+  for (int k = 1; k <= 12; ++k) {
+    char ch = static_cast<char>(kCredit[k - 1] - k);
+    ui::PrintAt(std::string(1, ch), 22, 28 + k, 0, 1);
+  }
+  ui::PauseMessage("", 25);
+}
+
+void ShowTitleScreen() {
+  for (int row = 0; row < 5; ++row) ui::PrintAt(platform::ToCp437(kLogo[row]), 2 + row, 17, 0, 1);
+  ui::PauseMessage(" Press Something", 25);
+  ui::DrawWindow(14, 19, 18, 59, 0, 1);
+  ui::PrintAt("Select An Option", 15, 31, 0, 1);
+  ui::PrintAt("Space - Run Pennwise", 17, 20, 0, 1);
+  for (;;) {
+    if (ui::ReadKey(18, 20) == " ") return;
+    platform::Tone(1000, 1);
+  }
+}
+
+void LoadActiveAccount() { store::LoadAccountNames(G.ActiveSubAccount); }
+
+std::string UpperArgument(int argc, char** argv) {
+  return argc > 1 ? ui::Upper(argv[1]) : std::string();
+}
+
+void StartUp(const std::string& code) {
+  ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
+  if (code == "@") {
+    ShowCreditLine();
+    return;
+  }
+  G.DisplayMode = code == "D" ? "D" : "F";
+  ConfigFile(kConfigLoad, G.PendingMenuCode);
+  ui::PaintBackdrop(1);
+  ui::ClearScreen();
+  platform::SetBorderColour(G.ColourTable[5]);
+  LoadActiveAccount();
+  store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+  G.ScreenTitle = G.OwnerName;
+  MenuBar(G.PendingMenuCode, 1);
+  if (code.find('Q') == std::string::npos && G.PendingMenuCode.empty()) ShowTitleScreen();
+  LoadActiveAccount();
+}
+
+}  // namespace
+
+int RunSession(const std::string& code) {
+  try {
+    StartUp(code);
+    DispatchLoop();
+  } catch (const QuitRequested&) {
+  }
+  return 0;
+}
+
+int RunPennwise(int argc, char** argv) {
+  std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::fputs(kHelpText, stdout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("%s\n", kVersion);
+    return 0;
+  }
   ResetRunState();
   if (!platform::StartTerminal()) return 1;
-  platform::WaitKey();
+  int rc = RunSession(UpperArgument(argc, argv));
   platform::StopTerminal();
-  return 0;
+  return rc;
 }
 
 }  // namespace frame

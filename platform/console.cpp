@@ -21,6 +21,10 @@ struct Headless {
 };
 Headless headless;
 
+// Stands in the key queue for one poll that finds no key.
+constexpr char kIdleMarker = '\x7f';
+const std::string kIdleToken = std::string(3, kIdleMarker);
+
 const struct {
   const char* name;
   int scanCode;
@@ -40,6 +44,7 @@ std::string NamedKey(const std::string& name) {
   if (name == "Tab") return "\t";
   if (name == "Bksp") return "\b";
   if (name == "Space") return " ";
+  if (name == "Idle") return kIdleToken;
   if (!name.empty() && name[0] == '#') return std::string(1, static_cast<char>(std::stoi(name.substr(1))));
   for (const auto& key : kKeyNames)
     if (name == key.name) return ExtendedKey(key.scanCode);
@@ -103,7 +108,7 @@ std::string PollKey() {
     if (headless.keys.empty()) throw ScriptEnded{};
     std::string key = headless.keys.front();
     headless.keys.pop_front();
-    return key;
+    return key == kIdleToken ? "" : key;
   }
   Present();
   return terminal::PollKey();

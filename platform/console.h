@@ -62,7 +62,7 @@ struct ScriptEnded {};
 // themselves; names in braces are keys: {Enter} {Esc} {Tab} {Bksp} {Space}
 // {F1}..{F10} {ShiftF7} {Home} {End} {PgUp} {PgDn} {Up} {Down} {Left}
 // {Right} {Ins} {Del} {CtrlLeft} {CtrlRight}, {#n} the character with code
-// n, {{ a literal brace. Date "MM-DD-YYYY", time "HH:MM:SS".
+// n, {Idle} one poll that finds no key, {{ a literal brace. Date "MM-DD-YYYY", time "HH:MM:SS".
 void StartHeadless(const std::string& script, const std::string& date = "01-05-2003",
                    const std::string& time = "10:30:00");
 // Appends more keys to the running script.

@@ -14,7 +14,8 @@ namespace platform {
 namespace err {
 constexpr int kDeviceIo = 57, kDiskFull = 61, kPastEnd = 62, kBadFileName = 64,
               kTooManyFiles = 67, kPermission = 70, kFileNotFound = 53, kPathNotFound = 76,
-              kBadFileMode = 54, kDiskNotReady = 71, kPrinterNotReady = 25;
+              kBadFileMode = 54, kDiskNotReady = 71, kPrinterNotReady = 25,
+              kBadRecordNumber = 63, kPathFileAccess = 75;
 }
 // Maps an errno value to the error number shown to the user.
 int ErrorNumberFor(int errnoValue);

@@ -15,8 +15,15 @@ int ReplaceProcess(const std::string& program, const std::vector<std::string>& a
 // be started.
 int RunProgram(const std::string& program, const std::vector<std::string>& args);
 
-// Starts the user's interactive shell ($SHELL, else /bin/sh).
-int RunShell();
+// Starts the user's interactive shell ($SHELL, else /bin/sh), with `banner`
+// (UTF-8) written on the handed-over terminal before it starts.
+int RunShell(const std::string& banner = "");
+
+// Runs `program` with `args` passed directly (no shell) and collects what it
+// writes to its standard output and error. Returns 0 or the error number when
+// it could not be started.
+int CaptureProgram(const std::string& program, const std::vector<std::string>& args,
+                   std::string& output);
 
 // Sends text to the print spooler (lp, else lpr). Returns 0 or the printer
 // error number when neither works.

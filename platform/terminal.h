@@ -1,10 +1,14 @@
 #pragma once
 // The ncursesw backend, used through platform/console.h only.
+#include <cstdio>
 #include <string>
 
 namespace platform::terminal {
 
 bool Start();
+// Starts on other terminal streams than stdout and stdin (the tests and
+// benchmarks run the backend on a pseudo-terminal).
+bool StartOn(FILE* out, FILE* in);
 void Stop();
 void Suspend();
 void Resume();

@@ -47,14 +47,16 @@ EntryRecord DecodeEntry(const RecordBytes& bytes);
 // One sub-account's state in 7INITCn.DAT (record number = sub-account).
 //   0 StateMark (26)  2..3 WarnLevel (int16)  6..9 LastCheckNo (single)
 //  11..18 Balance (double)  19..43 BalanceDate (8 characters + 17 blanks)
-// The other bytes carry no meaning; `Filler` keeps whatever was there.
+// The other bytes carry no meaning. `Filler` keeps the record as it was
+// read; EncodeState lays the fields above over it, so those other bytes go
+// back unchanged.
 struct SubAccountState {
   char StateMark = 26;
   int16_t WarnLevel = 0;
   float LastCheckNo = 0;
   double Balance = 0;
   std::string BalanceDate = std::string(25, ' ');
-  RecordBytes Filler{};  // the bytes of the record outside the fields above
+  RecordBytes Filler{};
 };
 
 RecordBytes EncodeState(const SubAccountState& state);

@@ -1,0 +1,402 @@
+#include "checking/entry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "checking/fieldchecks.h"
+#include "checking/splitmemo.h"
+#include "frame/globals.h"
+#include "platform/cp437.h"
+#include "store/entryfiles.h"
+#include "store/namefiles.h"
+#include "store/records.h"
+#include "ui/basic.h"
+#include "ui/dates.h"
+#include "ui/editor.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+namespace checking {
+namespace {
+
+using frame::FieldText;
+using frame::G;
+
+constexpr int kPostDatedWarning = 153;
+constexpr const char* kKindLetters =
+    " 10,7,3,C,8,3,D,11,8,P,9,3,W,10,3,U,7,18,R,8,17,I,9,17,S,10,17,B,11,17,O";
+constexpr std::string_view kFormKinds = "CUWPDIROB";  // kinds with a form of their own
+constexpr std::string_view kPostingKinds = "CDWIO";   // kinds that change a balance
+constexpr std::string_view kSplitKinds = "CDWI";
+
+// How one pass of the screen ended.
+enum class EntryEnd {
+  Menu,         // Esc in the kind field, or a split entry left before any amount
+  Restart,      // Esc in the full form: the screen starts over
+  Fresh,        // saved; the next entry starts on a fresh form
+  Duplicate,    // saved; the next entry starts from this one's fields
+  BillHandled,  // pay-bills mode: the bill on show was paid or skipped
+};
+
+// Where a pass starts: the whole screen, a fresh form, or the form as it is.
+enum class EntryStart { Screen, Fresh, Duplicate };
+
+// F6 and F8 serve the checking data while the screen runs; the menu and the
+// sub-account screens have them off again.
+struct CheckingNamesContext {
+  CheckingNamesContext() { G.NameListKind = 1; }
+  ~CheckingNamesContext() { G.NameListKind = 3; }
+  CheckingNamesContext(const CheckingNamesContext&) = delete;
+  CheckingNamesContext& operator=(const CheckingNamesContext&) = delete;
+};
+
+std::string Times(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// A horizontal line of the box: its corner and joint characters with runs
+// of 23, 34 and 19 double bars between them.
+std::string BoxRule(std::string_view left, std::string_view joint1, std::string_view joint2,
+                    std::string_view right) {
+  const std::string bar = "═"_cp;
+  return platform::ToCp437(left) + Times(bar, 23) + platform::ToCp437(joint1) + Times(bar, 34) +
+         platform::ToCp437(joint2) + Times(bar, 19) + platform::ToCp437(right);
+}
+
+// Row `row` (3..13) of the entry box, 80 characters (row 11 leaves its
+// right part to the balance).
+std::string BoxRow(int row) {
+  switch (row) {
+    case 3: return BoxRule("╠", "╦", "╤", "╣");
+    case 4: return "║"_cp + ui::Space(23) + "║"_cp + ui::Space(34) + "│"_cp + ui::Space(19) + "║"_cp;
+    case 5: return "║ Entry Type:           ║ Check Number:                    │ Duplicate?      N ║"_cp;
+    case 6:
+      return "║"_cp + ui::Space(23) + "║ Date:   "_cp + G.DateStyle + ui::Space(15) +
+             "│ Enter Memo?     N ║"_cp;
+    case 7: return "║ Check         cRedit  ║ To:"_cp + ui::Space(29) + " │ Split Entry?    N ║"_cp;
+    case 8:
+      return "║ Deposit       Interest║ Amount:             "_cp + G.CurrencySymbol + ui::Space(12) +
+             "│ Write Check?    N ║"_cp;
+    case 9: return "║ Withdrawal    Skip    ║ Tax Deduction? (Y/N)           N │    ─── ■ ───      ║"_cp;
+    case 10: return "║ Unpaid Bill   Budget  ║ Purchase Group:"_cp + ui::Space(18) + "│ Account Balance:  ║"_cp;
+    case 11:
+      return "║ cash Purchase Open    ║ "_cp + "SubAccounts:" + ui::Space(21) + "│"_cp + ui::Space(20);
+    case 12: return BoxRule("╚", "╩", "╧", "╝");
+    default: return ui::Space(80);
+  }
+}
+
+void DrawEntryBox() {
+  DrawEntryBoxRows(3, 13);
+  ui::PrintAt("F6 to review entries", 23, 60, 2, 1);
+}
+
+std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
+
+bool Among(char kind, std::string_view kinds) {
+  return kind != '\0' && kinds.find(kind) != std::string_view::npos;
+}
+
+bool PayingBills() { return G.Entry.PayBills.BillRecord != 0; }
+
+// Every file the entry writes to is opened here, so that the review list
+// knows which one to reopen.
+void OpenEntryFileFor(int code) {
+  store::OpenEntryFile(code, G.ActiveSubAccount);
+  G.Entry.FileCode = static_cast<int16_t>(code);
+}
+
+// ---- what the form shows ----------------------------------------------------
+
+void ShowEntryDate() {
+  ui::PrintAt(ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear), 6, 51, 0, 1);
+}
+
+void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, 0, 1); }
+
+// The balance of the sub-account on show, the check number proposed next
+// and the chosen sub-accounts.
+void ShowAccountState() {
+  std::string balance = ui::UsingLine("! ########.##", {G.CurrencySymbol, G.CurrentBalance});
+  bool belowWarning = G.WarnLevel > G.CurrentBalance;
+  ui::PrintAt(balance, 11, 62, belowWarning ? 3 : 0, belowWarning ? 4 : 1);
+  ui::PrintAt("     ║"_cp, 11, 62 + static_cast<int>(balance.size()), 0, 1);
+
+  ui::PrintAt(ui::Space(6), 5, 53, 0, 1);
+  ui::PrintAt(ui::Right(ui::StrSingle(G.LastCheckNo + 1), 6), 5, 53, 0, 1);
+  ShowSubAccountList(G.Entry.SubAccountList, 11, 58, 1);
+}
+
+// The labels that change with the kind. A duplicate form may have been
+// left by another kind, so the check and tax labels are put back as well.
+void ShowKindLabels(char kind) {
+  if (kind == 'C')
+    ui::PrintAt("Check Number:" + ui::Space(13), 5, 27, 0, 1);
+  else if (kind == 'U')
+    ui::PrintAt("Frequency: DWBMQSYN or #       N", 5, 27, 0, 1);
+  else
+    ui::PrintAt(ui::Space(33), 5, 27, 0, 1);
+  if (kind == 'B')
+    ui::PrintAt("Yearly or Monthly Budget?      M", 9, 27, 0, 1);
+  else
+    ui::PrintAt("Tax Deduction? (Y/N)" + ui::Space(11), 9, 27, 0, 1);
+  ShowRemarkLabel(kind);
+}
+
+// ---- pay-bills mode ---------------------------------------------------------
+
+// A bill being paid shows its fields in the fresh form; outside pay-bills
+// mode there is nothing to fill in.
+void PrefillFromBill() {
+  if (!PayingBills()) return;
+  const store::EntryRecord& bill = G.Record;
+  ui::PrintAt(bill.Remark, 7, 34, 0, 1);
+  ui::PrintAt(ui::Using("#######.##", bill.Amount), 8, 49, 0, 1);
+  ui::PrintAt("Pay Next Bill?  Y", 5, 62, 0, 1);  // the duplicate field answers this
+  ui::PrintAt("N", 7, 78, 0, 1);
+  ui::PrintAt(ui::Using(" ###", bill.GroupNo), 10, 55, 0, 1);
+  G.Entry.SubAccountList = std::string(1, static_cast<char>(bill.SubAcct));
+  ui::PrintAt(std::string(1, bill.TaxFlag), 9, 58, 0, 1);
+  ui::PrintAt(std::string(1, bill.WriteCheck), 8, 78, 0, 1);
+  if (bill.LinkMark == 'M') {
+    DrawMemoBox();
+    ui::PrintAt(store::ReadMemo(G.Entry.PayBills.BillRecord), 12, 12, 0, 1);
+    G.Entry.MemoPending = 'Y';
+  }
+}
+
+// After a payment has been saved the walk through the bills goes on (it
+// moves the paid bill on); outside pay-bills mode the screen carries on with
+// its own next form.
+bool ContinueAfterPayment() { return PayingBills(); }
+
+// ---- the passes of the screen -----------------------------------------------
+
+void StartScreen() {
+  G.Entry.LastKind = ' ';
+  G.Entry.PayBills = frame::PayBillsState{};
+  G.Record.Kind = ' ';
+  if (G.EntryMonth == 0) {
+    G.EntryMonth = G.TodayMonth;
+    G.EntryDay = G.TodayDay;
+    G.EntryYear = G.TodayYear;
+  }
+  G.HelpTopics = "030405";
+  G.Banner = "CHECKING DATA ENTRY, RECORD:";
+  ui::DrawMainFrame(0);
+  store::OpenNameFile(G.ActiveAccount + 16);  // the number of sub-accounts
+  NamePickList(15, G.ActiveAccount);
+}
+
+void StartFreshForm() {
+  G.Entry.MemoPending = 'N';
+  G.Entry.MemoBoxWanted = true;
+  DrawEntryBox();
+  if (G.Entry.LastKind == 'S') ui::PrintAt("S", 5, 17, 0, 1);
+  ShowEntryDate();
+  G.Entry.SubAccountList = G.SubAccountCode;
+  PrefillFromBill();
+}
+
+// Reads the kind letter until one with a form is typed. Returns '\0' for
+// Esc and 'S' for a skip in pay-bills mode.
+char ReadKind() {
+  std::string templ = ui::Space(23);
+  for (;;) {
+    ui::LoadFieldLayout("ENTRY_KIND");
+    int field = 1;
+    ui::EditForm(templ, field);
+    if (FieldText(1) == ui::kEscResult) return '\0';
+    char kind = ui::Upper(FieldText(1)).at(0);
+    G.Record.Kind = kind;
+    G.Entry.LastKind = kind;
+    templ = ui::Space(23);
+    if (kind == 'S' && PayingBills()) return kind;
+    if (kind == 'S') continue;
+    if (Among(kind, kFormKinds)) return kind;
+    templ = "POOR CHOICE";
+  }
+}
+
+bool PostDated() {
+  const auto& r = G.Record;
+  return ui::DayNumberOf(r.Month, r.Day, r.Year) >
+         ui::DayNumberOf(G.TodayMonth, G.TodayDay, G.TodayYear);
+}
+
+// Turns the finished form into the current record, field by field. Returns
+// 0 when every field passed, else the field the user was sent back to (the
+// form has then been finished again, or left with Esc).
+int CheckEntryFields(int offset) {
+  auto& r = G.Record;
+  auto& entry = G.Entry;
+  entry.DuplicateFlag = Answer(14 - offset) == "Y" ? 'Y' : 'N';
+  r.CheckNo = 0;
+  if (r.Kind == 'C') {
+    if (int resume = CheckNumberField(1)) return resume;
+    G.LastCheckNo = r.CheckNo;
+  }
+  int result = G.CurrentField;
+  ui::CheckDate(result, 2 - offset, 3 - offset, 4 - offset);
+  if (result != 0) return result;
+  G.EntryMonth = r.Month;
+  G.EntryDay = r.Day;
+  G.EntryYear = r.Year;
+  if (r.Kind != 'U' && PostDated()) ui::RaiseError(kPostDatedWarning);
+
+  r.SetRemark(FieldText(5 - offset));
+  if (int resume = AmountField(6 - offset, 16 - offset)) return resume;
+  TaxFlagField(7 - offset);
+  if (int resume = GroupField(8 - offset, 'C')) return resume;
+  if (int resume = SubAccountFields(9 - offset, 13 - offset, entry.SubAccountList)) return resume;
+  auto first = static_cast<uint8_t>(entry.SubAccountList.at(0));
+  r.SubAcct = first == 0 ? 1 : first;
+  SetClearFlag(1);
+
+  r.LinkMark = '*';
+  if (entry.MemoPending == 'Y' || Answer(15 - offset) == "Y") {
+    r.LinkMark = 'M';
+    entry.MemoPending = 'Y';
+  }
+  r.WriteCheck = Answer(17 - offset) == "Y" ? 'Y' : 'N';
+  r.SeqNo = G.NextRecord;
+  entry.GroupFirstRecord = G.NextRecord;
+  return 0;
+}
+
+// Copies every record of the entry just written (split lines, main record,
+// memo records) to the further sub-accounts of the list, posting each copy
+// that changes a balance. The range is fixed first, so copies are never
+// copied again.
+void CopyToSubAccounts() {
+  const std::string list = G.Entry.SubAccountList;
+  bool all = list.size() == 1 && list[0] == '\0';
+  std::string targets;
+  if (all) {
+    for (int sub = 1; sub <= G.SubNameNext - 3 && sub <= 255; ++sub)
+      targets += static_cast<char>(sub);
+  } else if (list.size() >= 2) {
+    targets = list;
+  }
+  int writtenFor = all ? 1 : static_cast<uint8_t>(list.at(0));
+  const int32_t first = G.Entry.GroupFirstRecord;
+  const int32_t last = G.NextRecord - 1;
+
+  for (char code : targets) {
+    auto target = static_cast<uint8_t>(code);
+    if (target == writtenFor) continue;
+    for (int32_t record = first; record <= last; ++record) {
+      if (!store::ReadEntry(record)) throw ui::AbandonCommand{};
+      G.Record.SubAcct = target;
+      G.Record.SeqNo = G.NextRecord;
+      AppendEntry();
+      if (Among(G.Record.Kind, kPostingKinds))
+        store::PostAmount(G.Record.Amount, G.Record.Kind, std::string(1, code), G.ActiveSubAccount);
+    }
+  }
+}
+
+// Writes the entry in the current record (its memo after it), posts it and
+// copies it; then says how the screen goes on.
+EntryEnd SaveEntry() {
+  AppendEntry();
+  if (G.Record.LinkMark == 'M' || G.Record.LinkMark == 'B') {
+    EnterMemo();
+    DrawEntryBoxRows(12, 13);
+  }
+  store::PostAmount(G.Record.Amount, G.Record.Kind, G.Entry.SubAccountList, G.ActiveSubAccount);
+  G.Record.Kind = ' ';
+  CopyToSubAccounts();
+  if (ContinueAfterPayment()) return EntryEnd::BillHandled;
+  return G.Entry.DuplicateFlag == 'Y' ? EntryEnd::Duplicate : EntryEnd::Fresh;
+}
+
+// Esc in the full form (or while correcting it) drops the entry; nothing of
+// it has been written.
+EntryEnd AbandonEntry() {
+  G.Entry.PayBills = frame::PayBillsState{};
+  return EntryEnd::Restart;
+}
+
+EntryEnd RunOneEntry(EntryStart start) {
+  if (start == EntryStart::Duplicate)
+    G.Entry.MemoBoxWanted = true;
+  else
+    StartFreshForm();
+  OpenEntryFileFor(G.ActiveAccount);
+  ShowAccountState();
+
+  char kind = ReadKind();
+  if (kind == '\0') return EntryEnd::Menu;
+  if (kind == 'S') {
+    OpenEntryFileFor(-G.ActiveAccount);
+    return EntryEnd::BillHandled;
+  }
+  ShowKindLabels(kind);
+  if (kind == 'U') OpenEntryFileFor(-G.ActiveAccount);
+  const char* layout = kind == 'C' ? "ENTRY_C" : kind == 'U' ? "ENTRY_U" : "ENTRY_OTHER";
+  const int offset = kind == 'C' || kind == 'U' ? 0 : 1;
+
+  ShowRecordNumber();
+  ui::RunForm(layout);
+  if (FieldText(1) == ui::kEscResult) return AbandonEntry();
+  while (CheckEntryFields(offset) != 0)
+    if (FieldText(1) == ui::kEscResult) return AbandonEntry();
+
+  if (Among(kind, kSplitKinds) && Answer(16 - offset) == "Y") {
+    G.Record.Amount = 0;
+    G.Entry.SplitSubtotal = 0;
+    G.SavedRecord = G.Record;
+    if (!EnterSplitLines(16 - offset)) return EntryEnd::Menu;
+  }
+  return SaveEntry();
+}
+
+void RunEntries(EntryStart start) {
+  CheckingNamesContext context;
+  for (;;) {
+    if (start == EntryStart::Screen) StartScreen();
+    switch (RunOneEntry(start)) {
+      case EntryEnd::Menu:
+      case EntryEnd::BillHandled:
+        return;
+      case EntryEnd::Restart:
+        start = EntryStart::Screen;
+        break;
+      case EntryEnd::Fresh:
+        start = EntryStart::Fresh;
+        break;
+      case EntryEnd::Duplicate:
+        start = EntryStart::Duplicate;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void CheckingEntry() { RunEntries(EntryStart::Screen); }
+void ContinueEntry() { RunEntries(EntryStart::Fresh); }
+void DuplicateEntry() { RunEntries(EntryStart::Duplicate); }
+
+void AppendEntry() {
+  if (!store::WriteEntry()) throw ui::AbandonCommand{};
+}
+
+void DrawEntryBoxRows(int first, int last, int firstCol, int lastCol) {
+  for (int row = first; row <= last; ++row) {
+    std::string text = BoxRow(row);
+    ui::PrintAt(ui::Mid(text, firstCol, lastCol - firstCol + 1), row, firstCol, 0, 1);
+  }
+  ShowFormLabels(kKindLetters);
+}
+
+void ShowRemarkLabel(char kind) {
+  const char* label = kind == 'D' ? "From:" : kind == 'C' ? "To:  " : "Note:";
+  ui::PrintAt(label, 7, 27, 0, 1);
+}
+
+}  // namespace checking

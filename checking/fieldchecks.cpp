@@ -1,0 +1,320 @@
+#include "checking/fieldchecks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "frame/globals.h"
+#include "platform/console.h"
+#include "store/namefiles.h"
+#include "ui/basic.h"
+#include "ui/editor.h"
+#include "ui/windows.h"
+
+namespace checking {
+namespace {
+
+using frame::FieldText;
+using frame::G;
+
+constexpr int kMaxCheckNo = 999999;
+constexpr double kAmountLimit = 10000000;
+constexpr int kMaxNames = 255;  // a name file holds names 1..255
+constexpr int kFirstSubAccountCode = 17;  // name-file codes 17..32: sub-account names
+constexpr int kLastPanelRow = 22;
+constexpr int kPanelColumns[] = {5, 30, 55};
+constexpr int kNextPage = 99;
+constexpr int kSameListAgain = -99;
+
+// Shows `message` in the status area and lets the user correct the form
+// from `field` on; returns the field to report to the caller.
+int Refuse(const std::string& message, int field) {
+  int at = field;
+  ui::EditForm(std::string(message), at);
+  G.CurrentField = static_cast<int16_t>(at);
+  return field;
+}
+
+std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
+
+bool FieldOneIsAll() { return Answer(1) == "ALL"; }
+
+// A check without a group is refused; interest and opening balances may
+// have none. A split line counts as the kind of its main record.
+bool MayHaveNoGroup() {
+  char kind = G.Record.Kind == 'S' ? G.Record.LinkMark : G.Record.Kind;
+  return kind == 'O' || kind == 'I';
+}
+
+std::string GroupMessage(char mode) {
+  switch (mode) {
+    case 'I':
+      return "BAD ACC'T NO.";
+    case 'R':
+      return "ALL or 1 to" + ui::Str(G.GroupNext - 3);
+    default:
+      return "BAD GROUP NO.";
+  }
+}
+
+// ---- name pick list ---------------------------------------------------------
+
+int PickListNameCount() {
+  int next = G.PickListCode >= kFirstSubAccountCode ? G.SubNameNext : G.GroupNext;
+  return std::clamp(next - 3, 0, kMaxNames);
+}
+
+// Name k of the list as loaded (blank when the load came up short).
+std::string PickListName(int k) {
+  auto index = static_cast<size_t>(k + 2);
+  return index < G.NameList.size() ? G.NameList[index] : std::string(store::kNameSize, ' ');
+}
+
+void ShowPickSlot(int k, int row, int col) {
+  ui::PrintAt(ui::Space(24), row, col, 0, 1);
+  ui::PrintAt(ui::Using("###", k) + " ", row, col, 0, 1);
+  std::string name = PickListName(k);
+  if (!name.empty() && name[0] == '^')
+    ui::PrintAt(name.substr(1), row, col + 4, 3, 4);  // a deposit group
+  else
+    ui::PrintAt(name, row, col + 4, 0, 1);
+}
+
+// Shows the page starting at name PickListNext and moves it on to the next
+// page, or back to the first after the last.
+void ShowPickPage() {
+  int top = G.PickListRow;
+  int lines = kLastPanelRow - top + 1;
+  int count = PickListNameCount();
+  if (lines <= 0 || count == 0) return;
+  int perPage = 3 * lines;
+  int first = G.PickListNext >= 1 && G.PickListNext <= count ? G.PickListNext : 1;
+  for (int slot = 0; slot < perPage; ++slot) {
+    int row = top + slot % lines;
+    int col = kPanelColumns[slot / lines];
+    int k = first + slot;
+    if (k <= count)
+      ShowPickSlot(k, row, col);
+    else
+      ui::PrintAt(ui::Space(25), row, col, 0, 1);
+  }
+  if (first + perPage <= count) {
+    ui::PrintAt("Press F3 for more", 23, 6, 2, 1);
+    G.PickListNext = static_cast<int16_t>(first + perPage);
+  } else {
+    G.PickListNext = 1;
+  }
+  G.NameListShown = true;
+}
+
+void SetUpPickList(int row, int code) {
+  store::LoadNameList(code);
+  G.PickListSetUp = true;
+  G.PickListCode = static_cast<int16_t>(code);
+  G.PickListRow = static_cast<int16_t>(row);
+  G.PickListNext = 1;
+  if (PickListNameCount() == 0) {
+    ui::PrintAt("Enter " + G.NameListTitle + "prior to entering data", row - 1, 20, 3, 4);
+    G.NameListShown = false;
+    return;
+  }
+  ui::PrintAt(G.NameListTitle, row - 1, 31, 0, 1);
+  G.NameListHeaderDrawn = true;
+  ShowPickPage();
+}
+
+}  // namespace
+
+// ---- field checks -----------------------------------------------------------
+
+int CheckNumberField(int field) {
+  int number = ui::CInt(ui::Val(FieldText(field)));
+  if (number < 1 || number > kMaxCheckNo) return Refuse("BAD CHECK NO.", field);
+  G.Record.CheckNo = static_cast<float>(number);
+  return 0;
+}
+
+int AmountField(int field, int splitField) {
+  double amount = ui::Val(FieldText(field));
+  G.Record.Amount = amount;
+  bool negativeAllowed = G.Record.Kind == 'B' || G.Record.Kind == 'O' ||
+                         (splitField > 0 && Answer(splitField) == "Y");
+  if (amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
+    return Refuse("INVALID " + G.CurrencySymbol + " AMOUNT", field);
+  return 0;
+}
+
+void TaxFlagField(int field) {
+  std::string answer = Answer(field);
+  if (G.Record.Kind == 'B')
+    G.Record.TaxFlag = answer == "Y" ? 'Y' : 'M';
+  else
+    G.Record.TaxFlag = answer == "Y" ? 'Y' : 'N';
+}
+
+int GroupField(int field, char mode) {
+  int group = ui::CInt(ui::Val(FieldText(field)));
+  int names = G.GroupNext - 3;
+  if (group >= 1 && group <= names && group <= kMaxNames) {
+    G.Record.GroupNo = static_cast<uint8_t>(group);
+    return 0;
+  }
+  if (group == 0 && FieldOneIsAll()) {
+    G.Record.GroupNo = 0;
+    return 0;
+  }
+  if (group == 0 && mode == 'C' && MayHaveNoGroup()) return 0;
+  return Refuse(GroupMessage(mode), field);
+}
+
+int SubAccountFields(int first, int last, std::string& list) {
+  std::string codes;
+  int subAccounts = G.SubNameNext - 3;
+  for (int field = first; field <= last; ++field) {
+    if (Answer(field) == "ALL") {
+      codes = std::string(1, '\0');
+      break;
+    }
+    int n = ui::CInt(ui::Val(FieldText(field)));
+    if (n != 1 && (n < 0 || n > subAccounts || n > kMaxNames))
+      return Refuse("BAD ACCOUNT #", field);
+    char code = static_cast<char>(n);
+    if (n > 0 && codes.find(code) == std::string::npos) codes += code;
+  }
+  if (codes.empty()) codes = std::string(1, '\x01');
+  list = codes;
+  return 0;
+}
+
+void SetClearFlag(int frequencyField, int answerField) {
+  constexpr std::string_view kFrequencies = "DWBMQSY1234567890";
+  char kind = G.Record.Kind;
+  char flag = 'N';
+  if (kind == 'P' || kind == 'B' || kind == 'R' || kind == 'O') {
+    flag = 'Y';
+  } else if (kind == 'U') {
+    std::string frequency = Answer(frequencyField);
+    if (frequency.size() == 1 && kFrequencies.find(frequency[0]) != std::string_view::npos)
+      flag = frequency[0];
+  } else if (answerField > 0 && Answer(answerField) == "Y") {
+    flag = 'Y';
+  }
+  G.Record.ClearFlag = flag;
+}
+
+// ---- names and lists ----------------------------------------------------------
+
+std::string TypeName(bool investment) {
+  // Position 0 of each table is the name of an unknown letter.
+  constexpr std::string_view kInvestKinds = "PSCFINDVZE";
+  constexpr std::string_view kInvestNames =
+      "UNKNOWNPURCHASSALE   CHG VALBKR FeeINT-rnvINT-pd DIV-rnvDIV-pd **DEL**Bkr fEe";
+  constexpr std::string_view kCheckKinds = "WIDPZRBMO";
+  constexpr std::string_view kCheckNames =
+      "UNKNWNWDRAWLINTRSTDPOSITCASH PDELETDCREDITBUDGETMEMO  OPNBAL";
+
+  char kind = G.Record.Kind;
+  if (investment) {
+    size_t at = kInvestKinds.find(kind);
+    size_t pos = at == std::string_view::npos ? 0 : at + 1;
+    return std::string(kInvestNames.substr(pos * 7, 7));
+  }
+  if (kind == 'S') kind = G.Record.LinkMark;
+  if (kind == 'C') return ui::Right(ui::StrSingle(G.Record.CheckNo), 6);
+  size_t at = kCheckKinds.find(kind);
+  size_t pos = at == std::string_view::npos ? 0 : at + 1;
+  return std::string(kCheckNames.substr(pos * 6, 6));
+}
+
+void ShowSubAccountList(const std::string& list, int row, int column, int spacing) {
+  if (list.size() == 1 && list[0] == '\0') {
+    ui::PrintAt("ALL", row, spacing > 0 ? column - 1 : column + 1, 2, 1);
+    return;
+  }
+  int n = static_cast<int>(list.size());
+  for (int d = 1; d <= n; ++d) {
+    int code = static_cast<uint8_t>(list[static_cast<size_t>(d - 1)]);
+    std::string text = ui::Right(" " + ui::Str(code), 3);
+    int col = spacing > 0 ? column - 2 - (n - d) * (3 + spacing)   // the last ends at column
+                          : column + 1 + (d - 1) * (3 - spacing);  // the first follows column
+    ui::PrintAt(text, row, col, 2, 1);
+  }
+}
+
+int NamePickList(int row, int code) {
+  if (code == kNextPage) {
+    if (G.PickListSetUp && G.NameListShown) ShowPickPage();
+    return code;
+  }
+  if (code == kSameListAgain) {
+    if (!G.PickListSetUp) return code;
+    code = G.PickListCode;
+    row = G.PickListRow;
+  }
+  SetUpPickList(row, code);
+  return code;
+}
+
+std::string CollectYesLetters(const std::string& letters, int first, int last) {
+  std::string kinds;
+  for (int field = first; field <= last; ++field)
+    if (Answer(field) == "Y") kinds += ui::Mid(letters, field - first + 1, 1);
+  return kinds;
+}
+
+bool CleanMacroName(std::string& name) {
+  if (name.empty() || name == ui::Space(8)) return true;
+  std::string kept;
+  for (char c : ui::Upper(name)) {
+    bool wanted = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (wanted) kept += c;
+  }
+  name = kept;
+  return false;
+}
+
+void OutOfOrderWarning() {
+  constexpr int kSlot = 2;
+  ui::SaveScreen(kSlot);
+  ui::DrawWindow(7, 11, 15, 50, 3, 4);
+  ui::PrintAt("RECORDS ARE OUT OF ORDER. SORT!", 9, 17, 3, 4);
+  platform::WaitKey();
+  ui::RestoreScreen(kSlot);
+}
+
+void BlankDeletedRecord() {
+  auto& r = G.Record;
+  r.Month = 0;
+  r.Day = 0;
+  r.Year = 0;
+  r.TaxFlag = 'N';
+  r.ClearFlag = 'N';
+  r.Amount = 0;
+  r.CheckNo = 0;
+  r.GroupNo = 0;
+  r.SetRemark("");
+}
+
+void ShowFormLabels(const std::string& line) {
+  std::vector<std::string> items;
+  size_t pos = 0;
+  for (;;) {
+    size_t comma = line.find(',', pos);
+    size_t length = comma == std::string::npos ? std::string::npos : comma - pos;
+    items.push_back(ui::Trim(line.substr(pos, length)));
+    if (comma == std::string::npos) break;
+    pos = comma + 1;
+  }
+  // Only as many triples as the count says are used (and as the line holds).
+  int count = ui::CInt(ui::Val(items[0]));
+  for (int i = 0; i < count; ++i) {
+    auto at = static_cast<size_t>(3 * i + 1);
+    if (at + 2 >= items.size()) break;
+    int row = ui::CInt(ui::Val(items[at]));
+    int col = ui::CInt(ui::Val(items[at + 1]));
+    ui::PrintAt(items[at + 2], row, col, 2, 1);
+  }
+}
+
+}  // namespace checking

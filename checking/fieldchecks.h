@@ -1,0 +1,82 @@
+#pragma once
+// Field checks and list helpers shared by the register screens. A field
+// check reads FieldText(i) of the form just finished, stores the converted
+// value into frame::G.Record (or a list) and returns 0 when it accepts it.
+//
+// On refusal it shows its message as the template of ui::EditForm, which
+// resumes the form at the failing field, and returns that field's number.
+// When it returns the user has finished the form again (FieldText holds the
+// new values, or FieldText(1) is ui::kEscResult after Esc), so the caller
+// validates everything again from the top.
+#include <string>
+
+namespace checking {
+
+// The check number rounded to a whole number: 1..999999 goes to CheckNo,
+// anything else is "BAD CHECK NO.".
+int CheckNumberField(int field);
+
+// Amount goes to Amount whatever it is, then must be 0 <= amount < 10000000.
+// A negative amount is allowed for budgets (B), opening balances (O) and
+// when the form's split question `splitField` holds "Y" (0: no question).
+int AmountField(int field, int splitField = 0);
+
+// TaxFlag from a Y/N field; for budgets the monthly/yearly answer Y or M
+// (M by default). Never refuses.
+void TaxFlagField(int field);
+
+// Group number into GroupNo, 1..number of names (below 256). `mode`:
+//   'C' purchase group; 0 or blank allowed for interest and opening balances
+//       (a split line goes by its main record's kind), GroupNo then unchanged
+//   'I' investment account
+//   'R' report group selection
+// In every mode 0 is accepted (and stored) when field 1 holds "ALL".
+int GroupField(int field, char mode);
+
+// Sub-account numbers of fields first..last into `list`, one character code
+// per sub-account in the order typed, repeats and 0 skipped; "ALL" in a
+// field makes it the one character 0 (all sub-accounts), nothing typed the
+// list of sub-account 1. `list` is changed only when every field passed.
+int SubAccountFields(int first, int last, std::string& list);
+
+// ClearFlag of the current record: Y for P, B, R, O; a bill (U) takes its
+// frequency letter from `frequencyField`; other kinds take the Y/N answer of
+// `answerField` when one is given (0: none, the flag is N).
+void SetClearFlag(int frequencyField, int answerField = 0);
+
+// The kind name of the current record as lists show it: six characters for
+// checking kinds (a check shows its number), seven for investment kinds.
+std::string TypeName(bool investment);
+
+// Shows a sub-account list on one row. spacing > 0: right-aligned, the last
+// entry ending at `column`; spacing <= 0: running right from column + 1.
+void ShowSubAccountList(const std::string& list, int row, int column, int spacing);
+
+// The panel of names below a form, from `row` down to row 22 in three
+// columns. `code`: a name-file code sets up a new list of that file;
+// 99 shows the next page of the list on show (the pages go round);
+// -99 shows the list set up last again from its first page.
+// Returns the code of the list set up for -99 (-99 itself when none was),
+// else `code`.
+int NamePickList(int row, int code);
+
+// For each field first..last answered "Y", the letter of `letters` at the
+// field's place in the run.
+std::string CollectYesLetters(const std::string& letters, int first, int last);
+
+// Returns true for an empty name (nothing or 8 blanks). Otherwise turns the
+// name into capitals, keeps only digits, capital letters and "_", and
+// returns false.
+bool CleanMacroName(std::string& name);
+
+// The "RECORDS ARE OUT OF ORDER. SORT!" box; waits for a key.
+void OutOfOrderWarning();
+
+// Blanks the fields of a deleted record (kind Z) for showing it.
+void BlankDeletedRecord();
+
+// Re-prints the selecting letters of a form's labels in the field colours.
+// `line`: "count,row,col,letter,row,col,letter,...".
+void ShowFormLabels(const std::string& line);
+
+}  // namespace checking

@@ -1,0 +1,87 @@
+#include "checking/review.h"
+
+#include <cstdint>
+#include <string>
+
+#include "checking/fieldchecks.h"
+#include "frame/globals.h"
+#include "store/entryfiles.h"
+#include "store/records.h"
+#include "ui/basic.h"
+#include "ui/dates.h"
+#include "ui/windows.h"
+
+namespace checking {
+namespace {
+
+using frame::G;
+
+constexpr const char* kHeader =
+    "Rec #   Date    Check  Gp Sub        Remark (To:)            Amount  Tx Prnt";
+constexpr const char* kLineMask =
+    "##### ##/##/## \\    \\ ### ### \\                        \\ #######.##  !   !";
+constexpr int kScreenSlot = 4;
+constexpr int kFirstListRow = 13;
+constexpr int kLastListRow = 22;
+
+// The list line of the record in the record buffer, file record `record`.
+std::string ListLine(int32_t record) {
+  const auto& r = G.Record;
+  int16_t month = r.Month, day = r.Day, year = r.Year;
+  int16_t first = 0, second = 0, third = 0;
+  ui::DateToFields(month, day, year, first, second, third);
+  return ui::UsingLine(kLineMask, {record - 2, first, second, third, TypeName(false), r.GroupNo,
+                                   r.SubAcct, r.Remark, r.Amount, std::string(1, r.TaxFlag),
+                                   std::string(1, r.WriteCheck)});
+}
+
+// What the entry in progress has in use while the list borrows channel 2
+// and the record buffer.
+struct EntryInUse {
+  int fileCode;
+  int32_t nextRecord;
+  store::EntryRecord record;
+  double balance;
+  float lastCheckNo;
+  int16_t warnLevel;
+  std::string balanceDate;
+};
+
+EntryInUse Remember() {
+  int code = G.Entry.FileCode != 0 ? G.Entry.FileCode : G.ActiveAccount;
+  return {code, G.NextRecord, G.Record, G.CurrentBalance, G.LastCheckNo, G.WarnLevel,
+          G.BalanceDate};
+}
+
+void PutBack(const EntryInUse& used) {
+  store::OpenEntryFile(used.fileCode, G.ActiveSubAccount);
+  G.NextRecord = used.nextRecord;
+  G.Record = used.record;
+  G.CurrentBalance = used.balance;
+  G.LastCheckNo = used.lastCheckNo;
+  G.WarnLevel = used.warnLevel;
+  G.BalanceDate = used.balanceDate;
+}
+
+}  // namespace
+
+void ReviewEntries() {
+  ui::SaveScreen(kScreenSlot);
+  const EntryInUse used = Remember();
+  ui::DrawWindow(11, 23, 3, 80, 0, 1);
+  ui::PrintAt(kHeader, 12, 4, 0, 1);
+
+  store::OpenEntryFile(G.ActiveAccount, G.ActiveSubAccount);
+  int row = kFirstListRow;
+  for (int32_t record = G.NextRecord - 1; record > 2 && row <= kLastListRow; --record) {
+    if (!store::ReadEntry(record)) break;
+    if (G.Record.Kind == 'Z' || G.Record.Kind == 'M') continue;
+    ui::PrintAt(ListLine(record), row++, 4, 0, 1);
+  }
+
+  ui::PauseMessage("Press Something", 25);
+  ui::RestoreScreen(kScreenSlot);
+  PutBack(used);
+}
+
+}  // namespace checking

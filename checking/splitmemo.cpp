@@ -1,0 +1,110 @@
+#include "checking/splitmemo.h"
+
+#include <string>
+
+#include "checking/entry.h"
+#include "checking/fieldchecks.h"
+#include "frame/globals.h"
+#include "platform/cp437.h"
+#include "store/entryfiles.h"
+#include "ui/basic.h"
+#include "ui/editor.h"
+#include "ui/windows.h"
+
+namespace checking {
+namespace {
+
+using frame::FieldText;
+using frame::G;
+
+std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
+
+// Shows a fresh line (unless the last one is to be kept), the split marks
+// and the subtotal so far.
+void ShowSplitLine() {
+  const auto& entry = G.Entry;
+  if (entry.DuplicateFlag != 'Y') {
+    DrawEntryBoxRows(7, 10, 26, 59);
+    ShowRemarkLabel(G.SavedRecord.Kind);
+  }
+  ui::PrintAt("Y", 7, 78, 3, 4);
+  ui::PrintAt("Duplicate?      " + std::string(1, entry.DuplicateFlag), 5, 62, 0, 1);
+  ui::PrintAt(ui::UsingLine("Split Subtotal:      !#######.##", {G.CurrencySymbol, entry.SplitSubtotal}),
+              11, 27, 0, 1);
+}
+
+// The fields of a split line into the current record; 0 when they passed,
+// else the field the user was sent back to.
+int CheckSplitLine(int mainSplitField) {
+  G.Record.SetRemark(FieldText(1));
+  if (int resume = AmountField(2, mainSplitField)) return resume;
+  TaxFlagField(3);
+  return GroupField(4, 'C');
+}
+
+// The main record again, carrying the sum of its lines; it is written after
+// them.
+void FinishMainRecord() {
+  G.Record = G.SavedRecord;
+  G.Record.Amount = G.Entry.SplitSubtotal;
+  G.Record.SeqNo = G.NextRecord;
+  G.Record.LinkMark = G.Record.LinkMark == 'M' ? 'B' : 'S';
+}
+
+}  // namespace
+
+bool EnterSplitLines(int mainSplitField) {
+  auto& entry = G.Entry;
+  for (;;) {
+    ShowSplitLine();
+    G.Record.LinkMark = entry.LastKind;
+    G.Record.Kind = 'S';
+    ui::RunForm("ENTRY_SPLIT");
+    bool left = FieldText(1) == ui::kEscResult;
+    while (!left && CheckSplitLine(mainSplitField) != 0) left = FieldText(1) == ui::kEscResult;
+
+    if (left && entry.SplitSubtotal != 0) break;
+    if (left) {
+      // Nothing to divide: the main record is kept with amount 0, and nothing
+      // is posted or copied.
+      G.Record = G.SavedRecord;
+      G.Record.SeqNo = G.NextRecord;
+      AppendEntry();
+      return false;
+    }
+    G.Record.SeqNo = G.NextRecord;
+    AppendEntry();
+    entry.DuplicateFlag = Answer(5) == "Y" ? 'Y' : 'N';
+    entry.SplitSubtotal += G.Record.Amount;
+    if (Answer(6) != "Y") break;
+  }
+  FinishMainRecord();
+  return true;
+}
+
+void EnterMemo() {
+  auto& entry = G.Entry;
+  if (entry.MemoPending == 'Y') {
+    if (entry.MemoBoxWanted) DrawMemoBox();
+    G.SavedRecord = G.Record;
+    ui::RunForm("ENTRY_MEMO");
+    std::string text = FieldText(1);
+    // A memo that cannot be written is lost, but the entry it belongs to is
+    // in the file and goes on to be posted: readers take a main record
+    // without memo records as one without a memo.
+    if (text != ui::kEscResult && !ui::Trim(text).empty())
+      store::WriteMemo(G.NextRecord, text);
+    G.Record = G.SavedRecord;
+  }
+  entry.MemoPending = 'N';
+}
+
+void DrawMemoBox() {
+  ui::PrintAt("║ Memo:   ["_cp + ui::Space(store::kMemoLength) + "]  ║"_cp, 12, 1, 0, 1);
+  std::string bottom = "╚"_cp;
+  for (int i = 0; i < 78; ++i) bottom += "═"_cp;
+  ui::PrintAt(bottom + "╝"_cp, 13, 1, 0, 1);
+  G.Entry.MemoBoxWanted = false;
+}
+
+}  // namespace checking

@@ -1,0 +1,225 @@
+#include "frame/config.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/globals.h"
+#include "platform/files.h"
+#include "store/textitems.h"
+#include "ui/basic.h"
+#include "ui/errors.h"
+
+namespace frame {
+namespace {
+
+constexpr size_t kColourLines = 11;  // lines 2..12: colour slots 0..10
+
+// Everything the file holds. Lines 2..13 and the page values of line 14 go
+// straight into the run state; the default paths and account of line 1 live
+// only here, and line 14's paths and account only become the run state's at
+// load.
+struct ConfigValues {
+  // Line 1.
+  std::string defaultDataPath;
+  std::string defaultSystemPath;
+  std::string port;
+  int16_t defaultAccount = 0;
+  int16_t subAccount = 1;
+  // Lines 2..12.
+  std::array<int16_t, kColourLines> colours{};
+  // Line 13.
+  std::string displayMode;
+  std::string dateStyle;
+  int16_t dateOrder = 0;
+  std::string currencySymbol;
+  std::string clockOption;
+  std::string formFeedFlag;
+  int16_t insertMode = 1;
+  // Line 14.
+  std::string currentDataPath;
+  std::string currentSystemPath;
+  int16_t currentAccount = 0;
+  int16_t currencyCharCode = 36;
+  int16_t formLength = 66;
+  int16_t linesPerPage = 55;
+  std::string menuCode;
+};
+
+// The port written for a printer device: its last two characters when they
+// are one of the port texts, else port 1.
+std::string PortOf(const std::string& device) {
+  std::string port = ui::Right(device, 2);
+  return std::string("1:2:3:").find(port) != std::string::npos ? port : "1:";
+}
+
+std::string DeviceOf(const std::string& port) { return port == "1:" ? "PRN" : "LPT" + port; }
+
+// The values as the run state holds them; the line-1 defaults and line 14
+// are those of a file never read.
+ConfigValues FromRunState() {
+  ConfigValues v;
+  v.port = PortOf(G.PrinterDevice);
+  v.subAccount = G.ActiveSubAccount;
+  for (size_t i = 0; i < kColourLines; ++i) v.colours[i] = G.ColourTable[i];
+  v.displayMode = G.DisplayMode;
+  v.dateStyle = G.DateStyle;
+  v.dateOrder = G.DateOrder;
+  v.currencySymbol = G.CurrencySymbol;
+  v.clockOption = G.ClockOption;
+  v.formFeedFlag = G.FormFeedFlag;
+  v.insertMode = G.InsertMode;
+  v.currencyCharCode = G.CurrencyCharCode;
+  v.formLength = G.FormLength;
+  v.linesPerPage = G.LinesPerPage;
+  return v;
+}
+
+// Hands out the file's items in order. Past the end of a file cut short,
+// and for an item without a number where one belongs, the target keeps its
+// value.
+class ItemCursor {
+ public:
+  explicit ItemCursor(std::vector<std::string> items) : items_(std::move(items)) {}
+  void Text(std::string& target) {
+    if (next_ < items_.size()) target = items_[next_];
+    ++next_;
+  }
+  void Number(int16_t& target) {
+    if (next_ < items_.size() && ui::ValHasDigits(items_[next_]))
+      target = ui::CInt16(ui::Val(items_[next_]));
+    ++next_;
+  }
+
+ private:
+  std::vector<std::string> items_;
+  size_t next_ = 0;
+};
+
+bool ValidAccount(int16_t account) { return account >= 1 && account <= 16; }
+
+void ParseItems(const std::string& contents, ConfigValues& v) {
+  ItemCursor in(store::ReadItems(contents));
+  in.Text(v.defaultDataPath);
+  in.Text(v.defaultSystemPath);
+  in.Text(v.port);
+  in.Number(v.defaultAccount);
+  int16_t sub = v.subAccount;
+  in.Number(sub);
+  if (sub >= 1 && sub <= 255) v.subAccount = sub;  // it becomes a character code
+  for (int16_t& colour : v.colours) in.Number(colour);
+  in.Text(v.displayMode);
+  in.Text(v.dateStyle);
+  in.Number(v.dateOrder);
+  in.Text(v.currencySymbol);
+  in.Text(v.clockOption);
+  in.Text(v.formFeedFlag);
+  in.Number(v.insertMode);
+  in.Text(v.currentDataPath);
+  in.Text(v.currentSystemPath);
+  in.Number(v.currentAccount);
+  in.Number(v.currencyCharCode);
+  in.Number(v.formLength);
+  in.Number(v.linesPerPage);
+  in.Text(v.menuCode);
+
+  if (v.dateStyle.empty()) {
+    v.dateStyle = "[MM/DD/YY]";
+    v.dateOrder = 0;
+  }
+  if (v.currencyCharCode == 0) v.currencyCharCode = 36;
+  if (v.formLength == 0) v.formLength = 66;
+  if (v.linesPerPage == 0) v.linesPerPage = 55;
+  if (v.formFeedFlag.empty()) v.formFeedFlag = "N";
+}
+
+// Everything but the paths and the account.
+void ApplySettings(const ConfigValues& v) {
+  G.PrinterDevice = DeviceOf(v.port);
+  G.ActiveSubAccount = v.subAccount;
+  for (size_t i = 0; i < kColourLines; ++i) G.ColourTable[i] = v.colours[i];
+  G.DisplayMode = v.displayMode;
+  G.DateStyle = v.dateStyle;
+  G.DateOrder = v.dateOrder;
+  G.CurrencySymbol = v.currencySymbol;
+  G.ClockOption = v.clockOption;
+  G.FormFeedFlag = v.formFeedFlag;
+  G.InsertMode = v.insertMode;
+  G.CurrencyCharCode = v.currencyCharCode;
+  G.FormLength = v.formLength;
+  G.LinesPerPage = v.linesPerPage;
+}
+
+void ApplyPathsAndAccount(const ConfigValues& v) {
+  G.DataPath = v.currentDataPath.empty() ? v.defaultDataPath : v.currentDataPath;
+  G.SystemPath = v.currentSystemPath.empty() ? v.defaultSystemPath : v.currentSystemPath;
+  if (ValidAccount(v.currentAccount)) G.ActiveAccount = v.currentAccount;
+  else if (ValidAccount(v.defaultAccount)) G.ActiveAccount = v.defaultAccount;
+  else G.ActiveAccount = 1;
+}
+
+// Reads the file over `v`; false when there is none (or it cannot be read).
+bool ReadConfig(ConfigValues& v) {
+  std::string contents;
+  const std::string path = ConfigFilePath();
+  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ReadTextFile(path, contents); }))
+    return false;
+  ParseItems(contents, v);
+  return true;
+}
+
+std::string Q(const std::string& text) { return store::QuotedItem(text); }
+std::string N(int value) { return std::to_string(value); }
+
+// Lines 1..13 from the run state and the line-1 defaults in `v`; line 14
+// with the given paths, account and MenuCode.
+std::string ConfigText(const ConfigValues& v, const std::string& dataPath,
+                       const std::string& systemPath, int account, const std::string& menuCode) {
+  std::vector<std::string> lines;
+  lines.push_back(Q(v.defaultDataPath) + "," + Q(v.defaultSystemPath) + "," +
+                  Q(PortOf(G.PrinterDevice)) + "," + N(v.defaultAccount) + "," +
+                  N(G.ActiveSubAccount));
+  for (size_t i = 0; i < kColourLines; ++i) lines.push_back(N(G.ColourTable[i]));
+  lines.push_back(Q(G.DisplayMode) + "," + Q(G.DateStyle) + "," + N(G.DateOrder) + "," +
+                  Q(G.CurrencySymbol) + "," + Q(G.ClockOption) + "," + Q(G.FormFeedFlag) + "," +
+                  N(G.InsertMode));
+  lines.push_back(Q(dataPath) + "," + Q(systemPath) + "," + N(account) + "," +
+                  N(G.CurrencyCharCode) + "," + N(G.FormLength) + "," + N(G.LinesPerPage) + "," +
+                  Q(menuCode));
+  return store::JoinLines(lines);
+}
+
+void WriteConfig(const std::string& text) {
+  const std::string path = ConfigFilePath();
+  ui::Guarded(ui::Recovery::Routine, [&] { return platform::WriteTextFileAtomic(path, text); });
+}
+
+}  // namespace
+
+std::string ConfigFilePath() { return G.StartDirectory + "CONFIG.PW7"; }
+
+void ConfigFile(int mode, std::string& menuCode) {
+  ConfigValues v = FromRunState();
+  bool read = ReadConfig(v);
+  if (read) ApplySettings(v);
+  switch (mode) {
+    case kConfigLoad:
+      if (read) {
+        ApplyPathsAndAccount(v);
+        menuCode = v.menuCode;
+      }
+      break;
+    case kConfigSaveCurrent:
+      WriteConfig(ConfigText(v, G.DataPath, G.SystemPath, ui::CInt16(ui::Val(G.FileNumberText)),
+                             menuCode));
+      break;
+    case kConfigClearTemporary:
+      WriteConfig(ConfigText(v, "", "", 0, ""));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace frame

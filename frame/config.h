@@ -1,0 +1,26 @@
+#pragma once
+// The configuration file CONFIG.PW7 in the start directory: 14 lines of
+// comma-separated items (texts in quotes, plain integers). Lines 1..13 hold
+// the defaults the setup program maintains; line 14 holds the paths and
+// account in use and a MenuCode to run at the next start, so that they
+// survive the hand-over to a companion program.
+#include <string>
+
+namespace frame {
+
+enum ConfigMode {
+  kConfigLoad = 0,            // read the file into the run state
+  kConfigSaveCurrent = 1,     // re-read, then write line 14 from the run state
+  kConfigClearTemporary = 3,  // re-read, then write line 14 empty
+};
+
+// The file's full name: G.StartDirectory + "CONFIG.PW7".
+std::string ConfigFilePath();
+
+// Load: menuCode receives line 14's pending MenuCode. Save-current: menuCode
+// is written as the pending one. Clear-temporary: menuCode is not used.
+// A missing file is not read (the built-in values stay); a file that cannot
+// be written is left as it is.
+void ConfigFile(int mode, std::string& menuCode);
+
+}  // namespace frame

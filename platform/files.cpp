@@ -1,0 +1,319 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Open descriptors by handle; a closed slot holds -1 and is reused.
+std::vector<int> descriptors;
+
+// An injected fault: after `skip` operations that go through, the next
+// `count` fail with `number`.
+struct Fault {
+  int number = 0;
+  int skip = 0;
+  int count = 0;
+};
+Fault fault;
+
+// The error number of an injected fault for this operation, or 0.
+int TakeFault() {
+  if (fault.count <= 0) return 0;
+  if (fault.skip > 0) {
+    --fault.skip;
+    return 0;
+  }
+  --fault.count;
+  return fault.number;
+}
+
+int DescriptorOf(FileHandle handle) {
+  if (handle < 0 || static_cast<size_t>(handle) >= descriptors.size()) return -1;
+  return descriptors[static_cast<size_t>(handle)];
+}
+
+FileHandle AddDescriptor(int fd) {
+  for (size_t i = 0; i < descriptors.size(); ++i) {
+    if (descriptors[i] < 0) {
+      descriptors[i] = fd;
+      return static_cast<FileHandle>(i);
+    }
+  }
+  descriptors.push_back(fd);
+  return static_cast<FileHandle>(descriptors.size() - 1);
+}
+
+// "dir/name" split at the last slash; the directory part keeps its slash
+// ("" when the path has none).
+std::string DirectoryPart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A missing file is "file not found" when its directory is there and "path
+// not found" when the directory itself is missing.
+int NotFoundNumber(const std::string& path) {
+  std::string dir = DirectoryPart(path);
+  return DirectoryExists(dir.empty() ? "." : dir) ? err::kFileNotFound : err::kPathNotFound;
+}
+
+int NumberForPath(int errnoValue, const std::string& path) {
+  return errnoValue == ENOENT ? NotFoundNumber(path) : ErrorNumberFor(errnoValue);
+}
+
+// Writes all of `size` bytes at `offset`; returns the errno of a failure, or
+// ENOSPC when the disk took fewer bytes than asked.
+int WriteAll(int fd, int64_t offset, const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t done = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (done == 0) return ENOSPC;
+    bytes += done;
+    size -= static_cast<size_t>(done);
+    offset += done;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ErrorNumberFor(int errnoValue) {
+  switch (errnoValue) {
+    case 0: return 0;
+    case ENOENT: return err::kFileNotFound;
+    case ENOTDIR: return err::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return err::kPermission;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return err::kDiskFull;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return err::kBadFileName;
+    // A directory where a file should be, or a loop of links: the name does
+    // not lead to a file.
+    case EISDIR:
+    case ELOOP: return err::kPathFileAccess;
+    case EMFILE:
+    case ENFILE: return err::kTooManyFiles;
+    case EBADF: return err::kBadFileMode;
+    case EIO: return err::kDeviceIo;
+    default: return err::kDeviceIo;
+  }
+}
+
+int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
+  handle = -1;
+  if (int injected = TakeFault()) return injected;
+  std::string actual = ResolveCase(path);
+  int flags = O_RDWR | O_CREAT;
+  if (mode == OpenMode::Read) flags = O_RDONLY;
+  if (mode == OpenMode::Replace) flags = O_WRONLY | O_CREAT | O_TRUNC;
+  int fd = ::open(actual.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return NumberForPath(errno, actual);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return err::kPathFileAccess;
+  }
+  handle = AddDescriptor(fd);
+  return 0;
+}
+
+void CloseFile(FileHandle& handle) {
+  int fd = DescriptorOf(handle);
+  if (fd >= 0) {
+    ::close(fd);
+    descriptors[static_cast<size_t>(handle)] = -1;
+  }
+  handle = -1;
+}
+
+int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t& got) {
+  got = 0;
+  int fd = DescriptorOf(handle);
+  if (fd < 0) return err::kBadFileMode;
+  if (int injected = TakeFault()) return injected;
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  while (got < size) {
+    ssize_t done = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return ErrorNumberFor(errno);
+    }
+    if (done == 0) break;  // end of file
+    got += static_cast<size_t>(done);
+  }
+  return 0;
+}
+
+int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size) {
+  int fd = DescriptorOf(handle);
+  if (fd < 0) return err::kBadFileMode;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return ErrorNumberFor(errno);
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+
+  int failure = 0;
+  if (int injected = TakeFault()) {
+    // An injected failure lands part of the bytes first, as a disk that
+    // fills up in the middle of a write does.
+    WriteAll(fd, offset, bytes, size / 2);
+    failure = injected;
+  } else if (int e = WriteAll(fd, offset, bytes, size)) {
+    failure = ErrorNumberFor(e);
+  }
+  if (failure == 0) return 0;
+  // Cut the file back so that no part of the record stays behind the old end.
+  struct stat after {};
+  if (::fstat(fd, &after) == 0 && after.st_size > info.st_size &&
+      ::ftruncate(fd, info.st_size) != 0)
+    return err::kDeviceIo;
+  return failure;
+}
+
+int FileLength(FileHandle handle, int64_t& length) {
+  length = 0;
+  int fd = DescriptorOf(handle);
+  if (fd < 0) return err::kBadFileMode;
+  if (int injected = TakeFault()) return injected;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return ErrorNumberFor(errno);
+  length = static_cast<int64_t>(info.st_size);
+  return 0;
+}
+
+int SyncFile(FileHandle handle) {
+  int fd = DescriptorOf(handle);
+  if (fd < 0) return err::kBadFileMode;
+  if (int injected = TakeFault()) return injected;
+  return ::fsync(fd) == 0 ? 0 : ErrorNumberFor(errno);
+}
+
+int ReadTextFile(const std::string& path, std::string& contents) {
+  contents.clear();
+  if (int injected = TakeFault()) return injected;
+  std::string actual = ResolveCase(path);
+  int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return NumberForPath(errno, actual);
+  int e = 0;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    e = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    e = EISDIR;
+  } else {
+    char block[4096];
+    for (;;) {
+      ssize_t done = ::read(fd, block, sizeof block);
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) e = errno;
+      if (done <= 0) break;
+      contents.append(block, static_cast<size_t>(done));
+    }
+  }
+  ::close(fd);
+  if (e != 0) contents.clear();
+  return ErrorNumberFor(e);
+}
+
+int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
+  if (int injected = TakeFault()) return injected;
+  std::string target = ResolveCase(path);
+  std::string temporary = target + ".new";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return NumberForPath(errno, temporary);
+  int e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(temporary.c_str());
+    return ErrorNumberFor(e);
+  }
+  // Make the rename itself durable.
+  std::string dir = DirectoryPart(target);
+  int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return 0;
+}
+
+int DeleteFile(const std::string& path) {
+  if (int injected = TakeFault()) return injected;
+  std::string actual = ResolveCase(path);
+  return ::unlink(actual.c_str()) == 0 ? 0 : NumberForPath(errno, actual);
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+  if (int injected = TakeFault()) return injected;
+  std::string source = ResolveCase(from);
+  std::string target = ResolveCase(to);
+  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : NumberForPath(errno, source);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(ResolveCase(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ResolveCase(const std::string& path) {
+  std::string name = NamePart(path);
+  if (name.empty()) return path;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) return path;  // the exact name wins
+
+  std::string dir = DirectoryPart(path);
+  DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (listing == nullptr) return path;
+  // Several names may differ only in case; take the first in byte order so
+  // the choice does not depend on the order of the directory.
+  std::string found;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view candidate(entry->d_name);
+    if (candidate.size() == name.size() && ::strcasecmp(entry->d_name, name.c_str()) == 0 &&
+        (found.empty() || candidate < found))
+      found = candidate;
+  }
+  ::closedir(listing);
+  return found.empty() ? path : dir + found;
+}
+
+void InjectFileFault(int errorNumber, int skip, int count) {
+  fault = Fault{errorNumber, skip, count};
+}
+
+int OpenFileCount() {
+  int count = 0;
+  for (int fd : descriptors)
+    if (fd >= 0) ++count;
+  return count;
+}
+
+}  // namespace platform

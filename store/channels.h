@@ -1,0 +1,37 @@
+#pragma once
+// The program's four file channels and record I/O on them. Every operation
+// runs under the error handler with the routine recovery (a retry repeats
+// it) and returns true when it succeeded; frame::G.ErrorState tells the
+// kind of failure otherwise.
+//
+// Channel 1 the name file in use, 2 the one open transaction file, 3 the
+// account file and the sort's output, 4 the sub-account state file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/files.h"
+
+namespace store {
+
+constexpr int kNameChannel = 1, kEntryChannel = 2, kTextChannel = 3, kStateChannel = 4;
+
+// The handle behind a channel (-1 when it is closed).
+platform::FileHandle& Channel(int channel);
+void CloseChannel(int channel);
+
+// Closes the channel, then opens `path` on it.
+bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode);
+
+// Record `recordNo` (1 = the first) of `size` bytes. A read past the end of
+// the file is not an error: the missing bytes are zero and `got` says how
+// many were there. A record number below 1 fails with the bad-record error.
+// Reading or writing a closed channel fails with the bad-file-mode error,
+// so a write after a failed open is always reported.
+bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size_t& got);
+bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size);
+
+// Length of the file on the channel in whole records of `size` bytes.
+bool RecordCount(int channel, size_t size, int64_t& count);
+
+}  // namespace store

@@ -1,0 +1,244 @@
+#include "store/entryfiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "frame/globals.h"
+#include "store/channels.h"
+#include "ui/basic.h"
+
+namespace store {
+namespace {
+
+using frame::G;
+
+constexpr char kStateMark = 26;
+
+bool OpenStateFile() {
+  return OpenChannel(kStateChannel, G.DataPath + "7INITC" + G.FileNumberText + ".DAT",
+                     platform::OpenMode::Records);
+}
+
+// Reads a whole record of the open transaction file; false past its end.
+bool ReadEntryAt(int32_t fileRecord, EntryRecord& record) {
+  RecordBytes bytes{};
+  size_t got = 0;
+  if (!ReadRecord(kEntryChannel, fileRecord, bytes.data(), bytes.size(), got)) return false;
+  if (got < bytes.size()) return false;
+  record = DecodeEntry(bytes);
+  return true;
+}
+
+bool WriteEntryAt(int32_t fileRecord, const EntryRecord& record) {
+  RecordBytes bytes = EncodeEntry(record);
+  return WriteRecord(kEntryChannel, fileRecord, bytes.data(), bytes.size());
+}
+
+void MoveNextRecordPast(int32_t fileRecord) {
+  if (fileRecord >= G.NextRecord) G.NextRecord = fileRecord + 1;
+}
+
+// Stored values out of range are repaired as they are read; the repaired
+// values go back with the next write.
+double RepairedBalance(double balance) {
+  if (std::isnan(balance)) return 0;
+  if (std::fabs(balance) > 100000000.0) return 99999999.99;
+  if (std::fabs(balance) < 0.01) return 0;
+  return balance;
+}
+
+float RepairedCheckNo(float checkNo) {
+  return checkNo >= 0 && checkNo <= 999999 ? checkNo : 0;
+}
+
+// The date of the last balancing, "MM-DD-YY"; blank unless its first two
+// characters give a month.
+std::string RepairedBalanceDate(const std::string& stored) {
+  std::string date = stored.substr(0, 8);
+  double month = ui::Val(date.substr(0, 2));
+  bool isMonth = month >= 1 && month <= 12 && month == std::floor(month);
+  return isMonth ? date : std::string(8, ' ');
+}
+
+void TakeState(const SubAccountState& state) {
+  G.CurrentBalance = RepairedBalance(state.Balance);
+  G.LastCheckNo = RepairedCheckNo(state.LastCheckNo);
+  G.WarnLevel = state.WarnLevel;
+  G.BalanceDate = RepairedBalanceDate(state.BalanceDate);
+}
+
+// The two M records of a memo: copies of the main record carrying the text
+// in their remark and amount bytes.
+std::array<EntryRecord, 2> MemoRecords(const EntryRecord& main, int32_t position,
+                                       const std::string& text) {
+  std::string memo = FixedWidth(text, kMemoLength);
+  std::array<EntryRecord, 2> records{main, main};
+  for (size_t i = 0; i < records.size(); ++i) {
+    records[i].Kind = 'M';
+    records[i].LinkMark = main.Kind;
+    records[i].SeqNo = position + static_cast<int32_t>(i);
+  }
+  records[0].SetRemark(memo.substr(0, 25));
+  records[0].SetAmountBytes(memo.substr(25, 8));
+  records[1].SetRemark(memo.substr(33, 25));
+  records[1].SetAmountBytes(memo.substr(58, 7) + " ");
+  return records;
+}
+
+}  // namespace
+
+std::string AccountSuffix(int code) {
+  G.FileNumberText = std::to_string(code > 16 ? code - 16 : code);
+  return G.FileNumberText;
+}
+
+bool OpenEntryFile(int code, int subAccount) {
+  std::string name;
+  if (code < 0) {
+    name = "7UNPDB" + AccountSuffix(-code);
+    G.BillCheckDue = 1;
+  } else if (code == 0) {
+    name = "7INVEST";
+  } else {
+    name = "7CHECK" + AccountSuffix(code);
+    ReadSubState(subAccount);
+  }
+  if (!OpenChannel(kEntryChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
+    return false;
+  int64_t records = 0;
+  if (!RecordCount(kEntryChannel, kEntrySize, records)) return false;
+  // Records 1 and 2 are reserved: data starts at record 3.
+  int64_t next = std::max<int64_t>(records + 1, 3);
+  G.NextRecord = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
+  return true;
+}
+
+void CloseEntryFile() { CloseChannel(kEntryChannel); }
+
+bool ReadSubState(int subAccount) {
+  RecordBytes bytes{};
+  bool ok = OpenStateFile();
+  if (ok) {
+    size_t got = 0;
+    ok = ReadRecord(kStateChannel, subAccount, bytes.data(), bytes.size(), got);
+  }
+  CloseChannel(kStateChannel);
+  TakeState(DecodeState(bytes));
+  return ok;
+}
+
+bool WriteSubState(int subAccount) {
+  SubAccountState state = DecodeState(EncodeEntry(G.Record));
+  state.StateMark = kStateMark;
+  state.WarnLevel = G.WarnLevel;
+  state.LastCheckNo = G.LastCheckNo;
+  state.Balance = G.CurrentBalance;
+  state.BalanceDate = FixedWidth(G.BalanceDate, 25);
+  RecordBytes bytes = EncodeState(state);
+
+  bool opened = OpenStateFile();
+  // After an open that failed silently the write is still tried, so the
+  // user hears that the balance could not be stored.
+  bool ok = false;
+  if (opened || G.ErrorState == 1)
+    ok = WriteRecord(kStateChannel, subAccount, bytes.data(), bytes.size());
+  CloseChannel(kStateChannel);
+  return ok;
+}
+
+bool WriteEntry() {
+  if (!WriteEntryAt(G.NextRecord, G.Record)) return false;
+  ++G.NextRecord;
+  return true;
+}
+
+bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
+
+bool RewriteEntry(int32_t fileRecord) {
+  if (!WriteEntryAt(fileRecord, G.Record)) return false;
+  MoveNextRecordPast(fileRecord);
+  return true;
+}
+
+void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow) {
+  int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
+  if (target == 0) target = 1;  // an entry for all sub-accounts starts with 1
+
+  float keptCheckNo = G.LastCheckNo;
+  ReadSubState(target);
+  G.LastCheckNo = keptCheckNo;
+
+  if (kind == '\0' || std::string_view("DIOWC").find(kind) == std::string_view::npos) return;
+  if (kind == 'W' || kind == 'C') amount = -amount;
+  G.CurrentBalance += amount;
+  WriteSubState(target);
+  ReadSubState(subOnShow);
+}
+
+bool WriteMemo(int32_t position, const std::string& text) {
+  std::array<EntryRecord, 2> records = MemoRecords(G.Record, position, text);
+  for (size_t i = 0; i < records.size(); ++i) {
+    int32_t at = position + static_cast<int32_t>(i);
+    if (!WriteEntryAt(at, records[i])) return false;
+    MoveNextRecordPast(at);
+  }
+  return true;
+}
+
+std::string ReadMemo(int32_t mainRecord) {
+  std::string memo;
+  EntryRecord piece;
+  if (ReadEntryAt(mainRecord + 1, piece) && piece.Kind == 'M') {
+    memo = piece.Remark + piece.AmountBytes();
+    if (ReadEntryAt(mainRecord + 2, piece) && piece.Kind == 'M')
+      memo += piece.Remark + piece.AmountBytes();
+  }
+  return FixedWidth(memo, kMemoLength);
+}
+
+void ApplyInvestmentRecord(double& value, double& price, double& shares, const EntryRecord& record) {
+  const char kind = record.Kind;
+  const double amount = record.Amount;
+  const double recordShares = record.SeqNo;
+  if (kind == 'F' || kind == 'N' || kind == 'V' || kind == 'Z') return;
+
+  if (recordShares == 0) {
+    value += (kind == 'P' || kind == 'D' || kind == 'I') ? amount : -amount;
+    return;
+  }
+  switch (kind) {
+    case 'P':
+    case 'D': {  // shares bought or reinvested: the price becomes the average
+      value -= price * shares;
+      double total = shares + recordShares;
+      if (total < 0.0001) total = 1;
+      price = (shares * price + amount * recordShares) / total;
+      shares += recordShares;
+      value += price * shares;
+      break;
+    }
+    case 'S':
+      value -= price * shares;
+      shares -= recordShares;
+      value += price * shares;
+      break;
+    case 'C':
+      value -= price * shares;
+      price = amount;
+      value += price * shares;
+      break;
+    case 'I': value += amount; break;
+    case 'E': value -= amount; break;
+    default: break;
+  }
+}
+
+void CloseAllFiles() {
+  for (int channel : {kNameChannel, kEntryChannel, kTextChannel, kStateChannel})
+    CloseChannel(channel);
+}
+
+}  // namespace store

@@ -1,0 +1,73 @@
+#pragma once
+// The transaction files (checking, unpaid bills, investments) and the
+// sub-account state files, and the record operations every command uses.
+// They work on the shared record buffer frame::G.Record and the shared
+// sub-account state (CurrentBalance, LastCheckNo, WarnLevel, BalanceDate).
+//
+// File operations go through the error handler; the ones returning bool
+// report success, and frame::G.ErrorState holds the outcome as usual.
+#include <cstdint>
+#include <string>
+
+#include "store/records.h"
+
+namespace store {
+
+constexpr int kMemoLength = 65;
+
+// The digits of an account in file names ("1".."16"; codes above 16 count
+// minus 16). Also makes it the current account: frame::G.FileNumberText,
+// whose state file ReadSubState and WriteSubState use.
+std::string AccountSuffix(int code);
+
+// Opens the transaction file of `code` on channel 2 (creating it when
+// missing) and sets G.NextRecord from its length; a failed open leaves
+// NextRecord as it was.
+//   code > 0: checking file of that account, after ReadSubState(subAccount)
+//   code < 0: unpaid-bills file of account -code; sets G.BillCheckDue
+//   code = 0: the investment file
+bool OpenEntryFile(int code, int subAccount);
+void CloseEntryFile();
+
+// Sub-account state record `subAccount` of the current account. Reading
+// repairs values out of range (see entryfiles.cpp); a record past the end
+// of the file reads as zeros.
+bool ReadSubState(int subAccount);
+// Writes the shared state as record `subAccount`; the bytes outside the
+// state's fields are those of the current record buffer.
+bool WriteSubState(int subAccount);
+
+// Appends G.Record at G.NextRecord and, when it was written, moves
+// NextRecord on.
+bool WriteEntry();
+// Reads file record `fileRecord` into G.Record; false (G.Record unchanged)
+// for a record past the end of the file or a failed read.
+bool ReadEntry(int32_t fileRecord);
+// Writes G.Record as file record `fileRecord` (changes in place); NextRecord
+// moves past it when it lies at or beyond the end.
+bool RewriteEntry(int32_t fileRecord);
+
+// Posts an entry's amount to its sub-account's balance: D, I, O add, W and
+// C subtract, other kinds change nothing and write nothing. The sub-account
+// is the code of the first character of `subAcctText` (0, all sub-accounts,
+// posts to 1). The LastCheckNo held in memory is the one stored. Afterwards
+// the shared state is that of `subOnShow` (for the kinds that post).
+void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow);
+
+// Writes a memo of up to 65 characters as the two M records at `position`
+// and `position` + 1, copies of the main record in G.Record (which is left
+// as it is). NextRecord moves past them when they are appended, so callers
+// do not add to it themselves.
+bool WriteMemo(int32_t position, const std::string& text);
+// The memo after main record `mainRecord`, 65 characters (blanks when there
+// is none).
+std::string ReadMemo(int32_t mainRecord);
+
+// Carries an investment account's value, price per share and shares
+// through one investment record.
+void ApplyInvestmentRecord(double& value, double& price, double& shares, const EntryRecord& record);
+
+// Closes every channel.
+void CloseAllFiles();
+
+}  // namespace store

@@ -1,0 +1,165 @@
+#include "store/namefiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "frame/globals.h"
+#include "platform/files.h"
+#include "store/channels.h"
+#include "store/entryfiles.h"
+#include "store/records.h"
+#include "store/textitems.h"
+#include "ui/basic.h"
+#include "ui/dates.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+namespace store {
+namespace {
+
+using frame::G;
+
+constexpr int kAccounts = 16;
+constexpr int kFirstName = 3;
+constexpr int kOperationFailed = 152;
+const std::string kAccountFile = "ACCOUNT.PW7";
+
+// Whether the name file opened last holds sub-account names.
+bool subAccountFileOpen = false;
+
+// A name file code or record number out of range is the program's own
+// failure: it is reported like a file error and the step is skipped.
+void ReportFailure() {
+  ui::Guarded(ui::Recovery::Routine, [] { return kOperationFailed; });
+}
+
+bool ValidNameRecord(int recordNo) {
+  if (recordNo >= 1 && recordNo <= kLastNameRecord) return true;
+  ReportFailure();
+  return false;
+}
+
+// The names 1 .. next - 3 of the open name file, at their record numbers.
+std::vector<std::string> NamesOfOpenFile(int next) {
+  std::vector<std::string> names(kFirstName);
+  for (int k = kFirstName; k < next; ++k) names.push_back(ReadName(k));
+  return names;
+}
+
+}  // namespace
+
+bool OpenNameFile(int code) {
+  G.ErrorState = 3;
+  std::string name;
+  if (code == 0) {
+    name = "7INVCAT";
+  } else if (code >= -kAccounts && code <= kAccounts) {
+    name = "7GROUP" + AccountSuffix(std::abs(code));
+  } else if (code > kAccounts && code <= 2 * kAccounts) {
+    name = "7SUBNM" + AccountSuffix(code);
+  } else {
+    ReportFailure();
+    return false;
+  }
+  if (!OpenChannel(kNameChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
+    return false;
+  subAccountFileOpen = code > kAccounts;
+  // Anything below 3 (a new file, text that is no number) means no names;
+  // more than 255 names cannot be there.
+  int next = std::clamp(ui::CInt(ui::Val(ReadName(1))), kFirstName, kLastNameRecord + 1);
+  (subAccountFileOpen ? G.SubNameNext : G.GroupNext) = static_cast<int16_t>(next);
+  return true;
+}
+
+int NameCount() { return (subAccountFileOpen ? G.SubNameNext : G.GroupNext) - kFirstName; }
+
+std::string ReadName(int recordNo) {
+  std::array<uint8_t, kNameSize> bytes{};
+  bytes.fill(' ');
+  if (!ValidNameRecord(recordNo)) return DecodeName(bytes);
+  size_t got = 0;
+  ReadRecord(kNameChannel, recordNo, bytes.data(), bytes.size(), got);
+  std::fill(bytes.begin() + static_cast<long>(got), bytes.end(), uint8_t{' '});
+  return DecodeName(bytes);
+}
+
+bool WriteName(int recordNo, const std::string& name) {
+  if (!ValidNameRecord(recordNo)) return false;
+  std::array<uint8_t, kNameSize> bytes = EncodeName(name);
+  return WriteRecord(kNameChannel, recordNo, bytes.data(), bytes.size());
+}
+
+bool WriteNameCount(int next) { return WriteName(1, ui::Str(next)); }
+
+void LoadAccountNames(int subAccount) {
+  CloseChannel(kTextChannel);
+  G.ErrorState = 3;
+  std::string contents;
+  std::vector<std::string> items;
+  if (ui::Guarded(ui::Recovery::Routine,
+                  [&] { return platform::ReadTextFile(G.DataPath + kAccountFile, contents); }))
+    items = ReadItems(contents);
+
+  const std::string blank(kNameSize, ' ');
+  for (int k = 1; k <= kAccounts; ++k) {
+    size_t i = static_cast<size_t>(k);
+    std::string name = i <= items.size() ? FixedWidth(items[i - 1], kNameSize) : blank;
+    if (name == blank) name = FixedWidth("Account" + ui::Str(k), kNameSize);
+    G.AccountNames[i] = name;
+  }
+
+  ReadSubState(subAccount);
+  ui::TodayDate(G.BalanceMonth, G.BalanceDay, G.BalanceYear, 1);
+}
+
+bool WriteAccountNames() {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= kAccounts; ++k)
+    lines.push_back(QuotedItem(G.AccountNames[static_cast<size_t>(k)]));
+  const std::string contents = JoinLines(lines);
+  // A new file beside the old one replaces it only when it is complete.
+  return ui::Guarded(ui::Recovery::Routine, [&] {
+    return platform::WriteTextFileAtomic(G.DataPath + kAccountFile, contents);
+  });
+}
+
+void LoadOwnerAndSubName(int account, int subAccount) {
+  const std::string blank(kNameSize, ' ');
+  G.OwnerName = OpenNameFile(1) ? ReadName(2) : blank;
+  G.SubAccountName = OpenNameFile(account + kAccounts) ? ReadName(subAccount + 2) : blank;
+}
+
+void LoadNameList(int code) {
+  if (code > kAccounts)
+    G.NameListTitle = "CHECKING SUB-ACCOUNTS ";
+  else if (code == 0)
+    G.NameListTitle = "INVESTMENT ACC'TS ";
+  else
+    G.NameListTitle = "PURCHASE GROUPS ";
+  G.NameList.assign(kFirstName, std::string());
+  if (!OpenNameFile(code)) return;
+  G.NameList = NamesOfOpenFile(code > kAccounts ? G.SubNameNext : G.GroupNext);
+}
+
+void LoadSubAccountNames(int account) {
+  G.SubAccountNames.assign(kFirstName, std::string());
+  if (!OpenNameFile(account + kAccounts)) return;
+  G.SubAccountNames = NamesOfOpenFile(G.SubNameNext);
+}
+
+void ShowAccountList(int row) {
+  const std::string blankRow = ui::Space(79);
+  ui::PrintAt(blankRow, row, 1, 0, 1);
+  for (int k = 1; k <= kAccounts; ++k) {
+    std::string text = "ACCOUNT #" + ui::Right(ui::Str(k), 2) + ": " +
+                       G.AccountNames[static_cast<size_t>(k)] + ui::Space(6);
+    int line = row + 1 + (k - 1) % 8;
+    int column = k <= 8 ? 2 : 40;
+    ui::PrintAt(text, line, column, 0, 1);
+  }
+  for (int r = row + 9; r <= 23; ++r) ui::PrintAt(blankRow, r, 1, 0, 1);
+}
+
+}  // namespace store

@@ -1,0 +1,165 @@
+// Start-up, the dispatch loop, the hidden error test, companions and Quit,
+// driven through the headless console as a person would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "frame/globals.h"
+#include "frame/startup.h"
+#include "platform/console.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using frame::G;
+using namespace testing_support;
+
+const std::string kCrlf = "\r\n";
+
+std::string ConfigWithLine14(const std::string& line14) {
+  return "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+         "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n" +
+         line14 + kCrlf;
+}
+
+// Runs a whole session in a fresh directory; returns true when it ended by
+// itself (Quit) rather than by running out of keys.
+struct Session {
+  std::string dir = TempDirectory();
+  ScopedDirectory here{dir};
+  bool quit = false;
+
+  void Run(const std::string& keys, const std::string& code = "") {
+    StartWithKeys(keys);
+    quit = RunUntilKeysEnd([&] { frame::RunSession(code); });
+  }
+};
+
+TEST(StartUp, NewUserSeesTitleScreenThenMenu) {
+  Session s;
+  s.Run("");
+  EXPECT_NE(platform::ScreenLine(2).find("╔═══╗"), std::string::npos);
+  EXPECT_EQ(ScreenText(25, 1, 16), " Press Something");
+
+  s.Run("x");  // any key: the option window
+  EXPECT_EQ(ScreenText(15, 31, 46), "Select An Option");
+  EXPECT_EQ(ScreenText(17, 20, 39), "Space - Run Pennwise");
+
+  s.Run("xz ");  // z beeps, Space goes on to the menu bar
+  ASSERT_FALSE(platform::ToneLog().empty());
+  EXPECT_EQ(platform::ToneLog().back().frequency, 1000);
+  EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
+}
+
+TEST(StartUp, RestartCodeWithQSkipsTitleScreen) {
+  Session s;
+  s.Run("", "XQZ");
+  EXPECT_EQ(platform::ScreenLine(2).find("╔═══╗"), std::string::npos);
+  EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
+}
+
+TEST(StartUp, PendingMenuCodeRunsFirstWithoutTitleOrMenu) {
+  Session s;
+  WriteFileBytes(s.dir + "CONFIG.PW7", ConfigWithLine14("\"\",\"\",0,36,66,55,\"DD\""));
+  s.Run("");
+  EXPECT_EQ(ScreenText(16, 6, 29), "Enter Data Drive & Path:");
+  EXPECT_EQ(platform::ScreenLine(5).find("Checking"), std::string::npos);
+  EXPECT_TRUE(G.PendingMenuCode.empty());
+
+  s.Run("{Esc}");  // the next pass shows the menu bar
+  EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
+}
+
+struct ErrorTestCase {
+  const char* typed;
+  const char* title;
+  const char* line1;
+};
+
+class HiddenErrorTest : public ::testing::TestWithParam<ErrorTestCase> {};
+
+TEST_P(HiddenErrorTest, ShowsTheMessageOfTheNumber) {
+  Session s;
+  s.Run(std::string("~") + GetParam().typed + "{Enter}", "Q");
+  EXPECT_NE(platform::ScreenLine(7).find(GetParam().title), std::string::npos)
+      << platform::ScreenText();
+  EXPECT_NE(platform::ScreenLine(11).find(GetParam().line1), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorTest, HiddenErrorTest,
+    ::testing::Values(ErrorTestCase{"0", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "ILLEGAL OPERATION. SEE MANUAL"},
+                      ErrorTestCase{"300", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "ILLEGAL OPERATION. SEE MANUAL"},
+                      ErrorTestCase{"155", "■ ■ ■  Warning Message  ■ ■ ■", "Help file wasn't found.  Please"},
+                      ErrorTestCase{"99", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "      "}));
+
+TEST(ErrorTest, NinetyNineShowsNumberAndLocation) {
+  Session s;
+  s.Run("~abc{Enter}99{Enter}", "Q");  // a non-numeric answer asks again
+  EXPECT_NE(platform::ScreenLine(9).find("Error 99 in line 0"), std::string::npos);
+  s.Run("~99{Enter}x", "Q");  // after the key the loop goes on to the menu
+  EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
+}
+
+TEST(Quit, WritesConfigurationAndDeletesWorkFiles) {
+  Session s;
+  WriteFileBytes(s.dir + "SORT.DAT", "work");
+  s.Run("q{Enter}", "Q");
+  EXPECT_TRUE(s.quit);
+  EXPECT_FALSE(FileExists(s.dir + "SORT.DAT"));
+  // Never read, so line 1 holds empty default paths and account 0.
+  EXPECT_EQ(ReadFileBytes(s.dir + "CONFIG.PW7"),
+            "\"\",\"\",\"1:\",0,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+            "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n");
+}
+
+TEST(Quit, ClearsTemporaryLineOfExistingConfiguration) {
+  Session s;
+  std::string data = TempDirectory();
+  WriteFileBytes(s.dir + "CONFIG.PW7", ConfigWithLine14("\"" + data + "\",\"\",3,36,66,55,\"\""));
+  s.Run("q{Enter}", "Q");
+  EXPECT_TRUE(s.quit);
+  EXPECT_EQ(ReadFileBytes(s.dir + "CONFIG.PW7"), ConfigWithLine14("\"\",\"\",0,36,66,55,\"\""));
+}
+
+TEST(Companion, MissingProgramIsReportedAndNotPendingAgain) {
+  Session s;
+  s.Run("ue", "Q");  // Utilities, Export data
+  EXPECT_NE(platform::ScreenText().find("UTILPW7.OVL"), std::string::npos);
+  std::string config = ReadFileBytes(s.dir + "CONFIG.PW7");
+  EXPECT_NE(config.find(",\"\"\r\n"), std::string::npos) << config;
+  EXPECT_EQ(config.find("UE"), std::string::npos);
+
+  s.Run("ue{Enter}", "Q");  // after the message: back to the menu
+  EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
+}
+
+TEST(DosPortal, DataPathChangeKeepsCaseAndIsSaved) {
+  Session s;
+  std::string data = s.dir + "Data";
+  std::filesystem::create_directory(data);
+  s.Run("dd" + data + "{Enter}", "Q");
+  EXPECT_EQ(G.DataPath, data + "/");
+  std::string config = ReadFileBytes(s.dir + "CONFIG.PW7");
+  EXPECT_NE(config.find("\"" + data + "/\",\"\",1,36,66,55,\"\""), std::string::npos) << config;
+}
+
+TEST(DosPortal, EscOrBlankKeepsPathAndFile) {
+  Session s;
+  s.Run("dd{Esc}", "Q");
+  EXPECT_EQ(G.DataPath, "");
+  EXPECT_FALSE(FileExists(s.dir + "CONFIG.PW7"));
+  s.Run("dd   {Enter}", "Q");
+  EXPECT_EQ(G.DataPath, "");
+  EXPECT_FALSE(FileExists(s.dir + "CONFIG.PW7"));
+}
+
+TEST(DosPortal, DirectoryListingShowsFilesThenReturnPrompt) {
+  Session s;
+  WriteFileBytes(s.dir + "7CHECK1.DAT", std::string(64, '\0'));
+  s.Run("da", "Q");
+  EXPECT_NE(platform::ScreenText().find("7CHECK1.DAT"), std::string::npos);
+  EXPECT_EQ(ScreenText(25, 1, 35), "Press any key to return to Pennwise");
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+#!/usr/bin/env bash
+# Real-terminal tests: the programs run in tmux (80 x 25, TERM=xterm-256color),
+# keys go in with send-keys and the screen comes back with capture-pane.
+#
+#   tests/terminal/run-all.sh build/pennwise
+#
+# The key probe (pennwise_keyprobe) is expected next to the given binary.
+# Every test is one function named test_*; helpers below are shared by all.
+set -u
+
+if [[ $# -lt 1 ]]; then
+  echo "usage: $0 path/to/pennwise" >&2
+  exit 2
+fi
+
+BIN_DIR=$(cd "$(dirname "$1")" && pwd)
+PENNWISE=$BIN_DIR/$(basename "$1")
+KEYPROBE=$BIN_DIR/pennwise_keyprobe
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+WORK=$ROOT/tests/terminal/work
+SOCKET=pw-test-$$
+SESSION=""          # the session of the test that runs
+SESSION_COUNT=0
+CURRENT_TEST=""
+TEST_FAILED=0
+PASSED=0
+FAILED_TESTS=()
+DEFAULT_TIMEOUT=5   # seconds wait_for waits for a screen to appear
+
+export LC_ALL=C.UTF-8   # capture-pane output and the glyphs compared below
+
+# ---- tmux ------------------------------------------------------------------
+
+tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+
+start_server() {
+  # A session that only keeps the server (and its options) alive.
+  tm new-session -d -s keeper -x 80 -y 25 "exec sleep 100000" || return 1
+  tm set-option -g remain-on-exit on
+  tm set-option -g status off
+}
+
+stop_server() { tm kill-server 2>/dev/null; }
+trap stop_server EXIT
+
+# start_in_tmux [-x COLS] [-y ROWS] [-d DIR] PROGRAM [ARGS...]
+# Starts a fresh session running PROGRAM with TERM=xterm-256color and makes
+# it the session the other helpers talk to.
+start_in_tmux() {
+  local cols=80 rows=25 dir=$WORK
+  while [[ $# -gt 0 ]]; do
+    case $1 in
+      -x) cols=$2; shift 2 ;;
+      -y) rows=$2; shift 2 ;;
+      -d) dir=$2; shift 2 ;;
+      *) break ;;
+    esac
+  done
+  [[ -n $SESSION ]] && tm kill-session -t "$SESSION" 2>/dev/null
+  SESSION_COUNT=$((SESSION_COUNT + 1))
+  SESSION=t$SESSION_COUNT
+  local command="cd $(printf '%q' "$dir") && exec env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8"
+  local word
+  for word in "$@"; do command+=" $(printf '%q' "$word")"; done
+  tm new-session -d -s "$SESSION" -x "$cols" -y "$rows" "$command"
+}
+
+# start_in_shell [-x COLS] [-y ROWS] SCRIPT: runs a sh script in a fresh
+# session (to look at the terminal after a program has ended).
+start_in_shell() {
+  local size=()
+  while [[ $# -gt 1 ]]; do size+=("$1" "$2"); shift 2; done
+  start_in_tmux "${size[@]}" /bin/sh -c "$1"
+}
+
+# start_pw [ARGS...]: build/pennwise in $PW_RUN_DIR (default work/run).
+start_pw() {
+  local dir=${PW_RUN_DIR:-$WORK/run}
+  mkdir -p "$dir"
+  start_in_tmux -d "$dir" "$PENNWISE" "$@"
+}
+
+start_keyprobe() {
+  start_in_tmux "$@" "$KEYPROBE" && wait_for "Pennwise key probe"
+}
+
+send() { tm send-keys -t "$SESSION" "$@"; }
+send_text() { tm send-keys -t "$SESSION" -l "$1"; }
+# send_hex 1b 5b 31 7e: the bytes exactly as given.
+send_hex() { tm send-keys -t "$SESSION" -H "$@"; }
+
+# capture [-e]: the pane as text (-e with its colour escapes).
+capture() { tm capture-pane -p -t "$SESSION" "$@"; }
+# line N: row N (1-based) of the pane, trailing blanks removed.
+line() { capture | sed -n "${1}p" | sed 's/ *$//'; }
+pane_format() { tm display-message -p -t "$SESSION" "$1"; }
+
+# A point in time SECONDS (fractions allowed) from now, in nanoseconds.
+deadline_after() { echo $(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1e9 }'))); }
+past() { (($(date +%s%N) > $1)); }
+
+# wait_for TEXT [SECONDS]: until TEXT is on the screen.
+wait_for() {
+  local text=$1 deadline
+  deadline=$(deadline_after "${2:-$DEFAULT_TIMEOUT}")
+  until capture | grep -qF -- "$text"; do
+    past "$deadline" && return 1
+    sleep 0.02
+  done
+}
+
+# wait_for_line N TEXT [SECONDS]: until row N reads exactly TEXT.
+wait_for_line() {
+  local row=$1 text=$2 deadline
+  deadline=$(deadline_after "${3:-$DEFAULT_TIMEOUT}")
+  until [[ $(line "$row") == "$text" ]]; do
+    past "$deadline" && return 1
+    sleep 0.02
+  done
+}
+
+# ---- assertions ---------------------------------------------------------------
+
+fail() {
+  TEST_FAILED=1
+  echo "  FAIL $CURRENT_TEST: $*"
+  if [[ -n $SESSION ]]; then
+    local shot=$WORK/$CURRENT_TEST.screen.txt
+    capture > "$shot" 2>/dev/null && echo "       screen saved in $shot"
+  fi
+}
+
+assert_contains() {
+  capture | grep -qF -- "$1" || fail "screen lacks: $1"
+}
+
+assert_not_contains() {
+  capture | grep -qF -- "$1" && fail "screen should not show: $1"
+}
+
+assert_line() {
+  local actual
+  actual=$(line "$1")
+  [[ $actual == "$2" ]] || fail "row $1 is [$actual], expected [$2]"
+}
+
+assert_equal() {
+  [[ $1 == "$2" ]] || fail "$3: got [$1], expected [$2]"
+}
+
+run_test() {
+  CURRENT_TEST=$1
+  TEST_FAILED=0
+  "$1"
+  if [[ $TEST_FAILED -eq 0 ]]; then
+    PASSED=$((PASSED + 1))
+    echo "  ok   $1"
+  else
+    FAILED_TESTS+=("$1")
+  fi
+  [[ -n $SESSION ]] && tm kill-session -t "$SESSION" 2>/dev/null
+  SESSION=""
+}
+
+# ---- key probe helpers --------------------------------------------------------
+
+# key_decodes NAME SEND-COMMAND...: the key sent by the command reaches the
+# program as NAME and as nothing else (a "z" sent after it must follow at once).
+key_decodes() {
+  local name=$1
+  shift
+  send c
+  if ! wait_for_line 4 "History:"; then
+    fail "history not cleared before $name"
+    return
+  fi
+  "$@"
+  send z
+  wait_for_line 4 "History: [$name][char 122]" 3 ||
+    fail "'$*' arrived as [$(line 4)], expected $name"
+}
+
+# Runs the key probe from sh and then shows how the terminal was left; sh
+# catches Ctrl-C itself so that it lives on to report.
+probe_then_report() {
+  start_in_shell "trap : INT; $(printf '%q' "$KEYPROBE"); $TTY_REPORT"
+}
+readonly TTY_REPORT='echo "EXIT-STATUS $?"; s=$(stty -a | tr " ;" "\n\n");
+  echo "$s" | grep -qx echo && echo "$s" | grep -qx icanon && echo TTY-SANE; exec cat'
+
+assert_terminal_restored() {
+  wait_for "TTY-SANE" || fail "terminal modes not restored"
+  assert_equal "$(pane_format '#{alternate_on}')" 0 "alternate screen"
+  assert_equal "$(pane_format '#{cursor_flag}')" 1 "cursor visible"
+  assert_equal "$(pane_format '#{keypad_cursor_flag}')" 0 "cursor keys back in normal mode"
+  send_text "typed-back"
+  send Enter
+  # The tty echoes the line and cat prints it again.
+  local deadline
+  deadline=$(deadline_after "$DEFAULT_TIMEOUT")
+  until [[ $(capture | grep -c '^typed-back$') -ge 2 ]]; do
+    past "$deadline" && { fail "typing after the exit is not echoed"; return; }
+    sleep 0.02
+  done
+}
+
+# ---- tests: keys --------------------------------------------------------------
+
+test_function_keys() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  local n
+  for n in 1 2 3 4 5 6 7 8 9 10; do key_decodes "F$n" send "F$n"; done
+}
+
+test_function_key_forms() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  key_decodes F1 send_hex 1b 4f 50        # ESC O P
+  key_decodes F1 send_hex 1b 5b 31 31 7e  # ESC [ 1 1 ~
+  key_decodes F1 send_hex 1b 5b 5b 41     # ESC [ [ A (Linux console)
+  key_decodes F5 send_hex 1b 5b 5b 45     # ESC [ [ E
+  key_decodes F4 send_hex 1b 5b 31 34 7e  # ESC [ 1 4 ~
+  key_decodes F10 send_hex 1b 5b 32 31 7e # ESC [ 2 1 ~
+}
+
+test_cursor_and_editing_keys() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  key_decodes Up send Up
+  key_decodes Down send Down
+  key_decodes Left send Left
+  key_decodes Right send Right
+  key_decodes PgUp send PageUp
+  key_decodes PgDn send PageDown
+  key_decodes Ins send IC
+  key_decodes Del send DC
+  key_decodes Up send_hex 1b 5b 41        # ESC [ A, normal cursor mode
+  key_decodes Enter send Enter
+  key_decodes Bksp send BSpace
+  key_decodes Tab send Tab
+}
+
+test_home_and_end_in_every_encoding() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  key_decodes Home send Home
+  key_decodes End send End
+  key_decodes Home send_hex 1b 5b 31 7e   # ESC [ 1 ~
+  key_decodes Home send_hex 1b 5b 37 7e   # ESC [ 7 ~
+  key_decodes Home send_hex 1b 5b 48      # ESC [ H
+  key_decodes Home send_hex 1b 4f 48      # ESC O H
+  key_decodes End send_hex 1b 5b 34 7e    # ESC [ 4 ~
+  key_decodes End send_hex 1b 5b 38 7e    # ESC [ 8 ~
+  key_decodes End send_hex 1b 5b 46       # ESC [ F
+  key_decodes End send_hex 1b 4f 46       # ESC O F
+}
+
+test_shift_f7_and_ctrl_arrows() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  key_decodes ShiftF7 send S-F7
+  key_decodes ShiftF7 send_hex 1b 5b 31 38 3b 32 7e  # ESC [ 1 8 ; 2 ~
+  key_decodes ShiftF7 send_hex 1b 5b 33 31 7e        # ESC [ 3 1 ~
+  key_decodes CtrlLeft send C-Left
+  key_decodes CtrlRight send C-Right
+  key_decodes CtrlLeft send_hex 1b 4f 64             # ESC O d (rxvt)
+  key_decodes CtrlRight send_hex 1b 4f 63            # ESC O c
+}
+
+test_esc_arrives_promptly() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  send c
+  wait_for_line 4 "History:" || { fail "history not cleared"; return; }
+  send Escape
+  # Curses' usual second-long wait for the rest of a sequence would miss this.
+  wait_for_line 4 "History: [Esc]" 0.5 || fail "Esc did not arrive within half a second: [$(line 4)]"
+}
+
+test_typed_utf8_arrives_as_cp437() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  key_decodes "char 130" send_text "é"
+  key_decodes "char 156" send_text "£"
+  key_decodes "char 65" send_text "A"
+  # No CP437 code: nothing arrives.
+  key_decodes "char 97" send_text "€a"
+}
+
+# ---- tests: screen ------------------------------------------------------------
+
+test_glyphs_drawn() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  local expected=(
+    "  0  ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+    ' 32  !"#$%&'"'"'()*+,-./0123456789:;<=>?'
+    ' 64 @ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_'
+    ' 96 `abcdefghijklmnopqrstuvwxyz{|}~⌂'
+    "128 ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+    "160 áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    "192 └┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    "224 αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■"$'\xc2\xa0'
+  )
+  local i
+  for i in "${!expected[@]}"; do assert_line $((10 + i)) "${expected[$i]}"; done
+  assert_line 19 "╔═══╗ ░▒▓ ■ → ←"
+  assert_line 21 "╚═══╝"
+}
+
+test_colours_drawn() {
+  start_keyprobe || { fail "key probe did not start"; return; }
+  local fg_row bg_row
+  fg_row=$(capture -e | sed -n 23p)
+  bg_row=$(capture -e | sed -n 24p)
+  # PC colour order (blue, green, cyan, red, magenta, brown) mapped onto the
+  # terminal's (red, green, yellow, blue, magenta, cyan), bright ones as 90+.
+  local pc sgr
+  for pc in "1:34" "2:32" "3:36" "4:31" "5:35" "6:33" "9:94" "12:91" "14:93" "15:97"; do
+    sgr=${pc#*:}
+    [[ $fg_row == *$'\e['"$sgr"'m'*"${pc%%:*}"* ]] || fail "foreground ${pc%%:*} not drawn with SGR $sgr"
+  done
+  for pc in "1:44" "4:41" "6:43" "7:47"; do
+    sgr=${pc#*:}
+    [[ $bg_row == *$'\e['"$sgr"'m'*" ${pc%%:*} "* ]] || fail "background ${pc%%:*} not drawn with SGR $sgr"
+  done
+  [[ $bg_row == *$'\e[5m'* ]] || fail "blinking cell not drawn blinking"
+}
+
+test_small_terminal_asks_to_enlarge() {
+  start_keyprobe -y 24 2>/dev/null
+  wait_for "at least 80 x 25" || { fail "no message on an 80 x 24 terminal"; return; }
+  assert_contains "this one is 80 x 24"
+  assert_not_contains "Pennwise key probe"
+  tm resize-window -t "$SESSION" -x 80 -y 25
+  wait_for "Pennwise key probe" || { fail "screen did not come back at 80 x 25"; return; }
+  assert_not_contains "enlarge"
+  assert_line 19 "╔═══╗ ░▒▓ ■ → ←"
+  # Larger than needed: the screen stays at the top left. The key after the
+  # resize is read after the redraw it causes.
+  tm resize-window -t "$SESSION" -x 100 -y 30
+  send x
+  wait_for "[char 120]" || { fail "no key after growing to 100 x 30"; return; }
+  assert_line 1 "Pennwise key probe: press keys; q quits, c clears the history"
+  assert_line 19 "╔═══╗ ░▒▓ ■ → ←"
+}
+
+# ---- tests: leaving the program ---------------------------------------------------
+
+test_quit_restores_terminal() {
+  probe_then_report
+  wait_for "Pennwise key probe" || { fail "key probe did not start"; return; }
+  send q
+  wait_for "EXIT-STATUS 0" || fail "key probe did not end normally"
+  assert_terminal_restored
+}
+
+test_sigterm_restores_terminal() {
+  probe_then_report
+  wait_for "PID " || { fail "key probe did not start"; return; }
+  local pid
+  pid=$(line 2 | sed -n 's/^PID \([0-9][0-9]*\)$/\1/p')
+  [[ -n $pid ]] || { fail "no pid on row 2"; return; }
+  kill -TERM "$pid"
+  wait_for "EXIT-STATUS 143" || fail "key probe did not end by SIGTERM"
+  assert_terminal_restored
+}
+
+test_ctrl_c_restores_terminal() {
+  probe_then_report
+  wait_for "Pennwise key probe" || { fail "key probe did not start"; return; }
+  send C-c
+  wait_for "EXIT-STATUS 130" || fail "key probe did not end by Ctrl-C"
+  assert_terminal_restored
+}
+
+# ---- main ---------------------------------------------------------------------
+
+main() {
+  command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 2; }
+  [[ -x $KEYPROBE ]] || { echo "missing $KEYPROBE (build it first)" >&2; exit 2; }
+  mkdir -p "$WORK"
+  start_server || { echo "tmux server did not start" >&2; exit 2; }
+  echo "terminal tests (tmux $(tmux -V | cut -d' ' -f2)):"
+  local name
+  for name in $(declare -F | awk '{print $3}' | grep '^test_'); do
+    if [[ -z ${TEST_FILTER:-} || $name == *$TEST_FILTER* ]]; then run_test "$name"; fi
+  done
+  local failed=${#FAILED_TESTS[@]}
+  echo "terminal tests: $PASSED passed, $failed failed"
+  ((failed == 0)) || { printf '  failed: %s\n' "${FAILED_TESTS[@]}"; exit 1; }
+}
+
+main

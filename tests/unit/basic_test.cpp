@@ -1,0 +1,314 @@
+#include "ui/basic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "frame/globals.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class Basic : public ::testing::Test {
+ protected:
+  void SetUp() override { frame::ResetRunState(); }
+};
+
+TEST_F(Basic, ValReadsTheLeadingNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"12abc", 12},   {"1,000", 1},   {"", 0},       {"   ", 0},      {"abc", 0},
+      {" -3.5", -3.5}, {"\t8", 8},     {"+7", 7},     {"- 5", -5},     {"1 2", 12},
+      {"3 . 5", 3.5},  {".5", 0.5},    {"-.25", -0.25}, {"1.2.3", 1.2}, {"1E5", 100000},
+      {"1D2", 100},    {"1e-2", 0.01}, {"12E", 12},   {"12E+", 12},    {"2.5E 1", 25},
+      {"E5", 0},       {".", 0},       {"-", 0},      {"007", 7},      {"0.00125", 0.00125},
+      {"12345678.91", 12345678.91},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ui::Val(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(Basic, ValOutOfRangeStaysFinite) {
+  EXPECT_EQ(ui::Val("1E400"), std::numeric_limits<double>::max());
+  EXPECT_EQ(ui::Val("-1E99999999"), -std::numeric_limits<double>::max());
+  EXPECT_EQ(ui::Val("1E-400"), 0.0);
+  EXPECT_EQ(ui::Val("0E999"), 0.0);
+}
+
+TEST_F(Basic, ValHasDigitsTellsBlankFromZero) {
+  EXPECT_TRUE(ui::ValHasDigits(" 0"));
+  EXPECT_TRUE(ui::ValHasDigits("-.5"));
+  EXPECT_FALSE(ui::ValHasDigits("   "));
+  EXPECT_FALSE(ui::ValHasDigits("-"));
+  EXPECT_FALSE(ui::ValHasDigits("x5"));
+}
+
+TEST_F(Basic, StrWritesBasicNumberTexts) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {5, " 5"},
+      {-7, "-7"},
+      {0, " 0"},
+      {-0.0, " 0"},
+      {0.5, " .5"},
+      {-0.25, "-.25"},
+      {123.456, " 123.456"},
+      {1234567.5, " 1234567.5"},
+      {0.001, " .001"},
+      {0.00001, " .00001"},
+      {0.1 + 0.2, " .3"},
+      {123456789012345.0, " 123456789012345"},
+      {1e15, " 1E+15"},
+      {-2.5e20, "-2.5E+20"},
+      {1.5e-20, " 1.5E-20"},
+      {kNaN, " NaN"},
+      {kInf, " Inf"},
+      {-kInf, "-Inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::Str(c.value), c.text) << c.value;
+}
+
+TEST_F(Basic, StrSingleUsesSevenDigits) {
+  EXPECT_EQ(ui::StrSingle(1e7f), " 1E+07");
+  EXPECT_EQ(ui::StrSingle(9999999.0f), " 9999999");
+  EXPECT_EQ(ui::StrSingle(1e-7f), " .0000001");
+  EXPECT_EQ(ui::StrSingle(1e-8f), " 1E-08");
+  EXPECT_EQ(ui::StrSingle(1.234567e-2f), " 1.234567E-02");
+  EXPECT_EQ(ui::StrSingle(12345.678f), " 12345.68");
+  EXPECT_EQ(ui::StrSingle(0.1f), " .1");
+  EXPECT_EQ(ui::StrSingle(-1.5e10f), "-1.5E+10");
+}
+
+TEST_F(Basic, StringFunctions) {
+  EXPECT_EQ(ui::LTrim("  a b  "), "a b  ");
+  EXPECT_EQ(ui::RTrim("  a b  "), "  a b");
+  EXPECT_EQ(ui::Trim("  a b  "), "a b");
+  EXPECT_EQ(ui::Trim("\ta\t"), "\ta\t");  // only blanks are trimmed
+  EXPECT_EQ(ui::Trim("    "), "");
+  EXPECT_EQ(ui::Upper("abz AZ 09 \x84\xE1"), "ABZ AZ 09 \x84\xE1");
+  EXPECT_EQ(ui::Space(3), "   ");
+  EXPECT_EQ(ui::Space(-2), "");
+  EXPECT_EQ(ui::Left("abcdef", 2), "ab");
+  EXPECT_EQ(ui::Left("ab", 5), "ab");
+  EXPECT_EQ(ui::Left("ab", -1), "");
+  EXPECT_EQ(ui::Right("abcdef", 2), "ef");
+  EXPECT_EQ(ui::Right("ab", 5), "ab");
+  EXPECT_EQ(ui::Right("ab", 0), "");
+  EXPECT_EQ(ui::Mid("abcdef", 3), "cdef");
+  EXPECT_EQ(ui::Mid("abcdef", 3, 2), "cd");
+  EXPECT_EQ(ui::Mid("abcdef", 5, 10), "ef");
+  EXPECT_EQ(ui::Mid("abcdef", 6, 1), "f");
+  EXPECT_EQ(ui::Mid("abcdef", 7, 1), "");
+  EXPECT_EQ(ui::Mid("abcdef", 0, 2), "");
+  EXPECT_EQ(ui::Mid("abcdef", 2, -1), "");
+}
+
+TEST_F(Basic, CIntRoundsHalvesToEven) {
+  struct Case {
+    double value;
+    int32_t rounded;
+  };
+  const Case cases[] = {
+      {12.5, 12}, {13.5, 14}, {-2.5, -2}, {-3.5, -4}, {0.5, 0},      {1.5, 2},
+      {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {-1.6, -2}, {7, 7},       {kNaN, 0},
+      {1e12, std::numeric_limits<int32_t>::max()}, {-kInf, std::numeric_limits<int32_t>::min()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::CInt(c.value), c.rounded) << c.value;
+  EXPECT_EQ(ui::CInt16(32767.4), 32767);
+  EXPECT_EQ(ui::CInt16(40000), 32767);
+  EXPECT_EQ(ui::CInt16(-32768.5), -32768);  // even neighbour, inside the range
+  EXPECT_EQ(ui::CInt16(-40000), -32768);
+  EXPECT_EQ(ui::CInt16(kNaN), 0);
+}
+
+TEST_F(Basic, FixTruncatesAndIntFloors) {
+  EXPECT_EQ(ui::Fix(2.7), 2);
+  EXPECT_EQ(ui::Fix(-2.7), -2);
+  EXPECT_EQ(ui::IntFloor(2.7), 2);
+  EXPECT_EQ(ui::IntFloor(-2.5), -3);
+  EXPECT_EQ(ui::IntFloor(-3), -3);
+  EXPECT_EQ(ui::Fix(kNaN), 0);
+  EXPECT_EQ(ui::IntFloor(kNaN), 0);
+  EXPECT_EQ(ui::Fix(1e300), std::numeric_limits<int>::max());
+  EXPECT_EQ(ui::IntFloor(-kInf), std::numeric_limits<int>::min());
+}
+
+// Number masks. Unless marked, the expected texts are those of a GW-BASIC
+// interpreter for the same mask and double-precision value.
+TEST_F(Basic, UsingNumberMasks) {
+  struct Case {
+    const char* mask;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"##.##", 3.14159, " 3.14"},
+      {"###", 2.5, "  3"},  // PRINT USING rounds halves away from zero
+      {"###", 3.5, "  4"},
+      {"###", -2.5, " -3"},
+      {"###", 0, "  0"},
+      {"###", 0.4, "  0"},
+      {"###", 123, "123"},
+      {"###", -12, "-12"},
+      {"##.##", 0.5, " 0.50"},  // a zero before the point when there is room
+      {"##.##", -0.5, "-0.50"},
+      {"+.##", 0.5, "+.50"},
+      {"+.##", -0.5, "-.50"},
+      {".##", 0.4, ".40"},
+      {"##.##", 0, " 0.00"},
+      {"#.##", 0.004, "0.00"},
+      {"#.##", 0.996, "1.00"},
+      {"##.##", 2.675, " 2.68"},  // 2.67499999... in binary
+      {"##.##", 1.005, " 1.01"},
+      {"##.##", -1.005, "-1.01"},
+      {"##.##", 99.994, "99.99"},
+      {"###.", 12.6, " 13."},
+      {"###.", -0.4, " -0."},
+      {"###.##", 1e-20, "  0.00"},
+      {"#,###.##", 1234.5, "1,234.50"},
+      {"#,###.##", 123.45, "  123.45"},
+      {"##,###", 12345, "12,345"},
+      {"##########,.##", 1234567.891, "  1,234,567.89"},
+      {"##########,.##", -1234567.891, " -1,234,567.89"},
+      {"$$###.##", 12.5, "  $12.50"},
+      {"$$###.##", -12.5, " -$12.50"},
+      {"$$", 5, "$5"},
+      {"**###.##", 12.5, "***12.50"},
+      {"**###.##", -12.5, "**-12.50"},
+      {"**$##.##", 12.5, "**$12.50"},
+      {"**$##.##", -1.5, "**-$1.50"},
+      {"**", 5, "*5"},
+      {"+###", 5, "  +5"},
+      {"+###", -5, "  -5"},
+      {"+###", 0, "  +0"},
+      {"###+", 5, "  5+"},
+      {"###+", -5, "  5-"},
+      {"###-", 5, "  5 "},
+      {"###-", -5, "  5-"},
+      {"##.##-", -1.5, " 1.50-"},
+      {"##.##%", 12.345, "12.35%"},
+      {"#####.#%", 55.55, "   55.6%"},
+      {"Total: ##", 7, "Total:  7"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::Using(c.mask, c.value), c.text) << c.mask << " " << c.value;
+}
+
+TEST_F(Basic, UsingNumberTooWideGetsPercent) {
+  struct Case {
+    const char* mask;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"###", 1234, "%1234"},
+      {"###", -123, "%-123"},  // the minus needs a position
+      {"##.##", 99.995, "%100.00"},
+      {"##.##", 123.456, "%123.46"},
+      {"#,###.##", -1234.5, "%-1,234.50"},
+      {"#,###", 1234567, "%1,234,567"},
+      {"###,###.##", -123456.785, "%-123,456.79"},
+      {"$$###.##", 12345.5, "%$12345.50"},
+      {"##.##", 1e20, "%100000000000000000000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::Using(c.mask, c.value), c.text) << c.mask << " " << c.value;
+}
+
+// Exponent masks, as GW-BASIC writes them except that it writes "D" for
+// doubles where this program writes "E".
+TEST_F(Basic, UsingExponentMasks) {
+  struct Case {
+    const char* mask;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"##.##^^^^", 1234.5, " 1.23E+03"},
+      {"##.##^^^^", -1234.5, "-1.23E+03"},
+      {"##.##^^^^", 0, " 0.00E+00"},
+      {"##.##^^^^", 0.000123, " 1.23E-04"},
+      {"##.##^^^^", 9.999, " 1.00E+01"},  // ours: the carry moves the exponent
+      {"+#.##^^^^", 1234.5, "+1.23E+03"},
+      {"###.^^^^", 1234.5, " 12.E+02"},
+      {".####^^^^", 1234.5, ".1235E+04"},
+      {"##^^^^", 0, " 0E+00"},
+      {"##.###^^^^", 1.5e100, "1.500E+100"},  // ours: beyond GW-BASIC's range
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::Using(c.mask, c.value), c.text) << c.mask << " " << c.value;
+}
+
+// Our own choices where interpreters differ: correct rounding for values
+// below one, and a bare point for a rounded-away small number.
+TEST_F(Basic, UsingSmallValuesRoundCorrectly) {
+  EXPECT_EQ(ui::Using("###", 0.6), "  1");
+  EXPECT_EQ(ui::Using("$$##", 0.5), "  $1");
+  EXPECT_EQ(ui::Using(".##", 0.004), ".00");
+  EXPECT_EQ(ui::Using("#.##", -0.004), "-.00");
+}
+
+TEST_F(Basic, UsingNaNAndInfinityNeverCrash) {
+  EXPECT_EQ(ui::Using("#######.##", kNaN), "      %NaN");
+  EXPECT_EQ(ui::Using("#######.##", kInf), "      %Inf");
+  EXPECT_EQ(ui::Using("##", -kInf), "%-Inf");
+  EXPECT_EQ(ui::Using("##.##^^^^", kNaN), "     %NaN");
+  EXPECT_EQ(ui::Using("**$##", kInf), " %Inf");
+}
+
+TEST_F(Basic, UsingTextMasks) {
+  struct Case {
+    const char* mask;
+    const char* value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"!", "Hello", "H"},        {"!", "", " "},           {"<!>", "xyz", "<x>"},
+      {"\\  \\", "Hello", "Hell"}, {"\\  \\", "Hi", "Hi  "}, {"\\\\", "Hello", "He"},
+      {"&", "Hello world", "Hello world"}, {"[&]", "", "[]"},
+      {"\\ x\\&", "ab", "\\ x\\ab"},  // not a pair of backslashes with blanks: literal
+      {"\xB3&\xB3", "\x80\xFF", "\xB3\x80\xFF\xB3"},  // CP437 bytes pass untouched
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::Using(c.mask, c.value), c.text) << c.mask << " " << c.value;
+}
+
+// Expected texts confirmed with a GW-BASIC interpreter.
+TEST_F(Basic, UsingLineWalksTheMask) {
+  // Fields in turn, literal text around them.
+  EXPECT_EQ(ui::UsingLine("##/##/##", {1, 5, 90}), " 1/ 5/90");
+  EXPECT_EQ(ui::UsingLine("#####  \\    \\ !#######.##", {12, "Groceries", "$", 45.5}),
+            "   12  Grocer $     45.50");
+  EXPECT_EQ(ui::UsingLine("&TOTAL &:   !##########,.##", {"A ", "PURCHASES", "$", 1234567.5}),
+            "A TOTAL PURCHASES:   $  1,234,567.50");
+  EXPECT_EQ(ui::UsingLine("&&&", {"a", "b", "c"}), "abc");
+  // Output stops at the first field without an argument; text up to it stays.
+  EXPECT_EQ(ui::UsingLine("[##/##/##]", {1}), "[ 1/");
+  EXPECT_EQ(ui::UsingLine("## and ##", {1}), " 1 and ");
+  EXPECT_EQ(ui::UsingLine("Total: ##", {}), "");
+  // The mask is used again while arguments remain; the text before its
+  // first field only comes with a value.
+  EXPECT_EQ(ui::UsingLine("<##>", {1, 2, 3}), "< 1>< 2>< 3>");
+  EXPECT_EQ(ui::UsingLine("x##y", {1, 2}), "x 1yx 2y");
+  // A mask without fields is its text, once.
+  EXPECT_EQ(ui::UsingLine("no fields", {1, 2}), "no fields");
+  // "_" makes the next character literal.
+  EXPECT_EQ(ui::UsingLine("_#_!## _&", {7}), "#! 7 &");
+  EXPECT_EQ(ui::UsingLine("##_", {7}), " 7_");
+  // Literal "+", "$" and "." that do not start a field.
+  EXPECT_EQ(ui::UsingLine("+ $ . ##.", {3}), "+ $ .  3.");
+}
+
+TEST_F(Basic, UsingLineMixedArgumentKinds) {
+  // A number in a text field is its Str text, a text in a number field its Val.
+  EXPECT_EQ(ui::UsingLine("\\   \\|###.#", {12, "4.25x"}), " 12  |  4.3");
+  EXPECT_EQ(ui::UsingLine("!", {-3}), "-");
+  // Integer and single-precision arguments are numbers.
+  EXPECT_EQ(ui::UsingLine("## ## ####.##", {int16_t{7}, uint8_t{200}, 2.5f}), " 7 %200    2.50");
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "frame/config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frame/globals.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using frame::G;
+
+// The file with default paths empty, port 1, account 1, sub-account 1, the
+// default colours and options and no temporary values.
+const std::string kExample =
+    "\"\",\"\",\"1:\",1,1\r\n"
+    "15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+    "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n"
+    "\"\",\"\",0,36,66,55,\"\"\r\n";
+
+// Every value away from the built-in ones.
+const std::string kCustom =
+    "\"/home/pw/data/\",\"/home/pw/sys/\",\"3:\",2,4\r\n"
+    "14\r\n2\r\n11\r\n5\r\n6\r\n3\r\n12\r\n8\r\n13\r\n1\r\n6\r\n"
+    "\"S\",\"[DD.MM.YY]\",2,\"\x9C\",\"N\",\"Y\",0\r\n"
+    "\"\",\"\",0,156,72,60,\"\"\r\n";
+
+std::string Lines1To13(const std::string& text) {
+  return text.substr(0, text.rfind("\r\n", text.size() - 3) + 2);
+}
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame::ResetRunState();
+    // No keys: a message box would end the script and fail the test.
+    platform::StartHeadless("");
+    G.StartDirectory = testing_support::TempDirectory();
+    G.DataPath = G.StartDirectory;
+  }
+  void TearDown() override { platform::InjectFileFault(0, 0, 0); }
+
+  std::string Path() const { return G.StartDirectory + "CONFIG.PW7"; }
+  void WriteFile(const std::string& text) const {
+    std::ofstream(Path(), std::ios::binary) << text;
+  }
+  std::string FileText() const {
+    std::ifstream in(Path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static void Load(std::string& menuCode) { frame::ConfigFile(frame::kConfigLoad, menuCode); }
+  static void Load() {
+    std::string menuCode;
+    Load(menuCode);
+  }
+  static void SaveCurrent(std::string menuCode = "") {
+    frame::ConfigFile(frame::kConfigSaveCurrent, menuCode);
+  }
+  static void ClearTemporary() {
+    std::string unused;
+    frame::ConfigFile(frame::kConfigClearTemporary, unused);
+  }
+};
+
+TEST_F(ConfigTest, ExampleFileLoadsAndWritesBackByteForByte) {
+  WriteFile(kExample);
+  std::string menuCode = "xx";
+  Load(menuCode);
+  EXPECT_EQ(menuCode, "");
+  EXPECT_EQ(G.DataPath, "");
+  EXPECT_EQ(G.SystemPath, "");
+  EXPECT_EQ(G.PrinterDevice, "PRN");
+  EXPECT_EQ(G.ActiveAccount, 1);
+  ClearTemporary();
+  EXPECT_EQ(FileText(), kExample);
+}
+
+TEST_F(ConfigTest, EveryValueOfLines1To13IsLoadedAndKept) {
+  WriteFile(kCustom);
+  Load();
+  EXPECT_EQ(G.DataPath, "/home/pw/data/");
+  EXPECT_EQ(G.SystemPath, "/home/pw/sys/");
+  EXPECT_EQ(G.PrinterDevice, "LPT3:");
+  EXPECT_EQ(G.ActiveAccount, 2);
+  EXPECT_EQ(G.ActiveSubAccount, 4);
+  const std::array<int16_t, 12> colours{14, 2, 11, 5, 6, 3, 12, 8, 13, 1, 6, 0};
+  EXPECT_EQ(G.ColourTable, colours);  // slot 11 is not in the file
+  EXPECT_EQ(G.DisplayMode, "S");
+  EXPECT_EQ(G.DateStyle, "[DD.MM.YY]");
+  EXPECT_EQ(G.DateOrder, 2);
+  EXPECT_EQ(G.CurrencySymbol, "\x9C");
+  EXPECT_EQ(G.ClockOption, "N");
+  EXPECT_EQ(G.FormFeedFlag, "Y");
+  EXPECT_EQ(G.InsertMode, 0);
+  EXPECT_EQ(G.CurrencyCharCode, 156);
+  EXPECT_EQ(G.FormLength, 72);
+  EXPECT_EQ(G.LinesPerPage, 60);
+  ClearTemporary();
+  EXPECT_EQ(FileText(), kCustom);
+}
+
+TEST_F(ConfigTest, PortsBecomeDevicesAndBack) {
+  struct Case {
+    const char* port;
+    const char* device;
+  };
+  for (const Case& c : {Case{"1:", "PRN"}, Case{"2:", "LPT2:"}, Case{"3:", "LPT3:"}}) {
+    std::string text = kExample;
+    text.replace(text.find("\"1:\""), 4, std::string("\"") + c.port + "\"");
+    WriteFile(text);
+    Load();
+    EXPECT_EQ(G.PrinterDevice, c.device) << c.port;
+    ClearTemporary();
+    EXPECT_EQ(FileText(), text) << c.port;
+  }
+}
+
+TEST_F(ConfigTest, DevicesInMemoryAreWrittenAsPorts) {
+  struct Case {
+    const char* device;
+    const char* line1;
+  };
+  const Case cases[] = {
+      {"PRN", "\"\",\"\",\"1:\",0,1\r\n"},
+      {"LPT2:", "\"\",\"\",\"2:\",0,1\r\n"},
+      {"LPT3:", "\"\",\"\",\"3:\",0,1\r\n"},
+      {"COM1", "\"\",\"\",\"1:\",0,1\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::remove(Path().c_str());
+    G.PrinterDevice = c.device;
+    SaveCurrent();
+    EXPECT_EQ(FileText().substr(0, FileText().find("\r\n") + 2), c.line1) << c.device;
+  }
+}
+
+TEST_F(ConfigTest, EmptyDefaultsAreFilledIn) {
+  std::string text = kExample;
+  const std::string line13 = "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1";
+  text.replace(text.find(line13), line13.size(), "\"F\",\"\",2,\"$\",\"Y\",\"\",1");
+  text.replace(text.find("0,36,66,55"), 10, "0,0,0,0");
+  WriteFile(text);
+  G.DateOrder = 1;
+  Load();
+  EXPECT_EQ(G.DateStyle, "[MM/DD/YY]");
+  EXPECT_EQ(G.DateOrder, 0);
+  EXPECT_EQ(G.FormFeedFlag, "N");
+  EXPECT_EQ(G.CurrencyCharCode, 36);
+  EXPECT_EQ(G.FormLength, 66);
+  EXPECT_EQ(G.LinesPerPage, 55);
+  ClearTemporary();
+  EXPECT_EQ(FileText(), kExample);  // written back with the defaults in place
+}
+
+TEST_F(ConfigTest, Line14OverridesLine1UntilCleared) {
+  std::string text = kCustom;
+  text.replace(text.rfind("\"\",\"\",0,"), 8, "\"/mnt/b/\",\"\",3,");
+  WriteFile(text);
+  Load();
+  EXPECT_EQ(G.DataPath, "/mnt/b/");
+  EXPECT_EQ(G.SystemPath, "/home/pw/sys/");  // line 14's is empty
+  EXPECT_EQ(G.ActiveAccount, 3);
+  ClearTemporary();
+  EXPECT_EQ(Lines1To13(FileText()), Lines1To13(text));
+  EXPECT_EQ(FileText(), kCustom);
+}
+
+TEST_F(ConfigTest, SaveCurrentLeavesTheMenuCodeForTheNextStart) {
+  WriteFile(kCustom);
+  Load();
+  G.DataPath = "/work/data/";
+  G.FileNumberText = "4";
+  G.ColourTable[0] = 3;        // reloaded from the file by the save
+  G.PrinterDevice = "LPT2:";   // likewise
+  G.ActiveAccount = 9;         // not reloaded: the file's line 14 has 0
+  SaveCurrent("Ui");
+  EXPECT_EQ(G.ColourTable[0], 14);
+  EXPECT_EQ(G.PrinterDevice, "LPT3:");
+  EXPECT_EQ(G.DataPath, "/work/data/");
+  EXPECT_EQ(G.ActiveAccount, 9);
+  EXPECT_EQ(Lines1To13(FileText()), Lines1To13(kCustom));
+  EXPECT_EQ(FileText().substr(Lines1To13(kCustom).size()),
+            "\"/work/data/\",\"/home/pw/sys/\",4,156,72,60,\"Ui\"\r\n");
+
+  std::string startDirectory = G.StartDirectory;
+  frame::ResetRunState();
+  G.StartDirectory = startDirectory;
+  std::string menuCode;
+  Load(menuCode);
+  EXPECT_EQ(menuCode, "Ui");
+  EXPECT_EQ(G.DataPath, "/work/data/");
+  EXPECT_EQ(G.ActiveAccount, 4);
+}
+
+TEST_F(ConfigTest, LineFeedOnlyFileIsRead) {
+  std::string text = kCustom;
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  WriteFile(text);
+  Load();
+  EXPECT_EQ(G.DataPath, "/home/pw/data/");
+  EXPECT_EQ(G.ColourTable[10], 6);
+  EXPECT_EQ(G.LinesPerPage, 60);
+  ClearTemporary();
+  EXPECT_EQ(FileText(), kCustom);  // written back with CR LF
+}
+
+TEST_F(ConfigTest, DamagedFileKeepsTheDefaultsForWhatIsMissing) {
+  const frame::RunState defaults = G;
+  // Cut short after line 1's port.
+  WriteFile("\"/a/\",\"\",\"2:\"\r\n");
+  Load();
+  EXPECT_EQ(G.DataPath, "/a/");
+  EXPECT_EQ(G.PrinterDevice, "LPT2:");
+  EXPECT_EQ(G.ActiveAccount, 1);
+  EXPECT_EQ(G.ColourTable, defaults.ColourTable);
+  EXPECT_EQ(G.DateStyle, "[MM/DD/YY]");
+  EXPECT_EQ(G.FormLength, 66);
+
+  // Texts where numbers belong, and an account beyond 16.
+  WriteFile("\"\",\"\",\"1:\",x,abc\r\nblue\r\n1\r\n\"F\"\r\n");
+  Load();
+  EXPECT_EQ(G.ActiveAccount, 1);
+  EXPECT_EQ(G.ActiveSubAccount, 1);
+  EXPECT_EQ(G.ColourTable[0], 15);
+  EXPECT_EQ(G.ColourTable[1], 1);
+  EXPECT_EQ(G.ColourTable[2], 14);  // "F" is no colour
+  WriteFile("\"\",\"\",\"1:\",99,1\r\n");
+  Load();
+  EXPECT_EQ(G.ActiveAccount, 1);
+
+  WriteFile("");
+  Load();
+  EXPECT_EQ(G.LinesPerPage, 55);
+  EXPECT_TRUE(platform::ToneLog().empty());
+}
+
+TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaveCreatesIt) {
+  std::string menuCode = "keep";
+  Load(menuCode);
+  EXPECT_EQ(menuCode, "keep");
+  EXPECT_EQ(G.ErrorState, 1);  // skipped silently
+  EXPECT_EQ(G.PrinterDevice, "PRN");
+
+  G.DataPath = "/x/";
+  G.FileNumberText = "2";
+  G.PrinterDevice = "LPT2:";
+  SaveCurrent("M");
+  EXPECT_EQ(FileText(),
+            "\"\",\"\",\"2:\",0,1\r\n"
+            "15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+            "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n"
+            "\"/x/\",\"\",2,36,66,55,\"M\"\r\n");
+  EXPECT_TRUE(platform::ToneLog().empty());
+}
+
+TEST_F(ConfigTest, UnwritableDirectoryIsSkippedSilently) {
+  G.StartDirectory += "no/such/dir/";
+  SaveCurrent("Ui");
+  ClearTemporary();
+  EXPECT_FALSE(platform::FileExists(Path()));
+  EXPECT_TRUE(platform::ToneLog().empty());
+}
+
+TEST_F(ConfigTest, DriveNotReadyIsRetriedAfterAKey) {
+  WriteFile(kCustom);
+  platform::StartHeadless("{Enter}");
+  platform::InjectFileFault(71, 0, 1);  // the first read fails
+  Load();
+  EXPECT_EQ(platform::ToneLog().size(), 2u);  // one message box
+  EXPECT_EQ(G.DataPath, "/home/pw/data/");
+}
+
+TEST_F(ConfigTest, DiskFullShowsTheErrorAndLeavesTheFile) {
+  WriteFile(kExample);
+  platform::StartHeadless("{Enter}");
+  platform::InjectFileFault(61, 1, 1);  // the read works, the write fails
+  SaveCurrent("Ui");
+  EXPECT_EQ(G.ErrorState, 0);
+  EXPECT_EQ(platform::KeysLeft(), 0u);
+  EXPECT_EQ(FileText(), kExample);
+}
+
+}  // namespace

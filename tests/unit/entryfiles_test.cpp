@@ -1,0 +1,418 @@
+#include "store/entryfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "tests/unit/store_fixture.h"
+#include "platform/files.h"
+
+namespace {
+
+using frame::G;
+using testdata::Bytes;
+using testdata::FileNames;
+using testdata::Put;
+using testdata::PutRecord;
+using testdata::ReadFileBytes;
+using testdata::RecordOf;
+using testdata::WriteFileBytes;
+
+void PutLittle(Bytes& b, size_t at, uint64_t value, size_t width) {
+  for (size_t i = 0; i < width; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A state record laid out by hand: mark, warning level, last check number,
+// balance, date.
+Bytes StateRecord(double balance, float lastCheck = 0, int16_t warn = 0,
+                  const std::string& date = "        ") {
+  Bytes b(64, 0);
+  b[0] = 26;
+  PutLittle(b, 2, static_cast<uint16_t>(warn), 2);
+  PutLittle(b, 6, std::bit_cast<uint32_t>(lastCheck), 4);
+  PutLittle(b, 11, std::bit_cast<uint64_t>(balance), 8);
+  Put(b, 19, store::FixedWidth(date, 25));
+  return b;
+}
+
+double BalanceIn(const Bytes& state) {
+  uint64_t bits = 0;
+  for (size_t i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(state[11 + i]) << (8 * i);
+  return std::bit_cast<double>(bits);
+}
+
+float LastCheckIn(const Bytes& state) {
+  uint32_t bits = 0;
+  for (size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(state[6 + i]) << (8 * i);
+  return std::bit_cast<float>(bits);
+}
+
+store::EntryRecord CheckRecord() {
+  store::RecordBytes r{};
+  Bytes b = testdata::CheckRecordBytes();
+  std::copy(b.begin(), b.end(), r.begin());
+  return store::DecodeEntry(r);
+}
+
+class EntryFilesTest : public testdata::StoreTest {
+ protected:
+  void WriteStates(const std::vector<Bytes>& states, const std::string& name = "7INITC1.DAT") {
+    Bytes file;
+    for (size_t s = 0; s < states.size(); ++s) PutRecord(file, s + 1, states[s]);
+    WriteFileBytes(Path(name), file);
+  }
+  Bytes StateOnDisk(size_t sub, const std::string& name = "7INITC1.DAT") {
+    return RecordOf(ReadFileBytes(Path(name)), sub);
+  }
+};
+
+TEST_F(EntryFilesTest, AccountSuffixNamesTheCurrentAccount) {
+  const std::pair<int, const char*> cases[] = {{1, "1"}, {9, "9"}, {16, "16"}, {17, "1"}, {32, "16"}};
+  for (auto [code, suffix] : cases) {
+    EXPECT_EQ(store::AccountSuffix(code), suffix) << code;
+    EXPECT_EQ(G.FileNumberText, suffix) << code;
+  }
+}
+
+TEST_F(EntryFilesTest, NewFilesAreCreatedAndStartAtRecordThree) {
+  G.NextRecord = 40;
+  G.BillCheckDue = 0;
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  EXPECT_EQ(G.NextRecord, 3);
+  ASSERT_TRUE(store::OpenEntryFile(-2, 1));
+  EXPECT_EQ(G.BillCheckDue, 1);
+  EXPECT_EQ(G.FileNumberText, "2");
+  ASSERT_TRUE(store::OpenEntryFile(0, 1));
+  EXPECT_EQ(G.ErrorState, 3);
+  // The checking file read the state of its account on the way.
+  EXPECT_EQ(FileNames(DataPath()),
+            (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "7INVEST.DAT", "7UNPDB2.DAT"}));
+  EXPECT_EQ(G.CurrentBalance, 0);
+  EXPECT_EQ(G.BalanceDate, "        ");
+}
+
+TEST_F(EntryFilesTest, NextRecordFollowsTheFileLength) {
+  const std::pair<size_t, int32_t> cases[] = {{0, 3}, {64, 3}, {130, 3}, {192, 4}, {640, 11}};
+  for (auto [length, next] : cases) {
+    WriteFileBytes(Path("7CHECK3.DAT"), Bytes(length, 0));
+    ASSERT_TRUE(store::OpenEntryFile(3, 1));
+    EXPECT_EQ(G.NextRecord, next) << length;
+  }
+}
+
+TEST_F(EntryFilesTest, ExistingFilesAreFoundInAnyCase) {
+  WriteFileBytes(Path("7check1.dat"), Bytes(640, 0));
+  Bytes states;
+  PutRecord(states, 1, StateRecord(55.5));
+  WriteFileBytes(Path("7initc1.dat"), states);
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  EXPECT_EQ(G.NextRecord, 11);
+  EXPECT_EQ(G.CurrentBalance, 55.5);
+  EXPECT_EQ(FileNames(DataPath()), (std::vector<std::string>{"7check1.dat", "7initc1.dat"}));
+}
+
+TEST_F(EntryFilesTest, FailedOpenKeepsNextRecordAndShowsNothing) {
+  G.DataPath = Path("MISSING/");
+  G.NextRecord = 42;
+  // Path not found is a silent error: no box (the empty key script would
+  // end the test if one waited for a key).
+  EXPECT_FALSE(store::OpenEntryFile(0, 1));
+  EXPECT_EQ(G.NextRecord, 42);
+  EXPECT_EQ(G.ErrorState, 1);
+  EXPECT_TRUE(platform::ToneLog().empty());
+}
+
+TEST_F(EntryFilesTest, WriteEntryAppendsTheRecordBytes) {
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteEntry());
+  EXPECT_EQ(G.NextRecord, 4);
+  Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
+  ASSERT_EQ(file.size(), 192u);
+  EXPECT_EQ(RecordOf(file, 1), Bytes(64, 0));  // the reserved records stay zero
+  EXPECT_EQ(RecordOf(file, 2), Bytes(64, 0));
+  EXPECT_EQ(RecordOf(file, 3), testdata::CheckRecordBytes());
+
+  G.Record.Kind = 'D';
+  ASSERT_TRUE(store::WriteEntry());
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")).size(), 256u);
+  EXPECT_EQ(G.NextRecord, 5);
+}
+
+TEST_F(EntryFilesTest, ReadAndRewriteByRecordNumber) {
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteEntry());
+  G.Record = store::EntryRecord{};
+  ASSERT_TRUE(store::ReadEntry(3));
+  EXPECT_EQ(G.Record.Kind, 'C');
+  EXPECT_EQ(G.Record.Amount, 25.0);
+
+  G.Record.Kind = 'Z';
+  ASSERT_TRUE(store::RewriteEntry(3));
+  EXPECT_EQ(G.NextRecord, 4);
+  Bytes expected = testdata::CheckRecordBytes();
+  expected[0] = 'Z';
+  EXPECT_EQ(RecordOf(ReadFileBytes(Path("7CHECK1.DAT")), 3), expected);
+
+  EXPECT_FALSE(store::ReadEntry(4));  // past the end
+  EXPECT_EQ(G.Record.Kind, 'Z');
+  EXPECT_EQ(G.ErrorState, 3);
+}
+
+TEST_F(EntryFilesTest, DiskFullOnWriteEntryLeavesNoHalfRecord) {
+  platform::StartHeadless("{Enter}");  // dismisses the message box
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteEntry());
+  platform::InjectFileFault(platform::err::kDiskFull);
+  G.Record.Kind = 'D';
+  EXPECT_FALSE(store::WriteEntry());
+  EXPECT_EQ(G.ErrorState, 0);
+  EXPECT_EQ(platform::KeysLeft(), 0u);  // the box was shown and dismissed
+  EXPECT_EQ(G.NextRecord, 4);
+  Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
+  EXPECT_EQ(file.size(), 192u);
+  EXPECT_EQ(RecordOf(file, 3), testdata::CheckRecordBytes());
+}
+
+TEST_F(EntryFilesTest, WritingAfterAFailedOpenIsReported) {
+  platform::StartHeadless("{Enter}");
+  G.DataPath = Path("MISSING/");
+  EXPECT_FALSE(store::OpenEntryFile(0, 1));
+  EXPECT_FALSE(store::WriteEntry());
+  EXPECT_EQ(G.ErrorState, 0);
+  EXPECT_EQ(platform::KeysLeft(), 0u);
+}
+
+TEST_F(EntryFilesTest, ReadSubStateRepairsStoredValues) {
+  struct Case {
+    Bytes stored;
+    double balance;
+    float lastCheck;
+    const char* date;
+  };
+  const Case cases[] = {
+      {StateRecord(1e9, 12, 0, "01-05-03"), 99999999.99, 12, "01-05-03"},
+      {StateRecord(-1e9), 99999999.99, 0, "        "},
+      {StateRecord(100000000.5), 99999999.99, 0, "        "},
+      {StateRecord(0.004), 0, 0, "        "},
+      {StateRecord(-0.004), 0, 0, "        "},
+      {StateRecord(-250.75, 999999), -250.75, 999999, "        "},
+      {StateRecord(10, 1000000), 10, 0, "        "},
+      {StateRecord(10, -1), 10, 0, "        "},
+      {StateRecord(std::nan("")), 0, 0, "        "},
+      {StateRecord(10, 0, 0, "13-01-03"), 10, 0, "        "},
+      {StateRecord(10, 0, 0, "00-01-03"), 10, 0, "        "},
+      {StateRecord(10, 0, 0, "12-31-02 and more"), 10, 0, "12-31-02"},
+      {StateRecord(10, 0, 0, " 1-05-03"), 10, 0, " 1-05-03"},
+  };
+  for (const Case& c : cases) {
+    WriteStates({StateRecord(1), c.stored});
+    G.FileNumberText = "1";
+    ASSERT_TRUE(store::ReadSubState(2));
+    EXPECT_EQ(G.CurrentBalance, c.balance) << BalanceIn(c.stored);
+    EXPECT_EQ(G.LastCheckNo, c.lastCheck) << BalanceIn(c.stored);
+    EXPECT_EQ(G.BalanceDate, c.date) << BalanceIn(c.stored);
+  }
+}
+
+TEST_F(EntryFilesTest, StatePastTheEndReadsAsZero) {
+  WriteStates({StateRecord(77, 5, -3, "02-02-02")});
+  G.FileNumberText = "1";
+  ASSERT_TRUE(store::ReadSubState(1));
+  EXPECT_EQ(G.WarnLevel, -3);
+  ASSERT_TRUE(store::ReadSubState(5));
+  EXPECT_EQ(G.CurrentBalance, 0);
+  EXPECT_EQ(G.LastCheckNo, 0);
+  EXPECT_EQ(G.WarnLevel, 0);
+  EXPECT_EQ(G.BalanceDate, "        ");
+  EXPECT_EQ(platform::OpenFileCount(), 0);  // the state file is closed again
+}
+
+TEST_F(EntryFilesTest, WriteSubStateLaysTheStateOverTheRecordBuffer) {
+  G.FileNumberText = "4";
+  G.Record = CheckRecord();
+  G.CurrentBalance = 100;
+  G.LastCheckNo = 1041;
+  G.WarnLevel = -2;
+  G.BalanceDate = "01-05-03";
+  ASSERT_TRUE(store::WriteSubState(2));
+
+  Bytes expected = testdata::CheckRecordBytes();  // the bytes outside the fields
+  Put(expected, 0, {26});
+  Put(expected, 2, {0xFE, 0xFF});
+  Put(expected, 6, {0x00, 0x20, 0x82, 0x44});
+  Put(expected, 11, {0, 0, 0, 0, 0, 0, 0x59, 0x40});
+  Put(expected, 19, "01-05-03                 ");
+  Bytes file = ReadFileBytes(Path("7INITC4.DAT"));
+  ASSERT_EQ(file.size(), 128u);
+  EXPECT_EQ(RecordOf(file, 2), expected);
+  EXPECT_EQ(G.Record.Kind, 'C');  // the record buffer is unchanged
+  EXPECT_EQ(platform::OpenFileCount(), 0);
+}
+
+TEST_F(EntryFilesTest, PostingACheckLowersTheBalanceAndStoresItsNumber) {
+  WriteStates({StateRecord(100, 100)});
+  G.FileNumberText = "1";
+  G.LastCheckNo = 101;  // the check just entered
+  store::PostAmount(25, 'C', std::string(1, '\x01'), 1);
+  EXPECT_EQ(G.CurrentBalance, 75);
+  EXPECT_EQ(G.LastCheckNo, 101);
+  EXPECT_EQ(BalanceIn(StateOnDisk(1)), 75);
+  EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 101);
+}
+
+TEST_F(EntryFilesTest, EachKindPostsItsWay) {
+  const std::pair<char, double> cases[] = {{'D', 125}, {'I', 125}, {'O', 125}, {'W', 75},
+                                           {'C', 75},  {'P', 100}, {'R', 100}, {'B', 100},
+                                           {'S', 100}, {'M', 100}, {'*', 100}, {'\0', 100}};
+  for (auto [kind, after] : cases) {
+    WriteStates({StateRecord(100, 50)});
+    Bytes before = StateOnDisk(1);
+    G.FileNumberText = "1";
+    G.LastCheckNo = 77;
+    store::PostAmount(25, kind, std::string(1, '\x01'), 1);
+    EXPECT_EQ(BalanceIn(StateOnDisk(1)), after) << kind;
+    if (after == 100) {
+      EXPECT_EQ(StateOnDisk(1), before) << kind;  // nothing written
+    }
+  }
+}
+
+TEST_F(EntryFilesTest, PostingGoesToTheEntrysSubAccountAndShowsTheOneInUse) {
+  WriteStates({StateRecord(100), StateRecord(200), StateRecord(300)});
+  G.FileNumberText = "1";
+  store::PostAmount(10, 'D', std::string(1, '\x03'), 1);
+  EXPECT_EQ(BalanceIn(StateOnDisk(3)), 310);
+  EXPECT_EQ(G.CurrentBalance, 100);  // sub-account 1 is on show
+
+  // An entry for all sub-accounts is posted to sub-account 1 here.
+  store::PostAmount(5, 'W', std::string(1, '\0'), 2);
+  EXPECT_EQ(BalanceIn(StateOnDisk(1)), 95);
+  EXPECT_EQ(BalanceIn(StateOnDisk(2)), 200);
+  EXPECT_EQ(G.CurrentBalance, 200);
+}
+
+class MemoTest : public EntryFilesTest {
+ protected:
+  void SetUp() override {
+    EntryFilesTest::SetUp();
+    ASSERT_TRUE(store::OpenEntryFile(1, 1));
+    G.Record = CheckRecord();
+    G.Record.LinkMark = 'M';
+    ASSERT_TRUE(store::WriteEntry());  // main record at 3
+  }
+};
+
+TEST_F(MemoTest, MemoRecordsCarryTheTextInRemarkAndAmount) {
+  std::string memo;
+  for (int i = 0; i < 65; ++i) memo += static_cast<char>('A' + i % 26);
+  ASSERT_TRUE(store::WriteMemo(G.NextRecord, memo));
+  EXPECT_EQ(G.NextRecord, 6);
+  EXPECT_EQ(G.Record.Kind, 'C');  // the main record stays in the buffer
+
+  Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
+  ASSERT_EQ(file.size(), 5u * 64);
+  Bytes main = testdata::CheckRecordBytes();
+  main[44] = 'M';
+  Bytes first = main, second = main;
+  Put(first, 0, "M");
+  Put(first, 19, memo.substr(0, 25));
+  Put(first, 11, memo.substr(25, 8));
+  Put(first, 44, "C");
+  Put(first, 45, {0, 0, 0, 0, 0, 0, 0x10, 0x40});  // 4.0
+  Put(second, 0, "M");
+  Put(second, 19, memo.substr(33, 25));
+  Put(second, 11, memo.substr(58, 7) + " ");
+  Put(second, 44, "C");
+  Put(second, 45, {0, 0, 0, 0, 0, 0, 0x14, 0x40});  // 5.0
+  EXPECT_EQ(RecordOf(file, 3), main);
+  EXPECT_EQ(RecordOf(file, 4), first);
+  EXPECT_EQ(RecordOf(file, 5), second);
+
+  EXPECT_EQ(store::ReadMemo(3), memo);
+  EXPECT_EQ(G.Record.Kind, 'C');
+}
+
+TEST_F(MemoTest, ShortMemoReadsBackPadded) {
+  ASSERT_TRUE(store::WriteMemo(G.NextRecord, "Birthday!!"));
+  EXPECT_EQ(store::ReadMemo(3), "Birthday!!" + std::string(55, ' '));
+}
+
+TEST_F(MemoTest, MissingMemoRecords) {
+  EXPECT_EQ(store::ReadMemo(3), std::string(65, ' '));  // nothing after the main record
+
+  G.Record.Kind = 'D';  // a record that is no memo
+  ASSERT_TRUE(store::WriteEntry());
+  EXPECT_EQ(store::ReadMemo(3), std::string(65, ' '));
+
+  // Only the first memo record: the memo is its 33 characters.
+  std::string memo(65, 'q');
+  memo.replace(0, 33, std::string(33, 'p'));
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteMemo(4, memo));
+  G.Record.Kind = 'C';
+  ASSERT_TRUE(store::RewriteEntry(5));
+  EXPECT_EQ(store::ReadMemo(3), std::string(33, 'p') + std::string(32, ' '));
+}
+
+TEST_F(MemoTest, MemoRewrittenInPlaceKeepsNextRecord) {
+  ASSERT_TRUE(store::WriteMemo(4, "first"));
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteEntry());  // record 6
+  ASSERT_TRUE(store::WriteMemo(4, "second"));
+  EXPECT_EQ(G.NextRecord, 7);
+  EXPECT_EQ(store::ReadMemo(3), "second" + std::string(59, ' '));
+}
+
+TEST_F(EntryFilesTest, InvestmentHoldingArithmetic) {
+  auto record = [](char kind, double amount, double shares) {
+    store::EntryRecord r;
+    r.Kind = kind;
+    r.Amount = amount;
+    r.SeqNo = shares;
+    return r;
+  };
+  struct Step {
+    store::EntryRecord r;
+    double value, price, shares;
+  };
+  // One account through its records in date order.
+  const Step steps[] = {
+      {record('P', 10, 5), 50, 10, 5},     // bought 5 at 10
+      {record('D', 20, 5), 150, 15, 10},   // reinvested 5 at 20: average 15
+      {record('S', 99, 4), 90, 15, 6},     // sold 4, price unchanged
+      {record('C', 12, 1), 72, 12, 6},     // new value per share
+      {record('I', 3, 1), 75, 12, 6},      // interest reinvested
+      {record('E', 2, 1), 73, 12, 6},      // fee from the account
+      {record('F', 1000, 1), 73, 12, 6},   // F, N, V and Z change nothing
+      {record('N', 1000, 0), 73, 12, 6},
+      {record('V', 1000, 9), 73, 12, 6},
+      {record('Z', 1000, 9), 73, 12, 6},
+      {record('I', 4, 0), 77, 12, 6},      // without shares: P, D, I add
+      {record('P', 5, 0), 82, 12, 6},
+      {record('E', 7, 0), 75, 12, 6},      // the others subtract
+      {record('S', 5, 0), 70, 12, 6},
+      {record('S', 1, 6), -2, 12, 0},      // all sold
+      // A total below 0.0001 shares counts as 1 in the average price.
+      {record('P', 8, 0.00005), -2, 0.0004, 0.00005},
+  };
+  double value = 0, price = 0, shares = 0;
+  for (const Step& s : steps) {
+    store::ApplyInvestmentRecord(value, price, shares, s.r);
+    EXPECT_NEAR(value, s.value, 1e-6) << s.r.Kind << s.r.SeqNo;
+    EXPECT_NEAR(price, s.price, 1e-6) << s.r.Kind << s.r.SeqNo;
+    EXPECT_NEAR(shares, s.shares, 1e-9) << s.r.Kind << s.r.SeqNo;
+  }
+}
+
+TEST_F(EntryFilesTest, CloseAllFilesClosesEveryChannel) {
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  EXPECT_EQ(platform::OpenFileCount(), 1);
+  store::CloseAllFiles();
+  EXPECT_EQ(platform::OpenFileCount(), 0);
+}
+
+}  // namespace

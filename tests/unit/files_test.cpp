@@ -1,0 +1,172 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "tests/unit/store_fixture.h"
+
+namespace {
+
+using testdata::Bytes;
+using testdata::FileNames;
+using testdata::ReadFileBytes;
+namespace err = platform::err;
+
+class FilesTest : public testdata::StoreTest {};
+
+TEST_F(FilesTest, ErrnoValuesMapToErrorNumbers) {
+  const std::pair<int, int> cases[] = {
+      {ENOENT, 53},       {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},  {EROFS, 70},
+      {ENOSPC, 61},       {EDQUOT, 61},  {EFBIG, 61},  {ENAMETOOLONG, 64}, {EINVAL, 64},
+      {EILSEQ, 64},       {EIO, 57},     {EMFILE, 67}, {ENFILE, 67}, {EISDIR, 75},
+      {EBADF, 54},        {EXDEV, 57},   {0, 0},
+  };
+  for (auto [errnoValue, number] : cases)
+    EXPECT_EQ(platform::ErrorNumberFor(errnoValue), number) << errnoValue;
+}
+
+TEST_F(FilesTest, OpenTellsMissingFileFromMissingDirectory) {
+  platform::FileHandle h = -1;
+  EXPECT_EQ(platform::OpenFile(Path("NONE.DAT"), platform::OpenMode::Read, h), err::kFileNotFound);
+  EXPECT_EQ(h, -1);
+  EXPECT_EQ(platform::OpenFile(Path("NODIR/X.DAT"), platform::OpenMode::Read, h),
+            err::kPathNotFound);
+  EXPECT_EQ(platform::OpenFile(Path("NODIR/X.DAT"), platform::OpenMode::Records, h),
+            err::kPathNotFound);
+  ::mkdir((Path("SUB")).c_str(), 0755);
+  EXPECT_EQ(platform::OpenFile(Path("SUB"), platform::OpenMode::Read, h), err::kPathFileAccess);
+  EXPECT_EQ(platform::OpenFileCount(), 0);
+}
+
+TEST_F(FilesTest, RecordsModeCreatesAndReadsBackByPosition) {
+  platform::FileHandle h = -1;
+  ASSERT_EQ(platform::OpenFile(Path("R.DAT"), platform::OpenMode::Records, h), 0);
+  EXPECT_EQ(platform::OpenFileCount(), 1);
+  const char data[] = "0123456789";
+  ASSERT_EQ(platform::WriteAt(h, 4, data, 10), 0);
+  int64_t length = 0;
+  ASSERT_EQ(platform::FileLength(h, length), 0);
+  EXPECT_EQ(length, 14);
+
+  char back[8] = {};
+  size_t got = 0;
+  ASSERT_EQ(platform::ReadAt(h, 10, back, sizeof back, got), 0);
+  EXPECT_EQ(got, 4u);  // the end of the file is no error
+  EXPECT_EQ(std::string(back, got), "6789");
+  ASSERT_EQ(platform::SyncFile(h), 0);
+  platform::CloseFile(h);
+  EXPECT_EQ(h, -1);
+  EXPECT_EQ(platform::OpenFileCount(), 0);
+  platform::CloseFile(h);  // closing a closed handle does nothing
+}
+
+TEST_F(FilesTest, ClosedOrReadOnlyHandlesFailAsBadFileMode) {
+  char byte = 0;
+  size_t got = 0;
+  int64_t length = 0;
+  EXPECT_EQ(platform::ReadAt(-1, 0, &byte, 1, got), err::kBadFileMode);
+  EXPECT_EQ(platform::WriteAt(7, 0, &byte, 1), err::kBadFileMode);
+  EXPECT_EQ(platform::FileLength(-1, length), err::kBadFileMode);
+
+  testing_support::WriteFileBytes(Path("RO.DAT"), "abc");
+  platform::FileHandle h = -1;
+  ASSERT_EQ(platform::OpenFile(Path("RO.DAT"), platform::OpenMode::Read, h), 0);
+  EXPECT_EQ(platform::WriteAt(h, 0, &byte, 1), err::kBadFileMode);
+  platform::CloseFile(h);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("RO.DAT")), "abc");
+}
+
+TEST_F(FilesTest, DiskFullCutsTheFileBackToItsOldLength) {
+  platform::FileHandle h = -1;
+  ASSERT_EQ(platform::OpenFile(Path("F.DAT"), platform::OpenMode::Records, h), 0);
+  Bytes record(64, 'r');
+  ASSERT_EQ(platform::WriteAt(h, 0, record.data(), record.size()), 0);
+  platform::InjectFileFault(err::kDiskFull);
+  EXPECT_EQ(platform::WriteAt(h, 64, record.data(), record.size()), err::kDiskFull);
+  platform::CloseFile(h);
+  EXPECT_EQ(ReadFileBytes(Path("F.DAT")), record);
+}
+
+TEST_F(FilesTest, WritingToAFullDeviceReportsDiskFull) {
+  platform::FileHandle h = -1;
+  if (platform::OpenFile("/dev/full", platform::OpenMode::Records, h) != 0)
+    GTEST_SKIP() << "no /dev/full here";
+  char byte = 'x';
+  EXPECT_EQ(platform::WriteAt(h, 0, &byte, 1), err::kDiskFull);
+  platform::CloseFile(h);
+}
+
+TEST_F(FilesTest, InjectedFaultsSkipThenFailThenClear) {
+  platform::InjectFileFault(err::kDeviceIo, 1, 2);
+  platform::FileHandle h = -1;
+  EXPECT_EQ(platform::OpenFile(Path("A.DAT"), platform::OpenMode::Records, h), 0);  // skipped
+  int64_t length = 0;
+  EXPECT_EQ(platform::FileLength(h, length), err::kDeviceIo);
+  EXPECT_EQ(platform::SyncFile(h), err::kDeviceIo);
+  EXPECT_EQ(platform::FileLength(h, length), 0);  // used up
+  platform::InjectFileFault(err::kDeviceIo, 0, 5);
+  platform::InjectFileFault(0, 0, 0);
+  EXPECT_EQ(platform::SyncFile(h), 0);
+  platform::CloseFile(h);
+}
+
+TEST_F(FilesTest, NamesAreFoundWithoutRegardToCase) {
+  testing_support::WriteFileBytes(Path("7check1.dat"), "lower");
+  EXPECT_EQ(platform::ResolveCase(Path("7CHECK1.DAT")), Path("7check1.dat"));
+  EXPECT_TRUE(platform::FileExists(Path("7Check1.Dat")));
+  std::string text;
+  ASSERT_EQ(platform::ReadTextFile(Path("7CHECK1.DAT"), text), 0);
+  EXPECT_EQ(text, "lower");
+
+  // The exact name wins over another case; nothing found leaves the path.
+  testing_support::WriteFileBytes(Path("7CHECK1.DAT"), "upper");
+  EXPECT_EQ(platform::ResolveCase(Path("7CHECK1.DAT")), Path("7CHECK1.DAT"));
+  EXPECT_EQ(platform::ResolveCase(Path("7check1.dat")), Path("7check1.dat"));
+  EXPECT_EQ(platform::ResolveCase(Path("OTHER.DAT")), Path("OTHER.DAT"));
+  EXPECT_FALSE(platform::FileExists(Path("OTHER.DAT")));
+
+  // Opening for records finds the existing file instead of making a new one.
+  platform::FileHandle h = -1;
+  testing_support::WriteFileBytes(Path("account.pw7"), "x");
+  ASSERT_EQ(platform::OpenFile(Path("ACCOUNT.PW7"), platform::OpenMode::Records, h), 0);
+  platform::CloseFile(h);
+  EXPECT_EQ(FileNames(DataPath()),
+            (std::vector<std::string>{"7CHECK1.DAT", "7check1.dat", "account.pw7"}));
+}
+
+TEST_F(FilesTest, AtomicTextWriteReplacesTheFileWhole) {
+  testing_support::WriteFileBytes(Path("account.pw7"), "old");
+  ASSERT_EQ(platform::WriteTextFileAtomic(Path("ACCOUNT.PW7"), "new\r\n"), 0);
+  EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{"account.pw7"});
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("account.pw7")), "new\r\n");
+
+  platform::InjectFileFault(err::kDiskFull);
+  EXPECT_EQ(platform::WriteTextFileAtomic(Path("ACCOUNT.PW7"), "lost"), err::kDiskFull);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("account.pw7")), "new\r\n");
+
+  EXPECT_EQ(platform::WriteTextFileAtomic(Path("NODIR/A.TXT"), "x"), err::kPathNotFound);
+  EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{"account.pw7"});
+}
+
+TEST_F(FilesTest, TextReadOfMissingFileIsFileNotFound) {
+  std::string text = "stale";
+  EXPECT_EQ(platform::ReadTextFile(Path("NONE.TXT"), text), err::kFileNotFound);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(FilesTest, DeleteAndRename) {
+  testing_support::WriteFileBytes(Path("sort.dat"), "sorted");
+  testing_support::WriteFileBytes(Path("7CHECK1.DAT"), "old");
+  ASSERT_EQ(platform::DeleteFile(Path("7CHECK1.DAT")), 0);
+  ASSERT_EQ(platform::RenameFile(Path("SORT.DAT"), Path("7CHECK1.DAT")), 0);
+  EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{"7CHECK1.DAT"});
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), "sorted");
+  EXPECT_EQ(platform::DeleteFile(Path("ERASE.ME")), err::kFileNotFound);
+  EXPECT_EQ(platform::RenameFile(Path("NONE"), Path("X")), err::kFileNotFound);
+  EXPECT_TRUE(platform::DirectoryExists(DataPath()));
+  EXPECT_FALSE(platform::DirectoryExists(Path("7CHECK1.DAT")));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Other programs: arguments passed directly, failures to start told apart
+// from the program's own outcome, and the print spooler.
+#include "platform/system.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "frame/globals.h"
+#include "platform/files.h"
+#include "tests/unit/data_dir.h"
+
+namespace {
+
+using testdata::DataDir;
+using testdata::ReadFileText;
+using testdata::WriteFileText;
+
+void WriteScript(const std::string& path, const std::string& body) {
+  WriteFileText(path, "#!/bin/sh\n" + body + "\n");
+  chmod(path.c_str(), 0755);
+}
+
+// PATH is the test's own directory while the object lives.
+struct PathSetTo {
+  std::string saved;
+  explicit PathSetTo(const std::string& directory) {
+    const char* old = std::getenv("PATH");
+    saved = old != nullptr ? old : "";
+    setenv("PATH", directory.c_str(), 1);
+  }
+  ~PathSetTo() { setenv("PATH", saved.c_str(), 1); }
+  PathSetTo(const PathSetTo&) = delete;
+  PathSetTo& operator=(const PathSetTo&) = delete;
+};
+
+TEST(RunProgram, PassesArgumentsUntouchedByAnyShell) {
+  frame::ResetRunState();
+  DataDir dir;
+  const std::string tricky = "a b; $(touch gotcha) * 'q'";
+  EXPECT_EQ(platform::RunProgram("/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", tricky, dir / "out"}), 0);
+  EXPECT_EQ(ReadFileText(dir / "out"), tricky);
+  EXPECT_FALSE(platform::FileExists(dir / "gotcha"));
+}
+
+TEST(RunProgram, TellsAFailedStartFromTheProgramsOwnFailure) {
+  frame::ResetRunState();
+  DataDir dir;
+  WriteFileText(dir / "not-executable", "echo hi\n");
+  EXPECT_EQ(platform::RunProgram("false", {}), 0);  // it ran; its exit status is its own
+  EXPECT_EQ(platform::RunProgram(dir / "missing", {}), platform::err::kFileNotFound);
+  EXPECT_EQ(platform::RunProgram("pennwise-no-such-program", {}), platform::err::kFileNotFound);
+  EXPECT_EQ(platform::RunProgram(dir / "not-executable", {}), platform::err::kPermission);
+}
+
+TEST(RunShell, StartsTheUsersShell) {
+  frame::ResetRunState();
+  DataDir dir;
+  WriteScript(dir / "myshell", "echo \"$#\" > '" + (dir / "shell-ran") + "'");
+  const char* old = std::getenv("SHELL");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("SHELL", (dir / "myshell").c_str(), 1);
+  EXPECT_EQ(platform::RunShell(), 0);
+  setenv("SHELL", saved.c_str(), 1);
+  EXPECT_EQ(ReadFileText(dir / "shell-ran"), "0\n");
+}
+
+TEST(SendToPrinter, PipesTheTextToTheSpooler) {
+  frame::ResetRunState();
+  DataDir dir;
+  PathSetTo path(dir.path());
+  // lp takes the text on its standard input; box characters become UTF-8,
+  // line ends and form feeds go through as they are.
+  WriteScript(dir / "lp", "/bin/cat > '" + (dir / "printed") + "'");
+  EXPECT_EQ(platform::SendToPrinter("PRN", "Total \x9C 5\r\n\xC4\xC4\f"), 0);
+  EXPECT_EQ(ReadFileText(dir / "printed"), "Total £ 5\r\n──\f");
+}
+
+TEST(SendToPrinter, FallsBackToLprAndFailsAsPrinterNotReady) {
+  frame::ResetRunState();
+  DataDir dir;
+  PathSetTo path(dir.path());
+  EXPECT_EQ(platform::SendToPrinter("LPT1:", "x"), platform::err::kPrinterNotReady) << "no spooler";
+
+  WriteScript(dir / "lpr", "/bin/cat > '" + (dir / "printed") + "'");
+  EXPECT_EQ(platform::SendToPrinter("LPT1:", "via lpr"), 0);
+  EXPECT_EQ(ReadFileText(dir / "printed"), "via lpr");
+
+  WriteScript(dir / "lp", "exit 1");
+  EXPECT_EQ(platform::SendToPrinter("PRN", "x"), platform::err::kPrinterNotReady) << "spooler refused";
+}
+
+}  // namespace

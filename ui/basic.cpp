@@ -1,0 +1,489 @@
+#include "ui/basic.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace ui {
+
+namespace {
+
+// ---- decimal digits ---------------------------------------------------------
+// Numbers are formatted from their decimal digits: value = d0.d1d2... x 10^exponent.
+// std::to_chars/from_chars are used because they never depend on the locale.
+
+struct Decimal {
+  std::string digits;  // no leading zero; empty means zero
+  int exponent = 0;    // power of ten of digits[0]
+};
+
+// `significant` digits of a finite, non-negative value, rounded to nearest.
+Decimal ToDecimal(double value, int significant) {
+  Decimal result;
+  if (value == 0) return result;
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::scientific, significant - 1);
+  if (error != std::errc()) return result;
+  std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  size_t e = text.find('e');
+  for (char c : text.substr(0, e))
+    if (c != '.') result.digits += c;
+  int exponent = 0;
+  std::string_view expText = text.substr(e + 1);
+  if (!expText.empty() && expText[0] == '+') expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+  result.exponent = exponent;
+  return result;
+}
+
+// Rounds to the first `keep` digits, halves away from zero (on the digits).
+// keep <= 0 keeps none: the result is zero or a carried 1.
+Decimal RoundDigits(Decimal value, int keep) {
+  if (value.digits.empty() || keep >= static_cast<int>(value.digits.size())) return value;
+  if (keep < 0) return Decimal{};
+  bool up = value.digits[static_cast<size_t>(keep)] >= '5';
+  value.digits.resize(static_cast<size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && value.digits[static_cast<size_t>(i)] == '9') {
+      value.digits[static_cast<size_t>(i)] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++value.digits[static_cast<size_t>(i)];
+    } else {
+      value.digits.insert(value.digits.begin(), '1');
+      ++value.exponent;
+    }
+  }
+  size_t last = value.digits.find_last_not_of('0');
+  if (last == std::string::npos) return Decimal{};
+  value.digits.resize(last + 1);
+  return value;
+}
+
+std::string TwoDigitExponent(int exponent) {
+  std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+  if (digits.size() < 2) digits.insert(0, 1, '0');
+  return std::string(exponent < 0 ? "-" : "+") + digits;
+}
+
+// Inserts "," between groups of three digits.
+std::string GroupThousands(const std::string& digits) {
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string SpecialText(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value < 0 ? "-Inf" : "Inf";
+}
+
+// ---- VAL ---------------------------------------------------------------------
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct Scanned {
+  bool negative = false;
+  std::string digits;  // significant digits, leading zeros dropped
+  long scale = 0;      // value = 0.digits x 10^scale
+  bool anyDigit = false;
+};
+
+Scanned ScanNumber(std::string_view text) {
+  Scanned s;
+  size_t i = 0;
+  auto next = [&]() -> char {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i < text.size() ? text[i] : '\0';
+  };
+  char c = next();
+  if (c == '+' || c == '-') {
+    s.negative = c == '-';
+    ++i;
+  }
+  bool point = false;
+  long integerDigits = 0;  // significant digits before the point
+  long leadingZeros = 0;   // zeros after the point before the first significant digit
+  for (c = next(); c != '\0'; c = next()) {
+    if (IsDigit(c)) {
+      s.anyDigit = true;
+      if (s.digits.empty() && c == '0') {
+        if (point) ++leadingZeros;
+      } else {
+        s.digits += c;
+        if (!point) ++integerDigits;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    ++i;
+  }
+  long exponent = 0;
+  if (s.anyDigit && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
+    ++i;
+    bool negativeExponent = false;
+    c = next();
+    if (c == '+' || c == '-') {
+      negativeExponent = c == '-';
+      ++i;
+    }
+    for (c = next(); IsDigit(c); c = next()) {
+      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+      ++i;
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+  s.scale = (integerDigits > 0 ? integerDigits : -leadingZeros) + exponent;
+  return s;
+}
+
+// ---- PRINT USING fields ------------------------------------------------------
+
+struct NumberField {
+  size_t length = 0;
+  bool leadingPlus = false;
+  char trailingSign = 0;  // '+', '-' or 0
+  bool asterisk = false;
+  bool dollar = false;
+  bool point = false;
+  bool comma = false;
+  bool exponent = false;
+  int before = 0;    // digit positions left of the point ("**", "$$" and "," count)
+  int decimals = 0;  // digit positions right of the point
+};
+
+char At(std::string_view mask, size_t i) { return i < mask.size() ? mask[i] : '\0'; }
+
+bool ParseNumberField(std::string_view mask, size_t pos, NumberField& field) {
+  NumberField f;
+  size_t i = pos;
+  if (At(mask, i) == '+') {
+    f.leadingPlus = true;
+    ++i;
+  }
+  char c = At(mask, i);
+  if (c == '*' || c == '$') {
+    if (At(mask, i + 1) != c) return false;
+    i += 2;
+    if (c == '*') {
+      f.asterisk = true;
+      f.before += 2;
+      if (At(mask, i) == '$') {
+        f.dollar = true;
+        ++i;
+      }
+    } else {
+      f.dollar = true;
+      f.before += 1;
+    }
+  }
+  c = At(mask, i);
+  if (c == '.' || c == '#') {
+    for (c = At(mask, i); c != '\0'; c = At(mask, ++i)) {
+      if (c == '.' && !f.point) {
+        f.point = true;
+      } else if (c == '#') {
+        ++(f.point ? f.decimals : f.before);
+      } else if (c == ',' && !f.point) {
+        f.comma = true;
+        ++f.before;
+      } else {
+        break;
+      }
+    }
+  }
+  if (f.before + f.decimals == 0) return false;
+  if (mask.substr(std::min(i, mask.size()), 4) == "^^^^") {
+    f.exponent = true;
+    i += 4;
+  }
+  if (!f.leadingPlus && (At(mask, i) == '+' || At(mask, i) == '-')) f.trailingSign = mask[i++];
+  f.length = i - pos;
+  field = f;
+  return true;
+}
+
+// The digits of a number in fixed-point form, without sign.
+std::string FixedDigits(double magnitude, const NumberField& f) {
+  Decimal d = ToDecimal(magnitude, 16);
+  d = RoundDigits(d, d.exponent + 1 + f.decimals);
+  // All digits down to the last decimal as one string of digits.
+  std::string all = d.digits;
+  if (!all.empty()) all.append(static_cast<size_t>(d.exponent + 1 + f.decimals) - all.size(), '0');
+  if (all.size() < static_cast<size_t>(f.decimals))
+    all.insert(0, static_cast<size_t>(f.decimals) - all.size(), '0');
+  std::string whole = all.substr(0, all.size() - static_cast<size_t>(f.decimals));
+  std::string fraction = all.substr(whole.size());
+  if (whole.empty() && !f.point) whole = "0";
+  if (f.comma) whole = GroupThousands(whole);
+  return f.point ? whole + "." + fraction : whole;
+}
+
+// The digits of a number in exponent form, without sign; `before` digits
+// stand left of the point.
+std::string ExponentDigits(double magnitude, const NumberField& f, int before) {
+  if (magnitude == 0) return f.point ? "." + std::string(static_cast<size_t>(f.decimals), '0') + "E+00" : "0E+00";
+  int total = before + f.decimals;
+  Decimal d = ToDecimal(magnitude, 16);
+  d = RoundDigits(d, std::min(std::max(total, 1), 16));
+  if (total == 0) {
+    // No digit positions at all: only the exponent is shown.
+    return std::string(f.point ? "." : "") + "E" + TwoDigitExponent(d.exponent + 1);
+  }
+  std::string digits = d.digits;
+  digits.resize(static_cast<size_t>(total), '0');
+  std::string whole = digits.substr(0, static_cast<size_t>(before));
+  if (f.comma) whole = GroupThousands(whole);
+  std::string text = whole;
+  if (f.decimals > 0) text += "." + digits.substr(static_cast<size_t>(before));
+  else if (f.point) text += ".";
+  return text + "E" + TwoDigitExponent(d.exponent - (before - 1));
+}
+
+std::string FormatNumber(const NumberField& f, double value) {
+  if (!std::isfinite(value)) {
+    std::string text = "%" + SpecialText(value);
+    if (text.size() < f.length) text.insert(0, f.length - text.size(), ' ');
+    return text;
+  }
+  bool negative = std::signbit(value) && value != 0;
+  std::string text;
+  std::string trailing;
+  int before = f.before;
+  if (f.leadingPlus) {
+    text = negative ? "-" : "+";
+  } else if (f.trailingSign == '+') {
+    trailing = negative ? "-" : "+";
+  } else if (f.trailingSign == '-') {
+    trailing = negative ? "-" : " ";
+  } else {
+    if (negative) text = "-";
+    // Without a sign position of its own, the exponent form keeps one
+    // digit position free for the minus.
+    if (!f.dollar) before = std::max(before - 1, 0);
+  }
+  if (f.dollar) text += '$';
+  double magnitude = std::fabs(value);
+  text += f.exponent ? ExponentDigits(magnitude, f, before) : FixedDigits(magnitude, f);
+  text += trailing;
+  if (text.size() < f.length) {
+    // A zero goes before a bare point when there is room for it.
+    if (text[0] == '.') text.insert(0, 1, '0');
+    else if ((text[0] == '+' || text[0] == '-') && text.size() > 1 && text[1] == '.')
+      text.insert(1, 1, '0');
+  }
+  if (text.size() > f.length) return "%" + text;
+  text.insert(0, f.length - text.size(), f.asterisk ? '*' : ' ');
+  return text;
+}
+
+// Text fields: "!", "&" or a backslash pair; returns the field width
+// (0 for "&").
+bool ParseTextField(std::string_view mask, size_t pos, size_t& length) {
+  char c = mask[pos];
+  if (c == '!' || c == '&') {
+    length = 1;
+    return true;
+  }
+  if (c != '\\') return false;
+  size_t i = pos + 1;
+  while (i < mask.size() && mask[i] == ' ') ++i;
+  if (i >= mask.size() || mask[i] != '\\') return false;
+  length = i - pos + 1;
+  return true;
+}
+
+std::string FormatText(char kind, size_t width, std::string_view text) {
+  if (kind == '&') return std::string(text);
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string ArgText(const UsingArg& arg) { return arg.isText ? arg.text : Str(arg.number); }
+double ArgNumber(const UsingArg& arg) { return arg.isText ? Val(arg.text) : arg.number; }
+
+// STR$ with `precision` significant digits.
+std::string StrDigits(double value, int precision) {
+  if (!std::isfinite(value)) return value < 0 ? "-Inf" : " " + SpecialText(value);
+  std::string sign = value < 0 ? "-" : " ";
+  Decimal d = ToDecimal(std::fabs(value), precision);
+  size_t last = d.digits.find_last_not_of('0');
+  if (last == std::string::npos) return " 0";
+  d.digits.resize(last + 1);
+  int count = static_cast<int>(d.digits.size());
+  if (d.exponent >= precision || count - d.exponent > precision + 1) {
+    std::string mantissa = d.digits.substr(0, 1);
+    if (count > 1) mantissa += "." + d.digits.substr(1);
+    return sign + mantissa + "E" + TwoDigitExponent(d.exponent);
+  }
+  if (d.exponent < 0)
+    return sign + "." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
+  size_t wholeCount = static_cast<size_t>(d.exponent + 1);
+  if (wholeCount >= d.digits.size()) return sign + d.digits + std::string(wholeCount - d.digits.size(), '0');
+  return sign + d.digits.substr(0, wholeCount) + "." + d.digits.substr(wholeCount);
+}
+
+template <typename Int>
+Int ClampToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  return static_cast<Int>(value);
+}
+
+double RoundHalfEven(double value) {
+  double down = std::floor(value);
+  double rest = value - down;
+  if (rest > 0.5) return down + 1;
+  if (rest < 0.5) return down;
+  return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+}  // namespace
+
+// ---- numbers to and from text -------------------------------------------------
+
+double Val(std::string_view text) {
+  Scanned s = ScanNumber(text);
+  if (s.digits.empty()) return 0;
+  double value = 0;
+  if (s.scale > 400) {
+    value = std::numeric_limits<double>::max();
+  } else if (s.scale >= -400) {
+    std::string number = "0." + s.digits + "e" + std::to_string(s.scale);
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) value = s.scale > 0 ? std::numeric_limits<double>::max() : 0;
+  }
+  return s.negative ? -value : value;
+}
+
+bool ValHasDigits(std::string_view text) { return ScanNumber(text).anyDigit; }
+
+std::string Str(double value) { return StrDigits(value, 15); }
+
+std::string StrSingle(float value) { return StrDigits(static_cast<double>(value), 7); }
+
+// ---- string functions ---------------------------------------------------------
+
+std::string LTrim(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string RTrim(std::string_view text) {
+  size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+std::string Trim(std::string_view text) { return LTrim(RTrim(text)); }
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string Space(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
+
+std::string Left(std::string_view text, int n) {
+  if (n <= 0) return {};
+  return std::string(text.substr(0, static_cast<size_t>(n)));
+}
+
+std::string Right(std::string_view text, int n) {
+  if (n <= 0) return {};
+  size_t count = std::min(text.size(), static_cast<size_t>(n));
+  return std::string(text.substr(text.size() - count));
+}
+
+std::string Mid(std::string_view text, int start) {
+  if (start < 1 || static_cast<size_t>(start) > text.size()) return {};
+  return std::string(text.substr(static_cast<size_t>(start - 1)));
+}
+
+std::string Mid(std::string_view text, int start, int length) {
+  if (length < 0) return {};
+  return Left(Mid(text, start), length);
+}
+
+// ---- rounding -----------------------------------------------------------------
+
+int32_t CInt(double value) { return ClampToInt<int32_t>(RoundHalfEven(value)); }
+int16_t CInt16(double value) { return ClampToInt<int16_t>(RoundHalfEven(value)); }
+int Fix(double value) { return ClampToInt<int>(std::trunc(value)); }
+int IntFloor(double value) { return ClampToInt<int>(std::floor(value)); }
+
+// ---- PRINT USING ----------------------------------------------------------------
+
+std::string UsingLine(std::string_view mask, const std::vector<UsingArg>& args) {
+  std::string out;
+  // Literal text before the first field of a pass over the mask is held
+  // back until that field gets a value.
+  std::string held;
+  bool holding = true;
+  bool anyField = false;
+  size_t next = 0;
+  auto emit = [&](char c) { (holding ? held : out) += c; };
+
+  size_t pos = 0;
+  while (true) {
+    if (pos >= mask.size()) {
+      if (!anyField || next >= args.size()) break;
+      pos = 0;
+      held.clear();
+      holding = true;
+      continue;
+    }
+    char c = mask[pos];
+    if (c == '_') {
+      emit(pos + 1 < mask.size() ? mask[pos + 1] : '_');
+      pos += 2;
+      continue;
+    }
+    size_t width = 0;
+    NumberField number;
+    bool isText = ParseTextField(mask, pos, width);
+    bool isNumber = !isText && ParseNumberField(mask, pos, number);
+    if (!isText && !isNumber) {
+      emit(c);
+      ++pos;
+      continue;
+    }
+    anyField = true;
+    if (next >= args.size()) break;
+    if (holding) {
+      out += held;
+      holding = false;
+    }
+    const UsingArg& arg = args[next++];
+    if (isText) {
+      out += FormatText(c, width, ArgText(arg));
+      pos += width;
+    } else {
+      out += FormatNumber(number, ArgNumber(arg));
+      pos += number.length;
+    }
+  }
+  if (!anyField) out += held;
+  return out;
+}
+
+std::string Using(std::string_view mask, double value) { return UsingLine(mask, {value}); }
+
+std::string Using(std::string_view mask, std::string_view text) { return UsingLine(mask, {text}); }
+
+}  // namespace ui

@@ -1,0 +1,130 @@
+#pragma once
+// The text and number helpers of the BASIC runtime the program's formats
+// come from: VAL, STR$, the string functions, CINT/FIX/INT and PRINT USING.
+// Every screen and report formats its numbers through these, so that all of
+// them agree on blanks, signs, rounding and overflow.
+//
+// Texts are CP437 byte strings; nothing here converts characters.
+//
+// Numbers read from files can be anything (a memo record keeps text in its
+// amount bytes), so every function here accepts NaN and infinities:
+//   - Str/StrSingle give " NaN", " Inf" or "-Inf";
+//   - PRINT USING number fields show "%NaN", "%Inf" or "%-Inf", right-aligned
+//     in the field like any other number that does not fit it;
+//   - CInt/CInt16/Fix/IntFloor give 0 for NaN and clamp everything else to
+//     the range of their result type.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace ui {
+
+// ---- numbers to and from text ---------------------------------------------
+
+// VAL: the value of the number the text starts with. Blanks, tabs and line
+// feeds are skipped everywhere ("1 2" is 12); an optional sign, digits with
+// one ".", then an exponent "E" or "D" with optional sign. Reading stops at
+// the first other character: "12abc" is 12, "1,000" is 1, "" and "abc" are
+// 0. Values beyond the double range give the largest double of that sign.
+double Val(std::string_view text);
+
+// True when Val finds at least one digit of a number in the text (so a
+// blank field is told apart from one holding "0").
+bool ValHasDigits(std::string_view text);
+
+// STR$ of a double: a leading blank for numbers that are not negative, "-"
+// for negative ones; up to 15 significant digits, no trailing zeros, no
+// zero before the point (" .5", "-.25"). Numbers needing more than 15
+// digits before the point or more than 15 decimals use the exponent form
+// " 1E+15", " 1.5E-20".
+std::string Str(double value);
+
+// STR$ of a single-precision number: the same with 7 significant digits
+// (" 1E+07" from ten million on).
+std::string StrSingle(float value);
+
+// ---- string functions -----------------------------------------------------
+
+// LTRIM$ / RTRIM$ and both: only blanks (code 32) are removed.
+std::string LTrim(std::string_view text);
+std::string RTrim(std::string_view text);
+std::string Trim(std::string_view text);
+
+// UCASE$: ASCII letters only; bytes above 127 are kept as they are.
+std::string Upper(std::string_view text);
+
+// SPACE$: n blanks, "" for n <= 0.
+std::string Space(int n);
+
+// LEFT$ / RIGHT$: at most n characters; n <= 0 gives "".
+std::string Left(std::string_view text, int n);
+std::string Right(std::string_view text, int n);
+
+// MID$: from the 1-based position `start`, the rest of the text or at most
+// `length` characters. A start past the end, a start below 1 or a negative
+// length give "".
+std::string Mid(std::string_view text, int start);
+std::string Mid(std::string_view text, int start, int length);
+
+// ---- rounding -------------------------------------------------------------
+
+// CINT: to the nearest whole number, halves to the even neighbour
+// (12.5 -> 12, 13.5 -> 14, -2.5 -> -2). NaN gives 0; values beyond the
+// range give its nearest end.
+int32_t CInt(double value);
+int16_t CInt16(double value);
+
+// FIX: towards zero. INT: downwards (INT(-2.5) is -3). NaN gives 0; values
+// beyond the int range give its nearest end.
+int Fix(double value);
+int IntFloor(double value);
+
+// ---- PRINT USING ----------------------------------------------------------
+//
+// Mask fields:
+//   number  "#" digit positions, one "." for the point, "," left of the point
+//           for thousands separators (it is a digit position too), a leading
+//           "+" or a trailing "+"/"-" for the sign, "**" (asterisk fill, two
+//           positions), "$$" (floating currency, one position and the "$"),
+//           "**$", and "^^^^" after the digits for the exponent form.
+//           Rounded to the shown decimals, halves away from zero (after
+//           taking the value to 16 significant digits, so 2.675 shows as
+//           2.68). A negative number needs a position for its "-". A number
+//           too wide for its field is printed whole with "%" in front.
+//   text    "!" the first character, "\" n blanks "\" the first n+2
+//           characters (blank padded), "&" the whole text.
+//   "_"     the next mask character is literal.
+// Everything else is copied.
+
+// One value of a PRINT USING list: a number or a text.
+struct UsingArg {
+  bool isText = false;
+  double number = 0;
+  std::string text;
+
+  // Any arithmetic value is a number (a single character must be given as
+  // a text).
+  template <typename T>
+    requires std::is_arithmetic_v<T>
+  UsingArg(T value) : number(static_cast<double>(value)) {}
+  UsingArg(std::string_view value) : isText(true), text(value) {}
+  UsingArg(const std::string& value) : isText(true), text(value) {}
+  UsingArg(const char* value) : isText(true), text(value) {}
+};
+
+// PRINT USING mask; args: fields take the arguments in turn; the mask is
+// used again from its start while arguments remain. Output stops at the
+// first field that finds no argument left (text before it is kept, except
+// the text before the first field of a repeated mask). A mask without any
+// field gives its literal text once.
+// A number given to a text field is formatted as its Str text; a text given
+// to a number field counts as its Val.
+std::string UsingLine(std::string_view mask, const std::vector<UsingArg>& args);
+
+// PRINT USING mask; value.
+std::string Using(std::string_view mask, double value);
+std::string Using(std::string_view mask, std::string_view text);
+
+}  // namespace ui

@@ -1,0 +1,247 @@
+#include "ui/dates.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "frame/globals.h"
+#include "platform/console.h"
+#include "ui/basic.h"
+#include "ui/editor.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::string_view kMonthNames =
+    "January  February March    April    May      June     July     August   SeptemberOctober  November December ";
+constexpr std::string_view kMonthDays = "312831303130313130313031";
+
+bool ValidMonth(int month) { return month >= 1 && month <= 12; }
+
+// The three values in screen order for the configured date order.
+std::array<int, 3> ScreenOrder(int month, int day, int year) {
+  switch (frame::G.DateOrder) {
+    case 1: return {day, month, year};
+    case 2: return {year, month, day};
+    default: return {month, day, year};
+  }
+}
+
+// The last-balanced date text, or the never-balanced date when none is set.
+std::string BalanceDateText() {
+  const std::string& text = frame::G.BalanceDate;
+  if (text.empty() || CInt(Val(Left(text, 2))) == 0) return kNeverBalanced;
+  return text;
+}
+
+int16_t PartValue(std::string_view text) { return CInt16(Val(text)); }
+
+bool ValidField(int field) { return field >= 0 && field <= frame::kMaxFields; }
+
+double FieldValue(int field) { return ValidField(field) ? Val(frame::FieldText(field)) : 0; }
+
+// A field's text replaced by blanks of the field's width.
+void BlankField(int field) {
+  size_t i = static_cast<size_t>(field);
+  int width = frame::G.Layout.FieldLastCol[i] - frame::G.Layout.FieldFirstCol[i] + 1;
+  frame::FieldText(field) = Space(width);
+}
+
+uint8_t DateByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+
+// A number right-aligned in two characters.
+std::string TwoWide(int value) { return Right("  " + LTrim(Str(value)), 2); }
+
+// The day count of a date and the month correction of its formula.
+int DayCount(int month, int day, int year, double& count) {
+  int years = FullYear(year) - 1900;
+  int countedYears = years;
+  int correction = 0;
+  if (month < 3) {
+    countedYears = years - 1;
+  } else {
+    correction = IntFloor(0.4 * month + 2.3);
+  }
+  count = 365.0 * years + 31.0 * (month - 1) + day + std::floor(countedYears / 4.0) - correction;
+  return correction;
+}
+
+}  // namespace
+
+int FullYear(int twoDigitYear) {
+  if (twoDigitYear >= 0 && twoDigitYear <= 68) return 2000 + twoDigitYear;
+  return 1900 + twoDigitYear;
+}
+
+bool IsLeapYear(int year) {
+  int full = FullYear(year);
+  return full % 4 == 0 && (full % 100 != 0 || full % 400 == 0);
+}
+
+void TodayDate(int16_t& month, int16_t& day, int16_t& year, int source) {
+  std::string text = source == 1 ? BalanceDateText() : platform::SystemDate();
+  month = PartValue(Left(text, 2));
+  day = PartValue(Mid(text, 4, 2));
+  year = PartValue(Right(text, 2));
+}
+
+void DateToFields(int16_t& month, int16_t& day, int16_t& year, int16_t& first, int16_t& second,
+                  int16_t& third) {
+  if (month == 0 && year == 0) {
+    month = frame::G.Record.Month;
+    day = frame::G.Record.Day;
+    year = frame::G.Record.Year;
+  }
+  std::array<int, 3> order = ScreenOrder(month, day, year);
+  first = static_cast<int16_t>(order[0]);
+  second = static_cast<int16_t>(order[1]);
+  third = static_cast<int16_t>(order[2]);
+}
+
+void CheckDate(int& result, int f1, int f2, int f3) {
+  bool silent = result == 99;
+  result = 0;
+  for (int i = std::max(f1, 0); i <= f3 && ValidField(i); ++i)
+    if (Val(frame::FieldText(i)) < 0) BlankField(i);
+
+  int monthField = f1, dayField = f2, yearField = f3;
+  if (frame::G.DateOrder == 1) {
+    monthField = f2;
+    dayField = f1;
+  } else if (frame::G.DateOrder == 2) {
+    monthField = f2;
+    dayField = f3;
+    yearField = f1;
+  }
+  int month = CInt(FieldValue(monthField));
+  int day = CInt(FieldValue(dayField));
+  int year = CInt(FieldValue(yearField));
+  frame::G.Record.Month = DateByte(month);
+  frame::G.Record.Day = DateByte(day);
+  frame::G.Record.Year = DateByte(year);
+
+  // A year field must hold a number: a blank one would otherwise be 2000.
+  bool yearTyped = ValidField(yearField) && ValHasDigits(frame::FieldText(yearField));
+  if (!ValidMonth(month)) result = monthField;
+  else if (day < 1 || day > DaysInMonth(month, year)) result = dayField;
+  else if (!yearTyped || year < 0 || year > 99) result = yearField;
+  if (result == 0 || silent) return;
+  EditForm("BAD DATE", result);
+}
+
+bool DaysInMonth(int month, int year, int& days) {
+  if (!ValidMonth(month)) {
+    days = 31;
+    return false;
+  }
+  bool leap = IsLeapYear(year);
+  size_t at = static_cast<size_t>(month - 1) * 2;
+  days = (kMonthDays[at] - '0') * 10 + (kMonthDays[at + 1] - '0');
+  if (month == 2 && leap) ++days;
+  return leap;
+}
+
+int DaysInMonth(int month, int year) {
+  int days = 0;
+  DaysInMonth(month, year, days);
+  return days;
+}
+
+void FormatDate(std::string& text, int& style) {
+  std::string source;
+  int month = frame::G.Record.Month;
+  if (style == 1 || style == 4 || style == 6) {
+    source = style == 6 ? BalanceDateText() : platform::SystemDate();
+    month = PartValue(Left(source, 2));
+    if (style == 6) style = 4;
+  }
+  std::string monthNumber = TwoWide(month);
+  std::string sourceDay = Mid(source, 4, 2);
+  std::string sourceYear = Right(source, 4);
+  std::string recordDay = TwoWide(frame::G.Record.Day);
+  std::string recordYear = std::to_string(FullYear(frame::G.Record.Year));
+
+  std::string dayPart, monthPart, yearPart;
+  bool words = true;
+  switch (style) {
+    case 1:
+      dayPart = sourceDay;
+      monthPart = MonthAbbreviation(month);
+      yearPart = sourceYear;
+      break;
+    case 2:
+    case 3:
+      dayPart = recordDay;
+      monthPart = style == 2 ? MonthAbbreviation(month) : MonthName(month);
+      yearPart = recordYear;
+      break;
+    case 4:
+      dayPart = sourceDay;
+      monthPart = monthNumber;
+      yearPart = Right(sourceYear, 2);
+      words = false;
+      break;
+    case 5:
+      dayPart = recordDay;
+      monthPart = monthNumber;
+      yearPart = Right(recordYear, 2);
+      words = false;
+      break;
+    default:
+      text.clear();
+      return;
+  }
+  int order = frame::G.DateOrder;
+  std::string a = "/", b = "/";
+  if (words) {
+    a = order == 2 ? ", " : " ";
+    b = order == 2 ? " " : ", ";
+  }
+  switch (order) {
+    case 1: text = dayPart + a + monthPart + b + yearPart; break;
+    case 2: text = yearPart + a + monthPart + b + dayPart; break;
+    default: text = monthPart + a + dayPart + b + yearPart; break;
+  }
+}
+
+int DayNumber(int16_t& month, int16_t& day, int16_t& year, float& dayNumber) {
+  if (month == 0) {
+    month = frame::G.Record.Month;
+    day = frame::G.Record.Day;
+    year = frame::G.Record.Year;
+  }
+  if (month == 0 && day == 0 && year == 0) {
+    dayNumber = 0;
+    return -1;
+  }
+  double count = 0;
+  int correction = DayCount(month, day, year, count);
+  dayNumber = static_cast<float>(count);
+  return correction;
+}
+
+float DayNumberOf(int month, int day, int year) {
+  if (month == 0 && day == 0 && year == 0) return 0;
+  double count = 0;
+  DayCount(month, day, year, count);
+  return static_cast<float>(count);
+}
+
+std::string MonthName(int month) {
+  if (!ValidMonth(month)) return {};
+  return RTrim(kMonthNames.substr(static_cast<size_t>(month - 1) * 9, 9));
+}
+
+std::string MonthAbbreviation(int month) {
+  std::string name = MonthName(month);
+  if (name.empty() || name == "May") return name;
+  return name.substr(0, 3) + ".";
+}
+
+std::string NumericDate(int month, int day, int year) {
+  std::array<int, 3> order = ScreenOrder(month, day, year);
+  return UsingLine("##/##/##", {order[0], order[1], order[2]});
+}
+
+}  // namespace ui

@@ -1,0 +1,139 @@
+#include "ui/errors.h"
+
+#include <array>
+
+#include "frame/globals.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "store/entryfiles.h"
+#include "ui/basic.h"
+#include "ui/windows.h"
+
+namespace ui {
+namespace {
+
+// What the handler does besides showing the message.
+enum class Extra { None, ClearPaths, CloseFiles };
+
+struct TableRow {
+  std::array<int, 5> numbers;  // 0 ends the list
+  const char* line1;
+  const char* line2;
+  ErrorMessage::Kind kind;
+  Extra extra;
+};
+
+constexpr ErrorMessage::Kind E = ErrorMessage::Error, S = ErrorMessage::Silent,
+                             R = ErrorMessage::Retry, W = ErrorMessage::Warning;
+
+// The numbers are those of the BASIC runtime's error codes; 150..156 are the
+// program's own.
+constexpr TableRow kTable[] = {
+    {{5}, "ILLEGAL OPERATION. SEE MANUAL", "FOR CORRECT METHOD", E, Extra::None},
+    {{7, 14}, "OUT OF MEMORY, CAN'T CONTINUE", "ADD MEMORY/REMOVE UTILITIES", E, Extra::None},
+    {{11}, "DIVIDE BY ZERO", "", E, Extra::None},
+    {{24, 25}, "PRINTER IS OFF, JAMMED", "OR NOT SELECTED.", E, Extra::None},
+    {{27}, "PRINTER IS OUT OF PAPER", "", R, Extra::None},
+    {{52, 75}, "BAD DRIVE, PATH OR FILE NAME", "RESET SYSTEM & DATA PATHS", E, Extra::ClearPaths},
+    {{53, 62, 64, 70, 76}, "", "", S, Extra::None},
+    {{54, 55}, "SYSTEM DISK IS WRITE PROTECTED", "OR OTHER FILE ERROR", E, Extra::CloseFiles},
+    {{56}, "TOO MANY RECORDS TO ARCHIVE", "", E, Extra::None},
+    {{57}, "FAULTY DEVICE INPUT/OUTPUT", "(EITHER DISK OR PRINTER)", E, Extra::None},
+    {{61}, "DISK FULL.  START NEW DISK", "OR ARCHIVE SOME DATA", E, Extra::None},
+    {{63}, "INVALID FILE DATA, RETRY", "", E, Extra::None},
+    {{67}, "BAD PATH OR TOO MANY FILES", "RESET SYSTEM &DATA PATHS", E, Extra::ClearPaths},
+    {{68}, "WRONG PRINTER SELECTED", "", E, Extra::None},
+    {{71}, "DRIVE DOOR OPEN", "", R, Extra::None},
+    {{72}, "BAD DISK. PW-7 CAN'T FIX. USE", "CHKDSK. BACK UP YOUR DATA!", E, Extra::None},
+    {{150}, "Can't change main rec. amount.", "Change the split rec. instead.", W, Extra::None},
+    {{152}, "This operation has failed.", "Please notify Quillbrook.", E, Extra::None},
+    {{153}, "Transaction is post-dated and", "may not print on some reports.", W, Extra::None},
+    {{154}, "No macro found.  Try again or", "make new macro (configuration).", W, Extra::None},
+    {{155}, "Help file wasn't found.  Please", "check the configuration.       ", W, Extra::None},
+    {{156}, "Printing will start here. Align", "check in printer if necessary.", W, Extra::None},
+};
+
+const TableRow* FindRow(int number) {
+  if (number == 0) return nullptr;  // 0 only ends a row's list
+  for (const TableRow& row : kTable)
+    for (int n : row.numbers)
+      if (n == number) return &row;
+  return nullptr;
+}
+
+void DoExtra(int number) {
+  const TableRow* row = FindRow(number);
+  if (row == nullptr) return;
+  if (row->extra == Extra::ClearPaths) {
+    frame::G.DataPath.clear();
+    frame::G.SystemPath.clear();
+  } else if (row->extra == Extra::CloseFiles) {
+    store::CloseAllFiles();
+  }
+}
+
+void ShowBox(int number, int location, const ErrorMessage& message) {
+  SaveScreen(0);
+  platform::Tone(2000, 1);
+  platform::Tone(1000, 1);
+  DrawWindow(6, 13, 26, 60, 3, 4);
+  if (message.kind == ErrorMessage::Warning) {
+    PrintAt("■ ■ ■  Warning Message  ■ ■ ■"_cp, 7, 29, 3, 4);
+  } else {
+    PrintAt("■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■"_cp, 7, 28, 3, 4);
+    PrintAt("Error" + Str(number) + " in line" + Str(location), 9, 28, 3, 4);
+  }
+  PrintAt(message.line1, 11, 28, 3, 4);
+  PrintAt(message.line2, 12, 28, 3, 4);
+  PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
+  RestoreScreen(0);
+}
+
+}  // namespace
+
+ErrorMessage MessageFor(int number) {
+  ErrorMessage message;
+  if (const TableRow* row = FindRow(number)) {
+    message.line1 = row->line1;
+    message.line2 = row->line2;
+    message.kind = row->kind;
+  }
+  return message;
+}
+
+void ErrorHandler(int number, int location) {
+  ErrorMessage message = MessageFor(number);
+  switch (message.kind) {
+    case ErrorMessage::Error: frame::G.ErrorState = 0; break;
+    case ErrorMessage::Silent: frame::G.ErrorState = 1; break;
+    case ErrorMessage::Retry: frame::G.ErrorState = 2; break;
+    case ErrorMessage::Warning: frame::G.ErrorState = 1; break;
+  }
+  DoExtra(number);
+  if (message.kind == ErrorMessage::Silent) return;
+  ShowBox(number, location, message);
+}
+
+bool Guarded(Recovery recovery, const std::function<int()>& step, int location) {
+  for (;;) {
+    frame::G.ErrorState = 3;
+    int number = step();
+    if (number == 0) return true;
+    ErrorHandler(number, location);
+    if (recovery == Recovery::Command) {
+      if (frame::G.ErrorState == 0) throw AbandonCommand{};
+      return false;
+    }
+    if (frame::G.ErrorState < 2) return false;
+  }
+}
+
+void RaiseError(int number, int location) {
+  // The hidden error test accepts any number; those the runtime could not
+  // raise count as an illegal operation.
+  if (number < 1 || number > 255) number = 5;
+  ErrorHandler(number, location);
+  if (frame::G.ErrorState == 0) throw AbandonCommand{};
+}
+
+}  // namespace ui

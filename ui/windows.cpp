@@ -1,0 +1,251 @@
+#include "ui/windows.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "frame/globals.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
+#include "ui/dates.h"
+
+namespace ui {
+namespace {
+
+using frame::G;
+
+std::array<std::optional<platform::ScreenCells>, 6> savedScreens;
+
+const uint8_t kBackdropChar = static_cast<uint8_t>("░"_cp[0]);
+
+struct FrameChars {
+  uint8_t topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
+};
+
+// Top-left, horizontal, top-right, vertical, bottom-left, bottom-right.
+FrameChars FrameFor(int style) {
+  static const char* const kStyles[] = {"      ", "┌─┐│└┘", "╔═╗║╚╝", "╓─╖║╙╜", "╒═╕│╘╛"};
+  std::string c = platform::ToCp437(kStyles[style]);
+  auto at = [&](size_t i) { return static_cast<uint8_t>(c[i]); };
+  return {at(0), at(1), at(2), at(3), at(4), at(5)};
+}
+
+void PutRun(int row, int col, uint8_t ch, int count, uint8_t attr) {
+  for (int i = 0; i < count; ++i) platform::PutCell(row, col + i, ch, attr);
+}
+
+// Draws the frame around the inner rectangle top..bottom, left..right.
+void DrawBoxAt(int top, int left, int bottom, int right, const FrameChars& f, uint8_t attr) {
+  int width = right - left + 1;
+  platform::PutCell(top - 1, left - 1, f.topLeft, attr);
+  PutRun(top - 1, left, f.horizontal, width, attr);
+  platform::PutCell(top - 1, right + 1, f.topRight, attr);
+  for (int row = top; row <= bottom; ++row) {
+    platform::PutCell(row, left - 1, f.vertical, attr);
+    PutRun(row, left, ' ', width, attr);
+    platform::PutCell(row, right + 1, f.vertical, attr);
+  }
+  platform::PutCell(bottom + 1, left - 1, f.bottomLeft, attr);
+  PutRun(bottom + 1, left, f.horizontal, width, attr);
+  platform::PutCell(bottom + 1, right + 1, f.bottomRight, attr);
+}
+
+void ShadeCell(int row, int col, int shadow) {
+  if (shadow > 0) {
+    platform::PutCell(row, col, kBackdropChar, static_cast<uint8_t>(shadow));
+  } else {
+    platform::SetAttribute(row, col, shadow == -2 ? AttributeOf(8, 0) : AttributeOf(0, 0));
+  }
+}
+
+// The shadow falls two columns to the left and one row down.
+void DrawShadow(int frameTop, int frameLeft, int frameBottom, int frameRight, int shadow) {
+  for (int row = frameTop + 1; row <= frameBottom; ++row) {
+    ShadeCell(row, frameLeft - 2, shadow);
+    ShadeCell(row, frameLeft - 1, shadow);
+  }
+  for (int col = frameLeft - 2; col <= frameRight - 2; ++col) ShadeCell(frameBottom + 1, col, shadow);
+}
+
+std::string Repeat(const std::string& piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+std::string PadRight(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+}  // namespace
+
+uint8_t AttributeOf(int fg, int bg) {
+  return static_cast<uint8_t>(((fg & 16) * 8 + bg * 16 + (fg & 15)) & 0xFF);
+}
+
+uint8_t SlotAttribute(int fgSlot, int bgSlot) {
+  return AttributeOf(G.ColourTable[static_cast<size_t>(fgSlot)],
+                     G.ColourTable[static_cast<size_t>(bgSlot)]);
+}
+
+void PrintAtColours(const std::string& text, int row, int col, int fg, int bg) {
+  uint8_t attr = AttributeOf(fg, bg);
+  for (char c : text) {
+    if (col > platform::kCols) {
+      col = 1;
+      ++row;
+    }
+    platform::PutCell(row, col, static_cast<uint8_t>(c), attr);
+    ++col;
+  }
+}
+
+void PrintAt(const std::string& text, int row, int col, int fgSlot, int bgSlot) {
+  PrintAtColours(text, row, col, G.ColourTable[static_cast<size_t>(fgSlot)],
+                 G.ColourTable[static_cast<size_t>(bgSlot)]);
+}
+
+void PauseMessage(const std::string& text, int row) {
+  PrintAt(text, row, 1, 3, 4);
+  platform::WaitKey();
+  PrintAt(std::string(text.size(), ' '), row, 1, 0, 1);
+}
+
+void BoxDraw(int innerTop, int innerLeft, int innerBottom, int innerRight, int style, int fg,
+             int bg, const BoxOptions& options) {
+  platform::SetCursorVisible(false);
+  if (style < 0 || style > 4) style = kBlank;
+  FrameChars chars = FrameFor(style);
+  uint8_t attr = AttributeOf(fg, bg);
+
+  if (options.openingEffect) {
+    int halfWidth = (innerRight - innerLeft) / 2;
+    int halfHeight = (innerBottom - innerTop) / 2;
+    int top = innerTop + halfHeight, bottom = innerBottom - halfHeight;
+    int left = innerLeft + halfWidth, right = innerRight - halfWidth;
+    for (;;) {
+      DrawBoxAt(top, left, bottom, right, chars, attr);
+      if (top == innerTop && bottom == innerBottom && left == innerLeft && right == innerRight) break;
+      top = std::max(innerTop, top - 1);
+      bottom = std::min(innerBottom, bottom + 1);
+      left = std::max(innerLeft, left - 3);
+      right = std::min(innerRight, right + 3);
+      platform::Present();
+    }
+  } else {
+    DrawBoxAt(innerTop, innerLeft, innerBottom, innerRight, chars, attr);
+  }
+
+  int frameWidth = innerRight - innerLeft + 3;
+  if (!options.title.empty() && frameWidth - 5 >= static_cast<int>(options.title.size())) {
+    PrintAtColours("[" + options.title + "]", innerTop - 1, innerLeft, fg, bg);
+    if (options.titleColour != -1)
+      PrintAtColours(options.title, innerTop - 1, innerLeft + 1, options.titleColour, bg);
+  }
+  if (options.shadow != 0)
+    DrawShadow(innerTop - 1, innerLeft - 1, innerBottom + 1, innerRight + 1, options.shadow);
+}
+
+void DrawWindow(int top, int bottom, int left, int right, int fgSlot, int bgSlot) {
+  BoxOptions options;
+  options.shadow = -2;
+  BoxDraw(top + 1, left + 1, bottom - 1, right - 1, kDouble,
+          G.ColourTable[static_cast<size_t>(fgSlot)], G.ColourTable[static_cast<size_t>(bgSlot)],
+          options);
+}
+
+void Highlight(int top, int left, int bottom, int right, int fgSlot, int bgSlot) {
+  uint8_t attr = SlotAttribute(fgSlot, bgSlot);
+  for (int row = top; row <= bottom; ++row)
+    for (int col = left; col <= right; ++col) platform::SetAttribute(row, col, attr);
+}
+
+void SaveScreen(int slot) {
+  if (slot < 0 || slot > 5) return;
+  savedScreens[static_cast<size_t>(slot)] = platform::AllCells();
+}
+
+void RestoreScreen(int slot) {
+  if (slot < 0 || slot > 5) return;
+  auto& saved = savedScreens[static_cast<size_t>(slot)];
+  if (!saved) return;
+  platform::SetAllCells(*saved);
+  if (slot != 5) saved.reset();  // the backdrop stays for the whole run
+}
+
+void PaintBackdrop(int flag) {
+  if (flag == 0) {
+    RestoreScreen(5);
+    return;
+  }
+  platform::FillScreen(kBackdropChar, SlotAttribute(0, 1));
+  SaveScreen(5);
+}
+
+void ClearScreen() { platform::FillScreen(' ', SlotAttribute(0, 1)); }
+
+void DrawMainFrame(int& mode) {
+  G.NameListHeaderDrawn = false;
+  G.NameListShown = false;
+  if ((mode & G.LastFrameMode) == 0) {
+    if (mode == 3) {
+      PaintBackdrop(0);
+      mode = 0;
+    } else {
+      ClearScreen();
+    }
+    const std::string bar = "═"_cp;
+    PrintAt("╔"_cp + Repeat(bar, 78) + "╗"_cp, 1, 1, 0, 1);
+    PrintAt("║"_cp + std::string(78, ' ') + "║"_cp, 2, 1, 0, 1);
+    PrintAt("╚"_cp + Repeat(bar, 78) + "╝"_cp, 3, 1, 0, 1);
+    PrintAt("╒═╤"_cp + Repeat(bar, 28) + "╤"_cp + Repeat(bar, 23) + "╤"_cp + Repeat(bar, 11) +
+                "╤"_cp + Repeat(bar, 11) + "╕"_cp,
+            24, 1, 0, 1);
+    std::string path = G.DataPath;
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    if (path.empty()) path = " ";
+    PrintAt("│ │"_cp + PadRight(path, 28).substr(0, 28) + "│"_cp, 25, 1, 0, 1);
+    PrintAt(std::string(23, ' '), 25, 33, 0, 1);
+    PrintAt("│Esc to Quit│F1 FOR HELP│"_cp, 25, 56, 0, 1);
+    ShowInsertMode();
+  }
+  platform::SetBorderColour(G.ColourTable[5]);
+  G.LastFrameMode = static_cast<int16_t>(mode);
+
+  std::string date;
+  int style = 4;
+  FormatDate(date, style);
+  PrintAt(PadRight(G.ScreenTitle, 21) + std::string(4, ' ') + PadRight(G.Banner, 39) +
+              std::string(4, ' ') + PadRight(date, 8),
+          2, 3, 0, 1);
+  platform::SetCursorVisible(false);
+  G.Banner = "■■■■■■■■ Pennwise  7 ■■■■■■■■"_cp;
+}
+
+void CentreText(int width, std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  int pad = std::max(0, (width - static_cast<int>(text.size())) / 2);
+  text = std::string(static_cast<size_t>(pad), ' ') + text + std::string(static_cast<size_t>(pad), ' ');
+}
+
+std::string ReadFieldFromScreen(int field) {
+  platform::SetCursorVisible(false);
+  const auto& layout = G.Layout;
+  auto i = static_cast<size_t>(field);
+  std::string text;
+  for (int col = layout.FieldFirstCol[i]; col <= layout.FieldLastCol[i]; ++col) {
+    uint8_t ch = platform::GetCell(layout.FieldRow[i], col).ch;
+    text += ch == 0 ? ' ' : static_cast<char>(ch);
+  }
+  frame::FieldText(0) = text;
+  return text;
+}
+
+void ShowInsertMode() {
+  platform::SetCursorShape(G.InsertMode == 1 ? 1 : 6, 7);
+  if (G.StatusLineOn) PrintAt(G.InsertMode == 1 ? "I" : "O", 25, 2, 0, 1);
+}
+
+}  // namespace ui
