@@ -71,19 +71,25 @@ std::string BoxRule(std::string_view left, std::string_view joint1, std::string_
 std::string BoxRow(int row) {
   switch (row) {
     case 3: return BoxRule("╠", "╦", "╤", "╣");
-    case 4: return "║"_cp + ui::Space(23) + "║"_cp + ui::Space(34) + "│"_cp + ui::Space(19) + "║"_cp;
-    case 5: return "║ Entry Type:           ║ Check Number:                    │ Duplicate?      N ║"_cp;
+    case 4:
+      return "║"_cp + ui::Space(23) + "║"_cp + ui::Space(34) + "│"_cp + ui::Space(19) + "║"_cp;
+    case 5:
+      return "║ Entry Type:           ║ Check Number:                    │ Duplicate?      N ║"_cp;
     case 6:
       return "║"_cp + ui::Space(23) + "║ Date:   "_cp + G.DateStyle + ui::Space(15) +
              "│ Enter Memo?     N ║"_cp;
     case 7: return "║ Check         cRedit  ║ To:"_cp + ui::Space(29) + " │ Split Entry?    N ║"_cp;
     case 8:
-      return "║ Deposit       Interest║ Amount:             "_cp + G.CurrencySymbol + ui::Space(12) +
-             "│ Write Check?    N ║"_cp;
-    case 9: return "║ Withdrawal    Skip    ║ Tax Deduction? (Y/N)           N │    ─── ■ ───      ║"_cp;
-    case 10: return "║ Unpaid Bill   Budget  ║ Purchase Group:"_cp + ui::Space(18) + "│ Account Balance:  ║"_cp;
+      return "║ Deposit       Interest║ Amount:             "_cp + G.CurrencySymbol +
+             ui::Space(12) + "│ Write Check?    N ║"_cp;
+    case 9:
+      return "║ Withdrawal    Skip    ║ Tax Deduction? (Y/N)           N │    ─── ■ ───      ║"_cp;
+    case 10:
+      return "║ Unpaid Bill   Budget  ║ Purchase Group:"_cp + ui::Space(18) +
+             "│ Account Balance:  ║"_cp;
     case 11:
-      return "║ cash Purchase Open    ║ "_cp + "SubAccounts:" + ui::Space(21) + "│"_cp + ui::Space(20);
+      return "║ cash Purchase Open    ║ "_cp + "SubAccounts:" + ui::Space(21) + "│"_cp +
+             ui::Space(20);
     case 12: return BoxRule("╚", "╩", "╧", "╝");
     default: return ui::Space(80);
   }
@@ -118,7 +124,8 @@ void ShowEntryDate() {
 void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, 0, 1); }
 
 // The balance of the sub-account on show, the check number proposed next
-// and the chosen sub-accounts.
+// and the chosen sub-accounts (over whatever the last form left on row 11,
+// a split subtotal for one).
 void ShowAccountState() {
   std::string balance = ui::UsingLine("! ########.##", {G.CurrencySymbol, G.CurrentBalance});
   bool belowWarning = G.WarnLevel > G.CurrentBalance;
@@ -127,6 +134,7 @@ void ShowAccountState() {
 
   ui::PrintAt(ui::Space(6), 5, 53, 0, 1);
   ui::PrintAt(ui::Right(ui::StrSingle(G.LastCheckNo + 1), 6), 5, 53, 0, 1);
+  DrawEntryBoxRows(11, 11, 26, 59);
   ShowSubAccountList(G.Entry.SubAccountList, 11, 58, 1);
 }
 
@@ -175,15 +183,15 @@ bool ContinueAfterPayment() { return PayingBills(); }
 
 // ---- the passes of the screen -----------------------------------------------
 
-void StartScreen() {
+// A new start of the screen forgets the last kind and ends pay-bills mode.
+void ResetEntryScreen() {
   G.Entry.LastKind = ' ';
   G.Entry.PayBills = frame::PayBillsState{};
   G.Record.Kind = ' ';
-  if (G.EntryMonth == 0) {
-    G.EntryMonth = G.TodayMonth;
-    G.EntryDay = G.TodayDay;
-    G.EntryYear = G.TodayYear;
-  }
+}
+
+// The frame and the purchase groups to pick from.
+void DrawEntryScreen() {
   G.HelpTopics = "030405";
   G.Banner = "CHECKING DATA ENTRY, RECORD:";
   ui::DrawMainFrame(0);
@@ -192,6 +200,11 @@ void StartScreen() {
 }
 
 void StartFreshForm() {
+  if (G.EntryMonth == 0) {  // nothing entered yet in this run
+    G.EntryMonth = G.TodayMonth;
+    G.EntryDay = G.TodayDay;
+    G.EntryYear = G.TodayYear;
+  }
   G.Entry.MemoPending = 'N';
   G.Entry.MemoBoxWanted = true;
   DrawEntryBox();
@@ -314,13 +327,6 @@ EntryEnd SaveEntry() {
   return G.Entry.DuplicateFlag == 'Y' ? EntryEnd::Duplicate : EntryEnd::Fresh;
 }
 
-// Esc in the full form (or while correcting it) drops the entry; nothing of
-// it has been written.
-EntryEnd AbandonEntry() {
-  G.Entry.PayBills = frame::PayBillsState{};
-  return EntryEnd::Restart;
-}
-
 EntryEnd RunOneEntry(EntryStart start) {
   if (start == EntryStart::Duplicate)
     G.Entry.MemoBoxWanted = true;
@@ -340,11 +346,13 @@ EntryEnd RunOneEntry(EntryStart start) {
   const char* layout = kind == 'C' ? "ENTRY_C" : kind == 'U' ? "ENTRY_U" : "ENTRY_OTHER";
   const int offset = kind == 'C' || kind == 'U' ? 0 : 1;
 
+  // Esc in the full form, or while correcting it, drops the entry before
+  // anything of it was written.
   ShowRecordNumber();
   ui::RunForm(layout);
-  if (FieldText(1) == ui::kEscResult) return AbandonEntry();
+  if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
   while (CheckEntryFields(offset) != 0)
-    if (FieldText(1) == ui::kEscResult) return AbandonEntry();
+    if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
 
   if (Among(kind, kSplitKinds) && Answer(16 - offset) == "Y") {
     G.Record.Amount = 0;
@@ -358,27 +366,26 @@ EntryEnd RunOneEntry(EntryStart start) {
 void RunEntries(EntryStart start) {
   CheckingNamesContext context;
   for (;;) {
-    if (start == EntryStart::Screen) StartScreen();
+    if (start == EntryStart::Screen) DrawEntryScreen();
     switch (RunOneEntry(start)) {
       case EntryEnd::Menu:
-      case EntryEnd::BillHandled:
-        return;
+      case EntryEnd::BillHandled: return;
       case EntryEnd::Restart:
+        ResetEntryScreen();  // out of pay-bills mode too
         start = EntryStart::Screen;
         break;
-      case EntryEnd::Fresh:
-        start = EntryStart::Fresh;
-        break;
-      case EntryEnd::Duplicate:
-        start = EntryStart::Duplicate;
-        break;
+      case EntryEnd::Fresh: start = EntryStart::Fresh; break;
+      case EntryEnd::Duplicate: start = EntryStart::Duplicate; break;
     }
   }
 }
 
 }  // namespace
 
-void CheckingEntry() { RunEntries(EntryStart::Screen); }
+void CheckingEntry() {
+  ResetEntryScreen();
+  RunEntries(EntryStart::Screen);
+}
 void ContinueEntry() { RunEntries(EntryStart::Fresh); }
 void DuplicateEntry() { RunEntries(EntryStart::Duplicate); }
 

@@ -18,8 +18,8 @@ using frame::G;
 
 constexpr const char* kHeader =
     "Rec #   Date    Check  Gp Sub        Remark (To:)            Amount  Tx Prnt";
-constexpr const char* kLineMask =
-    "##### ##/##/## \\    \\ ### ### \\                        \\ #######.##  !   !";
+// The line after its record number and date.
+constexpr const char* kLineMask = "\\    \\ ### ### \\                        \\ #######.##  !   !";
 constexpr int kScreenSlot = 4;
 constexpr int kFirstListRow = 13;
 constexpr int kLastListRow = 22;
@@ -27,12 +27,9 @@ constexpr int kLastListRow = 22;
 // The list line of the record in the record buffer, file record `record`.
 std::string ListLine(int32_t record) {
   const auto& r = G.Record;
-  int16_t month = r.Month, day = r.Day, year = r.Year;
-  int16_t first = 0, second = 0, third = 0;
-  ui::DateToFields(month, day, year, first, second, third);
-  return ui::UsingLine(kLineMask, {record - 2, first, second, third, TypeName(false), r.GroupNo,
-                                   r.SubAcct, r.Remark, r.Amount, std::string(1, r.TaxFlag),
-                                   std::string(1, r.WriteCheck)});
+  return ui::Using("#####", record - 2) + " " + ui::NumericDate(r.Month, r.Day, r.Year) + " " +
+         ui::UsingLine(kLineMask, {TypeName(false), r.GroupNo, r.SubAcct, r.Remark, r.Amount,
+                                   std::string(1, r.TaxFlag), std::string(1, r.WriteCheck)});
 }
 
 // What the entry in progress has in use while the list borrows channel 2
@@ -49,8 +46,8 @@ struct EntryInUse {
 
 EntryInUse Remember() {
   int code = G.Entry.FileCode != 0 ? G.Entry.FileCode : G.ActiveAccount;
-  return {code, G.NextRecord, G.Record, G.CurrentBalance, G.LastCheckNo, G.WarnLevel,
-          G.BalanceDate};
+  return {code,          G.NextRecord, G.Record,     G.CurrentBalance,
+          G.LastCheckNo, G.WarnLevel,  G.BalanceDate};
 }
 
 void PutBack(const EntryInUse& used) {

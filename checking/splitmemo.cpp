@@ -29,8 +29,9 @@ void ShowSplitLine() {
   }
   ui::PrintAt("Y", 7, 78, 3, 4);
   ui::PrintAt("Duplicate?      " + std::string(1, entry.DuplicateFlag), 5, 62, 0, 1);
-  ui::PrintAt(ui::UsingLine("Split Subtotal:      !#######.##", {G.CurrencySymbol, entry.SplitSubtotal}),
-              11, 27, 0, 1);
+  ui::PrintAt(
+      ui::UsingLine("Split Subtotal:      !#######.##", {G.CurrencySymbol, entry.SplitSubtotal}),
+      11, 27, 0, 1);
 }
 
 // The fields of a split line into the current record; 0 when they passed,
@@ -92,8 +93,7 @@ void EnterMemo() {
     // A memo that cannot be written is lost, but the entry it belongs to is
     // in the file and goes on to be posted: readers take a main record
     // without memo records as one without a memo.
-    if (text != ui::kEscResult && !ui::Trim(text).empty())
-      store::WriteMemo(G.NextRecord, text);
+    if (text != ui::kEscResult && !ui::Trim(text).empty()) store::WriteMemo(G.NextRecord, text);
     G.Record = G.SavedRecord;
   }
   entry.MemoPending = 'N';

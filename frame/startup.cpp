@@ -81,7 +81,7 @@ void StartUp(const std::string& code) {
     ShowCreditLine();
     return;
   }
-  G.DisplayMode = code == "D" ? "D" : "F";
+  G.DisplayMode.assign(1, code == "D" ? 'D' : 'F');
   ConfigFile(kConfigLoad, G.PendingMenuCode);
   ui::PaintBackdrop(1);
   ui::ClearScreen();

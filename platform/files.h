@@ -32,6 +32,8 @@ enum class OpenMode {
 // file gets the name as given.
 int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle);
 void CloseFile(FileHandle& handle);  // sets handle to -1; closing -1 does nothing
+// Reading, writing or measuring a handle that is not open (or writing one
+// opened for reading) fails with kBadFileMode.
 // Reads up to `size` bytes at `offset`; `got` receives how many were there
 // (fewer at the end of the file, which is not an error).
 int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t& got);

@@ -36,12 +36,12 @@ int WaitFor(pid_t pid) {
 }
 
 // Starts `program` (looked up in PATH when it has no slash) with `args`.
-// `input` becomes its standard input when it is not -1; `quiet` sends its
-// output to /dev/null. Returns 0 with `pid` set, or the errno of why it could
+// `input` becomes its standard input and `output` its standard output and
+// error when they are not -1. Returns 0 with `pid` set, or the errno of why it could
 // not be started: the child reports a failed exec through a pipe that closes
 // by itself when the exec succeeds, so "could not start" is never confused
 // with the program's own exit status.
-int Spawn(const std::string& program, const std::vector<std::string>& args, int input, bool quiet,
+int Spawn(const std::string& program, const std::vector<std::string>& args, int input, int output,
           pid_t& pid) {
   std::vector<char*> argv = ArgumentVector(program, args);
   int report[2];
@@ -57,12 +57,9 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, int 
   if (pid == 0) {
     close(report[0]);
     if (input != -1) dup2(input, STDIN_FILENO);
-    if (quiet) {
-      const int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-      }
+    if (output != -1) {
+      dup2(output, STDOUT_FILENO);
+      dup2(output, STDERR_FILENO);
     }
     execvp(program.c_str(), argv.data());
     const int error = errno;
@@ -107,7 +104,7 @@ struct InterruptsIgnored {
 // failed start, else 0.
 int RunInForeground(const std::string& program, const std::vector<std::string>& args) {
   pid_t pid = 0;
-  const int error = Spawn(program, args, -1, false, pid);
+  const int error = Spawn(program, args, -1, -1, pid);
   if (error != 0) return error;
   InterruptsIgnored ignored;
   WaitFor(pid);
@@ -156,7 +153,9 @@ bool PipeTo(const std::string& program, const std::string& data, bool& started) 
   started = false;
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
   pid_t pid = 0;
-  const int error = Spawn(program, {}, pipeEnds[0], true, pid);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const int error = Spawn(program, {}, pipeEnds[0], null, pid);
+  if (null >= 0) close(null);
   close(pipeEnds[0]);
   if (error != 0) {
     close(pipeEnds[1]);
@@ -205,6 +204,29 @@ int RunShell(const std::string& banner) {
     if (error != 0 && shell != "/bin/sh") error = RunInForeground("/bin/sh", {});
     return ErrorNumberFor(error);
   });
+}
+
+int CaptureProgram(const std::string& program, const std::vector<std::string>& args,
+                   std::string& output) {
+  output.clear();
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return ErrorNumberFor(errno);
+  const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  pid_t pid = 0;
+  const int error = Spawn(program, args, input, pipeEnds[1], pid);
+  if (input >= 0) close(input);
+  close(pipeEnds[1]);
+  if (error == 0) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+      if (n > 0) output.append(buffer, static_cast<size_t>(n));
+      else if (n == 0 || errno != EINTR) break;
+    }
+    WaitFor(pid);
+  }
+  close(pipeEnds[0]);
+  return ErrorNumberFor(error);
 }
 
 int SendToPrinter(const std::string& device, const std::string& text) {

@@ -254,8 +254,12 @@ void Invalidate() {
   state.tooSmallCols = 0;
 }
 
+static_assert(sizeof(Cell) == 2, "cells are compared as one block of bytes");
+
 bool DrawChangedCells() {
   const ScreenCells& cells = AllCells();
+  // Most polls find the screen as it was: one comparison of the whole block.
+  if (state.shownValid && std::memcmp(cells.data(), state.shown.data(), sizeof cells) == 0) return false;
   bool changed = false;
   for (int i = 0; i < kRows * kCols; ++i) {
     const auto index = static_cast<size_t>(i);

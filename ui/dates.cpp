@@ -240,8 +240,17 @@ std::string MonthAbbreviation(int month) {
 }
 
 std::string NumericDate(int month, int day, int year) {
-  std::array<int, 3> order = ScreenOrder(month, day, year);
-  return UsingLine("##/##/##", {order[0], order[1], order[2]});
+  // The year of a set date always shows two digits, so 2003 reads "03", as
+  // the years 1920..1999 always did.
+  std::string yearText = Using("##", year);
+  if (month != 0 && year >= 0 && year <= 9) yearText = "0" + std::to_string(year);
+  std::string monthText = Using("##", month);
+  std::string dayText = Using("##", day);
+  switch (frame::G.DateOrder) {
+    case 1: return dayText + "/" + monthText + "/" + yearText;
+    case 2: return yearText + "/" + monthText + "/" + dayText;
+    default: return monthText + "/" + dayText + "/" + yearText;
+  }
 }
 
 }  // namespace ui

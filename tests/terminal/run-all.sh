@@ -37,15 +37,20 @@ start_server() {
   # A session that only keeps the server (and its options) alive.
   tm new-session -d -s keeper -x 80 -y 25 "exec sleep 100000" || return 1
   tm set-option -g remain-on-exit on
-  tm set-option -g status off
+  tm set-option -g status off  # all 25 rows for the program
+  SOCKET_PATH=$(tm display-message -p '#{socket_path}')
 }
 
-stop_server() { tm kill-server 2>/dev/null; }
+stop_server() {
+  tm kill-server 2>/dev/null
+  [[ -n ${SOCKET_PATH:-} ]] && rm -f "$SOCKET_PATH"
+}
 trap stop_server EXIT
 
 # start_in_tmux [-x COLS] [-y ROWS] [-d DIR] PROGRAM [ARGS...]
-# Starts a fresh session running PROGRAM with TERM=xterm-256color and makes
-# it the session the other helpers talk to.
+# Starts a fresh session running PROGRAM with TERM=$PW_TERM (xterm-256color
+# unless a test says otherwise) and makes it the session the other helpers
+# talk to.
 start_in_tmux() {
   local cols=80 rows=25 dir=$WORK
   while [[ $# -gt 0 ]]; do
@@ -59,8 +64,8 @@ start_in_tmux() {
   [[ -n $SESSION ]] && tm kill-session -t "$SESSION" 2>/dev/null
   SESSION_COUNT=$((SESSION_COUNT + 1))
   SESSION=t$SESSION_COUNT
-  local command="cd $(printf '%q' "$dir") && exec env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8"
-  local word
+  local command word
+  command="cd $(printf '%q' "$dir") && exec env TERM=${PW_TERM:-xterm-256color} LANG=C.UTF-8 LC_ALL=C.UTF-8"
   for word in "$@"; do command+=" $(printf '%q' "$word")"; done
   tm new-session -d -s "$SESSION" -x "$cols" -y "$rows" "$command"
 }
@@ -185,6 +190,7 @@ key_decodes() {
 probe_then_report() {
   start_in_shell "trap : INT; $(printf '%q' "$KEYPROBE"); $TTY_REPORT"
 }
+# shellcheck disable=SC2016  # expanded by the sh in the pane
 readonly TTY_REPORT='echo "EXIT-STATUS $?"; s=$(stty -a | tr " ;" "\n\n");
   echo "$s" | grep -qx echo && echo "$s" | grep -qx icanon && echo TTY-SANE; exec cat'
 
@@ -263,6 +269,27 @@ test_shift_f7_and_ctrl_arrows() {
   key_decodes CtrlRight send_hex 1b 4f 63            # ESC O c
 }
 
+# Inside tmux or screen the terminal type differs, the keys must not.
+test_keys_under_screen_and_tmux_terminal_types() {
+  local type
+  for type in screen-256color tmux-256color; do
+    PW_TERM=$type start_keyprobe || { fail "key probe did not start with TERM=$type"; return; }
+    key_decodes F1 send F1
+    key_decodes F5 send F5
+    key_decodes F10 send F10
+    key_decodes ShiftF7 send S-F7
+    key_decodes Home send Home
+    key_decodes End send End
+    key_decodes Up send Up
+    key_decodes PgDn send PageDown
+    key_decodes Ins send IC
+    key_decodes Del send DC
+    key_decodes CtrlLeft send C-Left
+    key_decodes CtrlRight send C-Right
+    assert_line 19 "╔═══╗ ░▒▓ ■ → ←"
+  done
+}
+
 test_esc_arrives_promptly() {
   start_keyprobe || { fail "key probe did not start"; return; }
   send c
@@ -308,14 +335,16 @@ test_colours_drawn() {
   bg_row=$(capture -e | sed -n 24p)
   # PC colour order (blue, green, cyan, red, magenta, brown) mapped onto the
   # terminal's (red, green, yellow, blue, magenta, cyan), bright ones as 90+.
-  local pc sgr
-  for pc in "1:34" "2:32" "3:36" "4:31" "5:35" "6:33" "9:94" "12:91" "14:93" "15:97"; do
-    sgr=${pc#*:}
-    [[ $fg_row == *$'\e['"$sgr"'m'*"${pc%%:*}"* ]] || fail "foreground ${pc%%:*} not drawn with SGR $sgr"
+  # Each sample is its colour number, right after the colour's escape.
+  local pair colour sgr
+  for pair in 1:34 2:32 3:36 4:31 5:35 6:33 9:94 12:91 14:93 15:97; do
+    colour=${pair%%:*} sgr=${pair#*:}
+    [[ $fg_row == *$'\e['"${sgr}m$(printf '%2d' "$colour")"* ]] ||
+      fail "foreground $colour not drawn with SGR $sgr"
   done
-  for pc in "1:44" "4:41" "6:43" "7:47"; do
-    sgr=${pc#*:}
-    [[ $bg_row == *$'\e['"$sgr"'m'*" ${pc%%:*} "* ]] || fail "background ${pc%%:*} not drawn with SGR $sgr"
+  for pair in 1:44 4:41 6:43 7:47; do
+    colour=${pair%%:*} sgr=${pair#*:}
+    [[ $bg_row == *$'\e['"${sgr}m $colour "* ]] || fail "background $colour not drawn with SGR $sgr"
   done
   [[ $bg_row == *$'\e[5m'* ]] || fail "blinking cell not drawn blinking"
 }
@@ -365,6 +394,184 @@ test_ctrl_c_restores_terminal() {
   send C-c
   wait_for "EXIT-STATUS 130" || fail "key probe did not end by Ctrl-C"
   assert_terminal_restored
+}
+
+# ---- tests: checking data entry ------------------------------------------------
+
+# A check typed in from the menu bar ends up as record 3 of 7CHECK1.DAT.
+test_check_entered_from_the_menu() {
+  local dir=$WORK/checking-entry file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  # One purchase group: record 1 holds the next free record, record 3 the name.
+  printf '%-20s%-20s%-20s' ' 4' '' 'Food' > "$dir/7GROUP1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send a
+  wait_for "CHECKING DATA ENTRY" || { fail "no entry screen"; return; }
+  # Kind C; the proposed check number 1 and today's date; remark, amount,
+  # tax, group; End finishes the form.
+  send C Enter Enter Enter Enter Enter
+  send_text "Grocer"
+  send Enter
+  send_text "25"
+  send Enter Enter 1 End
+  wait_for "-25.00" || { fail "balance not lowered on the next form"; return; }
+  send Escape
+  wait_for "Add account data" || { fail "Esc in the kind field did not return to the menu"; return; }
+  send q Enter
+  local deadline
+  deadline=$(deadline_after "$DEFAULT_TIMEOUT")
+  until [[ $(pane_format '#{pane_dead}') == 1 ]]; do
+    past "$deadline" && { fail "program did not quit"; return; }
+    sleep 0.02
+  done
+  # Record 3 starts at byte 128: kind at 0, amount (double) at 11, remark
+  # at 19, sub-account at 62.
+  assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
+  assert_equal "$(head -c 129 "$file" | tail -c 1)" C "kind"
+  assert_equal "$(od -An -tf8 -j 139 -N 8 "$file" | tr -d ' ')" 25 "amount"
+  assert_equal "$(tail -c +148 "$file" | head -c 25)" "Grocer                   " "remark"
+  assert_equal "$(od -An -tu1 -j 190 -N 1 "$file" | tr -d ' ')" 1 "sub-account"
+}
+
+# ---- tests: the field editor and the program frame ------------------------------
+
+FORMDEMO=$BIN_DIR/pennwise_formdemo
+
+# wait_until_dead: until the program in the pane has ended.
+wait_until_dead() {
+  local deadline
+  deadline=$(deadline_after "${1:-$DEFAULT_TIMEOUT}")
+  until [[ $(pane_format '#{pane_dead}') == 1 ]]; do
+    past "$deadline" && return 1
+    sleep 0.02
+  done
+}
+
+# The sample form of the demo tool, edited in every mode of the editor.
+test_form_editor_in_every_mode() {
+  start_in_tmux "$FORMDEMO"
+  wait_for "SAMPLE FORM" || { fail "demo form did not start"; return; }
+  assert_line 25 "│I│                            │   █▐│SAMPLE FORM│▌█   │Esc to Quit│F1 FOR HELP│"
+  # Name, Tab to Code on the same row, Enter to Remark; Left and Del mend
+  # the remark, Ins switches to overwrite; the global keys change nothing,
+  # F10 puts the cursor back on the first column; Down goes to the date
+  # field below; End finishes.
+  send_text "Ann"
+  send Tab
+  send_text "42"
+  send Enter
+  send_text "paidx"
+  wait_for_line 8 "          Remark:  paidx" || fail "typed text not shown: [$(line 8)]"
+  send Left DC
+  send IC
+  wait_for "│O│" || fail "Ins did not show O"
+  send Home Left
+  send_text "!"
+  send F1 F5 F10 S-F7 Down
+  send_text "1"
+  send End
+  wait_for "Text form: " || { fail "text form did not finish"; return; }
+  assert_line 12 " Text form: [Ann     |42    |pai!                     |1  |   |   |]"
+  # Paging mode returns PgDn as its marker; digit mode ends on an operator.
+  send PageDown
+  wait_for "Paging mode (\$): [ß]" || fail "PgDn not returned in paging mode: [$(line 15)]"
+  send_text "12b+"
+  wait_for "Digit mode (#): [12         key +]" || fail "digit mode: [$(line 16)]"
+  send_text "y"
+  wait_for "Single key (!): [y]" || fail "single key: [$(line 17)]"
+  send Down
+  wait_for "Menu key (@): [^0P]" || fail "menu key did not return Down: [$(line 18)]"
+  send_text "ok"
+  send End
+  wait_for "Fill mode: [ok        ]" || fail "fill mode: [$(line 19)]"
+  assert_contains "│░░░░░░░░░░░░░░░░░░░░░░░│Esc to Quit│F1 FOR HELP│"
+  send x
+  wait_until_dead || fail "demo did not end"
+}
+
+# A new user in an empty directory: title screen, menu bar, a submenu by its
+# hot letter, Esc back, Quit; CONFIG.PW7 is then written as the program keeps it.
+test_new_user_title_menu_and_quit() {
+  local dir=$WORK/new-user
+  rm -rf "$dir" && mkdir -p "$dir"
+  PW_RUN_DIR=$dir start_pw
+  wait_for " Press Something" || { fail "no title screen"; return; }
+  assert_contains "╔═══╗ ╔════"
+  send x
+  wait_for "Space - Run Pennwise" || { fail "no option window"; return; }
+  send Space
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  assert_line 5 "░░░ Checking     Investment   Utilities    DOS Portal     Setup         Quit   ░"
+  assert_line 22 " Add checks, deposits, unpaid bills, etc., to active SubAccount.           ▌PW▐"
+  assert_line 23 " Hit first capital letter to choose, or use cursor →↓↑← then press Enter or End."
+  send i
+  wait_for "Investment names" || { fail "Investment pull-down did not open"; return; }
+  send i
+  wait_for "Add new name" || { fail "Investment names submenu did not open"; return; }
+  send Escape
+  wait_for " Add new investment purchases" || fail "Esc did not go back to the Investment pull-down"
+  send Escape
+  wait_for "Press Enter to quit" || { fail "Esc did not open the Quit pull-down"; return; }
+  send Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+  local expected
+  expected=$(printf '"","","1:",0,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"F","[MM/DD/YY]",0,"$","Y","N",1\r\n"","",0,36,66,55,""\r\n' | od -An -tx1)
+  assert_equal "$(od -An -tx1 "$dir/CONFIG.PW7")" "$expected" "CONFIG.PW7"
+}
+
+test_pennwise_exit_restores_terminal() {
+  local dir=$WORK/exit
+  rm -rf "$dir" && mkdir -p "$dir"
+  start_in_shell "cd $(printf '%q' "$dir") && $(printf '%q' "$PENNWISE") Q; $TTY_REPORT"
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send q Enter
+  wait_for "EXIT-STATUS 0" || fail "program did not end normally"
+  assert_terminal_restored
+}
+
+test_pennwise_small_terminal() {
+  local dir=$WORK/small
+  rm -rf "$dir" && mkdir -p "$dir"
+  start_in_tmux -y 24 -d "$dir" "$PENNWISE"
+  wait_for "at least 80 x 25" || { fail "no message on an 80 x 24 terminal"; return; }
+  tm resize-window -t "$SESSION" -x 80 -y 25
+  wait_for " Press Something" || fail "title screen did not come back at 80 x 25"
+}
+
+# The DOS portal: a listing of the data directory, the shell and back, and
+# the hidden error test.
+test_dos_portal_and_error_test() {
+  local dir=$WORK/portal
+  rm -rf "$dir" && mkdir -p "$dir"
+  : > "$dir/7CHECK1.DAT"
+  start_in_tmux -d "$dir" env SHELL=/bin/sh "$PENNWISE" Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send d a
+  wait_for "7CHECK1.DAT" || fail "listing does not show the data file"
+  wait_for "Press any key to return to Pennwise" || fail "no return prompt after the listing"
+  send x
+  # The menu bar opens again on the DOS Portal pull-down.
+  wait_for "Execute DOS commands" || { fail "listing did not return to the menu"; return; }
+  send e
+  wait_for "Type EXIT to return to Pennwise" || { fail "shell did not start"; return; }
+  send_text "echo shell-is-here"
+  send Enter
+  wait_for "shell-is-here" || fail "shell did not run a command"
+  send_text "exit"
+  send Enter
+  wait_for "Press any key to return to Pennwise" || { fail "no return prompt after the shell"; return; }
+  send x
+  wait_for "Execute DOS commands" || { fail "shell did not return to the menu"; return; }
+  send "~"
+  wait_for "Error:" || { fail "no error test prompt"; return; }
+  send_text "155"
+  send Enter
+  wait_for "Warning Message" || fail "error 155 showed no warning box"
+  assert_contains "Help file wasn't found.  Please"
+  send x
+  wait_for "Execute DOS commands" || fail "error test did not return to the menu"
 }
 
 # ---- main ---------------------------------------------------------------------

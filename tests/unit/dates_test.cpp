@@ -297,11 +297,14 @@ TEST_F(Dates, MonthNamesAndAbbreviations) {
 
 TEST_F(Dates, NumericDateInScreenOrder) {
   EXPECT_EQ(ui::NumericDate(1, 5, 90), " 1/ 5/90");
-  EXPECT_EQ(ui::NumericDate(12, 31, 3), "12/31/ 3");
+  EXPECT_EQ(ui::NumericDate(12, 31, 3), "12/31/03");
+  EXPECT_EQ(ui::NumericDate(1, 1, 0), " 1/ 1/00");
+  EXPECT_EQ(ui::NumericDate(0, 0, 0), " 0/ 0/ 0");  // no date set
   frame::G.DateOrder = 1;
   EXPECT_EQ(ui::NumericDate(1, 5, 90), " 5/ 1/90");
   frame::G.DateOrder = 2;
   EXPECT_EQ(ui::NumericDate(1, 5, 90), "90/ 1/ 5");
+  EXPECT_EQ(ui::NumericDate(1, 5, 3), "03/ 1/ 5");
 }
 
 }  // namespace

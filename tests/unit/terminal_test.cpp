@@ -99,6 +99,7 @@ void StartClean() {
   frame::ResetRunState();
   platform::FillScreen(' ', 0x07);
   platform::SetCursorVisible(false);
+  platform::SetCursorShape(6, 7);
 }
 
 TEST(TerminalScreen, SendsOnlyChangedCellsAndNothingForAnUnchangedScreen) {
@@ -110,7 +111,8 @@ TEST(TerminalScreen, SendsOnlyChangedCellsAndNothingForAnUnchangedScreen) {
   EXPECT_NE(first.find('A'), std::string::npos);
 
   terminal::Present();
-  EXPECT_EQ(pty.Sent(), "");
+  EXPECT_EQ(terminal::PollKey(), "");
+  EXPECT_EQ(pty.Sent(), "") << "neither drawing nor polling an unchanged screen sends anything";
 
   platform::PutCell(12, 40, 130, 0x07);
   terminal::Present();
@@ -177,11 +179,18 @@ TEST(TerminalScreen, ShowsMovesAndHidesTheCursor) {
   terminal::Present();
   EXPECT_EQ(pty.Sent(), "") << "a hidden cursor moving sends nothing";
 
+  // xterm's normal cursor for overwrite, its "very visible" one for insert.
   platform::SetCursorVisible(true);
   terminal::Present();
   const std::string shown = pty.Sent();
-  EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(shown.find("\x1b[?12l\x1b[?25h"), std::string::npos);
   EXPECT_NE(shown.find("\x1b[3;11H"), std::string::npos);
+  platform::SetCursorShape(1, 7);
+  terminal::Present();
+  EXPECT_NE(pty.Sent().find("\x1b[?12;25h"), std::string::npos);
+
+  terminal::Present();
+  EXPECT_EQ(pty.Sent(), "") << "a visible cursor that stays sends nothing";
 
   platform::SetCursorPosition(4, 2);
   terminal::Present();
@@ -208,6 +217,32 @@ TEST(TerminalScreen, AsksForALargerTerminalAndComesBackWhenEnlarged) {
   std::raise(SIGWINCH);
   EXPECT_EQ(terminal::PollKey(), "");
   EXPECT_NE(pty.Sent().find('Q'), std::string::npos);
+}
+
+TEST(TerminalScreen, HandsTheTerminalOverAndRedrawsEverythingOnReturn) {
+  StartClean();
+  platform::PutCell(7, 7, 'W', 0x07);
+  PtyTerminal pty;
+  ASSERT_TRUE(pty.started);
+  pty.Sent();
+  terminal::Suspend();
+  EXPECT_NE(pty.Sent().find("\x1b[?1049l"), std::string::npos) << "leaves the alternate screen";
+  EXPECT_TRUE(terminal::Active());
+  platform::PutCell(1, 1, 'V', 0x07);
+  terminal::Present();
+  EXPECT_EQ(pty.Sent(), "") << "nothing is drawn while another program has the terminal";
+
+  terminal::Resume();
+  const std::string back = pty.Sent();
+  EXPECT_NE(back.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(back.find('W'), std::string::npos) << "unchanged cells are drawn again";
+  EXPECT_NE(back.find('V'), std::string::npos);
+
+  terminal::Stop();
+  terminal::Stop();
+  EXPECT_FALSE(terminal::Active());
+  terminal::Present();
+  EXPECT_EQ(terminal::PollKey(), "");
 }
 
 TEST(TerminalKeys, DecodesEveryFormTerminalsSend) {

@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(BoxDraw, BoxStyles,
                                            StyleCase{2, "╔═══╗", "║   ║", "╚═══╝"},
                                            StyleCase{3, "╓───╖", "║   ║", "╙───╜"},
                                            StyleCase{4, "╒═══╕", "│   │", "╘═══╛"},
-                                           StyleCase{9, "     ", "     ", "     "}));
+                                           StyleCase{9, "     ", "     ", "     "}),
+                         [](const auto& param_info) {
+                           return "Style" + std::to_string(param_info.param.style);
+                         });
 
 TEST(BoxDraw, TitleOnlyWhenItFits) {
   StartWithKeys("");
