@@ -140,25 +140,20 @@ void Tone(int frequency, double ticks) {
   }
 }
 
-std::string SystemDate() {
-  if (headless.on) return headless.date;
+namespace {
+std::string LocalTimeText(const char* format) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  std::strftime(text, sizeof text, format, &local);
   return text;
 }
+}  // namespace
 
-std::string SystemTime() {
-  if (headless.on) return headless.time;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
+std::string SystemDate() { return headless.on ? headless.date : LocalTimeText("%m-%d-%Y"); }
+
+std::string SystemTime() { return headless.on ? headless.time : LocalTimeText("%H:%M:%S"); }
 
 // ---- headless ---------------------------------------------------------------
 

@@ -58,6 +58,38 @@ TEST(StartUp, RestartCodeWithQSkipsTitleScreen) {
   EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
 }
 
+TEST(StartUp, HelpAndVersionPrintAndTouchNoFile) {
+  Session s;
+  for (const char* option : {"--help", "--version"}) {
+    char program[] = "pennwise";
+    std::string argument = option;
+    char* argv[] = {program, argument.data(), nullptr};
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(frame::RunPennwise(2, argv), 0);
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Pennwise"), std::string::npos) << option;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(s.dir));
+}
+
+TEST(StartUp, CreditLineThenBuiltInDefaultsOnly) {
+  Session s;
+  WriteFileBytes(s.dir + "CONFIG.PW7", ConfigWithLine14("\"\",\"\",0,36,66,55,\"DD\""));
+  s.Run("", "@");
+  EXPECT_EQ(ScreenText(22, 29, 40), "Pennwise 7.0");
+  s.Run("x", "@");  // the configuration is not read: no pending path dialogue
+  EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
+}
+
+TEST(StartUp, DisplayModeFromCodeUnlessConfigurationStoresOne) {
+  Session s;
+  s.Run("", "D");
+  EXPECT_EQ(G.DisplayMode, "D");
+  WriteFileBytes(s.dir + "CONFIG.PW7", ConfigWithLine14("\"\",\"\",0,36,66,55,\"\""));
+  s.Run("", "D");
+  EXPECT_EQ(G.DisplayMode, "F");
+}
+
 TEST(StartUp, PendingMenuCodeRunsFirstWithoutTitleOrMenu) {
   Session s;
   WriteFileBytes(s.dir + "CONFIG.PW7", ConfigWithLine14("\"\",\"\",0,36,66,55,\"DD\""));

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "tests/unit/store_fixture.h"
+#include "tests/support/store_fixture.h"
 
 namespace {
 

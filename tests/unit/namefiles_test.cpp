@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/store_fixture.h"
+#include "tests/support/store_fixture.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "ui/windows.h"

@@ -11,7 +11,7 @@
 
 #include "frame/globals.h"
 #include "platform/files.h"
-#include "tests/unit/data_dir.h"
+#include "tests/support/data_dir.h"
 
 namespace {
 

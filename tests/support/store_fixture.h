@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
-#include "tests/unit/data_dir.h"
+#include "tests/support/data_dir.h"
 
 namespace testdata {
 
