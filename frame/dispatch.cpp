@@ -80,7 +80,7 @@ bool Among(char item, const char* items) {
 
 void DeleteWorkFile(const std::string& path) {
   ui::Guarded(ui::Recovery::Routine, [&] {
-    int rc = platform::DeleteFile(platform::ResolveCase(path));
+    int rc = platform::DeleteFile(path);
     return rc == platform::err::kFileNotFound ? 0 : rc;
   });
 }

@@ -38,10 +38,12 @@ enum class Mode { Off, Running, Suspended };
 struct State {
   Mode mode = Mode::Off;
   SCREEN* screen = nullptr;
+  FILE* out = nullptr;  // where the terminal's output goes
   // What the terminal shows, so that only changed cells are sent.
   ScreenCells shown{};
   bool shownValid = false;
   int shownCursor = -1;  // curs_set value last sent, -1 = unknown
+  int shownShape = -1;   // cursor style last sent (Ss), -1 = unknown
   int shownRow = 0;
   int shownCol = 0;
   int shownBorder = -1;
@@ -249,6 +251,7 @@ void DrawCell(int y, int x, const Cell& cell) {
 void Invalidate() {
   state.shownValid = false;
   state.shownCursor = -1;
+  state.shownShape = -1;
   state.shownBorder = -1;
   state.tooSmallLines = 0;
   state.tooSmallCols = 0;
@@ -292,6 +295,34 @@ int CursorVisibility(const Cursor& cursor) {
   if (!cursor.visible || (cursor.startLine & 0x20) != 0) return 0;
   if (cursor.row < 1 || cursor.row > kRows || cursor.col < 1 || cursor.col > kCols) return 0;
   return cursor.startLine <= 3 ? 2 : 1;
+}
+
+// Cursor style of the DECSCUSR kind (the terminfo "Ss" string): a steady
+// block for the tall insert cursor, a steady underline for overwrite.
+int CursorShape(const Cursor& cursor) { return cursor.startLine <= 3 ? 2 : 4; }
+
+const char* TerminalString(const char* name) {
+  char* text = tigetstr(name);
+  return text == nullptr || text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
+// Written straight to the terminal (curses sends nothing of its own for it),
+// before the refresh that moves and shows the cursor.
+void WriteTerminalString(const char* text) {
+  if (state.out == nullptr) return;
+  std::fputs(text, state.out);
+  std::fflush(state.out);
+}
+
+void SendCursorShape(int shape) {
+  if (const char* ss = TerminalString("Ss")) WriteTerminalString(tiparm(ss, shape));
+}
+
+// Puts the terminal's own cursor style back (the terminfo "Se" string).
+void ResetCursorShape() {
+  if (state.shownShape == -1) return;
+  if (const char* se = TerminalString("Se")) WriteTerminalString(se);
+  state.shownShape = -1;
 }
 
 // Word-wraps `text` into lines of at most `width` characters.
@@ -342,7 +373,10 @@ void RedrawAll() {
 // Only hands the terminal back; safe in a signal handler as far as curses
 // allows (endwin writes the reset sequences and restores the tty modes).
 void RestoreTerminal() {
-  if (state.mode == Mode::Running) endwin();
+  if (state.mode == Mode::Running) {
+    ResetCursorShape();
+    endwin();
+  }
   state.mode = Mode::Off;
 }
 
@@ -396,6 +430,7 @@ bool StartOn(FILE* out, FILE* in) {
   UseUtf8Characters();
   InstallExitHandlers();
   state.screen = newterm(nullptr, out, in);
+  state.out = out;
   if (state.screen == nullptr) {
     const char* type = std::getenv("TERM");
     std::fprintf(stderr, "Pennwise cannot use this terminal (TERM=%s).\n", type ? type : "");
@@ -438,6 +473,7 @@ void Stop() {
 
 void Suspend() {
   if (state.mode != Mode::Running) return;
+  ResetCursorShape();
   endwin();
   std::fflush(stdout);
   state.mode = Mode::Suspended;
@@ -469,7 +505,9 @@ void Present() {
   const Cursor& cursor = GetCursor();
   const int visibility = CursorVisibility(cursor);
   const bool moved = visibility != 0 && (cursor.row != state.shownRow || cursor.col != state.shownCol);
-  if (!changed && !moved && visibility == state.shownCursor) return;
+  const int shape = CursorShape(cursor);
+  const bool reshaped = visibility != 0 && shape != state.shownShape;
+  if (!changed && !moved && !reshaped && visibility == state.shownCursor) return;
 
   if (visibility == 0 && state.shownCursor != 0) curs_set(0);
   if (visibility != 0) {
@@ -477,9 +515,14 @@ void Present() {
     state.shownRow = cursor.row;
     state.shownCol = cursor.col;
   }
+  if (reshaped) {
+    SendCursorShape(shape);  // written out by the refresh below
+    state.shownShape = shape;
+  }
   refresh();
   if (visibility != 0 && visibility != state.shownCursor) curs_set(visibility);
   state.shownCursor = visibility;
+
 }
 
 std::string PollKey() {

@@ -166,6 +166,17 @@ TEST(Companion, MissingProgramIsReportedAndNotPendingAgain) {
   EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
 }
 
+TEST(DataFloppy, WaitsForTheNewDiskThenLoadsItsAccounts) {
+  Session s;
+  s.Run("un", "Q");
+  EXPECT_EQ(ScreenText(14, 45, 71), "CHANGE DATA FLOPPY DISK NOW");
+  EXPECT_EQ(ScreenText(25, 1, 45), "CHANGE DATA FLOPPY DISK, THEN PRESS SOMETHING");
+  WriteFileBytes(s.dir + "ACCOUNT.PW7", "\"Household\"\r\n");
+  s.Run("unx", "Q");
+  EXPECT_EQ(G.AccountNames[1].substr(0, 9), "Household");
+  EXPECT_NE(platform::ScreenLine(5).find("Utilities"), std::string::npos);
+}
+
 TEST(DosPortal, DataPathChangeKeepsCaseAndIsSaved) {
   Session s;
   std::string data = s.dir + "Data";
