@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "platform/screen.h"
 #include "store/records.h"
 
 namespace frame {
@@ -76,6 +79,8 @@ struct RunState {
   std::string OwnerName;
   std::string SubAccountName;
   int16_t StatusLineOn = 1;
+  // The six whole-screen save slots (5 keeps the backdrop).
+  std::array<std::optional<platform::ScreenCells>, 6> ScreenSlots{};
   int16_t LastFrameMode = 0;
   bool NameListHeaderDrawn = false;  // the two flags of the name-list panel
   bool NameListShown = false;
@@ -119,6 +124,7 @@ struct RunState {
   // Name files.
   int16_t GroupNext = 3;
   int16_t SubNameNext = 3;
+  bool SubAccountNamesOpen = false;  // the name file open last is a sub-account file
   std::vector<std::string> NameList;        // index 3.. as loaded
   std::string NameListTitle;
   // The name pick list set up last (checking/fieldchecks): its name-file

@@ -26,9 +26,6 @@ constexpr int kFirstName = 3;
 constexpr int kOperationFailed = 152;
 const std::string kAccountFile = "ACCOUNT.PW7";
 
-// Whether the name file opened last holds sub-account names.
-bool subAccountFileOpen = false;
-
 // A name file code or record number out of range is the program's own
 // failure: it is reported like a file error and the step is skipped.
 void ReportFailure() {
@@ -65,15 +62,15 @@ bool OpenNameFile(int code) {
   }
   if (!OpenChannel(kNameChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
     return false;
-  subAccountFileOpen = code > kAccounts;
+  G.SubAccountNamesOpen = code > kAccounts;
   // Anything below 3 (a new file, text that is no number) means no names;
   // more than 255 names cannot be there.
   int next = std::clamp(ui::CInt(ui::Val(ReadName(1))), kFirstName, kLastNameRecord + 1);
-  (subAccountFileOpen ? G.SubNameNext : G.GroupNext) = static_cast<int16_t>(next);
+  (G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext) = static_cast<int16_t>(next);
   return true;
 }
 
-int NameCount() { return (subAccountFileOpen ? G.SubNameNext : G.GroupNext) - kFirstName; }
+int NameCount() { return (G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext) - kFirstName; }
 
 std::string ReadName(int recordNo) {
   std::array<uint8_t, kNameSize> bytes{};

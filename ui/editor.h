@@ -34,9 +34,9 @@ void RunForm(const std::string& tag);
 // Reads one key with a one-column field: template "!" (any key) at (row,col).
 std::string ReadKey(int row, int col);
 
-// The global function keys (F1..F10, Shift-F7) arrive here from EditForm.
-// `scanCode` is the key, `digitMode` true in mode 3, `templ` the template.
-// Returns true when the key was handled (the form continues).
-bool DispatchGlobalKey(int scanCode, bool digitMode, const std::string& templ);
+// The global function keys (F1..F6, Shift-F7, F8, F10) arrive here from
+// EditForm, which then goes on editing. `digitMode` is true in mode 3,
+// `templ` is the form's template.
+void DispatchGlobalKey(int scanCode, bool digitMode, const std::string& templ);
 
 }  // namespace ui

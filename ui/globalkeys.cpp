@@ -1,11 +1,17 @@
-#include "checking/fieldchecks.h"
-#include "checking/review.h"
+#include "ui/globalkeys.h"
+
 #include "frame/globals.h"
 #include "platform/console.h"
 #include "ui/editor.h"
 
 namespace ui {
 namespace {
+
+GlobalKeyActions actions;
+
+void Run(void (*action)()) {
+  if (action != nullptr) action();
+}
 
 // F6: the latest entries, over the data-entry screens only. The review
 // guard keeps the pop-ups of F6 and F8 from opening inside each other.
@@ -14,7 +20,7 @@ void ReviewKey(bool digitMode) {
   if (g.ReviewGuard || digitMode || (g.NameListKind != 1 && g.NameListKind != 2)) return;
   g.ReviewGuard = true;
   try {
-    if (g.NameListKind == 1) checking::ReviewEntries();
+    if (g.NameListKind == 1) Run(actions.reviewCheckingEntries);
   } catch (...) {
     g.ReviewGuard = false;
     throw;
@@ -24,19 +30,21 @@ void ReviewKey(bool digitMode) {
 
 }  // namespace
 
-// The one place the global function keys arrive from every form. Each key's
-// pop-up is wired in here as it is built; until then the key does nothing.
-bool DispatchGlobalKey(int scanCode, bool digitMode, const std::string& templ) {
+void SetGlobalKeyActions(const GlobalKeyActions& newActions) { actions = newActions; }
+
+// The one place the global function keys arrive from every form. Keys whose
+// pop-ups are not part of the program yet do nothing.
+void DispatchGlobalKey(int scanCode, bool digitMode, const std::string& templ) {
   (void)templ;
   switch (scanCode) {
-    case platform::scan::F3:  // the next page of the name list on show
-      if (!digitMode) checking::NamePickList(0, 99);
-      return true;
+    case platform::scan::F3:
+      if (!digitMode) Run(actions.nextNamePage);
+      break;
     case platform::scan::F6:
       ReviewKey(digitMode);
-      return true;
+      break;
     default:
-      return false;
+      break;
   }
 }
 

@@ -15,8 +15,6 @@ namespace {
 
 using frame::G;
 
-std::array<std::optional<platform::ScreenCells>, 6> savedScreens;
-
 const uint8_t kBackdropChar = static_cast<uint8_t>("░"_cp[0]);
 
 struct FrameChars {
@@ -164,12 +162,12 @@ void Highlight(int top, int left, int bottom, int right, int fgSlot, int bgSlot)
 
 void SaveScreen(int slot) {
   if (slot < 0 || slot > 5) return;
-  savedScreens[static_cast<size_t>(slot)] = platform::AllCells();
+  G.ScreenSlots[static_cast<size_t>(slot)] = platform::AllCells();
 }
 
 void RestoreScreen(int slot) {
   if (slot < 0 || slot > 5) return;
-  auto& saved = savedScreens[static_cast<size_t>(slot)];
+  auto& saved = G.ScreenSlots[static_cast<size_t>(slot)];
   if (!saved) return;
   platform::SetAllCells(*saved);
   if (slot != 5) saved.reset();  // the backdrop stays for the whole run
