@@ -51,19 +51,13 @@ struct CheckingNamesContext {
   CheckingNamesContext& operator=(const CheckingNamesContext&) = delete;
 };
 
-std::string Times(const std::string& piece, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += piece;
-  return text;
-}
-
 // A horizontal line of the box: its corner and joint characters with runs
 // of 23, 34 and 19 double bars between them.
 std::string BoxRule(std::string_view left, std::string_view joint1, std::string_view joint2,
                     std::string_view right) {
   const std::string bar = "═"_cp;
-  return platform::ToCp437(left) + Times(bar, 23) + platform::ToCp437(joint1) + Times(bar, 34) +
-         platform::ToCp437(joint2) + Times(bar, 19) + platform::ToCp437(right);
+  return platform::ToCp437(left) + ui::Repeat(bar, 23) + platform::ToCp437(joint1) + ui::Repeat(bar, 34) +
+         platform::ToCp437(joint2) + ui::Repeat(bar, 19) + platform::ToCp437(right);
 }
 
 // Row `row` (3..13) of the entry box, 80 characters (row 11 leaves its
@@ -101,10 +95,6 @@ void DrawEntryBox() {
 }
 
 std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
-
-bool Among(char kind, std::string_view kinds) {
-  return kind != '\0' && kinds.find(kind) != std::string_view::npos;
-}
 
 bool PayingBills() { return G.Entry.PayBills.BillRecord != 0; }
 
@@ -229,7 +219,7 @@ char ReadKind() {
     templ = ui::Space(23);
     if (kind == 'S' && PayingBills()) return kind;
     if (kind == 'S') continue;
-    if (Among(kind, kFormKinds)) return kind;
+    if (ui::IsOneOf(kind, kFormKinds)) return kind;
     templ = "POOR CHOICE";
   }
 }
@@ -306,7 +296,7 @@ void CopyToSubAccounts() {
       G.Record.SubAcct = target;
       G.Record.SeqNo = G.NextRecord;
       AppendEntry();
-      if (Among(G.Record.Kind, kPostingKinds))
+      if (ui::IsOneOf(G.Record.Kind, kPostingKinds))
         store::PostAmount(G.Record.Amount, G.Record.Kind, std::string(1, code), G.ActiveSubAccount);
     }
   }
@@ -354,7 +344,7 @@ EntryEnd RunOneEntry(EntryStart start) {
   while (CheckEntryFields(offset) != 0)
     if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
 
-  if (Among(kind, kSplitKinds) && Answer(16 - offset) == "Y") {
+  if (ui::IsOneOf(kind, kSplitKinds) && Answer(16 - offset) == "Y") {
     G.Record.Amount = 0;
     G.Entry.SplitSubtotal = 0;
     G.SavedRecord = G.Record;

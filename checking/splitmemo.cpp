@@ -101,9 +101,7 @@ void EnterMemo() {
 
 void DrawMemoBox() {
   ui::PrintAt("║ Memo:   ["_cp + ui::Space(store::kMemoLength) + "]  ║"_cp, 12, 1, 0, 1);
-  std::string bottom = "╚"_cp;
-  for (int i = 0; i < 78; ++i) bottom += "═"_cp;
-  ui::PrintAt(bottom + "╝"_cp, 13, 1, 0, 1);
+  ui::PrintAt("╚"_cp + ui::Repeat("═"_cp, 78) + "╝"_cp, 13, 1, 0, 1);
   G.Entry.MemoBoxWanted = false;
 }
 

@@ -74,10 +74,6 @@ void RunNameListCommand(char menu, char item) {
   (void)item;  // adding, editing, inserting and renumbering names come with the name lists
 }
 
-bool Among(char item, const char* items) {
-  return item != '\0' && std::string(items).find(item) != std::string::npos;
-}
-
 void DeleteWorkFile(const std::string& path) {
   ui::Guarded(ui::Recovery::Routine, [&] {
     int rc = platform::DeleteFile(path);
@@ -169,20 +165,20 @@ void RunCommand(const std::string& menuCode) {
     case 'I':
       break;  // investment entry, changes, reports and sorting come with their commands
     case 'U':
-      if (Among(item, "iET")) RunCompanion(item, menu);
+      if (ui::IsOneOf(item, "iET")) RunCompanion(item, menu);
       else if (item == 'N') ChangeDataFloppy();
       break;
     case 'P':
-      if (Among(item, "CI")) RunCompanion(item, menu);
+      if (ui::IsOneOf(item, "CI")) RunCompanion(item, menu);
       break;
     case 'W':
-      if (Among(item, "BSTC")) RunCompanion(item, menu);
+      if (ui::IsOneOf(item, "BSTC")) RunCompanion(item, menu);
       break;
     case 'D':
-      if (Among(item, "DdPpE")) DosPortal(item);
+      if (ui::IsOneOf(item, "DdPpE")) DosPortal(item);
       break;
     case 'S':
-      if (Among(item, "SOPR")) RunCompanion(item, menu);
+      if (ui::IsOneOf(item, "SOPR")) RunCompanion(item, menu);
       break;  // "Name disk" comes with the owner-name command
     case 'Q':
       QuitProgram();

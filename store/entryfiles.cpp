@@ -74,7 +74,7 @@ void TakeState(const SubAccountState& state) {
 // in their remark and amount bytes.
 std::array<EntryRecord, 2> MemoRecords(const EntryRecord& main, int32_t position,
                                        const std::string& text) {
-  std::string memo = FixedWidth(text, kMemoLength);
+  std::string memo = ui::LSet(text, kMemoLength);
   std::array<EntryRecord, 2> records{main, main};
   for (size_t i = 0; i < records.size(); ++i) {
     records[i].Kind = 'M';
@@ -136,7 +136,7 @@ bool WriteSubState(int subAccount) {
   state.WarnLevel = G.WarnLevel;
   state.LastCheckNo = G.LastCheckNo;
   state.Balance = G.CurrentBalance;
-  state.BalanceDate = FixedWidth(G.BalanceDate, 25);
+  state.BalanceDate = ui::LSet(G.BalanceDate, 25);
   RecordBytes bytes = EncodeState(state);
 
   bool opened = OpenStateFile();
@@ -196,7 +196,7 @@ std::string ReadMemo(int32_t mainRecord) {
     if (ReadEntryAt(mainRecord + 2, piece) && piece.Kind == 'M')
       memo += piece.Remark + piece.AmountBytes();
   }
-  return FixedWidth(memo, kMemoLength);
+  return ui::LSet(memo, kMemoLength);
 }
 
 void ApplyInvestmentRecord(double& value, double& price, double& shares, const EntryRecord& record) {

@@ -102,8 +102,8 @@ void LoadAccountNames(int subAccount) {
   const std::string blank(kNameSize, ' ');
   for (int k = 1; k <= kAccounts; ++k) {
     size_t i = static_cast<size_t>(k);
-    std::string name = i <= items.size() ? FixedWidth(items[i - 1], kNameSize) : blank;
-    if (name == blank) name = FixedWidth("Account" + ui::Str(k), kNameSize);
+    std::string name = i <= items.size() ? ui::LSet(items[i - 1], kNameSize) : blank;
+    if (name == blank) name = ui::LSet("Account" + ui::Str(k), kNameSize);
     G.AccountNames[i] = name;
   }
 

@@ -1,5 +1,7 @@
 #include "store/records.h"
 
+#include "ui/basic.h"
+
 #include <bit>
 
 namespace store {
@@ -45,7 +47,7 @@ void PutChar(RecordBytes& b, size_t at, char c) { b[at] = static_cast<uint8_t>(c
 char GetChar(const RecordBytes& b, size_t at) { return static_cast<char>(b[at]); }
 
 void PutText(RecordBytes& b, size_t at, size_t width, const std::string& text) {
-  std::string fixed = FixedWidth(text, width);
+  std::string fixed = ui::LSet(text, width);
   for (size_t i = 0; i < width; ++i) b[at + i] = static_cast<uint8_t>(fixed[i]);
 }
 
@@ -65,13 +67,8 @@ constexpr size_t kWarnAt = 2;
 
 }  // namespace
 
-std::string FixedWidth(const std::string& text, size_t width) {
-  std::string fixed = text.substr(0, width);
-  fixed.resize(width, ' ');
-  return fixed;
-}
 
-void EntryRecord::SetRemark(const std::string& text) { Remark = FixedWidth(text, kRemarkWidth); }
+void EntryRecord::SetRemark(const std::string& text) { Remark = ui::LSet(text, kRemarkWidth); }
 
 std::string EntryRecord::AmountBytes() const {
   RecordBytes b{};
@@ -150,7 +147,7 @@ SubAccountState DecodeState(const RecordBytes& b) {
 
 std::array<uint8_t, kNameSize> EncodeName(const std::string& name) {
   std::array<uint8_t, kNameSize> b{};
-  std::string fixed = FixedWidth(name, kNameSize);
+  std::string fixed = ui::LSet(name, kNameSize);
   for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(fixed[i]);
   return b;
 }

@@ -66,7 +66,4 @@ SubAccountState DecodeState(const RecordBytes& bytes);
 std::array<uint8_t, kNameSize> EncodeName(const std::string& name);
 std::string DecodeName(const std::array<uint8_t, kNameSize>& bytes);
 
-// Pads with blanks or cuts to `width`.
-std::string FixedWidth(const std::string& text, size_t width);
-
 }  // namespace store

@@ -399,6 +399,22 @@ std::string Upper(std::string_view text) {
 
 std::string Space(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
 
+bool IsOneOf(char c, std::string_view letters) {
+  return c != '\0' && letters.find(c) != std::string_view::npos;
+}
+
+std::string LSet(std::string_view text, size_t width) {
+  std::string fixed(text.substr(0, width));
+  fixed.resize(width, ' ');
+  return fixed;
+}
+
+std::string Repeat(std::string_view piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
 std::string Left(std::string_view text, int n) {
   if (n <= 0) return {};
   return std::string(text.substr(0, static_cast<size_t>(n)));

@@ -58,6 +58,15 @@ std::string Upper(std::string_view text);
 // SPACE$: n blanks, "" for n <= 0.
 std::string Space(int n);
 
+// INSTR for one character: true when `c` (not code 0) is one of `letters`.
+bool IsOneOf(char c, std::string_view letters);
+
+// LSET into a field of `width`: padded with blanks, or cut.
+std::string LSet(std::string_view text, size_t width);
+
+// STRING$ for a text: `piece` `count` times ("" for count <= 0).
+std::string Repeat(std::string_view piece, int count);
+
 // LEFT$ / RIGHT$: at most n characters; n <= 0 gives "".
 std::string Left(std::string_view text, int n);
 std::string Right(std::string_view text, int n);

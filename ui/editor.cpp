@@ -53,17 +53,10 @@ std::string RawField(const Editor& e, int f) {
   return text;
 }
 
-std::string TrimBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // Redraws a field's text from its first column in (2, 1), blanking the rest
 // of the field.
 void RedrawField(const Editor& e, int f, const std::string& text) {
-  std::string shown = text.substr(0, static_cast<size_t>(e.Width(f)));
-  shown.resize(static_cast<size_t>(e.Width(f)), ' ');
-  PrintAt(shown, e.Row(f), e.First(f), 2, 1);
+  PrintAt(LSet(text, static_cast<size_t>(e.Width(f))), e.Row(f), e.First(f), 2, 1);
 }
 
 void ColourField(const Editor& e, int f, uint8_t attr) {
@@ -150,7 +143,7 @@ void BlankAtCursor(Editor& e) {
   std::string text = RawField(e, e.field);
   size_t pos = static_cast<size_t>(e.col - e.First(e.field));
   text.erase(pos, 1);
-  RedrawField(e, e.field, TrimBlanks(text));
+  RedrawField(e, e.field, RTrim(text));
 }
 
 void TypeCharacter(Editor& e, char key) {
@@ -162,7 +155,7 @@ void TypeCharacter(Editor& e, char key) {
     std::string text = RawField(e, e.field);
     size_t pos = static_cast<size_t>(e.col - e.First(e.field));
     text.insert(pos, 1, key == ' ' ? static_cast<char>(kTypedBlank) : key);
-    text = TrimBlanks(text.substr(0, static_cast<size_t>(e.Width(e.field))));
+    text = RTrim(text.substr(0, static_cast<size_t>(e.Width(e.field))));
     PrintAt(text, e.Row(e.field), e.First(e.field), 2, 1);
   } else {
     PrintAt(std::string(1, key), e.Row(e.field), e.col, 2, 1);
@@ -182,7 +175,7 @@ void Backspace(Editor& e) {
   if (e.col > e.First(e.field)) {
     std::string text = RawField(e, e.field);
     text.erase(static_cast<size_t>(e.col - e.First(e.field) - 1), 1);
-    RedrawField(e, e.field, TrimBlanks(text));
+    RedrawField(e, e.field, RTrim(text));
     --e.col;
     e.typing = true;
   } else if (e.field == 1) {

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "ui/basic.h"
 #include "ui/dates.h"
 
 namespace ui {
@@ -64,17 +65,6 @@ void DrawShadow(int frameTop, int frameLeft, int frameBottom, int frameRight, in
     ShadeCell(row, frameLeft - 1, shadow);
   }
   for (int col = frameLeft - 2; col <= frameRight - 2; ++col) ShadeCell(frameBottom + 1, col, shadow);
-}
-
-std::string Repeat(const std::string& piece, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += piece;
-  return out;
-}
-
-std::string PadRight(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
 }
 
 }  // namespace
@@ -204,7 +194,7 @@ void DrawMainFrame(int& mode) {
     std::string path = G.DataPath;
     if (!path.empty() && path.back() == '/') path.pop_back();
     if (path.empty()) path = " ";
-    PrintAt("│ │"_cp + PadRight(path, 28).substr(0, 28) + "│"_cp, 25, 1, 0, 1);
+    PrintAt("│ │"_cp + LSet(path, 28) + "│"_cp, 25, 1, 0, 1);
     PrintAt(std::string(23, ' '), 25, 33, 0, 1);
     PrintAt("│Esc to Quit│F1 FOR HELP│"_cp, 25, 56, 0, 1);
     ShowInsertMode();
@@ -215,8 +205,8 @@ void DrawMainFrame(int& mode) {
   std::string date;
   int style = 4;
   FormatDate(date, style);
-  PrintAt(PadRight(G.ScreenTitle, 21) + std::string(4, ' ') + PadRight(G.Banner, 39) +
-              std::string(4, ' ') + PadRight(date, 8),
+  PrintAt(LSet(G.ScreenTitle, 21) + std::string(4, ' ') + LSet(G.Banner, 39) +
+              std::string(4, ' ') + LSet(date, 8),
           2, 3, 0, 1);
   platform::SetCursorVisible(false);
   G.Banner = "■■■■■■■■ Pennwise  7 ■■■■■■■■"_cp;

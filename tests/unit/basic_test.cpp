@@ -96,6 +96,11 @@ TEST_F(Basic, StringFunctions) {
   EXPECT_EQ(ui::Upper("abz AZ 09 \x84\xE1"), "ABZ AZ 09 \x84\xE1");
   EXPECT_EQ(ui::Space(3), "   ");
   EXPECT_EQ(ui::Space(-2), "");
+  EXPECT_EQ(ui::Repeat("ab", 3), "ababab");
+  EXPECT_EQ(ui::Repeat("ab", 0), "");
+  EXPECT_TRUE(ui::IsOneOf('W', "CDWIO"));
+  EXPECT_FALSE(ui::IsOneOf('P', "CDWIO"));
+  EXPECT_FALSE(ui::IsOneOf('\0', std::string_view("CD\0", 3)));
   EXPECT_EQ(ui::Left("abcdef", 2), "ab");
   EXPECT_EQ(ui::Left("ab", 5), "ab");
   EXPECT_EQ(ui::Left("ab", -1), "");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/basic.h"
+
 #include <bit>
 #include <cmath>
 
@@ -32,7 +34,7 @@ Bytes StateRecord(double balance, float lastCheck = 0, int16_t warn = 0,
   PutLittle(b, 2, static_cast<uint16_t>(warn), 2);
   PutLittle(b, 6, std::bit_cast<uint32_t>(lastCheck), 4);
   PutLittle(b, 11, std::bit_cast<uint64_t>(balance), 8);
-  Put(b, 19, store::FixedWidth(date, 25));
+  Put(b, 19, ui::LSet(date, 25));
   return b;
 }
 

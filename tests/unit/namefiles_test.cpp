@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/basic.h"
+
 #include "tests/support/store_fixture.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -149,7 +151,7 @@ TEST_F(NameFilesTest, CodeOutOfRangeIsAFailedOperation) {
   EXPECT_TRUE(FileNames(DataPath()).empty());
 }
 
-std::string AccountName(const std::string& text) { return store::FixedWidth(text, 20); }
+std::string AccountName(const std::string& text) { return ui::LSet(text, 20); }
 
 TEST_F(NameFilesTest, AccountFileWithShortAndBlankLines) {
   testing_support::WriteFileBytes(Path("ACCOUNT.PW7"),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/basic.h"
+
 #include <bit>
 #include <cmath>
 
@@ -159,8 +161,8 @@ TEST(NameRecordLayout, TwentyBlankPaddedCharacters) {
   EXPECT_EQ(store::DecodeName(bytes), "Groceries           ");
   auto cut = store::EncodeName(std::string(25, 'n'));
   EXPECT_EQ(store::DecodeName(cut), std::string(20, 'n'));
-  EXPECT_EQ(store::FixedWidth("ab", 4), "ab  ");
-  EXPECT_EQ(store::FixedWidth("abcdef", 4), "abcd");
+  EXPECT_EQ(ui::LSet("ab", 4), "ab  ");
+  EXPECT_EQ(ui::LSet("abcdef", 4), "abcd");
 }
 
 }  // namespace
