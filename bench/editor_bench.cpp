@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "ui/editor.h"
 #include "ui/windows.h"
@@ -17,7 +18,7 @@ const std::string kRound = "Smith{Tab}42{Enter}paid in full{Left}{Left}{Bksp}{Ho
 constexpr int kKeysPerRound = 28;
 
 void BM_EditFormKeystrokes(benchmark::State& state) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   platform::StartHeadless("");
   ui::ClearScreen();
   for (auto _ : state) {
@@ -25,7 +26,7 @@ void BM_EditFormKeystrokes(benchmark::State& state) {
     ui::LoadFieldLayoutLine(" 3,6,20,40,6,50,55,8,20,60");
     int field = 1;
     ui::EditForm(std::string(23, ' '), field);
-    benchmark::DoNotOptimize(frame::FieldText(1));
+    benchmark::DoNotOptimize(state::FieldText(1));
   }
   state.SetItemsProcessed(state.iterations() * kKeysPerRound);
 }

@@ -7,7 +7,7 @@
 // then the record goes to the checking file (a bill to the unpaid-bills
 // file), with its split lines and memo, is posted to its sub-account's
 // balance and copied to every further sub-account listed. The state kept
-// between entries is frame::G.Entry and the proposed date G.EntryMonth/
+// between entries is state::G.Entry and the proposed date G.EntryMonth/
 // EntryDay/EntryYear.
 
 namespace checking {
@@ -22,19 +22,5 @@ void CheckingEntry();
 // pay-bills mode once the bill on show has been paid or skipped.
 void ContinueEntry();
 void DuplicateEntry();
-
-// Appends G.Record at G.NextRecord. A record that cannot be written ends
-// the command once the error handler has shown why: nothing that belongs to
-// it (memo, posting, copies) may follow it.
-void AppendEntry();
-
-// Redraws columns firstCol..lastCol of rows first..last (3..13) of the
-// entry box with their labels and default answers, and the selecting kind
-// letters.
-void DrawEntryBoxRows(int first, int last, int firstCol = 1, int lastCol = 80);
-
-// The label of the remark field for a kind ("To:", "From:" or "Note:"),
-// shown at row 7, column 27.
-void ShowRemarkLabel(char kind);
 
 }  // namespace checking

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "store/namefiles.h"
 #include "ui/basic.h"
@@ -15,8 +15,8 @@
 namespace checking {
 namespace {
 
-using frame::FieldText;
-using frame::G;
+using state::FieldText;
+using state::G;
 
 constexpr int kMaxCheckNo = 999999;
 constexpr double kAmountLimit = 10000000;

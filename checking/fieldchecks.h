@@ -1,7 +1,7 @@
 #pragma once
 // Field checks and list helpers shared by the register screens. A field
 // check reads FieldText(i) of the form just finished, stores the converted
-// value into frame::G.Record (or a list) and returns 0 when it accepts it.
+// value into state::G.Record (or a list) and returns 0 when it accepts it.
 //
 // On refusal it shows its message as the template of ui::EditForm, which
 // resumes the form at the failing field, and returns that field's number.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "checking/fieldchecks.h"
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
@@ -14,7 +14,7 @@
 namespace checking {
 namespace {
 
-using frame::G;
+using state::G;
 
 constexpr const char* kHeader =
     "Rec #   Date    Check  Gp Sub        Remark (To:)            Amount  Tx Prnt";

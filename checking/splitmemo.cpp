@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "checking/entry.h"
+#include "checking/entrybox.h"
 #include "checking/fieldchecks.h"
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/cp437.h"
 #include "store/entryfiles.h"
 #include "ui/basic.h"
@@ -14,8 +14,8 @@
 namespace checking {
 namespace {
 
-using frame::FieldText;
-using frame::G;
+using state::FieldText;
+using state::G;
 
 std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
 

@@ -5,13 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/files.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
 
 namespace frame {
+
+using state::FieldText;
+using state::G;
 namespace {
 
 constexpr size_t kColourLines = 11;  // lines 2..12: colour slots 0..10

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "frame/config.h"
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -16,6 +16,9 @@
 #include "ui/windows.h"
 
 namespace frame {
+
+using state::FieldText;
+using state::G;
 namespace {
 
 constexpr int kListingRows = 24;

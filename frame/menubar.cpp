@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -13,6 +13,9 @@
 #include "ui/windows.h"
 
 namespace frame {
+
+using state::FieldText;
+using state::G;
 namespace {
 
 // One item of a pull-down. Texts are written with their real characters and

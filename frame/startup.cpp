@@ -5,8 +5,10 @@
 
 #include "frame/config.h"
 #include "frame/dispatch.h"
-#include "frame/globals.h"
+#include "frame/framecommands.h"
+#include "state/runstate.h"
 #include "frame/menubar.h"
+#include "frame/wiring.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -18,6 +20,9 @@
 #include "ui/windows.h"
 
 namespace frame {
+
+using state::FieldText;
+using state::G;
 namespace {
 
 constexpr const char* kVersion = "Pennwise 7 (version 7.0)";
@@ -115,7 +120,7 @@ int RunPennwise(int argc, char** argv) {
     std::printf("%s\n", kVersion);
     return 0;
   }
-  ResetRunState();
+  ResetProgram();
   if (!platform::StartTerminal()) return 1;
   int rc = RunSession(UpperArgument(argc, argv));
   platform::StopTerminal();

@@ -1,7 +1,7 @@
 #pragma once
 // The program's four file channels and record I/O on them. Every operation
 // runs under the error handler with the routine recovery (a retry repeats
-// it) and returns true when it succeeded; frame::G.ErrorState tells the
+// it) and returns true when it succeeded; state::G.ErrorState tells the
 // kind of failure otherwise.
 //
 // Channel 1 the name file in use, 2 the one open transaction file, 3 the

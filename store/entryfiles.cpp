@@ -6,14 +6,14 @@
 #include <limits>
 #include <string_view>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "store/channels.h"
 #include "ui/basic.h"
 
 namespace store {
 namespace {
 
-using frame::G;
+using state::G;
 
 constexpr char kStateMark = 26;
 

@@ -1,11 +1,11 @@
 #pragma once
 // The transaction files (checking, unpaid bills, investments) and the
 // sub-account state files, and the record operations every command uses.
-// They work on the shared record buffer frame::G.Record and the shared
+// They work on the shared record buffer state::G.Record and the shared
 // sub-account state (CurrentBalance, LastCheckNo, WarnLevel, BalanceDate).
 //
 // File operations go through the error handler; the ones returning bool
-// report success, and frame::G.ErrorState holds the outcome as usual.
+// report success, and state::G.ErrorState holds the outcome as usual.
 #include <cstdint>
 #include <string>
 
@@ -16,7 +16,7 @@ namespace store {
 constexpr int kMemoLength = 65;
 
 // The digits of an account in file names ("1".."16"; codes above 16 count
-// minus 16). Also makes it the current account: frame::G.FileNumberText,
+// minus 16). Also makes it the current account: state::G.FileNumberText,
 // whose state file ReadSubState and WriteSubState use.
 std::string AccountSuffix(int code);
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/files.h"
 #include "store/channels.h"
 #include "store/entryfiles.h"
@@ -19,7 +19,7 @@
 namespace store {
 namespace {
 
-using frame::G;
+using state::G;
 
 constexpr int kAccounts = 16;
 constexpr int kFirstName = 3;

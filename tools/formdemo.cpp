@@ -3,7 +3,8 @@
 // The real-terminal tests drive it; anyone can use it to try the keys.
 #include <string>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "ui/basic.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-using frame::FieldText;
-using frame::G;
+using state::FieldText;
+using state::G;
 
 // Shows a result text with its control characters made visible.
 std::string Visible(const std::string& text) {
@@ -66,7 +67,7 @@ void EditInMode(const std::string& templ, int row, const std::string& label) {
 }  // namespace
 
 int main() {
-  frame::ResetRunState();
+  frame::ResetProgram();
   G.AccountNames[1] = "Sample account";
   if (!platform::StartTerminal()) return 1;
   ui::PaintBackdrop(1);

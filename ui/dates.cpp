@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
@@ -21,7 +21,7 @@ bool ValidMonth(int month) { return month >= 1 && month <= 12; }
 
 // The three values in screen order for the configured date order.
 std::array<int, 3> ScreenOrder(int month, int day, int year) {
-  switch (frame::G.DateOrder) {
+  switch (state::G.DateOrder) {
     case 1: return {day, month, year};
     case 2: return {year, month, day};
     default: return {month, day, year};
@@ -30,22 +30,22 @@ std::array<int, 3> ScreenOrder(int month, int day, int year) {
 
 // The last-balanced date text, or the never-balanced date when none is set.
 std::string BalanceDateText() {
-  const std::string& text = frame::G.BalanceDate;
+  const std::string& text = state::G.BalanceDate;
   if (text.empty() || CInt(Val(Left(text, 2))) == 0) return kNeverBalanced;
   return text;
 }
 
 int16_t PartValue(std::string_view text) { return CInt16(Val(text)); }
 
-bool ValidField(int field) { return field >= 0 && field <= frame::kMaxFields; }
+bool ValidField(int field) { return field >= 0 && field <= state::kMaxFields; }
 
-double FieldValue(int field) { return ValidField(field) ? Val(frame::FieldText(field)) : 0; }
+double FieldValue(int field) { return ValidField(field) ? Val(state::FieldText(field)) : 0; }
 
 // A field's text replaced by blanks of the field's width.
 void BlankField(int field) {
   size_t i = static_cast<size_t>(field);
-  int width = frame::G.Layout.FieldLastCol[i] - frame::G.Layout.FieldFirstCol[i] + 1;
-  frame::FieldText(field) = Space(width);
+  int width = state::G.Layout.FieldLastCol[i] - state::G.Layout.FieldFirstCol[i] + 1;
+  state::FieldText(field) = Space(width);
 }
 
 uint8_t DateByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
@@ -89,9 +89,9 @@ void TodayDate(int16_t& month, int16_t& day, int16_t& year, int source) {
 void DateToFields(int16_t& month, int16_t& day, int16_t& year, int16_t& first, int16_t& second,
                   int16_t& third) {
   if (month == 0 && year == 0) {
-    month = frame::G.Record.Month;
-    day = frame::G.Record.Day;
-    year = frame::G.Record.Year;
+    month = state::G.Record.Month;
+    day = state::G.Record.Day;
+    year = state::G.Record.Year;
   }
   std::array<int, 3> order = ScreenOrder(month, day, year);
   first = static_cast<int16_t>(order[0]);
@@ -103,13 +103,13 @@ void CheckDate(int& result, int f1, int f2, int f3) {
   bool silent = result == 99;
   result = 0;
   for (int i = std::max(f1, 0); i <= f3 && ValidField(i); ++i)
-    if (Val(frame::FieldText(i)) < 0) BlankField(i);
+    if (Val(state::FieldText(i)) < 0) BlankField(i);
 
   int monthField = f1, dayField = f2, yearField = f3;
-  if (frame::G.DateOrder == 1) {
+  if (state::G.DateOrder == 1) {
     monthField = f2;
     dayField = f1;
-  } else if (frame::G.DateOrder == 2) {
+  } else if (state::G.DateOrder == 2) {
     monthField = f2;
     dayField = f3;
     yearField = f1;
@@ -117,12 +117,12 @@ void CheckDate(int& result, int f1, int f2, int f3) {
   int month = CInt(FieldValue(monthField));
   int day = CInt(FieldValue(dayField));
   int year = CInt(FieldValue(yearField));
-  frame::G.Record.Month = DateByte(month);
-  frame::G.Record.Day = DateByte(day);
-  frame::G.Record.Year = DateByte(year);
+  state::G.Record.Month = DateByte(month);
+  state::G.Record.Day = DateByte(day);
+  state::G.Record.Year = DateByte(year);
 
   // A year field must hold a number: a blank one would otherwise be 2000.
-  bool yearTyped = ValidField(yearField) && ValHasDigits(frame::FieldText(yearField));
+  bool yearTyped = ValidField(yearField) && ValHasDigits(state::FieldText(yearField));
   if (!ValidMonth(month)) result = monthField;
   else if (day < 1 || day > DaysInMonth(month, year)) result = dayField;
   else if (!yearTyped || year < 0 || year > 99) result = yearField;
@@ -150,7 +150,7 @@ int DaysInMonth(int month, int year) {
 
 void FormatDate(std::string& text, int& style) {
   std::string source;
-  int month = frame::G.Record.Month;
+  int month = state::G.Record.Month;
   if (style == 1 || style == 4 || style == 6) {
     source = style == 6 ? BalanceDateText() : platform::SystemDate();
     month = PartValue(Left(source, 2));
@@ -159,8 +159,8 @@ void FormatDate(std::string& text, int& style) {
   std::string monthNumber = TwoWide(month);
   std::string sourceDay = Mid(source, 4, 2);
   std::string sourceYear = Right(source, 4);
-  std::string recordDay = TwoWide(frame::G.Record.Day);
-  std::string recordYear = std::to_string(FullYear(frame::G.Record.Year));
+  std::string recordDay = TwoWide(state::G.Record.Day);
+  std::string recordYear = std::to_string(FullYear(state::G.Record.Year));
 
   std::string dayPart, monthPart, yearPart;
   bool words = true;
@@ -192,7 +192,7 @@ void FormatDate(std::string& text, int& style) {
       text.clear();
       return;
   }
-  int order = frame::G.DateOrder;
+  int order = state::G.DateOrder;
   std::string a = "/", b = "/";
   if (words) {
     a = order == 2 ? ", " : " ";
@@ -207,9 +207,9 @@ void FormatDate(std::string& text, int& style) {
 
 int DayNumber(int16_t& month, int16_t& day, int16_t& year, float& dayNumber) {
   if (month == 0) {
-    month = frame::G.Record.Month;
-    day = frame::G.Record.Day;
-    year = frame::G.Record.Year;
+    month = state::G.Record.Month;
+    day = state::G.Record.Day;
+    year = state::G.Record.Year;
   }
   if (month == 0 && day == 0 && year == 0) {
     dayNumber = 0;
@@ -246,7 +246,7 @@ std::string NumericDate(int month, int day, int year) {
   if (month != 0 && year >= 0 && year <= 9) yearText = "0" + std::to_string(year);
   std::string monthText = Using("##", month);
   std::string dayText = Using("##", day);
-  switch (frame::G.DateOrder) {
+  switch (state::G.DateOrder) {
     case 1: return dayText + "/" + monthText + "/" + yearText;
     case 2: return yearText + "/" + monthText + "/" + dayText;
     default: return monthText + "/" + dayText + "/" + yearText;

@@ -1,11 +1,11 @@
 #pragma once
 // Dates: three small numbers, month, day and a two-digit year, entered as
-// three form fields in the configured date order (frame::G.DateOrder:
+// three form fields in the configured date order (state::G.DateOrder:
 // 0 month-day-year, 1 day-month-year, 2 year-month-day).
 //
 // A stored year is read by the POSIX %y rule: 69..99 are 1969..1999 and
 // 00..68 are 2000..2068. The routines without an explicit date use the date
-// of the record buffer frame::G.Record.
+// of the record buffer state::G.Record.
 #include <cstdint>
 #include <string>
 
@@ -22,7 +22,7 @@ int FullYear(int twoDigitYear);
 bool IsLeapYear(int year);
 
 // Source 0: today from the system date "MM-DD-YYYY"; source 1: the
-// account's last-balanced date frame::G.BalanceDate "MM-DD-YY", or
+// account's last-balanced date state::G.BalanceDate "MM-DD-YY", or
 // " 1/ 1/20" when that is empty or its month reads as 0. Month, day and
 // two-digit year are the values of characters 1-2, 4-5 and the last two.
 void TodayDate(int16_t& month, int16_t& day, int16_t& year, int source);
@@ -33,7 +33,7 @@ void DateToFields(int16_t& month, int16_t& day, int16_t& year, int16_t& first, i
                   int16_t& third);
 
 // Checks the date typed into fields f1..f3 (screen order) of the current
-// form, whose texts are in frame::FieldText, and stores it into the record
+// form, whose texts are in state::FieldText, and stores it into the record
 // buffer's Month, Day and Year. Fields holding a negative number are blanked
 // first. `result` is 99 on entry for a silent check; on return it is 0 for a
 // valid date, else the number of the offending field (month, then day, then

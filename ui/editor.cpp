@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -15,8 +15,8 @@ namespace {
 
 namespace key = platform::scan;
 
-using frame::FieldText;
-using frame::G;
+using state::FieldText;
+using state::G;
 
 constexpr int kStatusCol = 33;
 constexpr int kStatusWidth = 23;
@@ -408,7 +408,7 @@ void LoadFieldLayoutLine(const std::string& line) {
   }
   auto& layout = G.Layout;
   int count = numbers.empty() ? 0 : numbers[0];
-  if (count < 1 || count > frame::kMaxFields || numbers.size() < static_cast<size_t>(1 + 3 * count))
+  if (count < 1 || count > state::kMaxFields || numbers.size() < static_cast<size_t>(1 + 3 * count))
     return;  // a broken layout line is a programming error; keep the old layout
   layout.FieldCount = static_cast<int16_t>(count);
   for (int i = 1; i <= count; ++i) {

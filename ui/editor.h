@@ -1,6 +1,6 @@
 #pragma once
 // The field editor: all keyboard input of the program goes through EditForm.
-// A form is the field layout in frame::G.Layout; field texts live on the
+// A form is the field layout in state::G.Layout; field texts live on the
 // screen and are read back into FieldText(1..FieldCount) at the finish.
 #include <string>
 
@@ -28,7 +28,7 @@ void SetSingleField(int row, int firstCol, int lastCol);
 
 // LoadFieldLayout(tag) then EditForm with 23 blanks, starting in field 1
 // (field 2 when field 1 is exactly 8 columns wide); the field where the form
-// was left stays in frame::G.CurrentField.
+// was left stays in state::G.CurrentField.
 void RunForm(const std::string& tag);
 
 // Reads one key with a one-column field: template "!" (any key) at (row,col).

@@ -2,10 +2,9 @@
 
 #include <array>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "store/entryfiles.h"
 #include "ui/basic.h"
 #include "ui/windows.h"
 
@@ -53,6 +52,8 @@ constexpr TableRow kTable[] = {
     {{156}, "Printing will start here. Align", "check in printer if necessary.", W, Extra::None},
 };
 
+void (*closeAllFiles)() = nullptr;
+
 const TableRow* FindRow(int number) {
   if (number == 0) return nullptr;  // 0 only ends a row's list
   for (const TableRow& row : kTable)
@@ -65,10 +66,10 @@ void DoExtra(int number) {
   const TableRow* row = FindRow(number);
   if (row == nullptr) return;
   if (row->extra == Extra::ClearPaths) {
-    frame::G.DataPath.clear();
-    frame::G.SystemPath.clear();
+    state::G.DataPath.clear();
+    state::G.SystemPath.clear();
   } else if (row->extra == Extra::CloseFiles) {
-    store::CloseAllFiles();
+    if (closeAllFiles != nullptr) closeAllFiles();
   }
 }
 
@@ -91,6 +92,8 @@ void ShowBox(int number, int location, const ErrorMessage& message) {
 
 }  // namespace
 
+void SetCloseAllFiles(void (*closeAll)()) { closeAllFiles = closeAll; }
+
 ErrorMessage MessageFor(int number) {
   ErrorMessage message;
   if (const TableRow* row = FindRow(number)) {
@@ -104,10 +107,10 @@ ErrorMessage MessageFor(int number) {
 void ErrorHandler(int number, int location) {
   ErrorMessage message = MessageFor(number);
   switch (message.kind) {
-    case ErrorMessage::Error: frame::G.ErrorState = 0; break;
-    case ErrorMessage::Silent: frame::G.ErrorState = 1; break;
-    case ErrorMessage::Retry: frame::G.ErrorState = 2; break;
-    case ErrorMessage::Warning: frame::G.ErrorState = 1; break;
+    case ErrorMessage::Error: state::G.ErrorState = 0; break;
+    case ErrorMessage::Silent: state::G.ErrorState = 1; break;
+    case ErrorMessage::Retry: state::G.ErrorState = 2; break;
+    case ErrorMessage::Warning: state::G.ErrorState = 1; break;
   }
   DoExtra(number);
   if (message.kind == ErrorMessage::Silent) return;
@@ -116,15 +119,15 @@ void ErrorHandler(int number, int location) {
 
 bool Guarded(Recovery recovery, const std::function<int()>& step, int location) {
   for (;;) {
-    frame::G.ErrorState = 3;
+    state::G.ErrorState = 3;
     int number = step();
     if (number == 0) return true;
     ErrorHandler(number, location);
     if (recovery == Recovery::Command) {
-      if (frame::G.ErrorState == 0) throw AbandonCommand{};
+      if (state::G.ErrorState == 0) throw AbandonCommand{};
       return false;
     }
-    if (frame::G.ErrorState < 2) return false;
+    if (state::G.ErrorState < 2) return false;
   }
 }
 
@@ -133,7 +136,7 @@ void RaiseError(int number, int location) {
   // raise count as an illegal operation.
   if (number < 1 || number > 255) number = 5;
   ErrorHandler(number, location);
-  if (frame::G.ErrorState == 0) throw AbandonCommand{};
+  if (state::G.ErrorState == 0) throw AbandonCommand{};
 }
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 // The error handler: every failure of a file, the printer, a path or the
 // program's own checks comes here by its error number. It shows the message
-// box the number calls for and sets frame::G.ErrorState:
+// box the number calls for and sets state::G.ErrorState:
 //   0 an error was shown, 1 skipped silently or a warning shown, 2 retry.
 // Code about to do something risky sets ErrorState to 3 first and treats any
 // value below 3 afterwards as a failure.
@@ -35,6 +35,11 @@ enum class Recovery { Command, Routine };
 // given recovery. Sets ErrorState to 3 before the first try. Returns true when
 // the step succeeded.
 bool Guarded(Recovery recovery, const std::function<int()>& step, int location = 0);
+
+// The error handler closes every file for the errors that call for it; the
+// store's close-all routine is handed in at start-up, since the store sits
+// above this layer.
+void SetCloseAllFiles(void (*closeAll)());
 
 // Raises a program error (150..156, or any number from the hidden error
 // test) under the Command recovery.

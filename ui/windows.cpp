@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -14,7 +14,7 @@
 namespace ui {
 namespace {
 
-using frame::G;
+using state::G;
 
 const uint8_t kBackdropChar = static_cast<uint8_t>("░"_cp[0]);
 
@@ -227,7 +227,7 @@ std::string ReadFieldFromScreen(int field) {
     uint8_t ch = platform::GetCell(layout.FieldRow[i], col).ch;
     text += ch == 0 ? ' ' : static_cast<char>(ch);
   }
-  frame::FieldText(0) = text;
+  state::FieldText(0) = text;
   return text;
 }
 

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "checking/entry.h"
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "frame/startup.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using frame::G;
+using state::G;
 using namespace testing_support;
 
 // ---- hand-made files ----------------------------------------------------------
@@ -164,7 +165,7 @@ class CheckingEntryTest : public ::testing::Test {
   std::string dir = TempDirectory();
 
   void SetUp() override {
-    frame::ResetRunState();
+    frame::ResetProgram();
     WriteFileBytes(dir + "7GROUP1.DAT", NameFile({"Food", "Rent", "^Salary"}));
     WriteFileBytes(dir + "7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
     SetBalances({100, 0, 50});
@@ -792,7 +793,7 @@ TEST_F(CheckingEntryTest, BillBeingPaidFillsTheFormAndHandsBackAfterSaving) {
 // ---- through the menu ------------------------------------------------------------------
 
 TEST(CheckingEntryMenu, CheckEnteredFromTheMenuBarIsInTheFile) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   std::string dir = TempDirectory();
   ScopedDirectory here(dir);  // no configuration: the data live where the program starts
   WriteFileBytes(dir + "7GROUP1.DAT", NameFile({"Food"}));

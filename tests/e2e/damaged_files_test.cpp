@@ -4,14 +4,14 @@
 
 #include <random>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "frame/startup.h"
 #include "platform/console.h"
 #include "tests/support/headless.h"
 
 namespace {
 
-using frame::G;
+using state::G;
 using namespace testing_support;
 
 std::string RandomBytes(size_t size, unsigned seed) {

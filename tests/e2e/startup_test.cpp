@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "frame/startup.h"
 #include "platform/console.h"
 #include "tests/support/headless.h"
 
 namespace {
 
-using frame::G;
+using state::G;
 using namespace testing_support;
 
 const std::string kCrlf = "\r\n";

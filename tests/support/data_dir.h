@@ -2,16 +2,16 @@
 // A fresh data directory for a test, and whole-file text helpers.
 #include <string>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "tests/support/headless.h"
 
 namespace testdata {
 
-// A fresh directory that becomes frame::G.DataPath (ending in "/"); it is
+// A fresh directory that becomes state::G.DataPath (ending in "/"); it is
 // removed with the test process.
 class DataDir {
  public:
-  DataDir() : path_(testing_support::TempDirectory()) { frame::G.DataPath = path_; }
+  DataDir() : path_(testing_support::TempDirectory()) { state::G.DataPath = path_; }
 
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + name; }

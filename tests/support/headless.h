@@ -2,7 +2,8 @@
 // Helpers for tests that drive screens through the headless backend.
 #include <string>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 
 namespace testing_support {
@@ -10,7 +11,7 @@ namespace testing_support {
 // Resets the run state and starts the headless backend with `keys`.
 inline void StartWithKeys(const std::string& keys, const std::string& date = "01-05-2003",
                           const std::string& time = "10:30:00") {
-  frame::ResetRunState();
+  frame::ResetProgram();
   platform::StartHeadless(keys, date, time);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/files.h"
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class Basic : public ::testing::Test {
  protected:
-  void SetUp() override { frame::ResetRunState(); }
+  void SetUp() override { frame::ResetProgram(); }
 };
 
 TEST_F(Basic, ValReadsTheLeadingNumber) {

@@ -7,14 +7,15 @@
 #include <sstream>
 #include <string>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "tests/support/headless.h"
 
 namespace {
 
-using frame::G;
+using state::G;
 
 // The file with default paths empty, port 1, account 1, sub-account 1, the
 // default colours and options and no temporary values.
@@ -38,7 +39,7 @@ std::string Lines1To13(const std::string& text) {
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame::ResetRunState();
+    frame::ResetProgram();
     // No keys: a message box would end the script and fail the test.
     platform::StartHeadless("");
     G.StartDirectory = testing_support::TempDirectory();
@@ -191,7 +192,7 @@ TEST_F(ConfigTest, SaveCurrentLeavesTheMenuCodeForTheNextStart) {
             "\"/work/data/\",\"/home/pw/sys/\",4,156,72,60,\"Ui\"\r\n");
 
   std::string startDirectory = G.StartDirectory;
-  frame::ResetRunState();
+  frame::ResetProgram();
   G.StartDirectory = startDirectory;
   std::string menuCode;
   Load(menuCode);
@@ -213,7 +214,7 @@ TEST_F(ConfigTest, LineFeedOnlyFileIsRead) {
 }
 
 TEST_F(ConfigTest, DamagedFileKeepsTheDefaultsForWhatIsMissing) {
-  const frame::RunState defaults = G;
+  const state::RunState defaults = G;
   // Cut short after line 1's port.
   WriteFile("\"/a/\",\"\",\"2:\"\r\n");
   Load();

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 
 namespace {
@@ -10,30 +11,30 @@ namespace {
 class Dates : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame::ResetRunState();
+    frame::ResetProgram();
     platform::StartHeadless("", "01-05-2003");
   }
 
   static void SetRecordDate(int month, int day, int year) {
-    frame::G.Record.Month = static_cast<uint8_t>(month);
-    frame::G.Record.Day = static_cast<uint8_t>(day);
-    frame::G.Record.Year = static_cast<uint8_t>(year);
+    state::G.Record.Month = static_cast<uint8_t>(month);
+    state::G.Record.Day = static_cast<uint8_t>(day);
+    state::G.Record.Year = static_cast<uint8_t>(year);
   }
 
   // Types three field texts and runs the silent check on fields f..f+2.
   static int Check(const char* a, const char* b, const char* c, int f = 1) {
-    frame::FieldText(f) = a;
-    frame::FieldText(f + 1) = b;
-    frame::FieldText(f + 2) = c;
+    state::FieldText(f) = a;
+    state::FieldText(f + 1) = b;
+    state::FieldText(f + 2) = c;
     int result = 99;
     ui::CheckDate(result, f, f + 1, f + 2);
     return result;
   }
 
   static void ExpectRecordDate(int month, int day, int year) {
-    EXPECT_EQ(frame::G.Record.Month, month);
-    EXPECT_EQ(frame::G.Record.Day, day);
-    EXPECT_EQ(frame::G.Record.Year, year);
+    EXPECT_EQ(state::G.Record.Month, month);
+    EXPECT_EQ(state::G.Record.Day, day);
+    EXPECT_EQ(state::G.Record.Year, year);
   }
 };
 
@@ -118,8 +119,8 @@ TEST_F(Dates, CheckDateStoresByDateOrder) {
       {0, "1.4", "4.6", "0", 1, 5, 0},  // values are rounded
   };
   for (const Case& c : cases) {
-    frame::ResetRunState();
-    frame::G.DateOrder = static_cast<int16_t>(c.order);
+    frame::ResetProgram();
+    state::G.DateOrder = static_cast<int16_t>(c.order);
     EXPECT_EQ(Check(c.a, c.b, c.c), 0) << c.a << "/" << c.b << "/" << c.c;
     ExpectRecordDate(c.month, c.day, c.year);
   }
@@ -139,8 +140,8 @@ TEST_F(Dates, CheckDateNamesTheBadField) {
       {2, "", "01", "05", 4},   {2, "90", "01", "32", 6},  {2, "90", "00", "05", 5},
   };
   for (const Case& c : cases) {
-    frame::ResetRunState();
-    frame::G.DateOrder = static_cast<int16_t>(c.order);
+    frame::ResetProgram();
+    state::G.DateOrder = static_cast<int16_t>(c.order);
     EXPECT_EQ(Check(c.a, c.b, c.c, 4), c.badField)
         << "order " << c.order << ": " << c.a << "/" << c.b << "/" << c.c;
   }
@@ -154,11 +155,11 @@ TEST_F(Dates, CheckDateStoresEvenABadDate) {
 }
 
 TEST_F(Dates, CheckDateBlanksNegativeFields) {
-  frame::G.Layout.FieldFirstCol[2] = 11;
-  frame::G.Layout.FieldLastCol[2] = 12;
+  state::G.Layout.FieldFirstCol[2] = 11;
+  state::G.Layout.FieldLastCol[2] = 12;
   EXPECT_EQ(Check("05", "-3", "90"), 2);
-  EXPECT_EQ(frame::FieldText(2), "  ");
-  EXPECT_EQ(frame::FieldText(1), "05");
+  EXPECT_EQ(state::FieldText(2), "  ");
+  EXPECT_EQ(state::FieldText(1), "05");
   ExpectRecordDate(5, 0, 90);
   // A negative year becomes a blank year, which is no year at all.
   EXPECT_EQ(Check("05", "03", "-3"), 3);
@@ -188,7 +189,7 @@ TEST_F(Dates, TodayDateFromTheLastBalancedDate) {
       {"        ", 1, 1, 20},   {"00-15-95", 1, 1, 20},
   };
   for (const Case& c : cases) {
-    frame::G.BalanceDate = c.balance;
+    state::G.BalanceDate = c.balance;
     int16_t month = 0, day = 0, year = 0;
     ui::TodayDate(month, day, year, 1);
     EXPECT_EQ(month, c.month) << '"' << c.balance << '"';
@@ -203,7 +204,7 @@ TEST_F(Dates, DateToFieldsInScreenOrder) {
   };
   const Case cases[] = {{0, 1, 5, 90}, {1, 5, 1, 90}, {2, 90, 1, 5}};
   for (const Case& c : cases) {
-    frame::G.DateOrder = static_cast<int16_t>(c.order);
+    state::G.DateOrder = static_cast<int16_t>(c.order);
     int16_t month = 1, day = 5, year = 90, first = 0, second = 0, third = 0;
     ui::DateToFields(month, day, year, first, second, third);
     EXPECT_EQ(first, c.first) << "order " << c.order;
@@ -214,7 +215,7 @@ TEST_F(Dates, DateToFieldsInScreenOrder) {
 
 TEST_F(Dates, DateToFieldsTakesTheRecordDateWhenNoneGiven) {
   SetRecordDate(7, 4, 1);
-  frame::G.DateOrder = 1;
+  state::G.DateOrder = 1;
   int16_t month = 0, day = 9, year = 0, first = 0, second = 0, third = 0;
   ui::DateToFields(month, day, year, first, second, third);
   EXPECT_EQ(month, 7);
@@ -239,7 +240,7 @@ TEST_F(Dates, FormatDateStyles) {
       {2, 2, "1990, Jan.  5"},     {2, 5, "90/ 1/ 5"},          {0, 9, ""},
   };
   for (const Case& c : cases) {
-    frame::G.DateOrder = static_cast<int16_t>(c.order);
+    state::G.DateOrder = static_cast<int16_t>(c.order);
     std::string text = "old";
     int style = c.style;
     ui::FormatDate(text, style);
@@ -267,13 +268,13 @@ TEST_F(Dates, FormatDateShowsYearsAfter1999) {
 }
 
 TEST_F(Dates, FormatDateLastBalancedBecomesStyleFour) {
-  frame::G.BalanceDate = "12-31-99";
+  state::G.BalanceDate = "12-31-99";
   std::string text;
   int style = 6;
   ui::FormatDate(text, style);
   EXPECT_EQ(text, "12/31/99");
   EXPECT_EQ(style, 4);
-  frame::G.BalanceDate = std::string(8, ' ');
+  state::G.BalanceDate = std::string(8, ' ');
   style = 6;
   ui::FormatDate(text, style);
   EXPECT_EQ(text, " 1/ 1/20");  // never balanced keeps its text
@@ -300,9 +301,9 @@ TEST_F(Dates, NumericDateInScreenOrder) {
   EXPECT_EQ(ui::NumericDate(12, 31, 3), "12/31/03");
   EXPECT_EQ(ui::NumericDate(1, 1, 0), " 1/ 1/00");
   EXPECT_EQ(ui::NumericDate(0, 0, 0), " 0/ 0/ 0");  // no date set
-  frame::G.DateOrder = 1;
+  state::G.DateOrder = 1;
   EXPECT_EQ(ui::NumericDate(1, 5, 90), " 5/ 1/90");
-  frame::G.DateOrder = 2;
+  state::G.DateOrder = 2;
   EXPECT_EQ(ui::NumericDate(1, 5, 90), "90/ 1/ 5");
   EXPECT_EQ(ui::NumericDate(1, 5, 3), "03/ 1/ 5");
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-using frame::FieldText;
-using frame::G;
+using state::FieldText;
+using state::G;
 using testing_support::RunUntilKeysEnd;
 using testing_support::ScreenText;
 using testing_support::StartWithKeys;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using frame::G;
+using state::G;
 using testdata::Bytes;
 using testdata::FileNames;
 using testdata::Put;

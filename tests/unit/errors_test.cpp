@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -31,7 +32,7 @@ void ShowAndKeep(int number, int location = 0) {
 
 class ErrorHandlerTest : public ::testing::Test {
  protected:
-  void SetUp() override { frame::ResetRunState(); }
+  void SetUp() override { frame::ResetProgram(); }
 };
 
 TEST_F(ErrorHandlerTest, TableGivesKindAndLines) {
@@ -79,14 +80,14 @@ TEST_F(ErrorHandlerTest, SilentErrorShowsNothing) {
   platform::StartHeadless("");  // a box would wait for a key and end the script
   std::string before = platform::ScreenText();
   ui::ErrorHandler(53);
-  EXPECT_EQ(frame::G.ErrorState, 1);
+  EXPECT_EQ(state::G.ErrorState, 1);
   EXPECT_EQ(platform::ScreenText(), before);
   EXPECT_TRUE(platform::ToneLog().empty());
 }
 
 TEST_F(ErrorHandlerTest, WarningBoxShowsTitleAndLines) {
   ShowAndKeep(155, 40);
-  EXPECT_EQ(frame::G.ErrorState, 1);
+  EXPECT_EQ(state::G.ErrorState, 1);
   EXPECT_EQ(ScreenAt(7, 29, 29), "■ ■ ■  Warning Message  ■ ■ ■"_cp);
   EXPECT_EQ(ScreenAt(11, 28, 31), "Help file wasn't found.  Please");
   EXPECT_EQ(ScreenAt(12, 28, 31), "check the configuration.       ");
@@ -99,7 +100,7 @@ TEST_F(ErrorHandlerTest, WarningBoxShowsTitleAndLines) {
 
 TEST_F(ErrorHandlerTest, ErrorBoxShowsNumberAndLocation) {
   ShowAndKeep(99);
-  EXPECT_EQ(frame::G.ErrorState, 0);
+  EXPECT_EQ(state::G.ErrorState, 0);
   EXPECT_EQ(ScreenAt(7, 28, 29), "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■"_cp);
   EXPECT_EQ(ScreenAt(9, 28, 19), "Error 99 in line 0 ");
   EXPECT_EQ(ScreenAt(11, 28, 32), std::string(32, ' '));
@@ -129,24 +130,24 @@ TEST_F(ErrorHandlerTest, BoxSoundsTwoTonesAndRestoresTheScreen) {
 TEST_F(ErrorHandlerTest, BadPathErrorsEmptyThePaths) {
   for (int number : {52, 67, 75}) {
     platform::StartHeadless("{Enter}");
-    frame::G.DataPath = "/data/";
-    frame::G.SystemPath = "/sys/";
+    state::G.DataPath = "/data/";
+    state::G.SystemPath = "/sys/";
     ui::ErrorHandler(number);
-    EXPECT_EQ(frame::G.DataPath, "") << number;
-    EXPECT_EQ(frame::G.SystemPath, "") << number;
+    EXPECT_EQ(state::G.DataPath, "") << number;
+    EXPECT_EQ(state::G.SystemPath, "") << number;
   }
   platform::StartHeadless("{Enter}");
-  frame::G.DataPath = "/data/";
+  state::G.DataPath = "/data/";
   ui::ErrorHandler(61);
-  EXPECT_EQ(frame::G.DataPath, "/data/");
+  EXPECT_EQ(state::G.DataPath, "/data/");
 }
 
 TEST_F(ErrorHandlerTest, WriteProtectErrorClosesAllFiles) {
-  frame::G.DataPath = testing_support::TempDirectory();
+  state::G.DataPath = testing_support::TempDirectory();
   platform::StartHeadless("{Enter}");
-  ASSERT_TRUE(store::OpenChannel(store::kEntryChannel, frame::G.DataPath + "A.DAT",
+  ASSERT_TRUE(store::OpenChannel(store::kEntryChannel, state::G.DataPath + "A.DAT",
                                  platform::OpenMode::Records));
-  ASSERT_TRUE(store::OpenChannel(store::kStateChannel, frame::G.DataPath + "B.DAT",
+  ASSERT_TRUE(store::OpenChannel(store::kStateChannel, state::G.DataPath + "B.DAT",
                                  platform::OpenMode::Records));
   ui::ErrorHandler(55);
   EXPECT_EQ(store::Channel(store::kEntryChannel), -1);
@@ -162,19 +163,19 @@ TEST_F(ErrorHandlerTest, RoutineRecoveryRepeatsRetryKinds) {
   EXPECT_EQ(runs, 3);
   EXPECT_EQ(platform::ToneLog().size(), 4u);  // the box twice
   EXPECT_EQ(platform::KeysLeft(), 0u);
-  EXPECT_EQ(frame::G.ErrorState, 3);
+  EXPECT_EQ(state::G.ErrorState, 3);
 }
 
 TEST_F(ErrorHandlerTest, RoutineRecoveryGoesOnAfterOtherKinds) {
   platform::StartHeadless("{Enter}");
   int runs = 0;
   EXPECT_FALSE(ui::Guarded(ui::Recovery::Routine, [&] { ++runs; return 53; }));
-  EXPECT_EQ(frame::G.ErrorState, 1);
+  EXPECT_EQ(state::G.ErrorState, 1);
   EXPECT_FALSE(ui::Guarded(ui::Recovery::Routine, [&] { ++runs; return 61; }));
-  EXPECT_EQ(frame::G.ErrorState, 0);
+  EXPECT_EQ(state::G.ErrorState, 0);
   EXPECT_EQ(runs, 2);
   EXPECT_TRUE(ui::Guarded(ui::Recovery::Routine, [] { return 0; }));
-  EXPECT_EQ(frame::G.ErrorState, 3);
+  EXPECT_EQ(state::G.ErrorState, 3);
 }
 
 TEST_F(ErrorHandlerTest, CommandRecoveryAbandonsOnErrors) {
@@ -183,10 +184,10 @@ TEST_F(ErrorHandlerTest, CommandRecoveryAbandonsOnErrors) {
   EXPECT_THROW(ui::Guarded(ui::Recovery::Command, [&] { ++runs; return 61; }), ui::AbandonCommand);
   // A warning, a silent error and a retry kind let the command go on.
   EXPECT_FALSE(ui::Guarded(ui::Recovery::Command, [&] { ++runs; return 153; }));
-  EXPECT_EQ(frame::G.ErrorState, 1);
+  EXPECT_EQ(state::G.ErrorState, 1);
   EXPECT_FALSE(ui::Guarded(ui::Recovery::Command, [&] { ++runs; return 53; }));
   EXPECT_FALSE(ui::Guarded(ui::Recovery::Command, [&] { ++runs; return 27; }));
-  EXPECT_EQ(frame::G.ErrorState, 2);
+  EXPECT_EQ(state::G.ErrorState, 2);
   EXPECT_EQ(runs, 4);
   EXPECT_EQ(platform::KeysLeft(), 0u);
 }
@@ -194,7 +195,7 @@ TEST_F(ErrorHandlerTest, CommandRecoveryAbandonsOnErrors) {
 TEST_F(ErrorHandlerTest, RaisedErrorsAbandonAndOutOfRangeCountsAsFive) {
   platform::StartHeadless("{Enter}");
   EXPECT_NO_THROW(ui::RaiseError(153));
-  EXPECT_EQ(frame::G.ErrorState, 1);
+  EXPECT_EQ(state::G.ErrorState, 1);
 
   ShowAndKeep(5);  // reference picture of error 5
   std::string five = platform::ScreenText();
@@ -205,7 +206,7 @@ TEST_F(ErrorHandlerTest, RaisedErrorsAbandonAndOutOfRangeCountsAsFive) {
   }
   platform::StartHeadless("{Enter}");
   EXPECT_THROW(ui::RaiseError(152), ui::AbandonCommand);
-  EXPECT_EQ(frame::G.ErrorState, 0);
+  EXPECT_EQ(state::G.ErrorState, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/wiring.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,8 +17,8 @@
 
 namespace {
 
-using frame::FieldText;
-using frame::G;
+using state::FieldText;
+using state::G;
 using testing_support::RunUntilKeysEnd;
 using testing_support::ScreenText;
 using testing_support::StartWithKeys;
@@ -330,7 +332,7 @@ class TypeNames : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(TypeNames, NameOfKind) {
   const auto& c = GetParam();
-  frame::ResetRunState();
+  frame::ResetProgram();
   G.Record.Kind = c.kind;
   G.Record.LinkMark = c.linkMark;
   G.Record.CheckNo = c.checkNo;
@@ -477,7 +479,7 @@ TEST(FieldChecks, CollectYesLettersByPlaceInTheRun) {
 }
 
 TEST(FieldChecks, CleanMacroName) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   struct Case {
     std::string name;
     bool empty;
@@ -493,7 +495,7 @@ TEST(FieldChecks, CleanMacroName) {
 }
 
 TEST(FieldChecks, BlankDeletedRecordKeepsKindAndLinks) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   auto& r = G.Record;
   r.Kind = 'Z';
   r.Month = 5;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/globals.h"
+#include "state/runstate.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "tests/support/headless.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-using frame::FieldText;
-using frame::G;
+using state::FieldText;
+using state::G;
 using testing_support::ScreenText;
 
 // Runs the menu with `letter` as its current menu and the key script; true

@@ -11,7 +11,7 @@
 
 namespace {
 
-using frame::G;
+using state::G;
 using testdata::Bytes;
 using testdata::FileNames;
 using testdata::Put;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/wiring.h"
+
 #include "ui/basic.h"
 
 #include <bit>
@@ -30,7 +32,7 @@ store::RecordBytes ToRecord(const Bytes& b) {
 Bytes ToBytes(const store::RecordBytes& r) { return Bytes(r.begin(), r.end()); }
 
 TEST(EntryRecordLayout, DecodesTheHandMadeCheck) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   store::EntryRecord r = store::DecodeEntry(ToRecord(testdata::CheckRecordBytes()));
   EXPECT_EQ(r.Kind, 'C');
   EXPECT_EQ(r.Month, 1);
@@ -52,7 +54,7 @@ TEST(EntryRecordLayout, DecodesTheHandMadeCheck) {
 }
 
 TEST(EntryRecordLayout, EncodesFieldsAtTheirOffsets) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   store::EntryRecord r;
   r.Kind = 'C';
   r.Month = 1;
@@ -74,7 +76,7 @@ TEST(EntryRecordLayout, EncodesFieldsAtTheirOffsets) {
 }
 
 TEST(EntryRecordLayout, ReencodingGivesIdenticalBytes) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   // Every byte value somewhere, including NaN patterns in the numbers.
   Bytes any(64);
   for (size_t i = 0; i < any.size(); ++i) any[i] = static_cast<uint8_t>(255 - i * 7);
@@ -85,7 +87,7 @@ TEST(EntryRecordLayout, ReencodingGivesIdenticalBytes) {
 }
 
 TEST(EntryRecordLayout, AmountBytesCarryText) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   store::EntryRecord r;
   r.SetAmountBytes("ABCDEFGH");
   EXPECT_EQ(r.AmountBytes(), "ABCDEFGH");
@@ -96,7 +98,7 @@ TEST(EntryRecordLayout, AmountBytesCarryText) {
 }
 
 TEST(EntryRecordLayout, RemarkIsPaddedOrCut) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   store::EntryRecord r;
   r.SetRemark("abc");
   EXPECT_EQ(r.Remark, "abc" + std::string(22, ' '));
@@ -123,7 +125,7 @@ Bytes StateBytes() {
 }
 
 TEST(SubAccountStateLayout, DecodesAndKeepsTheOtherBytes) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   store::SubAccountState s = store::DecodeState(ToRecord(StateBytes()));
   EXPECT_EQ(s.StateMark, 26);
   EXPECT_EQ(s.WarnLevel, -2);
@@ -143,7 +145,7 @@ TEST(SubAccountStateLayout, DecodesAndKeepsTheOtherBytes) {
 }
 
 TEST(SubAccountStateLayout, FreshStateHasOnlyItsFields) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   store::SubAccountState s;
   s.LastCheckNo = 101;
   Bytes expected(64, 0);
@@ -154,7 +156,7 @@ TEST(SubAccountStateLayout, FreshStateHasOnlyItsFields) {
 }
 
 TEST(NameRecordLayout, TwentyBlankPaddedCharacters) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   auto bytes = store::EncodeName("Groceries");
   std::string raw(bytes.begin(), bytes.end());
   EXPECT_EQ(raw, "Groceries           ");

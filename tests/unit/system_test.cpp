@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "platform/files.h"
 #include "tests/support/data_dir.h"
 
@@ -38,7 +39,7 @@ struct PathSetTo {
 };
 
 TEST(RunProgram, PassesArgumentsUntouchedByAnyShell) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   DataDir dir;
   const std::string tricky = "a b; $(touch gotcha) * 'q'";
   EXPECT_EQ(platform::RunProgram("/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", tricky, dir / "out"}), 0);
@@ -47,7 +48,7 @@ TEST(RunProgram, PassesArgumentsUntouchedByAnyShell) {
 }
 
 TEST(RunProgram, TellsAFailedStartFromTheProgramsOwnFailure) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   DataDir dir;
   WriteFileText(dir / "not-executable", "echo hi\n");
   EXPECT_EQ(platform::RunProgram("false", {}), 0);  // it ran; its exit status is its own
@@ -57,7 +58,7 @@ TEST(RunProgram, TellsAFailedStartFromTheProgramsOwnFailure) {
 }
 
 TEST(RunShell, StartsTheUsersShell) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   DataDir dir;
   WriteScript(dir / "myshell", "echo \"$#\" > '" + (dir / "shell-ran") + "'");
   const char* old = std::getenv("SHELL");
@@ -69,7 +70,7 @@ TEST(RunShell, StartsTheUsersShell) {
 }
 
 TEST(SendToPrinter, PipesTheTextToTheSpooler) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   DataDir dir;
   PathSetTo path(dir.path());
   // lp takes the text on its standard input; box characters become UTF-8,
@@ -80,7 +81,7 @@ TEST(SendToPrinter, PipesTheTextToTheSpooler) {
 }
 
 TEST(SendToPrinter, FallsBackToLprAndFailsAsPrinterNotReady) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   DataDir dir;
   PathSetTo path(dir.path());
   EXPECT_EQ(platform::SendToPrinter("LPT1:", "x"), platform::err::kPrinterNotReady) << "no spooler";

@@ -14,7 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -96,7 +97,7 @@ std::string Utf8(uint8_t code) {
 }
 
 void StartClean() {
-  frame::ResetRunState();
+  frame::ResetProgram();
   platform::FillScreen(' ', 0x07);
   platform::SetCursorVisible(false);
   platform::SetCursorShape(6, 7);

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/globals.h"
+#include "frame/wiring.h"
+#include "state/runstate.h"
 
 namespace {
 
 using Items = std::vector<std::string>;
 
 TEST(TextItems, ReadsQuotedAndPlainItems) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   struct Case {
     const char* text;
     Items items;
@@ -31,7 +32,7 @@ TEST(TextItems, ReadsQuotedAndPlainItems) {
 }
 
 TEST(TextItems, WritesQuotedLinesWithCrLf) {
-  frame::ResetRunState();
+  frame::ResetProgram();
   EXPECT_EQ(store::QuotedItem("Home"), "\"Home\"");
   EXPECT_EQ(store::QuotedItem("say \"hi\""), "\"say 'hi'\"");
   std::string text = store::JoinLines({store::QuotedItem("a, b"), "12", store::QuotedItem("")});

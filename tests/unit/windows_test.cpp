@@ -8,7 +8,7 @@
 
 namespace {
 
-using frame::G;
+using state::G;
 using testing_support::ScreenText;
 using testing_support::StartWithKeys;
 
@@ -228,7 +228,7 @@ TEST(ReadFieldFromScreen, KeepsTrailingBlanksAndReadsZeroAsBlank) {
   G.Layout.FieldFirstCol[1] = 10;
   G.Layout.FieldLastCol[1] = 14;
   EXPECT_EQ(ui::ReadFieldFromScreen(1), "a b  ");
-  EXPECT_EQ(frame::FieldText(0), "a b  ");
+  EXPECT_EQ(state::FieldText(0), "a b  ");
 }
 
 }  // namespace

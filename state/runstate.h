@@ -1,8 +1,10 @@
 #pragma once
 // The shared run state: every module reads and changes these values, and
 // commands talk to each other only through them and the data files.
-// ResetRunState() puts everything back to the built-in defaults (start-up
-// does it once; every test does it first).
+// This module sits below the screen toolkit and the store: it depends only
+// on the data headers. ResetRunState() puts its values back to the built-in
+// defaults; frame::ResetProgram() also resets what lives outside it (file
+// channels, injected faults) and wires the commands in.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,7 +15,7 @@
 #include "platform/screen.h"
 #include "store/records.h"
 
-namespace frame {
+namespace state {
 
 constexpr int kMaxFields = 68;
 
@@ -156,4 +158,4 @@ void ResetRunState();
 // Convenience accessors of the field layout.
 inline std::string& FieldText(int i) { return G.Layout.FieldText[static_cast<size_t>(i)]; }
 
-}  // namespace frame
+}  // namespace state
