@@ -574,6 +574,26 @@ test_dos_portal_and_error_test() {
   wait_for "Execute DOS commands" || fail "error test did not return to the menu"
 }
 
+# F1 on the menu bar: the help pages of the highlighted item, paged, then
+# the menu as it was.
+test_help_from_the_menu() {
+  start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  local before
+  before=$(capture | sed "1,2d;25d")  # the clock may move on; a key clears the prompt
+  send F1
+  wait_for "Page 1 of 11" || { fail "help did not open on Add account data's pages"; return; }
+  assert_contains "Pennwise 7"
+  send PgDn
+  wait_for "Page 2 of 11" || fail "PgDn did not page on"
+  send PgUp
+  wait_for "Page 1 of 11" || fail "PgUp did not page back"
+  send Escape
+  wait_for "Add account data" || { fail "Esc did not leave help"; return; }
+  sleep 0.2
+  [[ $(capture | sed "1,2d;25d") == "$before" ]] || fail "the menu is not as it was after help"
+}
+
 # ---- main ---------------------------------------------------------------------
 
 main() {
