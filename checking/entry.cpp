@@ -41,15 +41,6 @@ enum class EntryEnd {
 // Where a pass starts: the whole screen, a fresh form, or the form as it is.
 enum class EntryStart { Screen, Fresh, Duplicate };
 
-// F6 and F8 serve the checking data while the screen runs; the menu and the
-// sub-account screens have them off again.
-struct CheckingNamesContext {
-  CheckingNamesContext() { G.NameListKind = 1; }
-  ~CheckingNamesContext() { G.NameListKind = 3; }
-  CheckingNamesContext(const CheckingNamesContext&) = delete;
-  CheckingNamesContext& operator=(const CheckingNamesContext&) = delete;
-};
-
 void DrawEntryBox() {
   DrawEntryBoxRows(3, 13);
   ui::PrintAt("F6 to review entries", 23, 60, 2, 1);
@@ -69,7 +60,7 @@ void OpenEntryFileFor(int code) {
 // ---- what the form shows ----------------------------------------------------
 
 void ShowEntryDate() {
-  ui::PrintAt(ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear), 6, 51, 0, 1);
+  ui::PrintAt(ui::EntryDateText(), 6, 51, 0, 1);
 }
 
 void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, 0, 1); }
@@ -151,11 +142,6 @@ void DrawEntryScreen() {
 }
 
 void StartFreshForm() {
-  if (G.EntryMonth == 0) {  // nothing entered yet in this run
-    G.EntryMonth = G.TodayMonth;
-    G.EntryDay = G.TodayDay;
-    G.EntryYear = G.TodayYear;
-  }
   G.Entry.MemoPending = 'N';
   G.Entry.MemoBoxWanted = true;
   DrawEntryBox();
@@ -206,9 +192,7 @@ int CheckEntryFields(int offset) {
   int result = G.CurrentField;
   ui::CheckDate(result, 2 - offset, 3 - offset, 4 - offset);
   if (result != 0) return result;
-  G.EntryMonth = r.Month;
-  G.EntryDay = r.Day;
-  G.EntryYear = r.Year;
+  ui::KeepEntryDate();
   if (r.Kind != 'U' && PostDated()) ui::RaiseError(kPostDatedWarning);
 
   r.SetRemark(FieldText(5 - offset));
@@ -315,7 +299,7 @@ EntryEnd RunOneEntry(EntryStart start) {
 }
 
 void RunEntries(EntryStart start) {
-  CheckingNamesContext context;
+  state::NameListScope checkingNames(1);  // F6 and F8 serve the checking data
   for (;;) {
     if (start == EntryStart::Screen) DrawEntryScreen();
     switch (RunOneEntry(start)) {
