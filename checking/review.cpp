@@ -26,9 +26,8 @@ constexpr const char* kInvestmentMask = "\\     \\ & ### \\                     
 constexpr int kScreenSlot = 4;
 constexpr int kFirstListRow = 13;
 constexpr int kLastListRow = 22;
-constexpr int kInvestmentFile = 0;  // the OpenEntryFile code of the investment file
 
-bool ListingInvestments() { return G.NameListKind == 2; }
+bool ListingInvestments() { return G.NameListKind == state::kInvestAccountNames; }
 
 std::string DateOf(const store::EntryRecord& r) { return ui::NumericDate(r.Month, r.Day, r.Year); }
 
@@ -57,7 +56,7 @@ struct EntryInUse {
 };
 
 EntryInUse Remember() {
-  int code = ListingInvestments()       ? kInvestmentFile
+  int code = ListingInvestments()       ? store::kInvestmentFileCode
              : G.Entry.FileCode != 0 ? G.Entry.FileCode
                                      : G.ActiveAccount;
   return {code,          G.NextRecord, G.Record,     G.CurrentBalance,
@@ -79,16 +78,17 @@ void PutBack(const EntryInUse& used) {
 void ReviewEntries() {
   ui::SaveScreen(kScreenSlot);
   const EntryInUse used = Remember();
-  ui::DrawWindow(11, 23, 3, 80, 0, 1);
-  ui::PrintAt(ListingInvestments() ? kInvestmentHeader : kCheckingHeader, 12, 4, 0, 1);
+  ui::DrawWindow(11, 23, 3, 80, ui::kNormalColours);
+  ui::PrintAt(ListingInvestments() ? kInvestmentHeader : kCheckingHeader, 12, 4,
+              ui::kNormalColours);
 
-  store::OpenEntryFile(ListingInvestments() ? kInvestmentFile : G.ActiveAccount,
+  store::OpenEntryFile(ListingInvestments() ? store::kInvestmentFileCode : G.ActiveAccount,
                        G.ActiveSubAccount);
   int row = kFirstListRow;
   for (int32_t record = G.NextRecord - 1; record > 2 && row <= kLastListRow; --record) {
     if (!store::ReadEntry(record)) break;
     if (G.Record.Kind == 'Z' || G.Record.Kind == 'M') continue;
-    ui::PrintAt(ListLine(record), row++, 4, 0, 1);
+    ui::PrintAt(ListLine(record), row++, 4, ui::kNormalColours);
   }
 
   ui::PauseMessage("Press Something", 25);

@@ -25,10 +25,30 @@ constexpr const char* kKindLetters =
 constexpr int kScratchRecord = 2;  // holds the trade while its automatic record is written
 constexpr const char* kAutoRemark = "Auto. share value reset";
 constexpr const char* kNotSaved = "FILE ERROR - NOT SAVED";
-constexpr int kSharesField = 6;
 constexpr int kSharesColumn = 67;
 constexpr int kSharesWidth = 11;
 const std::string kAllShares = "All shares";
+
+// The fields of the entry form. The kinds without shares have no shares
+// field: their later fields come one place earlier.
+enum EntryField {
+  kMonthField = 1,  // the date parts in screen order
+  kDayField,
+  kYearField,
+  kMemoField,
+  kValueField,
+  kSharesField,
+  kAccountField,
+  kDuplicateField,
+};
+
+int FieldOf(EntryField field, char kind) {
+  return field > kSharesField && !HasShares(kind) ? field - 1 : field;
+}
+
+const char* LayoutOf(char kind) { return HasShares(kind) ? "INVEST_SHARES" : "INVEST_NO_SHARES"; }
+
+const std::string kBlankPrompt = ui::Space(ui::kStatusAreaWidth);
 
 // How one entry ended.
 enum class EntryEnd { Menu, Fresh, Duplicate };
@@ -55,18 +75,18 @@ void DrawEntryBox() {
       "╚"_cp + Bars(38) + "╩"_cp + Bars(38) + "═╝"_cp,
   };
   int row = top;
-  for (const std::string& text : rows) ui::PrintAt(text, row++, 1, 0, 1);
+  for (const std::string& text : rows) ui::PrintAt(text, row++, 1, ui::kNormalColours);
   checking::ShowFormLabels(kKindLetters);
-  ui::PrintAt(ui::EntryDateText(), 5, 70, 0, 1);
+  ui::PrintAt(ui::EntryDateText(), 5, 70, ui::kNormalColours);
 }
 
 // The number the next record gets, after the banner; blank while the file
 // could not be opened, so that no other file's count is shown.
 void ShowRecordNumber(bool fileOpen) {
-  ui::PrintAt(fileOpen ? ui::Using("#####", G.NextRecord - 2) : ui::Space(5), 2, 56, 0, 1);
+  ui::PrintAt(fileOpen ? ui::Using("#####", G.NextRecord - 2) : ui::Space(5), 2, 56, ui::kNormalColours);
 }
 
-bool OpenInvestmentFile() { return store::OpenEntryFile(kInvestmentFile, G.ActiveSubAccount); }
+bool OpenInvestmentFile() { return store::OpenEntryFile(store::kInvestmentFileCode, G.ActiveSubAccount); }
 
 // Reads the kind letter, showing `prompt` first, until one of the nine is
 // typed. Returns '\0' for Esc.
@@ -88,11 +108,11 @@ char ReadKind(std::string prompt, bool fileOpen) {
 // duplicate form starts from 0 again, since "All shares" would read as no
 // shares at all.
 void PrepareForm(char kind) {
-  ui::LoadFieldLayout(HasShares(kind) ? "INVEST_SHARES" : "INVEST_NO_SHARES");
+  ui::LoadFieldLayout(LayoutOf(kind));
   if (kind == 'C')
-    ui::PrintAt(ui::LSet(kAllShares, kSharesWidth), 8, kSharesColumn, 0, 1);
+    ui::PrintAt(ui::LSet(kAllShares, kSharesWidth), 8, kSharesColumn, ui::kNormalColours);
   else if (HasShares(kind) && ui::Trim(ui::ReadFieldFromScreen(kSharesField)) == kAllShares)
-    ui::PrintAt(ui::LSet("0", kSharesWidth), 8, kSharesColumn, 0, 1);
+    ui::PrintAt(ui::LSet("0", kSharesWidth), 8, kSharesColumn, ui::kNormalColours);
 }
 
 // ---- checking and writing ---------------------------------------------------------
@@ -105,16 +125,14 @@ int CheckEntryFields(char kind) {
   r = store::EntryRecord{};
   r.Kind = kind;
   int result = G.CurrentField;
-  ui::CheckDate(result, 1, 2, 3);
+  ui::CheckDate(result, kMonthField, kDayField, kYearField);
   if (result != 0) return result;
   ui::KeepEntryDate();
-  r.SetRemark(FieldText(4));
-  r.Amount = ui::Val(FieldText(5));
-  if (r.Amount <= 0) return checking::Refuse("BAD AMOUNT", 5);
-  int accountField = 6;
-  if (HasShares(kind)) accountField = 7;
+  r.SetRemark(FieldText(kMemoField));
+  r.Amount = ui::Val(FieldText(kValueField));
+  if (r.Amount <= 0) return checking::Refuse("BAD AMOUNT", kValueField);
   if (int resume = SharesField(kind, ui::Val(FieldText(kSharesField)), kSharesField)) return resume;
-  return checking::GroupField(accountField, 'I');
+  return checking::GroupField(FieldOf(kAccountField, kind), 'I');
 }
 
 // A trade whose own record could not follow its automatic record takes the
@@ -149,19 +167,19 @@ bool SaveEntry() {
 // ---- one entry ------------------------------------------------------------------
 
 EntryEnd RunOneEntry(bool fileOpen) {
-  std::string prompt = ui::Space(23);
+  std::string prompt = kBlankPrompt;
   for (;;) {
     char kind = ReadKind(prompt, fileOpen);
     if (kind == '\0') return EntryEnd::Menu;
-    prompt = ui::Space(23);
+    prompt = kBlankPrompt;
     PrepareForm(kind);
-    ui::RunForm(HasShares(kind) ? "INVEST_SHARES" : "INVEST_NO_SHARES");
+    ui::RunForm(LayoutOf(kind));
     if (FieldText(1) == ui::kEscResult) continue;
     int resume = CheckEntryFields(kind);
     while (resume != 0 && FieldText(1) != ui::kEscResult) resume = CheckEntryFields(kind);
     if (resume != 0) continue;  // Esc while correcting: the entry is dropped
 
-    std::string duplicate = ui::Upper(ui::Trim(FieldText(HasShares(kind) ? 8 : 7)));
+    std::string duplicate = ui::Upper(ui::Trim(FieldText(FieldOf(kDuplicateField, kind))));
     fileOpen = SaveEntry();
     if (!fileOpen) {
       prompt = kNotSaved;
@@ -174,7 +192,7 @@ EntryEnd RunOneEntry(bool fileOpen) {
 }  // namespace
 
 void AddInvestmentData() {
-  state::NameListScope investmentNames(2);  // F6 and F8 serve the investment data
+  state::NameListScope investmentNames(state::kInvestAccountNames);  // F6 and F8 serve its data
   G.Banner = "INVESTMENT DATA ADD, RECORD:";
   G.HelpTopics = "3536";
   ui::DrawMainFrame(0);

@@ -2,6 +2,8 @@
 
 #include "checking/fieldchecks.h"
 #include "state/runstate.h"
+#include "store/namefiles.h"
+#include "store/records.h"
 #include "ui/basic.h"
 
 namespace invest {
@@ -10,7 +12,6 @@ namespace {
 using state::G;
 
 constexpr double kMaxShares = 9999999.999;
-constexpr int kNoNames = 3;  // the next free record of an empty name file
 
 }  // namespace
 
@@ -31,8 +32,8 @@ int SharesField(char kind, double typed, int field) {
 void ShowInvestmentAccounts(int row) {
   // The account check counts the names loaded here; a name file that could
   // not be opened must not leave the count of another list behind.
-  G.GroupNext = kNoNames;
-  checking::NamePickList(row, kInvestmentFile);
+  G.GroupNext = store::kFirstNameRecord;
+  checking::NamePickList(row, store::kInvestAccountNamesCode);
 }
 
 }  // namespace invest

@@ -6,9 +6,6 @@
 
 namespace invest {
 
-// The OpenEntryFile code of the investment file.
-constexpr int kInvestmentFile = 0;
-
 // The kinds a user may give a record (Z, deleted, is never typed).
 constexpr std::string_view kInvestmentKinds = "CDFEINPSV";
 
