@@ -24,7 +24,7 @@ constexpr const char* kKindLetters =
     " 9,7,3,P,8,3,S,9,3,I,10,3,D,6,24,C,7,24,F,8,25,E,9,25,N,10,26,V";
 constexpr int kScratchRecord = 2;  // holds the trade while its automatic record is written
 constexpr const char* kAutoRemark = "Auto. share value reset";
-constexpr const char* kNotSaved = "FILE ERROR - NOT SAVED";
+constexpr const char* kNotSaved = "RECORD NOT SAVED";
 constexpr int kSharesColumn = 67;
 constexpr int kSharesWidth = 11;
 const std::string kAllShares = "All shares";
