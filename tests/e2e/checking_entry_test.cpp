@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "store/entryfiles.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/headless.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
@@ -31,33 +32,6 @@ using state::G;
 using namespace testing_support;
 
 // ---- hand-made files ----------------------------------------------------------
-
-std::string Pad(const std::string& text, size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
-// A name file: record 1 the next free record as text, record 2 unused,
-// then one 20-character name per record.
-std::string NameFile(const std::vector<std::string>& names) {
-  std::string bytes = Pad(" " + std::to_string(names.size() + 3), 20) + Pad("", 20);
-  for (const auto& name : names) bytes += Pad(name, 20);
-  return bytes;
-}
-
-void PutLittleEndian(std::string& bytes, size_t at, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i)
-    bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
-
-uint64_t GetLittleEndian(const std::string& bytes, size_t at, int width) {
-  uint64_t value = 0;
-  for (int i = 0; i < width; ++i)
-    value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]))
-             << (8 * i);
-  return value;
-}
 
 double DoubleAt(const std::string& bytes, size_t at) {
   return std::bit_cast<double>(GetLittleEndian(bytes, at, 8));

@@ -19,6 +19,7 @@
 #include "platform/screen.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/headless.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
@@ -27,33 +28,6 @@ namespace {
 
 using state::G;
 using namespace testing_support;
-
-std::string Pad(const std::string& text, size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
-// A name file: record 1 the next free record as text, record 2 unused,
-// then one 20-character name per record.
-std::string NameFile(const std::vector<std::string>& names) {
-  std::string bytes = Pad(" " + std::to_string(names.size() + 3), 20) + Pad("", 20);
-  for (const auto& name : names) bytes += Pad(name, 20);
-  return bytes;
-}
-
-uint64_t LittleEndian(const std::string& bytes, size_t at, int width) {
-  uint64_t value = 0;
-  for (int i = 0; i < width; ++i)
-    value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]))
-             << (8 * i);
-  return value;
-}
-
-void PutLittleEndian(std::string& bytes, size_t at, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i)
-    bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
 
 // The fields of a 64-byte record that investments use: kind at 0, date at
 // 1..3, account at 10, value (double) at 11, remark at 19..43, link mark at
@@ -82,10 +56,10 @@ Inv Decode(const std::string& r) {
   s.day = static_cast<uint8_t>(r[2]);
   s.year = static_cast<uint8_t>(r[3]);
   s.account = static_cast<uint8_t>(r[10]);
-  s.value = std::bit_cast<double>(LittleEndian(r, 11, 8));
+  s.value = std::bit_cast<double>(GetLittleEndian(r, 11, 8));
   s.remark = r.substr(19, 25);
   s.link = r[44];
-  s.shares = std::bit_cast<double>(LittleEndian(r, 45, 8));
+  s.shares = std::bit_cast<double>(GetLittleEndian(r, 45, 8));
   return s;
 }
 
