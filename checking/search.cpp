@@ -102,10 +102,12 @@ void ShowLookingBox() {
   ui::PrintAt("LOOKING        ", 6, 32, 6, 7);
 }
 
-void ShowRecordNotFound() {
+void ShowSearchMessage(const std::string& text) {
   ui::DrawWindow(5, 7, 29, 50, 6, 7);
-  ui::PrintAt("Record Not Found", 6, 32, 6, 7);
+  ui::PrintAt(text, 6, 32, 6, 7);
   ui::PauseMessage("PRESS SOMETHING", 25);
 }
+
+void ShowRecordNotFound() { ShowSearchMessage("Record Not Found"); }
 
 }  // namespace checking

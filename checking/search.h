@@ -66,7 +66,9 @@ bool Matches(const store::EntryRecord& record, const SearchCriteria& wanted);
 // The "LOOKING" box shown while a search runs (rows 5..7, columns 29..50).
 void ShowLookingBox();
 
-// "Record Not Found" in the same box, then "PRESS SOMETHING" and a key.
+// `text` in the same box, then "PRESS SOMETHING" and a key.
+void ShowSearchMessage(const std::string& text);
+// ShowSearchMessage("Record Not Found").
 void ShowRecordNotFound();
 
 }  // namespace checking

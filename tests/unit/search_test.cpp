@@ -186,3 +186,14 @@ TEST_F(SearchTest, RangesBeyondTheFileOrEmptyFindNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchTest, NotFoundBoxWaitsForAKey) {
+  platform::AddKeys("x");
+  checking::ShowRecordNotFound();
+  EXPECT_NE(testing_support::ScreenText(6, 29, 50).find("Record Not Found"), std::string::npos);
+  EXPECT_EQ(platform::KeysLeft(), 0u);
+}
+
+}  // namespace
