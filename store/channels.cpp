@@ -42,7 +42,8 @@ bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size
 bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
   return ui::Guarded(ui::Recovery::Routine, [&] {
     if (recordNo < 1) return platform::err::kBadRecordNumber;
-    return platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size);
+    return ui::WriteFailureNumber(
+        platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size));
   });
 }
 
