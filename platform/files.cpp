@@ -291,7 +291,7 @@ int CreateNewFile(const std::string& path, FileHandle& handle) {
   handle = -1;
   if (int injected = TakeFault()) return injected;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return NumberForPath(errno, path);
+  if (fd < 0) return ErrorNumberForPath(errno, path);
   handle = AddDescriptor(fd);
   return 0;
 }
@@ -314,7 +314,7 @@ int CreateUniqueFile(const std::string& dir, const std::string& prefix, const st
     std::string path = dir + candidate;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return NumberForPath(errno, path);
+    if (fd < 0) return ErrorNumberForPath(errno, path);
     if (copyMode && ::fchmod(fd, like.st_mode & 07777) != 0) {
       int e = errno;
       ::close(fd);
