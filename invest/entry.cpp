@@ -179,7 +179,7 @@ EntryEnd RunOneEntry(bool fileOpen) {
     while (resume != 0 && FieldText(1) != ui::kEscResult) resume = CheckEntryFields(kind);
     if (resume != 0) continue;  // Esc while correcting: the entry is dropped
 
-    std::string duplicate = ui::Upper(ui::Trim(FieldText(FieldOf(kDuplicateField, kind))));
+    std::string duplicate = ui::FieldAnswer(FieldOf(kDuplicateField, kind));
     fileOpen = SaveEntry();
     if (!fileOpen) {
       prompt = kNotSaved;

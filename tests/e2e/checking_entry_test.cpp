@@ -20,8 +20,8 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "store/entryfiles.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/headless.h"
+#include "tests/support/record_bytes.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -33,24 +33,7 @@ using namespace testing_support;
 
 // ---- hand-made files ----------------------------------------------------------
 
-double DoubleAt(const std::string& bytes, size_t at) {
-  return std::bit_cast<double>(GetLittleEndian(bytes, at, 8));
-}
-float SingleAt(const std::string& bytes, size_t at) {
-  return std::bit_cast<float>(static_cast<uint32_t>(GetLittleEndian(bytes, at, 4)));
-}
-
-// A sub-account state record: mark 26, warning level at 2, last check
-// number (single) at 6, balance (double) at 11, balancing date at 19.
-std::string StateRecord(double balance, float lastCheckNo = 0, int16_t warnLevel = 0) {
-  std::string bytes(64, '\0');
-  bytes[0] = 26;
-  PutLittleEndian(bytes, 2, static_cast<uint16_t>(warnLevel), 2);
-  PutLittleEndian(bytes, 6, std::bit_cast<uint32_t>(lastCheckNo), 4);
-  PutLittleEndian(bytes, 11, std::bit_cast<uint64_t>(balance), 8);
-  bytes.replace(19, 25, Pad("", 25));
-  return bytes;
-}
+using namespace testdata;
 
 // What a 64-byte entry record holds, decoded by offset.
 struct Seen {
@@ -144,7 +127,6 @@ class CheckingEntryTest : public ::testing::Test {
     WriteFileBytes(dir + "7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
     SetBalances({100, 0, 50});
   }
-  void TearDown() override { store::CloseAllFiles(); }
 
   // Back to the files of SetUp, for a second run of the same entry.
   void ResetFiles() {

@@ -19,7 +19,7 @@
 #include "platform/screen.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
-#include "tests/support/file_bytes.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/headless.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
@@ -28,6 +28,7 @@ namespace {
 
 using state::G;
 using namespace testing_support;
+using namespace testdata;
 
 // The fields of a 64-byte record that investments use: kind at 0, date at
 // 1..3, account at 10, value (double) at 11, remark at 19..43, link mark at
