@@ -20,6 +20,9 @@ constexpr int kDeviceIo = 57, kDiskFull = 61, kPastEnd = 62, kBadFileName = 64,
 }
 // Maps an errno value to the error number shown to the user.
 int ErrorNumberFor(int errnoValue);
+// The same for a failure on `path`: a missing file is "file not found" (53)
+// when its directory exists and "path not found" (76) when it does not.
+int ErrorNumberForPath(int errnoValue, const std::string& path);
 
 using FileHandle = int;  // -1 = not open
 
