@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "checking/entry.h"
+#include "frame/config.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "names/accounts.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
 
@@ -54,21 +56,35 @@ void NameListCommand(char menu, char) { PrepareNameList(menu); }
 
 void Companion(char menu, char item) { RunCompanion(item, menu); }
 
+// A new active account is kept in the configuration at once.
+void ChangeAccountCommand(char, char) {
+  if (!names::ChangeAccount()) return;
+  std::string noMenuCode;
+  ConfigFile(kConfigSaveCurrent, noMenuCode);
+}
+
 // Rows are looked up in order; the first row of the menu letter whose
 // items hold the item letter serves it.
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},
     {'W', "BSTC", Companion},
     {'D', "DdPpE", [](char, char item) { DosPortal(item); }},
     {'S', "SOPR", Companion},
+    {'S', "N", [](char, char) { names::ChangeOwnerName(); }},
     {'Q', "", [](char, char) { QuitProgram(); }},
     {'G', "", NameListCommand},
     {'A', "", NameListCommand},
+    {'M', "S", [](char menu, char) {
+       PrepareNameList(menu);
+       names::SelectSubAccount();
+     }},
     {'M', "", NameListCommand},
+    {'N', "", ChangeAccountCommand},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "checking/fieldchecks.h"
 #include "checking/review.h"
+#include "names/accounts.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "state/runstate.h"
@@ -24,6 +25,8 @@ void ReviewDataEntries() {
 void WireGlobalKeys() {
   ui::ClearGlobalKeyPopUps();
   ui::SetGlobalKeyPopUp(key::F3, NextNamePage);
+  ui::SetGlobalKeyPopUp(key::F4, names::ShowSubAccounts);
+  ui::SetGlobalKeyPopUp(key::F5, names::ShowAccountNames);
   ui::SetGlobalKeyPopUp(key::F6, ReviewDataEntries);
 }
 

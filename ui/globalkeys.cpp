@@ -21,19 +21,20 @@ struct GlobalKey {
   bool notInDigits;    // ignored in digit mode
   bool dataOnly;       // only on checking or investment forms (NameListKind 1 or 2)
   bool notSingleKey;   // ignored when the template is exactly "!"
+  bool framed;         // the pop-up may use the field layout: it is put back afterwards
   PopUp popUp;
 };
 
 GlobalKey keys[] = {
-    {key::F1, Guard::List, false, false, false, false, nullptr},
-    {key::F2, Guard::Calculator, true, false, false, false, nullptr},
-    {key::F3, Guard::None, false, true, false, false, nullptr},
-    {key::F4, Guard::List, true, true, false, true, nullptr},
-    {key::F5, Guard::List, false, true, false, false, nullptr},
-    {key::F6, Guard::Review, true, true, true, false, nullptr},
-    {key::ShiftF7, Guard::Review, false, false, false, false, nullptr},
-    {key::F8, Guard::Review, true, true, true, false, nullptr},
-    {key::F10, Guard::List, false, false, false, false, nullptr},
+    {key::F1, Guard::List, false, false, false, false, false, nullptr},
+    {key::F2, Guard::Calculator, true, false, false, false, true, nullptr},
+    {key::F3, Guard::None, false, true, false, false, false, nullptr},
+    {key::F4, Guard::List, true, true, false, true, true, nullptr},
+    {key::F5, Guard::List, false, true, false, false, true, nullptr},
+    {key::F6, Guard::Review, true, true, true, false, false, nullptr},
+    {key::ShiftF7, Guard::Review, false, false, false, false, false, nullptr},
+    {key::F8, Guard::Review, true, true, true, false, true, nullptr},
+    {key::F10, Guard::List, false, false, false, false, false, nullptr},
 };
 
 GlobalKey* FindKey(int scanCode) {
@@ -63,21 +64,44 @@ bool MayOpen(const GlobalKey& row, bool digitMode, const std::string& templ) {
   return true;
 }
 
-// Runs the pop-up with its guard set, clearing the guard however it ends.
+// What a pop-up may change of the form it interrupts: the field layout
+// (with the field texts) and the name-list panel's flag. The form's
+// template stays with the editor that called the pop-up.
+struct FormInUse {
+  state::FieldLayout layout;
+  int16_t currentField;
+  bool nameListShown;
+};
+
+FormInUse RememberForm() {
+  const auto& g = state::G;
+  return {g.Layout, g.CurrentField, g.NameListShown};
+}
+
+void PutBack(const FormInUse& form) {
+  auto& g = state::G;
+  g.Layout = form.layout;
+  g.CurrentField = form.currentField;
+  g.NameListShown = form.nameListShown;
+}
+
+// Runs the pop-up with its guard set and, for the framed ones, the form's
+// layout put back, however it ends.
 void RunGuarded(const GlobalKey& row) {
   bool* guard = row.setsGuard ? GuardFlag(row.ignoredUnder) : nullptr;
-  if (guard == nullptr) {
-    row.popUp();
-    return;
-  }
-  *guard = true;
+  const FormInUse form = RememberForm();
+  auto restore = [&] {
+    if (guard != nullptr) *guard = false;
+    if (row.framed) PutBack(form);
+  };
+  if (guard != nullptr) *guard = true;
   try {
     row.popUp();
   } catch (...) {
-    *guard = false;
+    restore();
     throw;
   }
-  *guard = false;
+  restore();
 }
 
 }  // namespace
