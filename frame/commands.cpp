@@ -3,12 +3,16 @@
 #include <cstring>
 
 #include "checking/entry.h"
+#include "checking/fieldchecks.h"
 #include "frame/config.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
 #include "names/accounts.h"
+#include "names/namelists.h"
 #include "state/runstate.h"
+#include "store/entryfiles.h"
 #include "store/namefiles.h"
+#include "ui/windows.h"
 
 namespace frame {
 namespace {
@@ -33,8 +37,8 @@ const NameListSettings kNameLists[] = {
 
 int NameFileNumberFor(char menu) {
   if (menu == 'G') return G.ActiveAccount;
-  if (menu == 'M') return G.ActiveAccount + 16;
-  return 0;  // investment accounts
+  if (menu == 'M') return store::SubAccountNamesCode(G.ActiveAccount);
+  return store::kInvestAccountNamesCode;
 }
 
 // Before any G, A or M command: opens the name file and hands its settings on.
@@ -50,9 +54,30 @@ void PrepareNameList(char menu) {
   }
 }
 
-// Adding, editing, inserting and renumbering names come with the name
-// lists; until then the name file is opened and the loop goes on.
-void NameListCommand(char menu, char) { PrepareNameList(menu); }
+int NameListKindFor(char menu) {
+  if (menu == 'G') return state::kGroupNames;
+  if (menu == 'A') return state::kInvestAccountNames;
+  return state::kSubAccountNames;
+}
+
+// Items A, E, I and R of the G, A and M menus. Editing, inserting and
+// renumbering work on the list shown from row 12, with the transaction
+// file the list classifies open.
+void NameListCommand(char menu, char item) {
+  PrepareNameList(menu);
+  if (item == 'A') {
+    names::AddNames(NameListKindFor(menu));
+    return;
+  }
+  ui::DrawMainFrame(0);
+  checking::NamePickList(12, G.NameFileNumber);
+  int account = store::IsSubAccountNamesCode(G.NameFileNumber) ? G.NameFileNumber - store::kAccounts
+                                                                 : G.NameFileNumber;
+  store::OpenEntryFile(account, G.ActiveSubAccount);
+  if (item == 'E') names::EditName();
+  if (item == 'I') names::InsertName();
+  if (item == 'R') names::RenumberName();
+}
 
 void Companion(char menu, char item) { RunCompanion(item, menu); }
 
@@ -77,13 +102,13 @@ const CommandRow kCommands[] = {
     {'S', "SOPR", Companion},
     {'S', "N", [](char, char) { names::ChangeOwnerName(); }},
     {'Q', "", [](char, char) { QuitProgram(); }},
-    {'G', "", NameListCommand},
-    {'A', "", NameListCommand},
+    {'G', "AEIR", NameListCommand},
+    {'A', "AEIR", NameListCommand},
+    {'M', "AEIR", NameListCommand},
     {'M', "S", [](char menu, char) {
        PrepareNameList(menu);
        names::SelectSubAccount();
      }},
-    {'M', "", NameListCommand},
     {'N', "", ChangeAccountCommand},
 };
 

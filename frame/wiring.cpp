@@ -3,6 +3,7 @@
 #include "checking/fieldchecks.h"
 #include "checking/review.h"
 #include "names/accounts.h"
+#include "names/namelists.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "state/runstate.h"
@@ -19,7 +20,7 @@ void NextNamePage() { checking::NamePickList(0, 99); }
 
 // F6 lists the entries of the file being entered into.
 void ReviewDataEntries() {
-  if (state::G.NameListKind == 1) checking::ReviewEntries();
+  if (state::G.NameListKind == state::kGroupNames) checking::ReviewEntries();
 }
 
 void WireGlobalKeys() {
@@ -28,6 +29,7 @@ void WireGlobalKeys() {
   ui::SetGlobalKeyPopUp(key::F4, names::ShowSubAccounts);
   ui::SetGlobalKeyPopUp(key::F5, names::ShowAccountNames);
   ui::SetGlobalKeyPopUp(key::F6, ReviewDataEntries);
+  ui::SetGlobalKeyPopUp(key::F8, names::AddNamesPopUp);
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ namespace {
 using state::FieldText;
 using state::G;
 
-constexpr int kAccounts = 16;
-constexpr int kSubAccountCodes = 16;  // name-file codes 17..32: sub-account names
+using store::kAccounts;
 constexpr int kWarnLimit = 32000;
 constexpr int kOverviewRows = 16;     // sub-accounts on one page of the overview
 constexpr int kOverviewFirstRow = 7;
@@ -54,9 +53,9 @@ void LoadAccountForm() {
 void DrawAccountScreen() {
   ui::DrawMainFrame(0);
   store::ShowAccountList(9);
-  ui::PrintAt("[  ]  Enter the number of the new active account.", 6, 19, 0, 1);
-  ui::PrintAt("Cursor down to change an account name.", 7, 25, 0, 1);
-  ui::PrintAt("Press End to save/continue, Esc to quit.", 8, 25, 0, 1);
+  ui::PrintAt("[  ]  Enter the number of the new active account.", 6, 19, ui::kNormalColours);
+  ui::PrintAt("Cursor down to change an account name.", 7, 25, ui::kNormalColours);
+  ui::PrintAt("Press End to save/continue, Esc to quit.", 8, 25, ui::kNormalColours);
 }
 
 // A double quotation mark would end the name early in ACCOUNT.PW7, whose
@@ -125,7 +124,7 @@ std::string OverviewLine(int subAccount) {
   int style = 6;  // the last-balanced date in the user's date order
   ui::FormatDate(date, style);
   std::string currency(1, static_cast<char>(G.CurrencyCharCode));
-  const std::string& name = G.NameList[static_cast<size_t>(subAccount + 2)];
+  const std::string& name = G.NameList[static_cast<size_t>(store::NameRecord(subAccount))];
   return ui::UsingLine(kOverviewMask, {subAccount, name, currency, G.CurrentBalance, date,
                                        currency, G.WarnLevel, G.LastCheckNo});
 }
@@ -136,8 +135,8 @@ int ShowOverviewPage(int first, int count) {
   int row = kOverviewFirstRow;
   int sub = first;
   for (; sub <= count && row < kOverviewFirstRow + kOverviewRows; ++sub, ++row)
-    ui::PrintAt(OverviewLine(sub), row, 2, 0, 1);
-  for (; row <= 23; ++row) ui::PrintAt(ui::Space(79), row, 1, 0, 1);
+    ui::PrintAt(OverviewLine(sub), row, 2, ui::kNormalColours);
+  for (; row <= 23; ++row) ui::PrintAt(ui::Space(79), row, 1, ui::kNormalColours);
   return sub;
 }
 
@@ -145,9 +144,9 @@ void DrawOverviewHeadings() {
   ui::ClearScreen();
   ui::DrawMainFrame(0);
   ui::PrintAt("No.    SubAccount Name        Balance     Balance Date  Warning  Last Check",
-              5, 2, 0, 1);
+              5, 2, ui::kNormalColours);
   ui::PrintAt("───  ────────────────────  ────────────   ────────────  ───────  ──────────"_cp,
-              6, 2, 0, 1);
+              6, 2, ui::kNormalColours);
 }
 
 // Reads one key of the overview in paging mode: PgUp, PgDn or Esc. The
@@ -168,7 +167,7 @@ std::string OverviewKey() {
 
 void PageThroughSubAccounts(int count) {
   if (count == 0) {
-    ui::PrintAt("Done.  PgUp or Esc to quit ", 25, 1, 3, 4);
+    ui::PrintAt("Done.  PgUp or Esc to quit ", 25, 1, ui::kMessageColours);
     while (OverviewKey() != ui::kEscResult) {
     }
     return;
@@ -176,7 +175,7 @@ void PageThroughSubAccounts(int count) {
   int first = 1;
   for (;;) {
     ShowOverviewPage(first, count);
-    ui::PrintAt("PgUp, PgDn, or Esc to quit", 25, 4, 0, 1);
+    ui::PrintAt("PgUp, PgDn, or Esc to quit", 25, 4, ui::kNormalColours);
     std::string key = OverviewKey();
     if (key == ui::kEscResult) return;
     if (key == ui::kPgDnResult) first += kOverviewRows;
@@ -208,8 +207,8 @@ void SelectSubAccount() {
   G.HelpTopics = "171819";
   G.PickListSetUp = false;
   ui::DrawMainFrame(0);
-  ui::PrintAt("Enter the number of the new active Sub-account:", 5, 12, 0, 1);
-  checking::NamePickList(12, G.ActiveAccount + kSubAccountCodes);
+  ui::PrintAt("Enter the number of the new active Sub-account:", 5, 12, ui::kNormalColours);
+  checking::NamePickList(12, store::SubAccountNamesCode(G.ActiveAccount));
   ui::SetSingleField(5, 60, 62);
   Edit();
   std::string list;
@@ -231,13 +230,13 @@ void SelectSubAccount() {
 
 void SetWarningLevel() {
   ui::DrawMainFrame(3);
-  ui::DrawWindow(10, 17, 27, 64, 0, 1);
+  ui::DrawWindow(10, 17, 27, 64, ui::kNormalColours);
   store::OpenEntryFile(G.ActiveAccount, G.ActiveSubAccount);
   G.HelpTopics = "53";
-  ui::PrintAt("Present Setting:", 12, 29, 0, 1);
-  ui::PrintAt("Use whole number of " + G.CurrencySymbol + " (no decimal)", 14, 29, 0, 1);
-  ui::PrintAt("Press Enter to save, Esc to quit", 15, 29, 0, 1);
-  ui::PrintAt(ui::Str(G.WarnLevel), 12, 48, 0, 1);
+  ui::PrintAt("Present Setting:", 12, 29, ui::kNormalColours);
+  ui::PrintAt("Use whole number of " + G.CurrencySymbol + " (no decimal)", 14, 29, ui::kNormalColours);
+  ui::PrintAt("Press Enter to save, Esc to quit", 15, 29, ui::kNormalColours);
+  ui::PrintAt(ui::Str(G.WarnLevel), 12, 48, ui::kNormalColours);
   ui::SetSingleField(12, 48, 53);
   std::string message = kBlankStatus;
   double level = 0;
@@ -255,9 +254,9 @@ void SetWarningLevel() {
 void ChangeOwnerName() {
   G.HelpTopics = "54";
   ui::DrawMainFrame(3);
-  ui::DrawWindow(12, 16, 10, 64, 0, 1);
-  ui::PrintAt("ENTER NEW OWNER'S NAME:        " + ui::Left(G.OwnerName, 20), 13, 12, 0, 1);
-  ui::PrintAt("Change Name or leave the same, then press END/ENTER", 15, 12, 0, 1);
+  ui::DrawWindow(12, 16, 10, 64, ui::kNormalColours);
+  ui::PrintAt("ENTER NEW OWNER'S NAME:        " + ui::Left(G.OwnerName, 20), 13, 12, ui::kNormalColours);
+  ui::PrintAt("Change Name or leave the same, then press END/ENTER", 15, 12, ui::kNormalColours);
   ui::SetSingleField(13, 43, 62);
   Edit();
   if (Escaped()) return;
@@ -270,8 +269,8 @@ void ShowSubAccounts() {
   const SubStateInUse subState = RememberSubState();
   ui::SaveScreen(kScreenSlot);
   DrawOverviewHeadings();
-  store::LoadNameList(G.ActiveAccount + kSubAccountCodes);
-  PageThroughSubAccounts(std::max(0, G.SubNameNext - 3));
+  store::LoadNameList(store::SubAccountNamesCode(G.ActiveAccount));
+  PageThroughSubAccounts(std::max(0, store::NamesBefore(G.SubNameNext)));
   ui::RestoreScreen(kScreenSlot);
   store::RestoreNamesInUse(names);
   PutBack(subState);
@@ -281,7 +280,7 @@ void ShowAccountNames() {
   ui::SaveScreen(kScreenSlot);
   ui::ClearScreen();
   ui::DrawMainFrame(0);
-  ui::PrintAt("Checking (Main) Account Names", 5, 30, 0, 1);
+  ui::PrintAt("Checking (Main) Account Names", 5, 30, ui::kNormalColours);
   store::ShowAccountList(7);
   ui::PauseMessage("Press Something", 25);
   ui::RestoreScreen(kScreenSlot);

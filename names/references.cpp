@@ -49,7 +49,7 @@ bool RecordStream::Apply(store::EntryRecord& record) {
       return false;
     case NumberChange::Insert:
       if (ref < change.number) return false;
-      if (ref >= kMaxNames) {
+      if (ref >= store::kMaxNames) {
         overflow = true;
         return false;
       }

@@ -14,8 +14,6 @@
 
 namespace names {
 
-constexpr int kMaxNames = 255;  // a name file holds names 1..255
-
 // The list a change belongs to: 'P' purchase groups, 'I' investment
 // accounts, 'S' checking sub-accounts.
 enum class ListKind { Groups, Investments, SubAccounts };
@@ -28,7 +26,7 @@ struct NumberChange {
 };
 
 // The sub-account balance changes a rewrite makes, by sub-account number.
-using BalanceChanges = std::array<double, kMaxNames + 1>;
+using BalanceChanges = std::array<double, store::kMaxNames + 1>;
 
 // Streams the records of one transaction file through a change, in file
 // order. A reference of 0 (none) is never changed.

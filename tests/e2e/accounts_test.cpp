@@ -197,7 +197,7 @@ TEST_F(AccountsTest, EntryScreenShowsTheBalanceInWarningColoursBelowTheLevel) {
                         Case{-0.5, 0, true}, Case{100, 100, false}}) {
     Write("7INITC1.DAT", StateRecord(c.balance, 1, c.level));
     ASSERT_FALSE(Run("CA", ""));
-    uint8_t expected = c.warns ? ui::SlotAttribute(3, 4) : ui::SlotAttribute(0, 1);
+    uint8_t expected = c.warns ? ui::SlotAttribute(ui::kMessageColours) : ui::SlotAttribute(ui::kNormalColours);
     EXPECT_EQ(platform::AttributeAt(11, 62), expected) << c.balance << " vs " << c.level;
   }
 }
@@ -260,7 +260,7 @@ TEST_F(AccountsTest, OverviewWithoutSubAccountsShowsOnlyTheHeadings) {
   Write("7SUBNM1.DAT", "");
   ASSERT_FALSE(Run("", "{F4}{PgDn}"));
   EXPECT_EQ(ScreenText(25, 1, 27), "Done.  PgUp or Esc to quit ");
-  EXPECT_EQ(platform::AttributeAt(25, 3), ui::SlotAttribute(3, 4));
+  EXPECT_EQ(platform::AttributeAt(25, 3), ui::SlotAttribute(ui::kMessageColours));
   EXPECT_EQ(ScreenText(7, 1, 79), std::string(79, ' '));
 }
 
