@@ -1,5 +1,6 @@
 #include "names/renumbering.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ bool StateFileOpens(const ChangePlan& plan) {
   bool ok = store::OpenChannel(store::kStateChannel, G.DataPath + plan.stateFile,
                                platform::OpenMode::Records);
   store::CloseChannel(store::kStateChannel);
+  if (!ok) ui::PauseMessage("Can't open " + plan.stateFile + ": nothing was changed.  Press Something", 25);
   return ok;
 }
 
@@ -96,8 +98,20 @@ Step RewriteEntries(store::Rewrite& change, const std::string& name, RecordStrea
 bool RewriteNames(store::Rewrite& change, const ChangePlan& plan, const NumberChange& numbers) {
   const int next = plan.list == ListKind::SubAccounts ? G.SubNameNext : G.GroupNext;
   std::vector<std::string> names;
-  for (int record = store::kFirstNameRecord; record < next; ++record) names.push_back(store::ReadName(record));
-  const std::string owner = store::ReadName(kOwnerRecord);
+  std::string owner(store::kNameSize, ' ');
+  if (Exists(plan.nameFile)) {
+    store::RecordReader old;
+    if (!old.Open(G.DataPath + plan.nameFile, store::kNameSize)) return false;
+    std::array<uint8_t, store::kNameSize> bytes{};
+    // Names past the end of a short file read as blanks, as they show.
+    for (int record = kOwnerRecord; record < next; ++record) {
+      bytes.fill(' ');
+      if (record <= old.Count() && !old.Read(record, bytes.data())) return false;
+      std::string name = store::DecodeName(bytes);
+      if (record == kOwnerRecord) owner = name;
+      else names.push_back(name);
+    }
+  }
   names = NamesAfter(numbers, names);
 
   store::RecordWriter* out = change.Add(plan.nameFile, store::kNameSize);
