@@ -63,18 +63,28 @@ void ShowAddPrompt(const AddSettings& add, int next) {
 
 // ---- editing and deleting -----------------------------------------------------
 
-// Asks for the number of the name to change; 0 when the user leaves.
-int AskNameToEdit() {
+// The question for a name's number, at row 5 with its field; how a number
+// beyond the list is told.
+struct NumberQuestion {
+  std::string prompt;
+  int col, fieldFirst;
+  bool nonexistentInStatus;  // else on row 7 below the question
+};
+
+// Asks for the record of an existing name; 0 when the user leaves (Esc, no
+// number or 0).
+int AskForName(const NumberQuestion& question) {
   std::string message = kBlankStatus;
   for (;;) {
-    ui::PrintAt("Enter " + G.NameNumberHeading + " to change or delete:      ", 5, 20, ui::kNormalColours);
-    ui::SetSingleField(5, 62, 64);
+    ui::PrintAt(question.prompt, 5, question.col, ui::kNormalColours);
+    ui::SetSingleField(5, question.fieldFirst, question.fieldFirst + 2);
     Edit(message);
     if (Escaped()) return 0;
     int target = store::NameRecord(NumberTyped());
     if (target < store::kFirstNameRecord) return 0;
     if (target <= ListNext() - 1) return target;
-    ui::PrintAt("NONEXISTENT.  Choose another.", 7, 20, ui::kMessageColours);
+    if (question.nonexistentInStatus) message = "NONEXISTENT";
+    else ui::PrintAt("NONEXISTENT.  Choose another.", 7, 20, ui::kMessageColours);
   }
 }
 
@@ -122,23 +132,6 @@ void DeleteNameData(int number) {
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
 }
 
-// ---- inserting ----------------------------------------------------------------
-
-// Asks before which name the new one goes; 0 when the user leaves.
-int AskInsertPlace() {
-  std::string message = kBlankStatus;
-  for (;;) {
-    ui::PrintAt("Insert prior to which " + G.NameHeading + "   ", 5, 25, ui::kNormalColours);
-    ui::SetSingleField(5, 61, 63);
-    Edit(message);
-    if (Escaped()) return 0;
-    int target = store::NameRecord(NumberTyped());
-    if (target < store::kFirstNameRecord) return 0;
-    if (target <= ListNext() - 1) return target;
-    message = "NONEXISTENT";
-  }
-}
-
 }  // namespace
 
 void AddNames(int kind) {
@@ -168,7 +161,8 @@ void AddNames(int kind) {
 }
 
 void EditName() {
-  int target = AskNameToEdit();
+  int target =
+      AskForName({"Enter " + G.NameNumberHeading + " to change or delete:      ", 20, 62, false});
   if (target != 0) ChangeOrDelete(target, false);
 }
 
@@ -177,7 +171,7 @@ void InsertName() {
     ui::PauseMessage(kListFull, 25);
     return;
   }
-  int target = AskInsertPlace();
+  int target = AskForName({"Insert prior to which " + G.NameHeading + "   ", 25, 61, true});
   if (target == 0) return;
   ui::PrintAt("Creating a space for the new " + G.NameHeading + ui::Space(11), 5, 25, ui::kNormalColours);
   NumberChange change{NumberChange::Insert, NameAt(target), 0};

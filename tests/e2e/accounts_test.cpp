@@ -14,6 +14,7 @@
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_files.h"
 #include "ui/dates.h"
@@ -25,41 +26,16 @@ using state::G;
 using namespace testing_support;
 using namespace recordfiles;
 
-class AccountsTest : public ::testing::Test {
+class AccountsTest : public CommandTest {
  protected:
-  std::string dir = TempDirectory();
-  int startSub = 1;  // the active sub-account when a command starts
-
   void SetUp() override {
-    frame::ResetProgram();
+    CommandTest::SetUp();
     Write("7GROUP1.DAT", NameFile({"Food", "Rent", "Car"}, "Jane Owner"));
     Write("7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
     Write("7INITC1.DAT", StateRecord(100, 1041, 0, "03-15-02") + StateRecord(-20, 7, -50) +
                              StateRecord(50, 330, 25));
   }
-  void TearDown() override { store::CloseAllFiles(); }
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    WriteFileBytes(dir + name, bytes);
-  }
-  std::string File(const std::string& name) const { return ReadFileBytes(dir + name); }
   std::string State(int sub) const { return RecordOf(File("7INITC1.DAT"), sub); }
-
-  // Starts the run state as start-up leaves it and runs one MenuCode.
-  // True when the command returned by itself.
-  bool Run(const std::string& menuCode, const std::string& keys) {
-    StartWithKeys(keys);
-    G.DataPath = dir;
-    G.StartDirectory = dir;
-    ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
-    G.ActiveSubAccount = static_cast<int16_t>(startSub);
-    store::LoadAccountNames(G.ActiveSubAccount);
-    store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
-    // No MenuCode: one pass of the dispatch loop, from the menu bar.
-    if (menuCode.empty()) return RunUntilKeysEnd([] { frame::DispatchPass(); });
-    return RunUntilKeysEnd([&] { frame::RunCommand(menuCode); });
-  }
-  static std::string Status() { return ScreenText(25, 33, 55); }
 };
 
 // ---- the main account ---------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "store/rewrite.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_files.h"
 #include "ui/dates.h"
@@ -33,40 +34,15 @@ using namespace recordfiles;
 const std::vector<std::string> kGroups = {"Food", "Rent", "Car", "Fun", "^Salary"};
 const std::vector<std::string> kSubs = {"Household", "Savings", "Travel"};
 
-class NameListsTest : public ::testing::Test {
+class NameListsTest : public CommandTest {
  protected:
-  std::string dir = TempDirectory();
-  int startSub = 1;  // the active sub-account when a command starts
-
   void SetUp() override {
-    frame::ResetProgram();
+    CommandTest::SetUp();
     Write("7GROUP1.DAT", NameFile(kGroups, "Jane Owner"));
     Write("7SUBNM1.DAT", NameFile(kSubs));
     Write("7INITC1.DAT", StateRecord(100, 1041) + StateRecord(200, 7) + StateRecord(300, 9));
   }
-  void TearDown() override {
-    platform::InjectFileFault(0, 0, 0);
-    store::CloseAllFiles();
-  }
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    WriteFileBytes(dir + name, bytes);
-  }
-  std::string File(const std::string& name) const { return ReadFileBytes(dir + name); }
   double Balance(int sub) const { return DoubleAt(RecordOf(File("7INITC1.DAT"), sub), 11); }
-
-  // Runs one MenuCode as the dispatch loop does; true when the command
-  // returned by itself.
-  bool Run(const std::string& menuCode, const std::string& keys) {
-    StartWithKeys(keys);
-    G.DataPath = dir;
-    G.ActiveSubAccount = static_cast<int16_t>(startSub);
-    ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
-    store::LoadAccountNames(G.ActiveSubAccount);
-    store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
-    return RunUntilKeysEnd([&] { frame::RunCommand(menuCode); });
-  }
-  static std::string Status() { return ScreenText(25, 33, 55); }
 };
 
 Entry Check(int group, double amount, int sub = 1) { return {'C', group, amount, '*', sub, "chk"}; }
