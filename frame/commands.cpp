@@ -9,6 +9,7 @@
 #include "frame/dosportal.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
+#include "invest/entry.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -94,6 +95,7 @@ const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},
+    {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},
