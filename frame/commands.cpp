@@ -5,6 +5,7 @@
 #include "checking/entry.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "reports/options.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
 
@@ -59,6 +60,8 @@ void Companion(char menu, char item) { RunCompanion(item, menu); }
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
+    {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

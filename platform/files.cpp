@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -303,6 +304,23 @@ std::string ResolveCase(const std::string& path) {
   }
   ::closedir(listing);
   return found.empty() ? path : dir + found;
+}
+
+int ListFilesEndingWith(const std::string& dir, const std::string& ending,
+                        std::vector<std::string>& names) {
+  names.clear();
+  DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (listing == nullptr) return ErrorNumberFor(errno);
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view candidate(entry->d_name);
+    if (candidate.size() <= ending.size()) continue;
+    std::string_view tail = candidate.substr(candidate.size() - ending.size());
+    if (::strncasecmp(tail.data(), ending.c_str(), ending.size()) == 0)
+      names.emplace_back(candidate);
+  }
+  ::closedir(listing);
+  std::sort(names.begin(), names.end());
+  return 0;
 }
 
 void InjectFileFault(int errorNumber, int skip, int count) {

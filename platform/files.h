@@ -7,6 +7,7 @@
 // that number to the error handler.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -59,6 +60,11 @@ bool DirectoryExists(const std::string& path);
 // without regard to case, or `path` itself when there is none (or several
 // equal candidates and an exact match).
 std::string ResolveCase(const std::string& path);
+
+// The names of the files in `dir` ("" = the current directory) whose names
+// end in `ending` in any letter case (".CRM" finds "rent.crm"), sorted.
+int ListFilesEndingWith(const std::string& dir, const std::string& ending,
+                        std::vector<std::string>& names);
 
 // Test hook: the next `count` file operations (open, read, write, length,
 // sync, text read/write, delete, rename) after `skip` successful ones fail

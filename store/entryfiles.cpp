@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "state/runstate.h"
 #include "store/channels.h"
 #include "ui/basic.h"
+#include "ui/errors.h"
 
 namespace store {
 namespace {
@@ -35,6 +37,10 @@ bool ReadEntryAt(int32_t fileRecord, EntryRecord& record) {
 bool WriteEntryAt(int32_t fileRecord, const EntryRecord& record) {
   RecordBytes bytes = EncodeEntry(record);
   return WriteRecord(kEntryChannel, fileRecord, bytes.data(), bytes.size());
+}
+
+bool IsBalanceKind(char kind) {
+  return kind != '\0' && std::string_view("DIOWC").find(kind) != std::string_view::npos;
 }
 
 void MoveNextRecordPast(int32_t fileRecord) {
@@ -157,10 +163,36 @@ bool WriteEntry() {
 
 bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
 
+bool ReadEntryBlock(int32_t firstRecord, int32_t count, std::vector<EntryRecord>& records) {
+  records.clear();
+  if (count <= 0) return true;
+  std::vector<uint8_t> bytes(static_cast<size_t>(count) * kEntrySize);
+  size_t got = 0;
+  bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
+    if (firstRecord < 1) return platform::err::kBadRecordNumber;
+    int64_t offset = static_cast<int64_t>(firstRecord - 1) * kEntrySize;
+    return platform::ReadAt(Channel(kEntryChannel), offset, bytes.data(), bytes.size(), got);
+  });
+  if (!ok) return false;
+  size_t whole = got / kEntrySize;
+  records.reserve(whole);
+  RecordBytes one{};
+  for (size_t i = 0; i < whole; ++i) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kEntrySize), kEntrySize, one.begin());
+    records.push_back(DecodeEntry(one));
+  }
+  return true;
+}
+
 bool RewriteEntry(int32_t fileRecord) {
   if (!WriteEntryAt(fileRecord, G.Record)) return false;
   MoveNextRecordPast(fileRecord);
   return true;
+}
+
+double BalanceChange(char kind, double amount) {
+  if (!IsBalanceKind(kind)) return 0;
+  return kind == 'W' || kind == 'C' ? -amount : amount;
 }
 
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow) {
@@ -171,9 +203,8 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   ReadSubState(target);
   G.LastCheckNo = keptCheckNo;
 
-  if (kind == '\0' || std::string_view("DIOWC").find(kind) == std::string_view::npos) return;
-  if (kind == 'W' || kind == 'C') amount = -amount;
-  G.CurrentBalance += amount;
+  if (!IsBalanceKind(kind)) return;
+  G.CurrentBalance += BalanceChange(kind, amount);
   WriteSubState(target);
   ReadSubState(subOnShow);
 }
@@ -189,13 +220,16 @@ bool WriteMemo(int32_t position, const std::string& text) {
 }
 
 std::string ReadMemo(int32_t mainRecord) {
-  std::string memo;
-  EntryRecord piece;
-  if (ReadEntryAt(mainRecord + 1, piece) && piece.Kind == 'M') {
-    memo = piece.Remark + piece.AmountBytes();
-    if (ReadEntryAt(mainRecord + 2, piece) && piece.Kind == 'M')
-      memo += piece.Remark + piece.AmountBytes();
-  }
+  EntryRecord first;
+  if (!ReadEntryAt(mainRecord + 1, first) || first.Kind != 'M') return ui::Space(kMemoLength);
+  EntryRecord second;
+  bool hasSecond = ReadEntryAt(mainRecord + 2, second);
+  return MemoText(first, hasSecond ? &second : nullptr);
+}
+
+std::string MemoText(const EntryRecord& first, const EntryRecord* second) {
+  std::string memo = first.Remark + first.AmountBytes();
+  if (second != nullptr && second->Kind == 'M') memo += second->Remark + second->AmountBytes();
   return ui::LSet(memo, kMemoLength);
 }
 
