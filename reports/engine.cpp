@@ -39,6 +39,7 @@ struct Output {
   int64_t written = 0;       // bytes of the disk file written so far
   std::string pending;       // bytes not yet written (the whole job for the printer)
   bool stopped = false;      // Esc, or a write that failed: nothing more goes out
+  bool failed = false;       // a write failed: what is pending is lost
   int page = 1;              // pages headed so far + 1
   int line = 0;              // number of the next line on the page
   Clock::time_point lastPoll{};
@@ -65,13 +66,14 @@ void ShowUnwritten(const std::string& what) {
 }
 
 void FlushDisk(Output& out) {
-  if (out.where != Destination::Disk || out.pending.empty() || out.stopped) return;
+  if (out.where != Destination::Disk || out.pending.empty() || out.failed) return;
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
     return platform::WriteAt(out.file, out.written, out.pending.data(), out.pending.size());
   });
   if (!ok) {
     ShowUnwritten("THE REPORT FILE COULD NOT BE WRITTEN.");
     out.stopped = true;
+    out.failed = true;
     return;
   }
   out.written += static_cast<int64_t>(out.pending.size());
@@ -127,9 +129,10 @@ void ClosePaper(Output& out, const std::string& device, bool complete) {
   }
   // The printer gets its job only when the report is complete: a report
   // stopped with Esc prints nothing.
-  if (!complete || out.stopped) return;
+  if (!complete) return;
   const std::string job = out.pending;
-  ui::Guarded(ui::Recovery::Routine, [&] { return platform::SendToPrinter(device, job); });
+  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::SendToPrinter(device, job); }))
+    out.failed = true;
 }
 
 // The marks a body leaves: the out-of-order warning once, a tone once for
@@ -174,7 +177,7 @@ bool ProducePaper(ReportContext& ctx, const ReportBody& body, Output& out) {
   bool complete = !more && !out.stopped;
   if (complete && G.FormFeedFlag == "Y") Write(out, "\f");
   ClosePaper(out, ctx.params.device, complete);
-  complete = complete && !out.stopped;
+  complete = complete && !out.failed;
   if (complete && body.finish != nullptr) body.finish(ctx, progress);
   return complete;
 }
