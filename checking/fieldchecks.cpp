@@ -20,8 +20,6 @@ using state::G;
 
 constexpr int kMaxCheckNo = 999999;
 constexpr double kAmountLimit = 10000000;
-constexpr int kMaxNames = 255;  // a name file holds names 1..255
-constexpr int kFirstSubAccountCode = 17;  // name-file codes 17..32: sub-account names
 constexpr int kLastPanelRow = 22;
 constexpr int kPanelColumns[] = {5, 30, 55};
 constexpr int kNextPage = 99;
@@ -36,9 +34,7 @@ int Refuse(const std::string& message, int field) {
   return field;
 }
 
-std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
-
-bool FieldOneIsAll() { return Answer(1) == "ALL"; }
+bool FieldOneIsAll() { return ui::FieldAnswer(1) == "ALL"; }
 
 // A check without a group is refused; interest and opening balances may
 // have none. A split line counts as the kind of its main record.
@@ -52,7 +48,7 @@ std::string GroupMessage(char mode) {
     case 'I':
       return "BAD ACC'T NO.";
     case 'R':
-      return "ALL or 1 to" + ui::Str(G.GroupNext - 3);
+      return "ALL or 1 to" + ui::Str(store::NamesBefore(G.GroupNext));
     default:
       return "BAD GROUP NO.";
   }
@@ -61,24 +57,24 @@ std::string GroupMessage(char mode) {
 // ---- name pick list ---------------------------------------------------------
 
 int PickListNameCount() {
-  int next = G.PickListCode >= kFirstSubAccountCode ? G.SubNameNext : G.GroupNext;
-  return std::clamp(next - 3, 0, kMaxNames);
+  int next = store::IsSubAccountNamesCode(G.PickListCode) ? G.SubNameNext : G.GroupNext;
+  return std::clamp(store::NamesBefore(next), 0, store::kMaxNames);
 }
 
 // Name k of the list as loaded (blank when the load came up short).
 std::string PickListName(int k) {
-  auto index = static_cast<size_t>(k + 2);
+  auto index = static_cast<size_t>(store::NameRecord(k));
   return index < G.NameList.size() ? G.NameList[index] : std::string(store::kNameSize, ' ');
 }
 
 void ShowPickSlot(int k, int row, int col) {
-  ui::PrintAt(ui::Space(24), row, col, 0, 1);
-  ui::PrintAt(ui::Using("###", k) + " ", row, col, 0, 1);
+  ui::PrintAt(ui::Space(24), row, col, ui::kNormalColours);
+  ui::PrintAt(ui::Using("###", k) + " ", row, col, ui::kNormalColours);
   std::string name = PickListName(k);
   if (!name.empty() && name[0] == '^')
-    ui::PrintAt(name.substr(1), row, col + 4, 3, 4);  // a deposit group
+    ui::PrintAt(name.substr(1), row, col + 4, ui::kMessageColours);  // a deposit group
   else
-    ui::PrintAt(name, row, col + 4, 0, 1);
+    ui::PrintAt(name, row, col + 4, ui::kNormalColours);
 }
 
 // Shows the page starting at name PickListNext and moves it on to the next
@@ -97,10 +93,10 @@ void ShowPickPage() {
     if (k <= count)
       ShowPickSlot(k, row, col);
     else
-      ui::PrintAt(ui::Space(25), row, col, 0, 1);
+      ui::PrintAt(ui::Space(25), row, col, ui::kNormalColours);
   }
   if (first + perPage <= count) {
-    ui::PrintAt("Press F3 for more", 23, 6, 2, 1);
+    ui::PrintAt("Press F3 for more", 23, 6, ui::kFieldColours);
     G.PickListNext = static_cast<int16_t>(first + perPage);
   } else {
     G.PickListNext = 1;
@@ -115,11 +111,11 @@ void SetUpPickList(int row, int code) {
   G.PickListRow = static_cast<int16_t>(row);
   G.PickListNext = 1;
   if (PickListNameCount() == 0) {
-    ui::PrintAt("Enter " + G.NameListTitle + "prior to entering data", row - 1, 20, 3, 4);
+    ui::PrintAt("Enter " + G.NameListTitle + "prior to entering data", row - 1, 20, ui::kMessageColours);
     G.NameListShown = false;
     return;
   }
-  ui::PrintAt(G.NameListTitle, row - 1, 31, 0, 1);
+  ui::PrintAt(G.NameListTitle, row - 1, 31, ui::kNormalColours);
   G.NameListHeaderDrawn = true;
   ShowPickPage();
 }
@@ -139,14 +135,14 @@ int AmountField(int field, int splitField) {
   double amount = ui::Val(FieldText(field));
   G.Record.Amount = amount;
   bool negativeAllowed = G.Record.Kind == 'B' || G.Record.Kind == 'O' ||
-                         (splitField > 0 && Answer(splitField) == "Y");
+                         (splitField > 0 && ui::AnsweredYes(splitField));
   if (amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
     return Refuse("INVALID " + G.CurrencySymbol + " AMOUNT", field);
   return 0;
 }
 
 void TaxFlagField(int field) {
-  std::string answer = Answer(field);
+  std::string answer = ui::FieldAnswer(field);
   if (G.Record.Kind == 'B')
     G.Record.TaxFlag = answer == "Y" ? 'Y' : 'M';
   else
@@ -155,8 +151,8 @@ void TaxFlagField(int field) {
 
 int GroupField(int field, char mode) {
   int group = ui::CInt(ui::Val(FieldText(field)));
-  int names = G.GroupNext - 3;
-  if (group >= 1 && group <= names && group <= kMaxNames) {
+  int names = store::NamesBefore(G.GroupNext);
+  if (group >= 1 && group <= names && group <= store::kMaxNames) {
     G.Record.GroupNo = static_cast<uint8_t>(group);
     return 0;
   }
@@ -170,14 +166,14 @@ int GroupField(int field, char mode) {
 
 int SubAccountFields(int first, int last, std::string& list) {
   std::string codes;
-  int subAccounts = G.SubNameNext - 3;
+  int subAccounts = store::NamesBefore(G.SubNameNext);
   for (int field = first; field <= last; ++field) {
-    if (Answer(field) == "ALL") {
+    if (ui::FieldAnswer(field) == "ALL") {
       codes = std::string(1, '\0');
       break;
     }
     int n = ui::CInt(ui::Val(FieldText(field)));
-    if (n != 1 && (n < 0 || n > subAccounts || n > kMaxNames))
+    if (n != 1 && (n < 0 || n > subAccounts || n > store::kMaxNames))
       return Refuse("BAD ACCOUNT #", field);
     char code = static_cast<char>(n);
     if (n > 0 && codes.find(code) == std::string::npos) codes += code;
@@ -194,10 +190,10 @@ void SetClearFlag(int frequencyField, int answerField) {
   if (kind == 'P' || kind == 'B' || kind == 'R' || kind == 'O') {
     flag = 'Y';
   } else if (kind == 'U') {
-    std::string frequency = Answer(frequencyField);
+    std::string frequency = ui::FieldAnswer(frequencyField);
     if (frequency.size() == 1 && kFrequencies.find(frequency[0]) != std::string_view::npos)
       flag = frequency[0];
-  } else if (answerField > 0 && Answer(answerField) == "Y") {
+  } else if (answerField > 0 && ui::AnsweredYes(answerField)) {
     flag = 'Y';
   }
   G.Record.ClearFlag = flag;
@@ -231,7 +227,7 @@ std::string TypeName(const store::EntryRecord& record, bool investment) {
 
 void ShowSubAccountList(const std::string& list, int row, int column, int spacing) {
   if (list.size() == 1 && list[0] == '\0') {
-    ui::PrintAt("ALL", row, spacing > 0 ? column - 1 : column + 1, 2, 1);
+    ui::PrintAt("ALL", row, spacing > 0 ? column - 1 : column + 1, ui::kFieldColours);
     return;
   }
   int n = static_cast<int>(list.size());
@@ -240,7 +236,7 @@ void ShowSubAccountList(const std::string& list, int row, int column, int spacin
     std::string text = ui::Right(" " + ui::Str(code), 3);
     int col = spacing > 0 ? column - 2 - (n - d) * (3 + spacing)   // the last ends at column
                           : column + 1 + (d - 1) * (3 - spacing);  // the first follows column
-    ui::PrintAt(text, row, col, 2, 1);
+    ui::PrintAt(text, row, col, ui::kFieldColours);
   }
 }
 
@@ -261,7 +257,7 @@ int NamePickList(int row, int code) {
 std::string CollectYesLetters(const std::string& letters, int first, int last) {
   std::string kinds;
   for (int field = first; field <= last; ++field)
-    if (Answer(field) == "Y") kinds += ui::Mid(letters, field - first + 1, 1);
+    if (ui::AnsweredYes(field)) kinds += ui::Mid(letters, field - first + 1, 1);
   return kinds;
 }
 
@@ -279,8 +275,8 @@ bool CleanMacroName(std::string& name) {
 void OutOfOrderWarning() {
   constexpr int kSlot = 2;
   ui::SaveScreen(kSlot);
-  ui::DrawWindow(7, 11, 15, 50, 3, 4);
-  ui::PrintAt("RECORDS ARE OUT OF ORDER. SORT!", 9, 17, 3, 4);
+  ui::DrawWindow(7, 11, 15, 50, ui::kMessageColours);
+  ui::PrintAt("RECORDS ARE OUT OF ORDER. SORT!", 9, 17, ui::kMessageColours);
   platform::WaitKey();
   ui::RestoreScreen(kSlot);
 }
@@ -299,15 +295,8 @@ void BlankDeletedRecord() {
 }
 
 void ShowFormLabels(const std::string& line) {
-  std::vector<std::string> items;
-  size_t pos = 0;
-  for (;;) {
-    size_t comma = line.find(',', pos);
-    size_t length = comma == std::string::npos ? std::string::npos : comma - pos;
-    items.push_back(ui::Trim(line.substr(pos, length)));
-    if (comma == std::string::npos) break;
-    pos = comma + 1;
-  }
+  std::vector<std::string> items = ui::SplitCommas(line);
+  for (std::string& item : items) item = ui::Trim(item);
   // Only as many triples as the count says are used (and as the line holds).
   int count = ui::CInt(ui::Val(items[0]));
   for (int i = 0; i < count; ++i) {
@@ -315,7 +304,7 @@ void ShowFormLabels(const std::string& line) {
     if (at + 2 >= items.size()) break;
     int row = ui::CInt(ui::Val(items[at]));
     int col = ui::CInt(ui::Val(items[at + 1]));
-    ui::PrintAt(items[at + 2], row, col, 2, 1);
+    ui::PrintAt(items[at + 2], row, col, ui::kFieldColours);
   }
 }
 

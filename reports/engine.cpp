@@ -29,6 +29,7 @@ constexpr int kScreenPageEnd = 22;        // a screen page is full from this row
 constexpr int kLastScreenRow = 24;
 constexpr int kBadPrinter = 68;
 const std::string kLineEnd = "\r\n";
+constexpr ui::SlotPair kTitleColours{8, 1};  // the title line of a report on the screen
 
 enum class Destination { Screen, Printer, Disk };
 
@@ -62,7 +63,7 @@ bool EscPressed(Output& out) {
 // A failure the error handler passes over silently still has to be told:
 // the report did not go where it was meant to.
 void ShowUnwritten(const std::string& what) {
-  if (G.ErrorState == 1) ui::PauseMessage(what + " Press any key.", 25);
+  if (G.ErrorState == state::kErrorSkipped) ui::PauseMessage(what + " Press any key.", 25);
 }
 
 void FlushDisk(Output& out) {
@@ -87,8 +88,8 @@ void Write(Output& out, const std::string& bytes) {
 }
 
 void ShowPrintingBox() {
-  ui::DrawWindow(6, 8, 26, 60, 0, 1);
-  ui::PrintAt("Press Esc to terminate printing", 7, 28, 0, 1);
+  ui::DrawWindow(6, 8, 26, 60, ui::kNormalColours);
+  ui::PrintAt("Press Esc to terminate printing", 7, 28, ui::kNormalColours);
 }
 
 void PaperHeading(Output& out, const ReportContext& ctx, const ReportBody& body) {
@@ -187,26 +188,24 @@ bool ProducePaper(ReportContext& ctx, const ReportBody& body, Output& out) {
 int FirstDataRow(const ReportBody& body) { return static_cast<int>(body.columns.size()) + 4; }
 
 void BlankRows(int from, int to) {
-  for (int row = from; row <= to; ++row) ui::PrintAt(ui::Space(80), row, 1, 0, 1);
+  for (int row = from; row <= to; ++row) ui::PrintAt(ui::Space(80), row, 1, ui::kNormalColours);
 }
 
 void ScreenHeading(const ReportContext& ctx, const ReportBody& body) {
   ui::ClearScreen();
-  ui::PrintAt(ui::Left(TitleLine(ctx, body), 80), 1, 1, 8, 1);
-  ui::PrintAt(ui::Repeat(ctx.ruleChar, 79), 2, 1, 0, 1);
+  ui::PrintAt(ui::Left(TitleLine(ctx, body), 80), 1, 1, kTitleColours);
+  ui::PrintAt(ui::Repeat(ctx.ruleChar, 79), 2, 1, ui::kNormalColours);
   int row = 3;
-  for (const std::string& column : body.columns) ui::PrintAt(ui::Left(column, 80), row++, 1, 0, 1);
+  for (const std::string& column : body.columns) ui::PrintAt(ui::Left(column, 80), row++, 1, ui::kNormalColours);
 }
 
 void ShowLine(const ReportLine& line, int row) {
-  int fg = line.warning ? 3 : 0;
-  int bg = line.warning ? 4 : 1;
-  ui::PrintAt(ui::Left(line.text, 80), row, 1, fg, bg);
+  ui::PrintAt(ui::Left(line.text, 80), row, 1, line.warning ? ui::kMessageColours : ui::kNormalColours);
 }
 
 // The prompt at the foot of a screen page; returns the key's result text.
 std::string PagePrompt(const std::string& text) {
-  ui::PrintAt(ui::LSet(text, 80), 25, 1, 0, 1);
+  ui::PrintAt(ui::LSet(text, 80), 25, 1, ui::kNormalColours);
   return ui::ReadKey(25, 31);
 }
 

@@ -44,19 +44,31 @@ void EditAgain() {
   ui::EditForm("ENTER/CHANGE DATA", field);
 }
 
+// The files of the data directory whose names end in the extension, in any
+// letter case ("rent.crm" is a macro too), sorted.
+std::vector<std::string> MacroFiles(const std::string& extension) {
+  std::vector<std::string> all;
+  platform::ListDirectory(G.DataPath, all);
+  std::vector<std::string> macros;
+  for (const std::string& name : all)
+    if (name.size() > extension.size() && ui::Upper(ui::Right(name, static_cast<int>(extension.size()))) == extension)
+      macros.push_back(name);
+  std::sort(macros.begin(), macros.end());
+  return macros;
+}
+
 // The macro files of the data directory, on a cleared screen, until a key.
 void ListMacros(const std::string& extension) {
   ui::ClearScreen();
-  std::vector<std::string> names;
-  platform::ListFilesEndingWith(G.DataPath, extension, names);
+  std::vector<std::string> names = MacroFiles(extension);
   ui::PrintAt("REPORT MACROS (" + extension + ") IN " + (G.DataPath.empty() ? "." : G.DataPath), 1,
-              1, 0, 1);
-  if (names.empty()) ui::PrintAt("(none)", 3, 3, 0, 1);
+              1, ui::kNormalColours);
+  if (names.empty()) ui::PrintAt("(none)", 3, 3, ui::kNormalColours);
   for (size_t i = 0; i < names.size(); ++i) {
     int row = 3 + static_cast<int>(i) % kListingRows;
     int col = 3 + 16 * (static_cast<int>(i) / kListingRows);
     if (col > 66) break;  // more than a screen holds
-    ui::PrintAt(ui::Left(names[i], 15), row, col, 0, 1);
+    ui::PrintAt(ui::Left(names[i], 15), row, col, ui::kNormalColours);
   }
   ui::PauseMessage("PRESS SOMETHING", 25);
 }
@@ -82,7 +94,7 @@ void LoadMacroItems(const std::string& extension, int offset) {
     if (item >= items.size()) break;
     auto i = static_cast<size_t>(field);
     ui::PrintAt(ui::LSet(items[item], static_cast<size_t>(Width(field))), G.Layout.FieldRow[i],
-                G.Layout.FieldFirstCol[i], 0, 1);
+                G.Layout.FieldFirstCol[i], ui::kNormalColours);
   }
 }
 

@@ -82,27 +82,27 @@ void DrawOptionsScreen(const Dialogue& d) {
   G.HelpTopics = d.helpTopics;
   G.Banner = d.banner;
   ui::DrawMainFrame(0);
-  ui::PrintAt("Select Macro Name:           " + std::string(d.extension), 5, 3, 0, 1);
-  ui::PrintAt("Start date", 5, 38, 0, 1);
-  ui::PrintAt("  Select Report Type:  1", 6, 1, 0, 1);
-  ui::PrintAt("End   Date:", 6, 38, 0, 1);
+  ui::PrintAt("Select Macro Name:           " + std::string(d.extension), 5, 3, ui::kNormalColours);
+  ui::PrintAt("Start date", 5, 38, ui::kNormalColours);
+  ui::PrintAt("  Select Report Type:  1", 6, 1, ui::kNormalColours);
+  ui::PrintAt("End   Date:", 6, 38, ui::kNormalColours);
   int row = 7;
-  for (const std::string& item : d.menu) ui::PrintAt(platform::ToCp437(item), row++, 3, 0, 1);
-  ui::PrintAt(d.deviceLabel, 8, 38, 0, 1);
-  ui::PrintAt(d.fileLabel, 9, 38, 0, 1);
-  ui::PrintAt("  Report Heading: [", 17, 1, 0, 1);
-  ui::PrintAt("]", 17, 76, 0, 1);
-  ui::PrintAt("(leave blank to get default heading)", 18, 19, 0, 1);
-  ui::PrintAt("  Printer Setup Command:  [   ] [   ] [   ] [   ] [   ] [   ]", 20, 1, 0, 1);
-  ui::PrintAt("  Printed lines on page:  [   ]       Length of form:   [   ]", 22, 1, 0, 1);
+  for (const std::string& item : d.menu) ui::PrintAt(platform::ToCp437(item), row++, 3, ui::kNormalColours);
+  ui::PrintAt(d.deviceLabel, 8, 38, ui::kNormalColours);
+  ui::PrintAt(d.fileLabel, 9, 38, ui::kNormalColours);
+  ui::PrintAt("  Report Heading: [", 17, 1, ui::kNormalColours);
+  ui::PrintAt("]", 17, 76, ui::kNormalColours);
+  ui::PrintAt("(leave blank to get default heading)", 18, 19, ui::kNormalColours);
+  ui::PrintAt("  Printer Setup Command:  [   ] [   ] [   ] [   ] [   ] [   ]", 20, 1, ui::kNormalColours);
+  ui::PrintAt("  Printed lines on page:  [   ]       Length of form:   [   ]", 22, 1, ui::kNormalColours);
   int lines = G.LinesPerPage > 0 ? G.LinesPerPage : kDefaultLinesPerPage;
   int form = G.FormLength > 0 ? G.FormLength : kDefaultFormLength;
-  ui::PrintAt(ui::Using("###", lines), 22, 28, 0, 1);
-  ui::PrintAt(ui::Using("###", form), 22, 58, 0, 1);
+  ui::PrintAt(ui::Using("###", lines), 22, 28, ui::kNormalColours);
+  ui::PrintAt(ui::Using("###", form), 22, 58, ui::kNormalColours);
   int16_t sm, sd, sy, em, ed, ey;
   RememberedDates(sm, sd, sy, em, ed, ey);
-  ui::PrintAt(ui::NumericDate(sm, sd, sy), 5, 51, 0, 1);
-  ui::PrintAt(ui::NumericDate(em, ed, ey), 6, 51, 0, 1);
+  ui::PrintAt(ui::NumericDate(sm, sd, sy), 5, 51, ui::kNormalColours);
+  ui::PrintAt(ui::NumericDate(em, ed, ey), 6, 51, ui::kNormalColours);
 }
 
 // The page size: printed lines 0 (or too few for a heading) or a form
@@ -212,7 +212,7 @@ const std::vector<std::string> kInvestmentKinds = {
     "                    Account Names:     N"};
 
 void PrintLines(const std::vector<std::string>& lines, int row, int col) {
-  for (const std::string& line : lines) ui::PrintAt(line, row++, col, 0, 1);
+  for (const std::string& line : lines) ui::PrintAt(line, row++, col, ui::kNormalColours);
 }
 
 std::string ChosenSubAccounts() {
@@ -232,8 +232,8 @@ void DrawCheckingSelection(const Dialogue& d, int account) {
 void DrawInvestmentSelection(const Dialogue& d) {
   G.Banner = d.banner;
   ui::DrawMainFrame(0);
-  ui::PrintAt("RECORD SELECTION OPTIONS:", 5, 3, 0, 1);
-  ui::PrintAt("Accounts:  ALL", 7, 3, 0, 1);
+  ui::PrintAt("RECORD SELECTION OPTIONS:", 5, 3, ui::kNormalColours);
+  ui::PrintAt("Accounts:  ALL", 7, 3, ui::kNormalColours);
   PrintLines(kInvestmentKinds, 5, 40);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -97,7 +98,7 @@ std::array<EntryRecord, 2> MemoRecords(const EntryRecord& main, int32_t position
 }  // namespace
 
 std::string AccountSuffix(int code) {
-  G.FileNumberText = std::to_string(code > 16 ? code - 16 : code);
+  G.FileNumberText = std::to_string(code > kAccounts ? code - kAccounts : code);
   return G.FileNumberText;
 }
 
@@ -149,7 +150,7 @@ bool WriteSubState(int subAccount) {
   // After an open that failed silently the write is still tried, so the
   // user hears that the balance could not be stored.
   bool ok = false;
-  if (opened || G.ErrorState == 1)
+  if (opened || G.ErrorState == state::kErrorSkipped)
     ok = WriteRecord(kStateChannel, subAccount, bytes.data(), bytes.size());
   CloseChannel(kStateChannel);
   return ok;
@@ -163,18 +164,13 @@ bool WriteEntry() {
 
 bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
 
-bool ReadEntryBlock(int32_t firstRecord, int32_t count, std::vector<EntryRecord>& records) {
+bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records) {
   records.clear();
   if (count <= 0) return true;
   std::vector<uint8_t> bytes(static_cast<size_t>(count) * kEntrySize);
   size_t got = 0;
-  bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
-    if (firstRecord < 1) return platform::err::kBadRecordNumber;
-    int64_t offset = static_cast<int64_t>(firstRecord - 1) * kEntrySize;
-    return platform::ReadAt(Channel(kEntryChannel), offset, bytes.data(), bytes.size(), got);
-  });
-  if (!ok) return false;
-  size_t whole = got / kEntrySize;
+  if (!ReadRecords(kEntryChannel, first, count, kEntrySize, bytes.data(), got)) return false;
+  const size_t whole = got / kEntrySize;
   records.reserve(whole);
   RecordBytes one{};
   for (size_t i = 0; i < whole; ++i) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <bit>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,11 +58,8 @@ class ReportEngineTest : public ::testing::Test {
   }
   double StoredBalance(int sub) {
     std::string bytes = testdata::ReadFileText(dir_ / "7INITC1.DAT");
-    size_t at = static_cast<size_t>(sub - 1) * 64 + 11;
-    if (bytes.size() < at + 8) return -1;
-    uint64_t raw = 0;
-    for (int i = 7; i >= 0; --i) raw = (raw << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-    return std::bit_cast<double>(raw);
+    size_t at = static_cast<size_t>(sub - 1) * 64;
+    return bytes.size() < at + 64 ? -1 : testdata::BalanceIn(bytes.substr(at, 64));
   }
 
   testdata::DataDir dir_;
@@ -149,7 +145,9 @@ TEST_F(ReportEngineTest, CheckOrderPrintsTheMemoOfACheckWithMemoOrWithBoth) {
     p.typeLetters = "C";
     auto lines = DataLines(Produce(p));
     ASSERT_EQ(lines.size(), c.memoShown ? 2u : 1u) << c.link;
-    if (c.memoShown) EXPECT_EQ(lines[1], std::string(14, ' ') + reportdata::Pad("Memo text", 65));
+    if (c.memoShown) {
+      EXPECT_EQ(lines[1], std::string(14, ' ') + reportdata::Pad("Memo text", 65));
+    }
   }
 }
 
@@ -224,13 +222,10 @@ TEST_F(ReportEngineTest, ScreenPagesGoForwardAndBackAndEscStops) {
 TEST_F(ReportEngineTest, ScreenLinesBelowTheWarningLevelShowInWarningColours) {
   Start("");
   WriteChecking({{'D', 1, 1, 3, 100.0, "In", 0}, {'C', 1, 2, 3, 150.0, "Out", 1, 5}});
-  std::string state(64, '\0');
-  state[0] = 26;
-  state[2] = 10;  // warning level 10
-  testdata::WriteFileText(dir_ / "7INITC1.DAT", state);
+  testdata::WriteFileText(dir_ / "7INITC1.DAT", testdata::StateRecord(0, 0, 10));  // warning level 10
   testing_support::RunUntilKeysEnd([&] { reports::RunReport(ScreenReport()); });
-  EXPECT_EQ(platform::AttributeAt(6, 70), ui::SlotAttribute(0, 1));  // 100.00, above 10
-  EXPECT_EQ(platform::AttributeAt(7, 70), ui::SlotAttribute(3, 4));  // -50.00
+  EXPECT_EQ(platform::AttributeAt(6, 70), ui::SlotAttribute(ui::kNormalColours));  // 100.00, above 10
+  EXPECT_EQ(platform::AttributeAt(7, 70), ui::SlotAttribute(ui::kMessageColours));  // -50.00
 }
 
 // ---- printer ---------------------------------------------------------------------------
@@ -271,8 +266,12 @@ TEST_F(ReportEngineTest, PrinterGetsOneJobStartingWithTheSetUpCodesInCrLfLines) 
             std::string::npos);
   // Every line ends in CR LF: no lone line feed, no lone carriage return.
   for (size_t i = 0; i < job.size(); ++i) {
-    if (job[i] == '\n') EXPECT_TRUE(i > 0 && job[i - 1] == '\r') << i;
-    if (job[i] == '\r') EXPECT_TRUE(i + 1 < job.size() && job[i + 1] == '\n') << i;
+    if (job[i] == '\n') {
+      EXPECT_TRUE(i > 0 && job[i - 1] == '\r') << i;
+    }
+    if (job[i] == '\r') {
+      EXPECT_TRUE(i + 1 < job.size() && job[i + 1] == '\n') << i;
+    }
   }
 }
 

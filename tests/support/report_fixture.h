@@ -12,6 +12,7 @@
 #include "state/runstate.h"
 #include "tests/support/data_dir.h"
 #include "tests/support/headless.h"
+#include "tests/support/record_bytes.h"
 
 namespace reportdata {
 
@@ -29,16 +30,8 @@ struct Rec {
   double seq = 0;
 };
 
-inline std::string Pad(const std::string& text, size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
-inline void PutLE(std::string& bytes, size_t at, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i)
-    bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+using testdata::NameFile;
+using testdata::Pad;
 
 // 0 Kind 1..3 date 4 TaxFlag 5 ClearFlag 6..9 CheckNo 10 GroupNo 11..18 Amount
 // 19..43 Remark 44 LinkMark 45..52 SeqNo 61 WriteCheck 62 SubAcct
@@ -50,12 +43,12 @@ inline std::string RecordBytes(const Rec& r) {
   b[3] = static_cast<char>(r.year);
   b[4] = r.tax;
   b[5] = r.clear;
-  PutLE(b, 6, std::bit_cast<uint32_t>(r.checkNo), 4);
+  testdata::PutLittleEndian(b, 6, std::bit_cast<uint32_t>(r.checkNo), 4);
   b[10] = static_cast<char>(r.group);
-  PutLE(b, 11, std::bit_cast<uint64_t>(r.amount), 8);
+  testdata::PutLittleEndian(b, 11, std::bit_cast<uint64_t>(r.amount), 8);
   b.replace(19, 25, Pad(r.remark, 25));
   b[44] = r.link;
-  PutLE(b, 45, std::bit_cast<uint64_t>(r.seq), 8);
+  testdata::PutLittleEndian(b, 45, std::bit_cast<uint64_t>(r.seq), 8);
   b[61] = 'N';
   b[62] = static_cast<char>(r.sub);
   return b;
@@ -79,12 +72,6 @@ inline std::string MemoBytes(const Rec& main, const std::string& text) {
 
 // A transaction file: two reserved records, then the data.
 inline std::string TransactionFile(const std::string& data) { return std::string(128, '\0') + data; }
-
-inline std::string NameFile(const std::vector<std::string>& names) {
-  std::string bytes = Pad(" " + std::to_string(names.size() + 3), 20) + Pad("", 20);
-  for (const auto& name : names) bytes += Pad(name, 20);
-  return bytes;
-}
 
 // Account 1: groups Groceries, ^Salary, Utilities; sub-accounts Household
 // and Savings; about thirty checking records of every kind, with splits,
