@@ -5,6 +5,7 @@
 #include "checking/entry.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "invest/entry.h"
 #include "reports/options.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
@@ -62,6 +63,7 @@ const CommandRow kCommands[] = {
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
     {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
     {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
+    {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

@@ -37,6 +37,12 @@ const std::map<std::string, std::string>& Layouts() {
       {"REPORT_SELECT_I", " 12,7,14,16,7,56,56,8,56,56,9,56,56,10,56,56,11,56,56,"
                  "7,79,79,8,79,79,9,79,79,10,79,79,11,79,79,12,79,79"},
       {"REPORT_SELECT_I_ACCOUNT", " 1,7,14,16"},
+      // Investment data entry: the kind letter; the form of the kinds without
+      // shares (date, memo, value, account, duplicate) and with shares
+      // (their number before the account).
+      {"INVEST_KIND", " 1,5,17,17"},
+      {"INVEST_NO_SHARES", " 7,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,9,75,77,10,77,77"},
+      {"INVEST_SHARES", " 8,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,8,67,77,9,75,77,10,77,77"},
       // The sample form of the demonstration screen.
       {"SAMPLE", " 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30"},
   };
