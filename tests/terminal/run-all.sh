@@ -694,6 +694,8 @@ test_check_register_to_a_disk_file() {
   assert_equal "$(sed -n 8p "$file")" $'    3  1/ 3/03 DPOSIT   Y   0 Deposit 3                       25.00       75.00\r' "third line"
   assert_equal "$(wc -l < "$file")" 8 "lines"
   assert_equal "$(tr -cd '\r' < "$file" | wc -c)" 8 "every line ends in CR LF"
+}
+
 # F1 on the menu bar: the help pages of the highlighted item, paged, then
 # the menu as it was.
 test_help_from_the_menu() {
