@@ -5,6 +5,7 @@
 #include "checking/entry.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "invest/change.h"
 #include "invest/entry.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
@@ -61,6 +62,7 @@ const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
+    {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},
