@@ -67,20 +67,28 @@ void AllowPolls() {
   platform::AddKeys(ui::Repeat("{Idle}", kRecords / checking::kSearchPollInterval + 2));
 }
 
+// Searches the whole open file for `wanted` once per iteration, forwards
+// (step 1) or backwards (-1).
+void SearchEachIteration(benchmark::State& state, const checking::SearchCriteria& wanted,
+                         int step) {
+  int32_t last = state::G.NextRecord - 1;
+  checking::SearchRange range =
+      step > 0 ? checking::ForwardRange(3, last) : checking::BackwardRange(last, 3);
+  for (auto _ : state) {
+    AllowPolls();
+    int32_t found = checking::SearchFile(
+        range, [&](const store::EntryRecord& r) { return checking::Matches(r, wanted); });
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
 void BM_ForwardSearchMatchingNothing(benchmark::State& state) {
   OpenLargeFile();
   checking::SearchCriteria wanted;
   wanted.Kind = 'C';
   wanted.Remark = "NOBODY";
-  for (auto _ : state) {
-    AllowPolls();
-    int32_t found = checking::SearchFile(checking::ForwardRange(3, state::G.NextRecord - 1),
-                                         [&](const store::EntryRecord& r) {
-                                           return checking::Matches(r, wanted);
-                                         });
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  SearchEachIteration(state, wanted, 1);
 }
 BENCHMARK(BM_ForwardSearchMatchingNothing)->Unit(benchmark::kMillisecond);
 
@@ -89,15 +97,7 @@ void BM_BackwardSearchMatchingTheFirstRecord(benchmark::State& state) {
   checking::SearchCriteria wanted;
   wanted.Kind = 'C';
   wanted.CheckNo = 1;
-  for (auto _ : state) {
-    AllowPolls();
-    int32_t found = checking::SearchFile(checking::BackwardRange(state::G.NextRecord - 1, 3),
-                                         [&](const store::EntryRecord& r) {
-                                           return checking::Matches(r, wanted);
-                                         });
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  SearchEachIteration(state, wanted, -1);
 }
 BENCHMARK(BM_BackwardSearchMatchingTheFirstRecord)->Unit(benchmark::kMillisecond);
 
@@ -137,15 +137,7 @@ void BM_InvestmentSearchMatchingNothing(benchmark::State& state) {
   wanted.GroupNo = 4;
   wanted.Shares = 50;
   wanted.Remark = "DIVIDEND";
-  for (auto _ : state) {
-    AllowPolls();
-    int32_t found = checking::SearchFile(checking::ForwardRange(3, state::G.NextRecord - 1),
-                                         [&](const store::EntryRecord& r) {
-                                           return checking::Matches(r, wanted);
-                                         });
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  SearchEachIteration(state, wanted, 1);
 }
 BENCHMARK(BM_InvestmentSearchMatchingNothing)->Unit(benchmark::kMillisecond);
 
