@@ -7,9 +7,10 @@
 #include "frame/config.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "invest/change.h"
+#include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
-#include "invest/entry.h"
 #include "reports/options.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
@@ -99,6 +100,7 @@ const CommandRow kCommands[] = {
     {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
+    {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},
