@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "checking/bills.h"
 #include "checking/entry.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "names/sort.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
 
@@ -59,6 +61,10 @@ void Companion(char menu, char item) { RunCompanion(item, menu); }
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "P", [](char, char) { checking::PayBills(); }},
+    {'O', "C", [](char, char) { names::SortChecking(); }},
+    {'O', "U", [](char, char) { names::SortUnpaid(); }},
+    {'I', "O", [](char, char) { names::SortInvestments(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

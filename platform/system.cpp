@@ -229,6 +229,13 @@ int CaptureProgram(const std::string& program, const std::vector<std::string>& a
   return ErrorNumberFor(error);
 }
 
+int64_t FreeMemoryBytes() {
+  long pages = ::sysconf(_SC_AVPHYS_PAGES);
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages < 0 || pageSize < 0) return 0;
+  return static_cast<int64_t>(pages) * pageSize;
+}
+
 int SendToPrinter(const std::string& device, const std::string& text) {
   // "PRN" and "LPT1:".."LPT3:" all go to the spooler's default printer.
   (void)device;

@@ -1,6 +1,7 @@
 #pragma once
 // Other programs and devices: companion programs that replace this process,
 // listing programs, the user's shell, the printer spooler.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ int RunShell(const std::string& banner = "");
 // it could not be started.
 int CaptureProgram(const std::string& program, const std::vector<std::string>& args,
                    std::string& output);
+
+// Free memory of the machine in bytes, as the system reports it (0 when it
+// cannot be told).
+int64_t FreeMemoryBytes();
 
 // Sends text to the print spooler (lp, else lpr). Returns 0 or the printer
 // error number when neither works.

@@ -28,21 +28,30 @@ bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode) 
                      [&] { return platform::OpenFile(path, mode, Channel(channel)); });
 }
 
+// A record number below 1 becomes a negative offset, which fails.
 bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size_t& got) {
+  return ReadBytesAt(channel, recordNo < 1 ? -1 : OffsetOf(recordNo, size), bytes, size, got);
+}
+
+bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
+  return WriteBytesAt(channel, recordNo < 1 ? -1 : OffsetOf(recordNo, size), bytes, size);
+}
+
+bool ReadBytesAt(int channel, int64_t offset, uint8_t* bytes, size_t size, size_t& got) {
   got = 0;
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
-    if (recordNo < 1) return platform::err::kBadRecordNumber;
-    return platform::ReadAt(Channel(channel), OffsetOf(recordNo, size), bytes, size, got);
+    if (offset < 0) return platform::err::kBadRecordNumber;
+    return platform::ReadAt(Channel(channel), offset, bytes, size, got);
   });
   if (!ok) got = 0;
   std::fill(bytes + got, bytes + size, uint8_t{0});
   return ok;
 }
 
-bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
+bool WriteBytesAt(int channel, int64_t offset, const uint8_t* bytes, size_t size) {
   return ui::Guarded(ui::Recovery::Routine, [&] {
-    if (recordNo < 1) return platform::err::kBadRecordNumber;
-    return platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size);
+    if (offset < 0) return platform::err::kBadRecordNumber;
+    return platform::WriteAt(Channel(channel), offset, bytes, size);
   });
 }
 

@@ -95,18 +95,22 @@ std::string AccountSuffix(int code) {
   return G.FileNumberText;
 }
 
+std::string EntryFileName(int code) {
+  auto account = [](int n) { return std::to_string(n > 16 ? n - 16 : n); };
+  if (code < 0) return "7UNPDB" + account(-code) + ".DAT";
+  if (code == 0) return "7INVEST.DAT";
+  return "7CHECK" + account(code) + ".DAT";
+}
+
 bool OpenEntryFile(int code, int subAccount) {
-  std::string name;
   if (code < 0) {
-    name = "7UNPDB" + AccountSuffix(-code);
+    AccountSuffix(-code);
     G.BillCheckDue = 1;
-  } else if (code == 0) {
-    name = "7INVEST";
-  } else {
-    name = "7CHECK" + AccountSuffix(code);
+  } else if (code > 0) {
+    AccountSuffix(code);
     ReadSubState(subAccount);
   }
-  if (!OpenChannel(kEntryChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
+  if (!OpenChannel(kEntryChannel, G.DataPath + EntryFileName(code), platform::OpenMode::Records))
     return false;
   int64_t records = 0;
   if (!RecordCount(kEntryChannel, kEntrySize, records)) return false;
@@ -117,6 +121,33 @@ bool OpenEntryFile(int code, int subAccount) {
 }
 
 void CloseEntryFile() { CloseChannel(kEntryChannel); }
+
+bool OpenEntryFileToRead(int code, int64_t& records) {
+  records = 0;
+  CloseEntryFile();
+  std::string path = G.DataPath + EntryFileName(code);
+  if (!platform::FileExists(path)) return false;
+  if (!OpenChannel(kEntryChannel, path, platform::OpenMode::Read)) return false;
+  return RecordCount(kEntryChannel, kEntrySize, records);
+}
+
+bool ReadEntryBlock(int32_t first, int count, std::vector<EntryRecord>& records) {
+  records.clear();
+  if (count <= 0) return true;
+  std::vector<uint8_t> bytes(static_cast<size_t>(count) * kEntrySize);
+  size_t got = 0;
+  bool ok = ReadBytesAt(kEntryChannel, static_cast<int64_t>(first - 1) * kEntrySize, bytes.data(),
+                      bytes.size(), got);
+  if (!ok) return false;
+  size_t whole = got / kEntrySize;
+  records.reserve(whole);
+  RecordBytes one{};
+  for (size_t i = 0; i < whole; ++i) {
+    std::copy_n(bytes.begin() + static_cast<long>(i * kEntrySize), kEntrySize, one.begin());
+    records.push_back(DecodeEntry(one));
+  }
+  return true;
+}
 
 bool ReadSubState(int subAccount) {
   RecordBytes bytes{};

@@ -8,6 +8,7 @@
 // report success, and state::G.ErrorState holds the outcome as usual.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/records.h"
 
@@ -28,6 +29,21 @@ std::string AccountSuffix(int code);
 //   code = 0: the investment file
 bool OpenEntryFile(int code, int subAccount);
 void CloseEntryFile();
+
+// The name of the transaction file of `code` (as for OpenEntryFile):
+// "7CHECK3.DAT", "7UNPDB3.DAT", "7INVEST.DAT". Changes nothing.
+std::string EntryFileName(int code);
+
+// Opens the transaction file of `code` on channel 2 for reading only, when
+// it exists: a missing file gives false without a message and creates
+// nothing. `records` receives its length in whole records. NextRecord,
+// FileNumberText and BillCheckDue stay as they are.
+bool OpenEntryFileToRead(int code, int64_t& records);
+
+// Reads up to `count` whole records of the open transaction file, from file
+// record `first` on, into `records` (fewer at the end of the file). False
+// after a failed read.
+bool ReadEntryBlock(int32_t first, int count, std::vector<EntryRecord>& records);
 
 // Sub-account state record `subAccount` of the current account. Reading
 // repairs values out of range (see entryfiles.cpp); a record past the end
