@@ -155,8 +155,8 @@ ReadResult ReadKeys(bool investment) {
 // Fills `out` with the records of sorted entries [from, from + out.size()),
 // reading the old records in runs of consecutive record numbers, so that
 // a file in reverse order or with a few records out of place is read in
-// blocks and not record by record.
-void ReadChunk(const std::vector<SortEntry>& entries, size_t from,
+// blocks and not record by record. False when a read failed.
+bool ReadChunk(const std::vector<SortEntry>& entries, size_t from,
                std::vector<store::EntryRecord>& out) {
   std::vector<std::pair<int32_t, size_t>> wanted;  // old record number, place in `out`
   wanted.reserve(out.size());
@@ -168,10 +168,11 @@ void ReadChunk(const std::vector<SortEntry>& entries, size_t from,
     while (j < wanted.size() && wanted[j].first == wanted[j - 1].first + 1) ++j;
     int count = static_cast<int>(j - i);
     if (!store::ReadEntryBlock(wanted[i].first, count, run) || static_cast<int>(run.size()) != count)
-      throw ui::AbandonCommand{};
+      return false;
     for (size_t k = i; k < j; ++k) out[wanted[k].second] = run[k - i];
     i = j;
   }
+  return true;
 }
 
 void RemoveWorkFile(const std::string& path) {
@@ -203,7 +204,7 @@ void WriteSortedFile(const std::string& fileName, const std::vector<SortEntry>& 
   std::vector<uint8_t> bytes;
   for (size_t from = 0; from < entries.size(); from += kBlockRecords) {
     chunk.assign(std::min<size_t>(kBlockRecords, entries.size() - from), store::EntryRecord{});
-    ReadChunk(entries, from, chunk);
+    if (!ReadChunk(entries, from, chunk)) fail();
     bytes.resize(chunk.size() * store::kEntrySize);
     for (size_t i = 0; i < chunk.size(); ++i) {
       if (renumber) chunk[i].SeqNo = static_cast<double>(kFirstData + from + i);
@@ -271,25 +272,27 @@ void SortFile(FileKind kind, int account) {
 
 // ---- the commands --------------------------------------------------------------
 
-// The current account comes back after a sort of any account, also when
-// the command is abandoned, with the shared sub-account state of its
-// active sub-account.
-class KeepCurrentAccount {
- public:
-  KeepCurrentAccount() : account_(G.ActiveAccount), text_(G.FileNumberText) {}
-  ~KeepCurrentAccount() {
+// Runs `body` and then makes the account that was current before it current
+// again (also when the command is abandoned), with the shared sub-account
+// state of its active sub-account.
+template <typename Body>
+void KeepingCurrentAccount(Body body) {
+  const int16_t account = G.ActiveAccount;
+  const std::string text = G.FileNumberText;
+  auto restore = [&] {
     store::CloseAllFiles();
-    G.ActiveAccount = account_;
-    G.FileNumberText = text_;
+    G.ActiveAccount = account;
+    G.FileNumberText = text;
     store::ReadSubState(G.ActiveSubAccount);
+  };
+  try {
+    body();
+  } catch (...) {
+    restore();
+    throw;
   }
-  KeepCurrentAccount(const KeepCurrentAccount&) = delete;
-  KeepCurrentAccount& operator=(const KeepCurrentAccount&) = delete;
-
- private:
-  int16_t account_;
-  std::string text_;
-};
+  restore();
+}
 
 // The account form: 1..16, or 17 for all; 0 after Esc.
 int AskAccount() {
@@ -310,14 +313,14 @@ int AskAccount() {
 }
 
 void SortAccounts(FileKind kind) {
-  KeepCurrentAccount keep;
-  int account = AskAccount();
-  if (account == 0) return;
-  if (account == 17) {
-    for (int each = 1; each <= 16; ++each) SortFile(kind, each);
-  } else {
-    SortFile(kind, account);
-  }
+  KeepingCurrentAccount([kind] {
+    int account = AskAccount();
+    if (account == 17) {
+      for (int each = 1; each <= 16; ++each) SortFile(kind, each);
+    } else if (account != 0) {
+      SortFile(kind, account);
+    }
+  });
 }
 
 }  // namespace
@@ -374,14 +377,14 @@ void SortChecking() { SortAccounts(FileKind::Checking); }
 void SortUnpaid() { SortAccounts(FileKind::Unpaid); }
 
 void SortInvestments() {
-  KeepCurrentAccount keep;
-  ui::DrawMainFrame(3);
-  SortFile(FileKind::Investments, 0);
+  KeepingCurrentAccount([] {
+    ui::DrawMainFrame(3);
+    SortFile(FileKind::Investments, 0);
+  });
 }
 
 void SortUnpaidOf(int account) {
-  KeepCurrentAccount keep;
-  SortFile(FileKind::Unpaid, account);
+  KeepingCurrentAccount([account] { SortFile(FileKind::Unpaid, account); });
 }
 
 }  // namespace names
