@@ -50,7 +50,7 @@ void NextMonth(BillDate& date) {
 
 void DrawPayBillsForm() {
   ui::DrawMainFrame(3);
-  ui::DrawWindow(12, 17, 14, 75, 0, 1);
+  ui::DrawWindow(12, 17, 14, 75, ui::kNormalColours);
   if (G.EntryMonth == 0) {
     G.EntryMonth = G.TodayMonth;
     G.EntryDay = G.TodayDay;
@@ -58,10 +58,11 @@ void DrawPayBillsForm() {
   }
   ui::PrintAt("Pay bills falling due on or before: [" +
                   ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear) + "]  " + G.DateStyle,
-              13, 16, 0, 1);
-  ui::PrintAt(ui::Using("Starting with bill number:              [####]", 1), 14, 16, 0, 1);
-  ui::PrintAt("(Enter PACK to pack the Unpaid Bills file)", 15, 15, 0, 1);
-  ui::PrintAt("SubAccounts:", 16, 16, 0, 1);
+              13, 16, ui::kNormalColours);
+  ui::PrintAt(ui::Using("Starting with bill number:              [####]", 1), 14, 16,
+              ui::kNormalColours);
+  ui::PrintAt("(Enter PACK to pack the Unpaid Bills file)", 15, 15, ui::kNormalColours);
+  ui::PrintAt("SubAccounts:", 16, 16, ui::kNormalColours);
   ShowSubAccountList(G.SubAccountCode, 16, 60, 1);
 }
 

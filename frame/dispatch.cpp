@@ -37,7 +37,7 @@ void RunCommand(const std::string& menuCode) {
 
 void DispatchPass() {
   G.StatusLineOn = 1;
-  G.ErrorState = 3;
+  G.ErrorState = state::kNoError;
   G.SubAccountCode = std::string(1, static_cast<char>(G.ActiveSubAccount));
   if (G.BillCheckDue) checking::CheckBillsDue();
   std::string code;

@@ -12,6 +12,7 @@
 #include "state/runstate.h"
 #include "store/channels.h"
 #include "store/entryfiles.h"
+#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
@@ -30,10 +31,14 @@ constexpr std::string_view kKnownKinds = "BCDEFIMNOPRSUVW";
 constexpr std::string_view kKindOrder = "BOPRDIWCU";  // order of the kinds within one day
 constexpr int kBlockRecords = 1024;                   // records read or written at a time
 constexpr int kFirstData = 3;
+constexpr ui::SlotPair kSortColours{6, 7};  // the progress window
+constexpr ui::SlotPair kRuleColours{2, 7};  // its rule below the heading
 
 // ---- the progress window ------------------------------------------------------
 
-void ShowProgressText(const std::string& text, int row, int col) { ui::PrintAt(text, row, col, 6, 7); }
+void ShowProgressText(const std::string& text, int row, int col) {
+  ui::PrintAt(text, row, col, kSortColours);
+}
 
 // A count that moves while a long step runs; the terminal is brought up to
 // date at once, since no key is read meanwhile.
@@ -45,14 +50,15 @@ void ShowCount(int64_t count, int row, int col) {
 // The figures are shown for information; they are capped at the width of
 // their fields, which a machine of today exceeds many times over.
 void DrawProgressWindow(const std::string& fileName) {
-  ui::DrawWindow(2, 9, 10, 70, 6, 7);
+  ui::DrawWindow(2, 9, 10, 70, kSortColours);
   ShowProgressText("SORT SPACE REMAINING", 3, 12);
   ShowProgressText("│ READING FILE "_cp + fileName, 3, 39);
-  ui::PrintAt(std::string(21, '\xC4'), 4, 12, 2, 7);
+  ui::PrintAt(std::string(21, '\xC4'), 4, 12, kRuleColours);
   ShowProgressText(ui::Using("FILE RECORDS:   ##### ", kSortLimit - G.NextRecord), 5, 12);
   double memory = std::min<double>(static_cast<double>(platform::FreeMemoryBytes()), 9999999);
   ShowProgressText(ui::Using("BYTES RAM:    #######", memory), 6, 12);
-  double disk = std::min<double>(static_cast<double>(platform::FreeDiskBytes(G.DataPath)), 99999999);
+  double disk =
+      std::min<double>(static_cast<double>(platform::FreeDiskBytes(G.DataPath)), 99999999);
   ShowProgressText(ui::Using("DISK SPACE:  ########", disk), 7, 12);
   platform::Present();
 }
@@ -77,7 +83,8 @@ bool StateRecordIsEmpty(const store::SubAccountState& state) {
 // goes with it, unless it still holds a setting (a warning level is set
 // before any entry is made).
 void DeleteUnusedStateFile(int account) {
-  std::string path = platform::ResolveCase(G.DataPath + "7INITC" + std::to_string(account) + ".DAT");
+  std::string path =
+      platform::ResolveCase(G.DataPath + "7INITC" + std::to_string(account) + ".DAT");
   if (!platform::FileExists(path)) return;
   std::string bytes;
   if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ReadTextFile(path, bytes); }))
@@ -104,7 +111,7 @@ void HandleShortFile(FileKind kind, int code, int account) {
 
 void RefuseLargeFile(const std::string& fileName) {
   ui::SaveScreen(2);
-  ui::DrawWindow(2, 9, 10, 70, 6, 7);
+  ui::DrawWindow(2, 9, 10, 70, kSortColours);
   ShowProgressText(fileName + " HAS TOO MANY RECORDS TO SORT:", 4, 12);
   ShowProgressText(ui::Using("IT MUST HAVE FEWER THAN ##,### RECORDS.", kSortLimit), 5, 12);
   ShowProgressText("ARCHIVE SOME DATA. NOTHING WAS CHANGED.", 6, 12);
@@ -152,76 +159,50 @@ ReadResult ReadKeys(bool investment) {
 
 // ---- writing -------------------------------------------------------------------
 
-// Fills `out` with the records of sorted entries [from, from + out.size()),
-// reading the old records in runs of consecutive record numbers, so that
-// a file in reverse order or with a few records out of place is read in
-// blocks and not record by record. False when a read failed.
-bool ReadChunk(const std::vector<SortEntry>& entries, size_t from,
+// Fills `out` with the records of sorted entries [from, from + out.size()).
+// The old records are read in the order of their record numbers, so that
+// the reader's block serves every record of the chunk that lies in it. False
+// when a read failed (the error has been shown).
+bool ReadChunk(store::RecordReader& old, const std::vector<SortEntry>& entries, size_t from,
                std::vector<store::EntryRecord>& out) {
   std::vector<std::pair<int32_t, size_t>> wanted;  // old record number, place in `out`
   wanted.reserve(out.size());
   for (size_t i = 0; i < out.size(); ++i) wanted.emplace_back(entries[from + i].record, i);
   std::sort(wanted.begin(), wanted.end());
-  std::vector<store::EntryRecord> run;
-  for (size_t i = 0; i < wanted.size();) {
-    size_t j = i + 1;
-    while (j < wanted.size() && wanted[j].first == wanted[j - 1].first + 1) ++j;
-    int count = static_cast<int>(j - i);
-    if (!store::ReadEntryBlock(wanted[i].first, count, run) || static_cast<int>(run.size()) != count)
-      return false;
-    for (size_t k = i; k < j; ++k) out[wanted[k].second] = run[k - i];
-    i = j;
-  }
+  for (const auto& [record, place] : wanted)
+    if (!old.Read(record, out[place])) return false;
   return true;
 }
 
-void RemoveWorkFile(const std::string& path) {
-  store::CloseChannel(store::kTextChannel);
-  platform::DeleteFile(path);
-}
-
-// Writes the records in sorted order into SORT.DAT (record 1 of the old
-// file first, record 2 left empty), renumbering SeqNo when asked, then puts
-// SORT.DAT in the old file's place. A failure leaves the old file as it was
-// and SORT.DAT removed, and abandons the command after the error message.
+// Writes the new file: record 1 of the old file, an empty record 2, then
+// the records in sorted order, SeqNo renumbered to their new places when
+// asked, and puts it in the old file's place in one step. A failure leaves
+// the old file as it was and abandons the command after the error message
+// (the Rewrite removes its work file as it goes).
 void WriteSortedFile(const std::string& fileName, const std::vector<SortEntry>& entries,
                      bool renumber) {
-  const std::string work = G.DataPath + "SORT.DAT";
-  const std::string target = platform::ResolveCase(G.DataPath + fileName);
-  auto fail = [&] {
-    RemoveWorkFile(work);
+  store::RecordReader old;
+  if (!old.Open(G.DataPath + fileName, store::kEntrySize)) throw ui::AbandonCommand{};
+  store::Rewrite change(G.DataPath);
+  store::RecordWriter* out = change.Add(fileName, store::kEntrySize);
+  if (out == nullptr) throw ui::AbandonCommand{};
+  store::RecordBytes header{};
+  if (!old.Read(1, header) || !out->Put(header) || !out->Put(store::RecordBytes{}))
     throw ui::AbandonCommand{};
-  };
-  if (!store::OpenChannel(store::kTextChannel, work, platform::OpenMode::Replace)) fail();
-
-  std::vector<uint8_t> header(2 * store::kEntrySize, 0);
-  size_t got = 0;
-  if (!store::ReadBytesAt(store::kEntryChannel, 0, header.data(), store::kEntrySize, got)) fail();
-  std::fill(header.begin() + store::kEntrySize, header.end(), uint8_t{0});
-  if (!store::WriteBytesAt(store::kTextChannel, 0, header.data(), header.size())) fail();
 
   std::vector<store::EntryRecord> chunk;
-  std::vector<uint8_t> bytes;
   for (size_t from = 0; from < entries.size(); from += kBlockRecords) {
     chunk.assign(std::min<size_t>(kBlockRecords, entries.size() - from), store::EntryRecord{});
-    if (!ReadChunk(entries, from, chunk)) fail();
-    bytes.resize(chunk.size() * store::kEntrySize);
+    if (!ReadChunk(old, entries, from, chunk)) throw ui::AbandonCommand{};
     for (size_t i = 0; i < chunk.size(); ++i) {
       if (renumber) chunk[i].SeqNo = static_cast<double>(kFirstData + from + i);
-      store::RecordBytes one = store::EncodeEntry(chunk[i]);
-      std::copy(one.begin(), one.end(), bytes.begin() + static_cast<long>(i * store::kEntrySize));
+      if (!out->Put(chunk[i])) throw ui::AbandonCommand{};
     }
-    int64_t offset = static_cast<int64_t>(kFirstData - 1 + from) * store::kEntrySize;
-    if (!store::WriteBytesAt(store::kTextChannel, offset, bytes.data(), bytes.size())) fail();
     ShowCount(static_cast<int64_t>(from + chunk.size()), 5, 63);
   }
-  if (!ui::Guarded(ui::Recovery::Routine,
-                   [] { return platform::SyncFile(store::Channel(store::kTextChannel)); }))
-    fail();
-  store::CloseChannel(store::kTextChannel);
+  old.Close();
   store::CloseEntryFile();
-  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::RenameFile(work, target); }))
-    fail();
+  if (!change.Commit()) throw ui::AbandonCommand{};
 }
 
 // ---- one file ------------------------------------------------------------------
@@ -264,7 +245,7 @@ void SortFile(FileKind kind, int account) {
   } else {
     ShowProgressText("│ NO SORT NECESSARY"_cp, 5, 39);
   }
-  ui::PrintAt("│ FINISHED  "_cp, 6, 39, 3, 4);
+  ui::PrintAt("│ FINISHED  "_cp, 6, 39, ui::kMessageColours);
   store::CloseAllFiles();
   EndOfFileSignal();
   ui::RestoreScreen(2);
@@ -297,9 +278,9 @@ void KeepingCurrentAccount(Body body) {
 // The account form: 1..16, or 17 for all; 0 after Esc.
 int AskAccount() {
   ui::DrawMainFrame(3);
-  ui::DrawWindow(11, 14, 33, 55, 0, 1);
-  ui::PrintAt("Account to sort: " + G.FileNumberText, 12, 35, 0, 1);
-  ui::PrintAt("1-16 or 17 for ALL.", 13, 35, 0, 1);
+  ui::DrawWindow(11, 14, 33, 55, ui::kNormalColours);
+  ui::PrintAt("Account to sort: " + G.FileNumberText, 12, 35, ui::kNormalColours);
+  ui::PrintAt("1-16 or 17 for ALL.", 13, 35, ui::kNormalColours);
   std::string templ = ui::Space(23);
   for (;;) {
     ui::SetSingleField(12, 52, 53);
@@ -334,9 +315,12 @@ double SortKey(const store::EntryRecord& record, bool investment) {
   const double position = at == std::string_view::npos ? 0 : static_cast<double>(at + 1);
   const double checkNo = kind == 'C' ? ui::Val(ui::Right(ui::StrSingle(record.CheckNo), 5)) : 0;
   double place = 9;  // a main record with nothing attached
-  if (record.Kind == 'S') place = 0;
-  else if (record.Kind == 'M') place = 2;
-  else if (ui::IsOneOf(record.LinkMark, "MSB")) place = 1;
+  if (record.Kind == 'S')
+    place = 0;
+  else if (record.Kind == 'M')
+    place = 2;
+  else if (ui::IsOneOf(record.LinkMark, "MSB"))
+    place = 1;
   return day + 0.1 * position + 1e-6 * checkNo + 1e-11 * (0.1 * place + record.SeqNo);
 }
 

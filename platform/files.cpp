@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -91,6 +93,15 @@ int WriteAll(int fd, int64_t offset, const uint8_t* bytes, size_t size) {
     offset += done;
   }
   return 0;
+}
+
+std::string DirectoryName(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+// A starting point for temporary names that differs between processes and
+// runs, so that two programs rarely try the same names.
+uint32_t NameSeed() {
+  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<uint32_t>(ticks) ^ (static_cast<uint32_t>(::getpid()) << 12);
 }
 
 }  // namespace
@@ -274,6 +285,73 @@ int RenameFile(const std::string& from, const std::string& to) {
   return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : NumberForPath(errno, source);
 }
 
+int CreateNewFile(const std::string& path, FileHandle& handle) {
+  handle = -1;
+  if (int injected = TakeFault()) return injected;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return NumberForPath(errno, path);
+  handle = AddDescriptor(fd);
+  return 0;
+}
+
+int CreateUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix,
+                     const std::string& modeOf, FileHandle& handle, std::string& name) {
+  handle = -1;
+  name.clear();
+  if (int injected = TakeFault()) return injected;
+  const int digits = prefix.size() < 8 ? 8 - static_cast<int>(prefix.size()) : 1;
+  const uint32_t mask = digits >= 8 ? 0xFFFFFFFFu : (1u << (4 * digits)) - 1;
+  static uint32_t next = NameSeed();
+  struct stat like {};
+  bool copyMode = !modeOf.empty() && ::stat(modeOf.c_str(), &like) == 0;
+
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%0*X", digits, static_cast<unsigned>(next++ & mask));
+    std::string candidate = prefix + hex + suffix;
+    std::string path = dir + candidate;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return NumberForPath(errno, path);
+    if (copyMode && ::fchmod(fd, like.st_mode & 07777) != 0) {
+      int e = errno;
+      ::close(fd);
+      ::unlink(path.c_str());
+      return ErrorNumberFor(e);
+    }
+    handle = AddDescriptor(fd);
+    name = candidate;
+    return 0;
+  }
+  return ErrorNumberFor(EEXIST);
+}
+
+int SyncDirectory(const std::string& dir) {
+  if (int injected = TakeFault()) return injected;
+  std::string name = DirectoryName(dir);
+  int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? err::kPathNotFound : ErrorNumberFor(errno);
+  int e = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // Some file systems cannot flush a directory; their renames are then as
+  // safe as they can be made.
+  if (e == EINVAL) e = 0;
+  return ErrorNumberFor(e);
+}
+
+int ListDirectory(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  if (int injected = TakeFault()) return injected;
+  DIR* listing = ::opendir(DirectoryName(dir).c_str());
+  if (listing == nullptr) return errno == ENOENT ? err::kPathNotFound : ErrorNumberFor(errno);
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return 0;
+}
+
 bool FileExists(const std::string& path) {
   struct stat info {};
   return ::stat(ResolveCase(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -309,6 +387,8 @@ std::string ResolveCase(const std::string& path) {
 void InjectFileFault(int errorNumber, int skip, int count) {
   fault = Fault{errorNumber, skip, count};
 }
+
+int PendingFileFaults() { return fault.count; }
 
 int OpenFileCount() {
   int count = 0;

@@ -28,30 +28,27 @@ bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode) 
                      [&] { return platform::OpenFile(path, mode, Channel(channel)); });
 }
 
-// A record number below 1 becomes a negative offset, which fails.
 bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size_t& got) {
-  return ReadBytesAt(channel, recordNo < 1 ? -1 : OffsetOf(recordNo, size), bytes, size, got);
+  return ReadRecords(channel, recordNo, 1, size, bytes, got);
 }
 
-bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
-  return WriteBytesAt(channel, recordNo < 1 ? -1 : OffsetOf(recordNo, size), bytes, size);
-}
-
-bool ReadBytesAt(int channel, int64_t offset, uint8_t* bytes, size_t size, size_t& got) {
+bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint8_t* bytes,
+                 size_t& got) {
   got = 0;
+  const size_t total = size * static_cast<size_t>(std::max(count, 0));
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
-    if (offset < 0) return platform::err::kBadRecordNumber;
-    return platform::ReadAt(Channel(channel), offset, bytes, size, got);
+    if (recordNo < 1) return platform::err::kBadRecordNumber;
+    return platform::ReadAt(Channel(channel), OffsetOf(recordNo, size), bytes, total, got);
   });
   if (!ok) got = 0;
-  std::fill(bytes + got, bytes + size, uint8_t{0});
+  std::fill(bytes + got, bytes + total, uint8_t{0});
   return ok;
 }
 
-bool WriteBytesAt(int channel, int64_t offset, const uint8_t* bytes, size_t size) {
+bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
   return ui::Guarded(ui::Recovery::Routine, [&] {
-    if (offset < 0) return platform::err::kBadRecordNumber;
-    return platform::WriteAt(Channel(channel), offset, bytes, size);
+    if (recordNo < 1) return platform::err::kBadRecordNumber;
+    return platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size);
   });
 }
 

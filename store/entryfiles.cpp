@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -91,12 +92,12 @@ std::array<EntryRecord, 2> MemoRecords(const EntryRecord& main, int32_t position
 }  // namespace
 
 std::string AccountSuffix(int code) {
-  G.FileNumberText = std::to_string(code > 16 ? code - 16 : code);
+  G.FileNumberText = std::to_string(code > kAccounts ? code - kAccounts : code);
   return G.FileNumberText;
 }
 
 std::string EntryFileName(int code) {
-  auto account = [](int n) { return std::to_string(n > 16 ? n - 16 : n); };
+  auto account = [](int n) { return std::to_string(n > kAccounts ? n - kAccounts : n); };
   if (code < 0) return "7UNPDB" + account(-code) + ".DAT";
   if (code == 0) return "7INVEST.DAT";
   return "7CHECK" + account(code) + ".DAT";
@@ -131,24 +132,6 @@ bool OpenEntryFileToRead(int code, int64_t& records) {
   return RecordCount(kEntryChannel, kEntrySize, records);
 }
 
-bool ReadEntryBlock(int32_t first, int count, std::vector<EntryRecord>& records) {
-  records.clear();
-  if (count <= 0) return true;
-  std::vector<uint8_t> bytes(static_cast<size_t>(count) * kEntrySize);
-  size_t got = 0;
-  bool ok = ReadBytesAt(kEntryChannel, static_cast<int64_t>(first - 1) * kEntrySize, bytes.data(),
-                      bytes.size(), got);
-  if (!ok) return false;
-  size_t whole = got / kEntrySize;
-  records.reserve(whole);
-  RecordBytes one{};
-  for (size_t i = 0; i < whole; ++i) {
-    std::copy_n(bytes.begin() + static_cast<long>(i * kEntrySize), kEntrySize, one.begin());
-    records.push_back(DecodeEntry(one));
-  }
-  return true;
-}
-
 bool ReadSubState(int subAccount) {
   RecordBytes bytes{};
   bool ok = OpenStateFile();
@@ -174,7 +157,7 @@ bool WriteSubState(int subAccount) {
   // After an open that failed silently the write is still tried, so the
   // user hears that the balance could not be stored.
   bool ok = false;
-  if (opened || G.ErrorState == 1)
+  if (opened || G.ErrorState == state::kErrorSkipped)
     ok = WriteRecord(kStateChannel, subAccount, bytes.data(), bytes.size());
   CloseChannel(kStateChannel);
   return ok;
@@ -187,6 +170,22 @@ bool WriteEntry() {
 }
 
 bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
+
+bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records) {
+  records.clear();
+  if (count <= 0) return true;
+  std::vector<uint8_t> bytes(static_cast<size_t>(count) * kEntrySize);
+  size_t got = 0;
+  if (!ReadRecords(kEntryChannel, first, count, kEntrySize, bytes.data(), got)) return false;
+  const size_t whole = got / kEntrySize;
+  records.reserve(whole);
+  RecordBytes one{};
+  for (size_t i = 0; i < whole; ++i) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kEntrySize), kEntrySize, one.begin());
+    records.push_back(DecodeEntry(one));
+  }
+  return true;
+}
 
 bool RewriteEntry(int32_t fileRecord) {
   if (!WriteEntryAt(fileRecord, G.Record)) return false;

@@ -40,11 +40,6 @@ std::string EntryFileName(int code);
 // FileNumberText and BillCheckDue stay as they are.
 bool OpenEntryFileToRead(int code, int64_t& records);
 
-// Reads up to `count` whole records of the open transaction file, from file
-// record `first` on, into `records` (fewer at the end of the file). False
-// after a failed read.
-bool ReadEntryBlock(int32_t first, int count, std::vector<EntryRecord>& records);
-
 // Sub-account state record `subAccount` of the current account. Reading
 // repairs values out of range (see entryfiles.cpp); a record past the end
 // of the file reads as zeros.
@@ -59,6 +54,10 @@ bool WriteEntry();
 // Reads file record `fileRecord` into G.Record; false (G.Record unchanged)
 // for a record past the end of the file or a failed read.
 bool ReadEntry(int32_t fileRecord);
+// Reads the whole records among `count` records from file record `first` on
+// into `records` (fewer, or none, at the end of the file), in one read. False
+// for a failed read.
+bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records);
 // Writes G.Record as file record `fileRecord` (changes in place); NextRecord
 // moves past it when it lies at or beyond the end.
 bool RewriteEntry(int32_t fileRecord);

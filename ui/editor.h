@@ -4,6 +4,8 @@
 // screen and are read back into FieldText(1..FieldCount) at the finish.
 #include <string>
 
+#include "ui/globalkeys.h"
+
 namespace ui {
 
 // Results in FieldText(1) (and FieldText(2) in digit mode).
@@ -19,6 +21,10 @@ inline const std::string kEnterKey = "\r";
 void EditForm(std::string& templ, int& field);
 inline void EditForm(std::string&& templ, int& field) { EditForm(templ, field); }
 
+// The template of a plain text form: blanks over the whole status area, so
+// no prompt is shown.
+std::string BlankTemplate();
+
 // Loads the layout stored under `tag` ("count,row,first,last,...").
 void LoadFieldLayout(const std::string& tag);
 // Loads a layout from a data line directly.
@@ -26,7 +32,7 @@ void LoadFieldLayoutLine(const std::string& line);
 // One ad-hoc field.
 void SetSingleField(int row, int firstCol, int lastCol);
 
-// LoadFieldLayout(tag) then EditForm with 23 blanks, starting in field 1
+// LoadFieldLayout(tag) then EditForm with BlankTemplate(), starting in field 1
 // (field 2 when field 1 is exactly 8 columns wide); the field where the form
 // was left stays in state::G.CurrentField.
 void RunForm(const std::string& tag);
@@ -35,8 +41,7 @@ void RunForm(const std::string& tag);
 std::string ReadKey(int row, int col);
 
 // The global function keys (F1..F6, Shift-F7, F8, F10) arrive here from
-// EditForm, which then goes on editing. `digitMode` is true in mode 3,
-// `templ` is the form's template.
-void DispatchGlobalKey(int scanCode, bool digitMode, const std::string& templ);
+// EditForm (ui/globalkeys.cpp), which then goes on editing.
+void DispatchGlobalKey(const GlobalKeyContext& context);
 
 }  // namespace ui

@@ -110,11 +110,14 @@ class BillsTest : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes) const {
     WriteFileBytes(dir + name, bytes);
   }
-  double Balance() const { return std::bit_cast<double>(testdata::GetLe(File("7INITC1.DAT"), 11, 8)); }
+  double Balance() const {
+    return std::bit_cast<double>(testdata::GetLe(File("7INITC1.DAT"), 11, 8));
+  }
 };
 
 TEST_F(BillsTest, ReminderNamesTheAccountsWithBillsDueAndCreatesNoFile) {
-  Write("7UNPDB1.DAT", EntryFile({Bill("later", 2, 1, 3, 'M', 5, 3), Bill("today", 1, 5, 3, 'M', 5, 4)}));
+  Write("7UNPDB1.DAT",
+        EntryFile({Bill("later", 2, 1, 3, 'M', 5, 3), Bill("today", 1, 5, 3, 'M', 5, 4)}));
   Write("7UNPDB2.DAT", EntryFile({Bill("tomorrow", 1, 6, 3, 'M', 5, 3)}));
   Write("7unpdb3.dat", EntryFile({Bill("last year", 12, 31, 2, 'Y', 5, 3)}));
   // Only kind U is a bill: a deleted bill and a split line of one are not.
@@ -206,7 +209,8 @@ TEST_F(BillsTest, TwoBillsPaidInARowMoveOnAndTheOnceBillGoesWithItsMemo) {
 }
 
 TEST_F(BillsTest, NoNextBillBringsTheFormBackAndSkipOffersTheNextBill) {
-  Write("7UNPDB1.DAT", EntryFile({Bill("Phone", 1, 1, 3, 'W', 40, 3), Bill("Gas", 1, 2, 3, 'M', 20, 4)}));
+  Write("7UNPDB1.DAT",
+        EntryFile({Bill("Phone", 1, 1, 3, 'W', 40, 3), Bill("Gas", 1, 2, 3, 'M', 20, 4)}));
   const std::string bills = File("7UNPDB1.DAT");
 
   // S skips the phone bill: the gas bill is on show.
@@ -247,7 +251,8 @@ TEST_F(BillsTest, BillNumberBeyondTheFileOrSubAccountWithoutBillsEndsAtOnce) {
 TEST_F(BillsTest, PackSortsTheUnpaidBillsFile) {
   EntrySpec gone = Bill("gone", 1, 1, 3, 'M', 5, 4);
   gone.kind = 'Z';
-  Write("7UNPDB1.DAT", EntryFile({Bill("late", 3, 1, 3, 'M', 5, 3), gone, Bill("early", 2, 1, 3, 'M', 5, 5)}));
+  Write("7UNPDB1.DAT",
+        EntryFile({Bill("late", 3, 1, 3, 'M', 5, 3), gone, Bill("early", 2, 1, 3, 'M', 5, 5)}));
   EXPECT_TRUE(PayBills("{Enter}{Enter}{Enter}pack{End} "));
   EXPECT_EQ(testdata::Remarks(File("7UNPDB1.DAT")), (std::vector<std::string>{"early", "late"}));
   EXPECT_EQ(testdata::SeqOf(RecordAt(File("7UNPDB1.DAT"), 4)), 4);

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/rewrite.h"
 #include "tests/support/data_dir.h"
 #include "tests/support/entry_bytes.h"
 #include "tests/support/headless.h"
@@ -93,14 +94,14 @@ TEST_F(SortTest, FileInOrderIsNotRewritten) {
   EXPECT_EQ(ScreenText(4, 39, 47), "│ SORTING");
   EXPECT_EQ(ScreenText(5, 39, 57), "│ NO SORT NECESSARY");
   EXPECT_EQ(ScreenText(6, 39, 50), "│ FINISHED  ");
-  EXPECT_EQ(platform::AttributeAt(6, 41), ui::SlotAttribute(3, 4));
+  EXPECT_EQ(platform::AttributeAt(6, 41), ui::SlotAttribute(ui::kMessageColours));
   EXPECT_EQ(ScreenText(25, 1, 15), "PRESS SOMETHING");
   const auto& tones = platform::ToneLog();
   ASSERT_GE(tones.size(), 2u);
   EXPECT_EQ(tones[tones.size() - 2].frequency, 1000);
   EXPECT_EQ(tones.back().frequency, 2000);
   EXPECT_EQ(File("7CHECK1.DAT"), file);
-  EXPECT_FALSE(FileExists(dir + "SORT.DAT"));
+  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
 }
 
 TEST_F(SortTest, DeletedRecordIsDroppedAndTheRestRenumbered) {
@@ -111,7 +112,7 @@ TEST_F(SortTest, DeletedRecordIsDroppedAndTheRestRenumbered) {
   std::string expected =
       EntryFile({Rec("a", 1, 3), Rec("b", 2, 4), Rec("c", 3, 5)});  // record 1 copied, 2 empty
   EXPECT_EQ(File("7CHECK1.DAT"), expected);
-  EXPECT_FALSE(FileExists(dir + "SORT.DAT"));
+  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
   EXPECT_EQ(platform::OpenFileCount(), 0);
 }
 
@@ -216,14 +217,14 @@ TEST_F(SortTest, InvestmentFileKeepsItsShares) {
 TEST_F(SortTest, FileTooLargeIsRefusedBeforeAnythingChanges) {
   // 32,700 records with the two reserved ones.
   std::vector<EntrySpec> records(names::kSortLimit - 2, Rec("r", 2, 3));
-  records.front().day = 0;  // would be repaired
+  records.front().day = 0;             // would be repaired
   records.back() = Rec("last", 1, 3);  // and moved
   std::string file = EntryFile(records);
   Write("7CHECK1.DAT", file);
   EXPECT_FALSE(Run("1{Enter}"));
   EXPECT_EQ(ScreenText(4, 12, 52), "7CHECK1.DAT HAS TOO MANY RECORDS TO SORT:");
   EXPECT_EQ(File("7CHECK1.DAT"), file);
-  EXPECT_FALSE(FileExists(dir + "SORT.DAT"));
+  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
 
   // One record fewer is sorted: the repaired first record and the last one
   // (both of 1/1 now) lead, in their old order.
@@ -237,7 +238,7 @@ TEST_F(SortTest, FileTooLargeIsRefusedBeforeAnythingChanges) {
 }
 
 // A fault at any one step of the sort leaves the old file or the new one,
-// never SORT.DAT, never a handle open.
+// no work file and no handle open.
 TEST_F(SortTest, FailureAtAnyStepLeavesTheOldFileOrTheNewOne) {
   const std::string before = EntryFile({Rec("c", 3, 3), Rec("b", 2, 4), Rec("a", 1, 5)});
   const std::string after = EntryFile({Rec("a", 1, 3), Rec("b", 2, 4), Rec("c", 3, 5)});
@@ -261,7 +262,8 @@ TEST_F(SortTest, FailureAtAnyStepLeavesTheOldFileOrTheNewOne) {
       EXPECT_TRUE(now == before || now == after) << "error " << error << " after " << skip;
       sawOld = sawOld || now == before;
       sawNew = sawNew || now == after;
-      EXPECT_FALSE(FileExists(dir + "SORT.DAT")) << skip;
+      EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}))
+          << "error " << error << " after " << skip;
       EXPECT_EQ(platform::OpenFileCount(), 0) << skip;
     }
   }
@@ -310,7 +312,8 @@ TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
   int oldSeen = 0, newSeen = 0;
   for (int round = 0; round < 25; ++round) {
     Write("7CHECK1.DAT", before);
-    std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(full).count());
+    std::uniform_int_distribution<long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(full).count());
     child = sortInChild();
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     kill(child, SIGKILL);
@@ -318,6 +321,11 @@ TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
     std::string now = File("7CHECK1.DAT");
     ASSERT_TRUE(now == before || now == after) << "round " << round;
     (now == before ? oldSeen : newSeen)++;
+    // What the killed sort left beside the file goes at the next start.
+    StartWithKeys("");
+    EXPECT_TRUE(store::RecoverRewrites(dir));
+    EXPECT_EQ(File("7CHECK1.DAT"), now);
+    EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
   }
   EXPECT_GT(oldSeen + newSeen, 0);
 }

@@ -84,7 +84,8 @@ inline double SeqOf(const std::string& record) {
 // The remarks of records 3.. of a file, in file order.
 inline std::vector<std::string> Remarks(const std::string& file) {
   std::vector<std::string> remarks;
-  for (size_t at = 128; at + 64 <= file.size(); at += 64) remarks.push_back(RemarkOf(file.substr(at, 64)));
+  for (size_t at = 128; at + 64 <= file.size(); at += 64)
+    remarks.push_back(RemarkOf(file.substr(at, 64)));
   return remarks;
 }
 

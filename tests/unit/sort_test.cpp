@@ -51,7 +51,8 @@ std::vector<std::string> SortedRemarks(const std::vector<EntrySpec>& specs) {
     entries.push_back({names::SortKey(Record(specs[i]), false), static_cast<int32_t>(i + 3)});
   names::SortEntries(entries);
   std::vector<std::string> remarks;
-  for (const auto& entry : entries) remarks.push_back(specs[static_cast<size_t>(entry.record - 3)].remark);
+  for (const auto& entry : entries)
+    remarks.push_back(specs[static_cast<size_t>(entry.record - 3)].remark);
   return remarks;
 }
 
@@ -59,11 +60,11 @@ TEST(SortKey, OrdersOneDayByKindThenCheckNumber) {
   frame::ResetProgram();
   // Written in an order that is wrong in every respect.
   std::vector<EntrySpec> specs = {
-      On(1, 5, 3, 'U', "bill", 3),       Check(1205, "check 1205", 4),
-      On(1, 5, 3, 'W', "withdrawal", 5), Check(1201, "check 1201", 6),
-      On(1, 5, 3, 'I', "interest", 7),   On(1, 5, 3, 'D', "deposit", 8),
-      On(1, 5, 3, 'R', "credit", 9),     On(1, 5, 3, 'P', "cash", 10),
-      On(1, 5, 3, 'O', "opening", 11),   On(1, 5, 3, 'B', "budget", 12),
+      On(1, 5, 3, 'U', "bill", 3),        Check(1205, "check 1205", 4),
+      On(1, 5, 3, 'W', "withdrawal", 5),  Check(1201, "check 1201", 6),
+      On(1, 5, 3, 'I', "interest", 7),    On(1, 5, 3, 'D', "deposit", 8),
+      On(1, 5, 3, 'R', "credit", 9),      On(1, 5, 3, 'P', "cash", 10),
+      On(1, 5, 3, 'O', "opening", 11),    On(1, 5, 3, 'B', "budget", 12),
       On(1, 5, 3, 'V', "other kind", 13), On(1, 4, 3, 'U', "day before", 14),
   };
   EXPECT_EQ(SortedRemarks(specs),
@@ -96,8 +97,8 @@ TEST(SortKey, SplitLinesMainRecordAndMemoStayTogetherInWrittenOrder) {
   memo2.seq = 7;
   EXPECT_EQ(SortedRemarks({memo1, Check(1202, "check 1202", 2), line1, line2, main, memo2,
                            On(1, 5, 3, 'D', "deposit", 9)}),
-            (std::vector<std::string>{"deposit", "check 1202", "line 1", "line 2", "main",
-                                      "memo 1", "memo 2"}));
+            (std::vector<std::string>{"deposit", "check 1202", "line 1", "line 2", "main", "memo 1",
+                                      "memo 2"}));
 }
 
 TEST(SortKey, DatesOrderAcrossTheYear2000AndInvestmentsGoByDayAlone) {
@@ -115,8 +116,8 @@ TEST(SortEntries, FullyOrdersWithTiesInFileOrderAndNaNLast) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* name;
-    std::vector<double> keys;          // of records 3, 4, ...
-    std::vector<int32_t> order;        // the records after sorting
+    std::vector<double> keys;    // of records 3, 4, ...
+    std::vector<int32_t> order;  // the records after sorting
     bool moved;
   };
   const Case cases[] = {
@@ -129,7 +130,8 @@ TEST(SortEntries, FullyOrdersWithTiesInFileOrderAndNaNLast) {
   };
   for (const Case& c : cases) {
     std::vector<names::SortEntry> entries;
-    for (size_t i = 0; i < c.keys.size(); ++i) entries.push_back({c.keys[i], static_cast<int32_t>(i + 3)});
+    for (size_t i = 0; i < c.keys.size(); ++i)
+      entries.push_back({c.keys[i], static_cast<int32_t>(i + 3)});
     EXPECT_EQ(names::SortEntries(entries), c.moved) << c.name;
     std::vector<int32_t> order;
     for (const auto& e : entries) order.push_back(e.record);
