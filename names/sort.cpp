@@ -34,6 +34,9 @@ constexpr int kFirstData = 3;
 constexpr ui::SlotPair kSortColours{6, 7};  // the progress window
 constexpr ui::SlotPair kRuleColours{2, 7};  // its rule below the heading
 
+// Records 3.. of the open transaction file.
+int32_t DataRecords() { return std::max(G.NextRecord - kFirstData, 0); }
+
 // ---- the progress window ------------------------------------------------------
 
 void ShowProgressText(const std::string& text, int row, int col) {
@@ -54,7 +57,7 @@ void DrawProgressWindow(const std::string& fileName) {
   ShowProgressText("SORT SPACE REMAINING", 3, 12);
   ShowProgressText("│ READING FILE "_cp + fileName, 3, 39);
   ui::PrintAt(std::string(21, '\xC4'), 4, 12, kRuleColours);
-  ShowProgressText(ui::Using("FILE RECORDS:   ##### ", kSortLimit - G.NextRecord), 5, 12);
+  ShowProgressText(ui::Using("FILE RECORDS:   ##### ", kMostRecordsToSort - DataRecords()), 5, 12);
   double memory = std::min<double>(static_cast<double>(platform::FreeMemoryBytes()), 9999999);
   ShowProgressText(ui::Using("BYTES RAM:    #######", memory), 6, 12);
   double disk =
@@ -113,7 +116,7 @@ void RefuseLargeFile(const std::string& fileName) {
   ui::SaveScreen(2);
   ui::DrawWindow(2, 9, 10, 70, kSortColours);
   ShowProgressText(fileName + " HAS TOO MANY RECORDS TO SORT:", 4, 12);
-  ShowProgressText(ui::Using("IT MUST HAVE FEWER THAN ##,### RECORDS.", kSortLimit), 5, 12);
+  ShowProgressText(ui::Using("AT MOST ##,### RECORDS CAN BE SORTED.", kMostRecordsToSort), 5, 12);
   ShowProgressText("ARCHIVE SOME DATA. NOTHING WAS CHANGED.", 6, 12);
   platform::Tone(2000, 1);
   platform::Tone(1000, 1);
@@ -132,7 +135,7 @@ struct ReadResult {
 // and collects the keys of all but the deleted ones.
 ReadResult ReadKeys(bool investment) {
   ReadResult result;
-  result.entries.reserve(static_cast<size_t>(std::max(G.NextRecord - kFirstData, 0)));
+  result.entries.reserve(static_cast<size_t>(DataRecords()));
   std::vector<store::EntryRecord> block;
   const int32_t end = G.NextRecord;
   for (int32_t first = kFirstData; first < end; first += kBlockRecords) {
@@ -224,7 +227,7 @@ void SortFile(FileKind kind, int account) {
     HandleShortFile(kind, code, account);
     return;
   }
-  if (G.NextRecord - 1 >= kSortLimit) {
+  if (DataRecords() > kMostRecordsToSort) {
     store::CloseEntryFile();
     RefuseLargeFile(fileName);
     return;

@@ -26,9 +26,10 @@ void SortInvestments();
 // screen), with the same progress window.
 void SortUnpaidOf(int account);
 
-// A file of this many records (the two reserved ones included) or more is
-// refused, before anything is repaired or written.
-constexpr int32_t kSortLimit = 32700;
+// The most data records (the two reserved ones not counted) a file can
+// have and be sorted; a larger file is refused before anything is repaired
+// or written.
+constexpr int32_t kMostRecordsToSort = 32699;
 
 // The key a record sorts by: its day number; for checking and unpaid-bills
 // records also the kind (a memo or split line goes by its main record's

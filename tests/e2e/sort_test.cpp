@@ -88,7 +88,7 @@ TEST_F(SortTest, FileInOrderIsNotRewritten) {
   EXPECT_EQ(ScreenText(3, 12, 31), "SORT SPACE REMAINING");
   EXPECT_EQ(ScreenText(3, 39, 64), "│ READING FILE 7CHECK1.DAT");
   EXPECT_EQ(ScreenText(4, 12, 32), "─────────────────────");
-  EXPECT_EQ(ScreenText(5, 12, 33), "FILE RECORDS:   32694 ");
+  EXPECT_EQ(ScreenText(5, 12, 33), "FILE RECORDS:   32696 ");
   EXPECT_EQ(ScreenText(6, 12, 21), "BYTES RAM:");
   EXPECT_EQ(ScreenText(7, 12, 22), "DISK SPACE:");
   EXPECT_EQ(ScreenText(4, 39, 47), "│ SORTING");
@@ -215,8 +215,7 @@ TEST_F(SortTest, InvestmentFileKeepsItsShares) {
 }
 
 TEST_F(SortTest, FileTooLargeIsRefusedBeforeAnythingChanges) {
-  // 32,700 records with the two reserved ones.
-  std::vector<EntrySpec> records(names::kSortLimit - 2, Rec("r", 2, 3));
+  std::vector<EntrySpec> records(names::kMostRecordsToSort + 1, Rec("r", 2, 3));
   records.front().day = 0;             // would be repaired
   records.back() = Rec("last", 1, 3);  // and moved
   std::string file = EntryFile(records);
