@@ -74,21 +74,10 @@ EntryForm FormFor(char kind) {
   return {"ENTRY_OTHER", 1};
 }
 
-// F6 and F8 serve the checking data while the screen runs; the menu and the
-// sub-account screens have them off again.
-struct CheckingNamesContext {
-  CheckingNamesContext() { G.NameListKind = state::kGroupNames; }
-  ~CheckingNamesContext() { G.NameListKind = state::kSubAccountNames; }
-  CheckingNamesContext(const CheckingNamesContext&) = delete;
-  CheckingNamesContext& operator=(const CheckingNamesContext&) = delete;
-};
-
 void DrawEntryBox() {
   DrawEntryBoxRows(3, 13);
   ui::PrintAt("F6 to review entries", 23, 60, ui::kFieldColours);
 }
-
-std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
 
 bool PayingBills() { return G.Entry.PayBills.BillRecord != 0; }
 
@@ -102,7 +91,7 @@ void OpenEntryFileFor(int code) {
 // ---- what the form shows ----------------------------------------------------
 
 void ShowEntryDate() {
-  ui::PrintAt(ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear), 6, 51, ui::kNormalColours);
+  ui::PrintAt(ui::EntryDateText(), 6, 51, ui::kNormalColours);
 }
 
 void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, ui::kNormalColours); }
@@ -188,11 +177,6 @@ void DrawEntryScreen() {
 }
 
 void StartFreshForm() {
-  if (G.EntryMonth == 0) {  // nothing entered yet in this run
-    G.EntryMonth = G.TodayMonth;
-    G.EntryDay = G.TodayDay;
-    G.EntryYear = G.TodayYear;
-  }
   G.Entry.MemoPending = 'N';
   G.Entry.MemoBoxWanted = true;
   DrawEntryBox();
@@ -234,7 +218,7 @@ bool PostDated() {
 int CheckEntryFields(const EntryForm& form) {
   auto& r = G.Record;
   auto& entry = G.Entry;
-  entry.DuplicateFlag = Answer(form[kDuplicateField]) == "Y" ? 'Y' : 'N';
+  entry.DuplicateFlag = ui::AnsweredYes(form[kDuplicateField]) ? 'Y' : 'N';
   r.CheckNo = 0;
   if (r.Kind == 'C') {
     if (int resume = CheckNumberField(form[kNumberField])) return resume;
@@ -243,9 +227,7 @@ int CheckEntryFields(const EntryForm& form) {
   int result = G.CurrentField;
   ui::CheckDate(result, form[kMonthField], form[kDayField], form[kYearField]);
   if (result != 0) return result;
-  G.EntryMonth = r.Month;
-  G.EntryDay = r.Day;
-  G.EntryYear = r.Year;
+  ui::KeepEntryDate();
   if (r.Kind != 'U' && PostDated()) ui::RaiseError(kPostDatedWarning);
 
   r.SetRemark(FieldText(form[kRemarkField]));
@@ -260,11 +242,11 @@ int CheckEntryFields(const EntryForm& form) {
   SetClearFlag(form[kNumberField]);  // a bill's frequency; other kinds ignore it
 
   r.LinkMark = '*';
-  if (entry.MemoPending == 'Y' || Answer(form[kMemoField]) == "Y") {
+  if (entry.MemoPending == 'Y' || ui::AnsweredYes(form[kMemoField])) {
     r.LinkMark = 'M';
     entry.MemoPending = 'Y';
   }
-  r.WriteCheck = Answer(form[kWriteCheckField]) == "Y" ? 'Y' : 'N';
+  r.WriteCheck = ui::AnsweredYes(form[kWriteCheckField]) ? 'Y' : 'N';
   r.SeqNo = G.NextRecord;
   entry.GroupFirstRecord = G.NextRecord;
   return 0;
@@ -292,7 +274,7 @@ void CopyToSubAccounts() {
     auto target = static_cast<uint8_t>(code);
     if (target == writtenFor) continue;
     for (int32_t record = first; record <= last; ++record) {
-      if (!store::ReadEntry(record)) throw ui::AbandonCommand{};
+      ui::AbandonUnless(store::ReadEntry(record));
       G.Record.SubAcct = target;
       G.Record.SeqNo = G.NextRecord;
       AppendEntry();
@@ -344,7 +326,7 @@ EntryEnd RunOneEntry(EntryStart start) {
   while (CheckEntryFields(form) != 0)
     if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
 
-  if (ui::IsOneOf(kind, kSplitKinds) && Answer(form[kSplitField]) == "Y") {
+  if (ui::IsOneOf(kind, kSplitKinds) && ui::AnsweredYes(form[kSplitField])) {
     G.Record.Amount = 0;
     G.Entry.SplitSubtotal = 0;
     G.SavedRecord = G.Record;
@@ -354,7 +336,7 @@ EntryEnd RunOneEntry(EntryStart start) {
 }
 
 void RunEntries(EntryStart start) {
-  CheckingNamesContext context;
+  state::NameListScope checkingNames(state::kGroupNames);  // F6 and F8 serve the checking data
   for (;;) {
     if (start == EntryStart::Screen) DrawEntryScreen();
     switch (RunOneEntry(start)) {

@@ -6,6 +6,7 @@
 #include "checking/entry.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "invest/entry.h"
 #include "names/sort.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
@@ -65,6 +66,7 @@ const CommandRow kCommands[] = {
     {'O', "C", [](char, char) { names::SortChecking(); }},
     {'O', "U", [](char, char) { names::SortUnpaid(); }},
     {'I', "O", [](char, char) { names::SortInvestments(); }},
+    {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

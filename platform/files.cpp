@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
@@ -27,9 +28,12 @@ struct Fault {
   int count = 0;
 };
 Fault fault;
+// Operations still to go before an injected crash; -1 for none.
+int crashSkip = -1;
 
 // The error number of an injected fault for this operation, or 0.
 int TakeFault() {
+  if (crashSkip >= 0 && crashSkip-- == 0) ::raise(SIGKILL);
   if (fault.count <= 0) return 0;
   if (fault.skip > 0) {
     --fault.skip;
@@ -74,9 +78,6 @@ int NotFoundNumber(const std::string& path) {
   return DirectoryExists(dir.empty() ? "." : dir) ? err::kFileNotFound : err::kPathNotFound;
 }
 
-int NumberForPath(int errnoValue, const std::string& path) {
-  return errnoValue == ENOENT ? NotFoundNumber(path) : ErrorNumberFor(errnoValue);
-}
 
 // Writes all of `size` bytes at `offset`; returns the errno of a failure, or
 // ENOSPC when the disk took fewer bytes than asked.
@@ -119,8 +120,10 @@ int ErrorNumberFor(int errnoValue) {
     case EDQUOT:
     case EFBIG: return err::kDiskFull;
     case ENAMETOOLONG:
-    case EINVAL:
     case EILSEQ: return err::kBadFileName;
+    // An invalid argument is no bad name on this system (any byte but '/'
+    // and NUL may be in one): it is an unexpected failure of the device.
+    case EINVAL: return err::kDeviceIo;
     // A directory where a file should be, or a loop of links: the name does
     // not lead to a file.
     case EISDIR:
@@ -133,6 +136,10 @@ int ErrorNumberFor(int errnoValue) {
   }
 }
 
+int ErrorNumberForPath(int errnoValue, const std::string& path) {
+  return errnoValue == ENOENT ? NotFoundNumber(path) : ErrorNumberFor(errnoValue);
+}
+
 int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   handle = -1;
   if (int injected = TakeFault()) return injected;
@@ -141,7 +148,7 @@ int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   if (mode == OpenMode::Read) flags = O_RDONLY;
   if (mode == OpenMode::Replace) flags = O_WRONLY | O_CREAT | O_TRUNC;
   int fd = ::open(actual.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return NumberForPath(errno, actual);
+  if (fd < 0) return ErrorNumberForPath(errno, actual);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
@@ -226,7 +233,7 @@ int ReadTextFile(const std::string& path, std::string& contents) {
   if (int injected = TakeFault()) return injected;
   std::string actual = ResolveCase(path);
   int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return NumberForPath(errno, actual);
+  if (fd < 0) return ErrorNumberForPath(errno, actual);
   int e = 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -253,7 +260,7 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
   std::string target = ResolveCase(path);
   std::string temporary = target + ".new";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return NumberForPath(errno, temporary);
+  if (fd < 0) return ErrorNumberForPath(errno, temporary);
   int e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && e == 0) e = errno;
@@ -275,21 +282,21 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
 int DeleteFile(const std::string& path) {
   if (int injected = TakeFault()) return injected;
   std::string actual = ResolveCase(path);
-  return ::unlink(actual.c_str()) == 0 ? 0 : NumberForPath(errno, actual);
+  return ::unlink(actual.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, actual);
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
   if (int injected = TakeFault()) return injected;
   std::string source = ResolveCase(from);
   std::string target = ResolveCase(to);
-  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : NumberForPath(errno, source);
+  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, source);
 }
 
 int CreateNewFile(const std::string& path, FileHandle& handle) {
   handle = -1;
   if (int injected = TakeFault()) return injected;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return NumberForPath(errno, path);
+  if (fd < 0) return ErrorNumberForPath(errno, path);
   handle = AddDescriptor(fd);
   return 0;
 }
@@ -312,7 +319,7 @@ int CreateUniqueFile(const std::string& dir, const std::string& prefix, const st
     std::string path = dir + candidate;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return NumberForPath(errno, path);
+    if (fd < 0) return ErrorNumberForPath(errno, path);
     if (copyMode && ::fchmod(fd, like.st_mode & 07777) != 0) {
       int e = errno;
       ::close(fd);
@@ -389,6 +396,8 @@ void InjectFileFault(int errorNumber, int skip, int count) {
 }
 
 int PendingFileFaults() { return fault.count; }
+
+void CrashAtFileOperation(int skip) { crashSkip = skip; }
 
 int OpenFileCount() {
   int count = 0;

@@ -20,6 +20,9 @@ constexpr int kDeviceIo = 57, kDiskFull = 61, kPastEnd = 62, kBadFileName = 64,
 }
 // Maps an errno value to the error number shown to the user.
 int ErrorNumberFor(int errnoValue);
+// The same for a failure on `path`: a missing file is "file not found" (53)
+// when its directory exists and "path not found" (76) when it does not.
+int ErrorNumberForPath(int errnoValue, const std::string& path);
 
 using FileHandle = int;  // -1 = not open
 
@@ -87,6 +90,10 @@ void InjectFileFault(int errorNumber, int skip = 0, int count = 1);
 // Injected failures not yet delivered (a test that counts the operations of
 // a routine injects a fault further and further on until it is not reached).
 int PendingFileFaults();
+// Test hook for a child process: the file operation after `skip` others
+// kills the process (SIGKILL) instead of running, as a crash at that point
+// would. -1 clears it.
+void CrashAtFileOperation(int skip);
 
 // Number of open handles (tests check nothing leaks).
 int OpenFileCount();
