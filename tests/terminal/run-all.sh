@@ -511,6 +511,8 @@ test_due_bill_paid_from_the_reminder() {
   assert_equal "$(od -An -tf8 -j 11 -N 8 "$dir/7INITC1.DAT" | tr -d ' ')" -40 "balance"
   send q Enter
   wait_until_dead || fail "program did not quit"
+}
+
 # ---- tests: investments --------------------------------------------------------
 
 # A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an
@@ -576,9 +578,9 @@ test_form_editor_in_every_mode() {
   wait_for "SAMPLE FORM" || { fail "demo form did not start"; return; }
   assert_line 25 "│I│                            │   █▐│SAMPLE FORM│▌█   │Esc to Quit│F1 FOR HELP│"
   # Name, Tab to Code on the same row, Enter to Remark; Left and Del mend
-  # the remark, Ins switches to overwrite; the global keys change nothing,
-  # F10 puts the cursor back on the first column; Down goes to the date
-  # field below; End finishes.
+  # the remark, Ins switches to overwrite; help (F1) and the memory figures
+  # (F10) leave the form as it was, F10 with the cursor back on the first
+  # column; Down goes to the date field below; End finishes.
   send_text "Ann"
   send Tab
   send_text "42"
@@ -590,7 +592,14 @@ test_form_editor_in_every_mode() {
   wait_for "│O│" || fail "Ins did not show O"
   send Home Left
   send_text "!"
-  send F1 F5 F10 S-F7 Down
+  send F1
+  wait_for "Page 1 of" || { fail "F1 did not open help"; return; }
+  send Escape
+  wait_for "Remark:  pai!" || { fail "help did not return to the form"; return; }
+  send F10
+  wait_for "Free Main Memory:" || { fail "F10 did not show the memory figures"; return; }
+  send x
+  send Down
   send_text "1"
   send End
   wait_for "Text form: " || { fail "text form did not finish"; return; }
@@ -693,6 +702,26 @@ test_dos_portal_and_error_test() {
   assert_contains "Help file wasn't found.  Please"
   send x
   wait_for "Execute DOS commands" || fail "error test did not return to the menu"
+}
+
+# F1 on the menu bar: the help pages of the highlighted item, paged, then
+# the menu as it was.
+test_help_from_the_menu() {
+  start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  local before
+  before=$(capture | sed "1,2d;25d")  # the clock may move on; a key clears the prompt
+  send F1
+  wait_for "Page 1 of 11" || { fail "help did not open on Add account data's pages"; return; }
+  assert_contains "Pennwise 7"
+  send PgDn
+  wait_for "Page 2 of 11" || fail "PgDn did not page on"
+  send PgUp
+  wait_for "Page 1 of 11" || fail "PgUp did not page back"
+  send Escape
+  wait_for "Add account data" || { fail "Esc did not leave help"; return; }
+  sleep 0.2
+  [[ $(capture | sed "1,2d;25d") == "$before" ]] || fail "the menu is not as it was after help"
 }
 
 # ---- main ---------------------------------------------------------------------
