@@ -6,8 +6,11 @@
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "ui/calculator.h"
 #include "ui/errors.h"
 #include "ui/globalkeys.h"
+#include "ui/help.h"
+#include "ui/popups.h"
 
 namespace frame {
 namespace {
@@ -24,8 +27,12 @@ void ReviewDataEntries() {
 
 void WireGlobalKeys() {
   ui::ClearGlobalKeyPopUps();
+  ui::SetGlobalKeyPopUp(key::F1, ui::ShowHelp);
+  ui::SetGlobalKeyPopUp(key::F2, ui::CalculatorKey);
   ui::SetGlobalKeyPopUp(key::F3, NextNamePage);
   ui::SetGlobalKeyPopUp(key::F6, ReviewDataEntries);
+  ui::SetGlobalKeyPopUp(key::ShiftF7, ui::WalkTheDog);
+  ui::SetGlobalKeyPopUp(key::F10, ui::ShowMemoryFigures);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ void DrawProgressWindow(const std::string& fileName) {
   ShowProgressText("│ READING FILE "_cp + fileName, 3, 39);
   ui::PrintAt(std::string(21, '\xC4'), 4, 12, kRuleColours);
   ShowProgressText(ui::Using("FILE RECORDS:   ##### ", kMostRecordsToSort - DataRecords()), 5, 12);
-  double memory = std::min<double>(static_cast<double>(platform::FreeMemoryBytes()), 9999999);
+  double memory =
+      std::min<double>(static_cast<double>(platform::ReadMemoryFigures().freeMemory), 9999999);
   ShowProgressText(ui::Using("BYTES RAM:    #######", memory), 6, 12);
   double disk =
       std::min<double>(static_cast<double>(platform::FreeDiskBytes(G.DataPath)), 99999999);
