@@ -8,10 +8,13 @@
 #include "frame/config.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "invest/change.h"
+#include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
 #include "invest/entry.h"
 #include "names/sort.h"
+#include "reports/options.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -100,8 +103,11 @@ const CommandRow kCommands[] = {
     {'O', "C", [](char, char) { names::SortChecking(); }},
     {'O', "U", [](char, char) { names::SortUnpaid(); }},
     {'I', "O", [](char, char) { names::SortInvestments(); }},
+    {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
+    {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
+    {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},
