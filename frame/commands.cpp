@@ -7,9 +7,10 @@
 #include "frame/config.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "invest/change.h"
+#include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
-#include "invest/entry.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -96,6 +97,7 @@ const CommandRow kCommands[] = {
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
+    {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},
