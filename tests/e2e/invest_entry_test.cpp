@@ -1,14 +1,10 @@
 // Investment data entry typed as a person would: the entry box, the kinds
 // and their shares, the automatic change-of-value record, duplicates, the
 // refusals, file failures and the F6 review list. The results are read back
-// as the bytes of 7INVEST.DAT, decoded here by offset.
+// as the bytes of 7INVEST.DAT, decoded by offset (tests/support/invest_fixture.h).
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,9 +15,9 @@
 #include "platform/screen.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "tests/support/headless.h"
 #include "tests/support/invest_fixture.h"
 #include "tests/support/record_bytes.h"
-#include "tests/support/headless.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
 
