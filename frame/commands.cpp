@@ -11,6 +11,7 @@
 #include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
+#include "reports/options.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -95,6 +96,8 @@ void ChangeAccountCommand(char, char) {
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
+    {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
     {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},
