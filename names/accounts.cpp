@@ -270,7 +270,9 @@ void ShowSubAccounts() {
   ui::SaveScreen(kScreenSlot);
   DrawOverviewHeadings();
   store::LoadNameList(store::SubAccountNamesCode(G.ActiveAccount));
-  PageThroughSubAccounts(std::max(0, store::NamesBefore(G.SubNameNext)));
+  // The names loaded, not the count kept from before: a file that could not
+  // be opened loads none and leaves that count as it was.
+  PageThroughSubAccounts(std::max(0, static_cast<int>(G.NameList.size()) - store::kFirstNameRecord));
   ui::RestoreScreen(kScreenSlot);
   store::RestoreNamesInUse(names);
   PutBack(subState);

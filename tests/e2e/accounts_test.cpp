@@ -9,6 +9,7 @@
 
 #include "checking/entry.h"
 #include "frame/dispatch.h"
+#include "names/accounts.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "state/runstate.h"
@@ -237,6 +238,19 @@ TEST_F(AccountsTest, OverviewWithoutSubAccountsShowsOnlyTheHeadings) {
   ASSERT_FALSE(Run("", "{F4}{PgDn}"));
   EXPECT_EQ(ScreenText(25, 1, 27), "Done.  PgUp or Esc to quit ");
   EXPECT_EQ(platform::AttributeAt(25, 3), ui::SlotAttribute(ui::kMessageColours));
+  EXPECT_EQ(ScreenText(7, 1, 79), std::string(79, ' '));
+}
+
+// The overview lists the names it could read: when the sub-account name
+// file cannot be opened (its directory is gone), it lists none, however many
+// names were counted before.
+TEST_F(AccountsTest, OverviewOfAnUnreadableNameFileListsNoSubAccounts) {
+  ASSERT_FALSE(Run("", ""));
+  G.SubNameNext = 6;  // three names, as counted while the directory was there
+  G.DataPath = dir + "gone/";
+  platform::StartHeadless("");
+  EXPECT_FALSE(RunUntilKeysEnd([] { names::ShowSubAccounts(); }));
+  EXPECT_EQ(ScreenText(25, 1, 27), "Done.  PgUp or Esc to quit ");
   EXPECT_EQ(ScreenText(7, 1, 79), std::string(79, ' '));
 }
 
