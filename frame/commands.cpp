@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "checking/editdelete.h"
 #include "checking/entry.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "reconcile/balance.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
 
@@ -59,6 +61,8 @@ void Companion(char menu, char item) { RunCompanion(item, menu); }
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "E", [](char, char) { checking::EditChecking(); }},
+    {'C', "B", [](char, char) { reconcile::BalanceAccount(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

@@ -195,6 +195,19 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   ReadSubState(subOnShow);
 }
 
+bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow) {
+  int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
+  if (target == 0) target = 1;
+  bool posts = kind != '\0' && std::string_view("DIOWC").find(kind) != std::string_view::npos;
+  if (posts) {
+    if (!ReadSubState(target)) return false;
+    if (kind == 'W' || kind == 'C') amount = -amount;
+    G.CurrentBalance += amount;
+    if (!WriteSubState(target)) return false;
+  }
+  return ReadSubState(subOnShow);
+}
+
 bool WriteMemo(int32_t position, const std::string& text) {
   std::array<EntryRecord, 2> records = MemoRecords(G.Record, position, text);
   for (size_t i = 0; i < records.size(); ++i) {

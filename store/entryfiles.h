@@ -59,6 +59,14 @@ bool RewriteEntry(int32_t fileRecord);
 // the shared state is that of `subOnShow` (for the kinds that post).
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow);
 
+// Posting for edits and balancing, which correct entries of any
+// sub-account: the same balance effect as PostAmount, but every
+// sub-account keeps its own stored last check number (only data entry
+// carries the in-memory LastCheckNo), and the shared state is that of
+// `subOnShow` afterwards whatever the kind. False when a state record could
+// not be read or written (the error handler has been through it).
+bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow);
+
 // Writes a memo of up to 65 characters as the two M records at `position`
 // and `position` + 1, copies of the main record in G.Record (which is left
 // as it is). NextRecord moves past them when they are appended, so callers

@@ -21,6 +21,7 @@
 #include "platform/screen.h"
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
+#include "tests/support/register_files.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -30,133 +31,7 @@ namespace {
 using state::G;
 using namespace testing_support;
 
-// ---- hand-made files ----------------------------------------------------------
-
-std::string Pad(const std::string& text, size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
-// A name file: record 1 the next free record as text, record 2 unused,
-// then one 20-character name per record.
-std::string NameFile(const std::vector<std::string>& names) {
-  std::string bytes = Pad(" " + std::to_string(names.size() + 3), 20) + Pad("", 20);
-  for (const auto& name : names) bytes += Pad(name, 20);
-  return bytes;
-}
-
-void PutLittleEndian(std::string& bytes, size_t at, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i)
-    bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
-
-uint64_t GetLittleEndian(const std::string& bytes, size_t at, int width) {
-  uint64_t value = 0;
-  for (int i = 0; i < width; ++i)
-    value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]))
-             << (8 * i);
-  return value;
-}
-
-double DoubleAt(const std::string& bytes, size_t at) {
-  return std::bit_cast<double>(GetLittleEndian(bytes, at, 8));
-}
-float SingleAt(const std::string& bytes, size_t at) {
-  return std::bit_cast<float>(static_cast<uint32_t>(GetLittleEndian(bytes, at, 4)));
-}
-
-// A sub-account state record: mark 26, warning level at 2, last check
-// number (single) at 6, balance (double) at 11, balancing date at 19.
-std::string StateRecord(double balance, float lastCheckNo = 0, int16_t warnLevel = 0) {
-  std::string bytes(64, '\0');
-  bytes[0] = 26;
-  PutLittleEndian(bytes, 2, static_cast<uint16_t>(warnLevel), 2);
-  PutLittleEndian(bytes, 6, std::bit_cast<uint32_t>(lastCheckNo), 4);
-  PutLittleEndian(bytes, 11, std::bit_cast<uint64_t>(balance), 8);
-  bytes.replace(19, 25, Pad("", 25));
-  return bytes;
-}
-
-// What a 64-byte entry record holds, decoded by offset.
-struct Seen {
-  char kind = ' ';
-  int month = 0, day = 0, year = 0;
-  char tax = ' ', clear = ' ';
-  float checkNo = 0;
-  int group = 0;
-  double amount = 0;
-  std::string remark;
-  char link = ' ';
-  double seqNo = 0;
-  char writeCheck = ' ';
-  int sub = 0;
-  bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& s, std::ostream* os) {
-  *os << "{" << s.kind << " " << s.month << "/" << s.day << "/" << s.year << " tax " << s.tax
-      << " clear " << s.clear << " check " << s.checkNo << " group " << s.group << " amount "
-      << s.amount << " '" << s.remark << "' link " << s.link << " seq " << s.seqNo << " write "
-      << s.writeCheck << " sub " << s.sub << "}";
-}
-
-Seen Decode(const std::string& r) {
-  Seen s;
-  s.kind = r[0];
-  s.month = static_cast<uint8_t>(r[1]);
-  s.day = static_cast<uint8_t>(r[2]);
-  s.year = static_cast<uint8_t>(r[3]);
-  s.tax = r[4];
-  s.clear = r[5];
-  s.checkNo = SingleAt(r, 6);
-  s.group = static_cast<uint8_t>(r[10]);
-  s.amount = DoubleAt(r, 11);
-  s.remark = r.substr(19, 25);
-  s.link = r[44];
-  s.seqNo = DoubleAt(r, 45);
-  s.writeCheck = r[61];
-  s.sub = static_cast<uint8_t>(r[62]);
-  return s;
-}
-
-// A record as entered on 1/5/03 (today in these tests) unless changed.
-Seen Entry(char kind, double amount, const std::string& remark, int group, int sub, double seqNo) {
-  Seen s;
-  s.kind = kind;
-  s.month = 1;
-  s.day = 5;
-  s.year = 3;
-  s.tax = 'N';
-  s.clear = 'N';
-  s.group = group;
-  s.amount = amount;
-  s.remark = Pad(remark, 25);
-  s.link = '*';
-  s.seqNo = seqNo;
-  s.writeCheck = 'N';
-  s.sub = sub;
-  return s;
-}
-
-std::string RecordBytes(const Seen& s) {
-  std::string r(64, '\0');
-  r[0] = s.kind;
-  r[1] = static_cast<char>(s.month);
-  r[2] = static_cast<char>(s.day);
-  r[3] = static_cast<char>(s.year);
-  r[4] = s.tax;
-  r[5] = s.clear;
-  PutLittleEndian(r, 6, std::bit_cast<uint32_t>(s.checkNo), 4);
-  r[10] = static_cast<char>(s.group);
-  PutLittleEndian(r, 11, std::bit_cast<uint64_t>(s.amount), 8);
-  r.replace(19, 25, Pad(s.remark, 25));
-  r[44] = s.link;
-  PutLittleEndian(r, 45, std::bit_cast<uint64_t>(s.seqNo), 8);
-  r[61] = s.writeCheck;
-  r[62] = static_cast<char>(s.sub);
-  return r;
-}
+using namespace register_files;
 
 // ---- the fixture --------------------------------------------------------------
 
