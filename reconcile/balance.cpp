@@ -209,6 +209,7 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
   const bool check = stored.Kind == 'C';
   const int amountField = check ? 9 : 8;
   const std::string amountShown = AmountText(stored.Amount);
+  ui::LoadFieldLayout(check ? "BALANCE_CHECK" : "BALANCE_OTHER");
   EditEntryForm();
   for (;;) {
     const std::string& result = FieldText(1);
