@@ -44,9 +44,9 @@ std::string SubText(uint8_t subAcct) { return std::string(1, static_cast<char>(s
 // A change that cannot be written ends the command: the user has seen why
 // (a failure the handler passes over silently gets the general message),
 // and nothing that depends on the failed write follows it.
-[[noreturn]] void Fail() {
+void Fail() {
   if (G.ErrorState == state::kErrorSkipped) ui::ErrorHandler(kOperationFailed);
-  throw ui::AbandonCommand{};
+  ui::AbandonUnless(false);
 }
 
 void WriteAt(int32_t position, const store::EntryRecord& record) {

@@ -270,7 +270,7 @@ bool SelectAndBrowse(bool& restart) {
   int code = Answer(kKindField)[0] == 'U' ? -G.ActiveAccount : G.ActiveAccount;
   if (!store::OpenEntryFile(code, G.ActiveSubAccount)) {
     if (G.ErrorState == state::kErrorSkipped) ui::ErrorHandler(152);
-    throw ui::AbandonCommand{};
+    ui::AbandonUnless(false);
   }
   int32_t position = ui::CInt(ui::Val(FieldText(kRecordField))) + 2;
   ui::SaveScreen(kSelectionSlot);

@@ -40,9 +40,9 @@ std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
 
 bool HasSplitLines(const store::EntryRecord& r) { return r.LinkMark == 'S' || r.LinkMark == 'B'; }
 
-[[noreturn]] void Fail() {
+void Fail() {
   if (G.ErrorState == state::kErrorSkipped) ui::ErrorHandler(kOperationFailed);
-  throw ui::AbandonCommand{};
+  ui::AbandonUnless(false);
 }
 
 void WriteAt(int32_t position, const store::EntryRecord& record) {

@@ -118,6 +118,7 @@ struct RunState {
   std::string BillReminder;
 
   int16_t ErrorState = kNoError;
+  bool ConfigWriteFailed = false;  // CONFIG.PW7 could not be saved; told once
 
   // Field editor.
   FieldLayout Layout;

@@ -48,7 +48,8 @@ bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint
 bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
   return ui::Guarded(ui::Recovery::Routine, [&] {
     if (recordNo < 1) return platform::err::kBadRecordNumber;
-    return platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size);
+    return ui::WriteFailureNumber(
+        platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size));
   });
 }
 

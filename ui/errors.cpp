@@ -124,7 +124,7 @@ bool Guarded(Recovery recovery, const std::function<int()>& step, int location) 
     if (number == 0) return true;
     ErrorHandler(number, location);
     if (recovery == Recovery::Command) {
-      if (state::G.ErrorState == state::kErrorShown) throw AbandonCommand{};
+      AbandonUnless(state::G.ErrorState != state::kErrorShown);
       return false;
     }
     if (state::G.ErrorState != state::kErrorRetry) return false;
@@ -136,7 +136,17 @@ void RaiseError(int number, int location) {
   // raise count as an illegal operation.
   if (number < 1 || number > 255) number = 5;
   ErrorHandler(number, location);
-  if (state::G.ErrorState == state::kErrorShown) throw AbandonCommand{};
+  AbandonUnless(state::G.ErrorState != state::kErrorShown);
+}
+
+void AbandonUnless(bool succeeded) {
+  if (!succeeded) throw AbandonCommand{};
+}
+
+int WriteFailureNumber(int number) {
+  constexpr int kWriteProtectedOrFileError = 54;
+  if (number != 0 && MessageFor(number).kind == ErrorMessage::Silent) return kWriteProtectedOrFileError;
+  return number;
 }
 
 }  // namespace ui

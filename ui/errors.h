@@ -9,8 +9,22 @@
 namespace ui {
 
 // Thrown to abandon the running command; the dispatch loop catches it and
-// starts its next pass.
+// starts its next pass. Commands do not throw it themselves: they call
+// AbandonUnless below.
 struct AbandonCommand {};
+
+// Ends the running command when a routine it needs did not succeed (the
+// routine has already been through the error handler, which showed what
+// there was to show).
+//
+// The rule: a command never carries on past a failed step whose result the
+// next steps build on. That holds for a failed write even when the error
+// was one the handler passes over silently: the steps after a write (posting
+// the amount, the copies to further sub-accounts, the memo records, moving
+// the next free record on) all assume the record is in the file, and doing
+// them without it would leave balances and files that disagree. Ending the
+// command leaves the files as they were before the failed write.
+void AbandonUnless(bool succeeded);
 
 struct ErrorMessage {
   std::string line1;  // CP437
@@ -38,6 +52,12 @@ bool Guarded(Recovery recovery, const std::function<int()>& step, int location =
 // store's close-all routine is handed in at start-up, since the store sits
 // above this layer.
 void SetCloseAllFiles(void (*closeAll)());
+
+// The error number a failed write is reported under. A write is never
+// passed over: a number the handler would skip silently (file or path not
+// found, permission denied, a bad name) becomes 54, "SYSTEM DISK IS WRITE
+// PROTECTED OR OTHER FILE ERROR"; any other number stays.
+int WriteFailureNumber(int number);
 
 // Raises a program error (150..156, or any number from the hidden error
 // test) under the Command recovery.

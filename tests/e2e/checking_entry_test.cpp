@@ -21,6 +21,7 @@
 #include "platform/screen.h"
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/register_files.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
@@ -30,6 +31,10 @@ namespace {
 
 using state::G;
 using namespace testing_support;
+
+// ---- hand-made files ----------------------------------------------------------
+
+using namespace testdata;
 
 using namespace register_files;
 
@@ -45,7 +50,6 @@ class CheckingEntryTest : public ::testing::Test {
     WriteFileBytes(dir + "7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
     SetBalances({100, 0, 50});
   }
-  void TearDown() override { store::CloseAllFiles(); }
 
   // Back to the files of SetUp, for a second run of the same entry.
   void ResetFiles() {
