@@ -8,6 +8,7 @@
 #include "checking/fieldchecks.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
@@ -54,9 +55,8 @@ void WriteAt(int32_t position, const store::EntryRecord& record) {
   if (!store::RewriteEntry(position)) Fail();
 }
 
-void Append(const store::EntryRecord& record) {
-  G.Record = record;
-  if (!store::WriteEntry()) Fail();
+void ReopenFile(int fileCode) {
+  if (!store::OpenEntryFile(fileCode, G.ActiveSubAccount)) Fail();
 }
 
 bool ReadAt(int32_t position, store::EntryRecord& record) {
@@ -142,33 +142,61 @@ void RebuildSplitLines(int32_t main, const store::EntryRecord& record) {
   }
 }
 
-// Moves the entry at `main` (its split lines, the changed main record and a
-// new memo) to the end of the file, so that the memo records can follow it.
-// The copies are all written before any old slot is marked deleted: an
-// interruption leaves a duplicate to delete, never a lost entry. Returns the
+std::string FileNameOf(int fileCode) {
+  return (fileCode < 0 ? "7UNPDB" + std::to_string(-fileCode) : "7CHECK" + std::to_string(fileCode)) +
+         ".DAT";
+}
+
+// Moves the entry on show (its split lines, the changed main record and a
+// new memo) to the end of its file, so that the memo records can follow it;
+// the old slots read as deleted (kind Z, other fields kept). The file is
+// rewritten as a whole through the crash-safe rewrite: after an
+// interruption it is either as it was or completely changed. Returns the
 // main record's new position.
-int32_t MoveEntryToEnd(int32_t main, const store::EntryRecord& record, const std::string& memo,
-                       bool withLines) {
+int32_t MoveEntryToEnd(const RecordOnShow& shown, const store::EntryRecord& record,
+                       const std::string& memo, bool withLines) {
+  const int32_t main = shown.position;
   std::vector<int32_t> lines;
   if (withLines) lines = LinesBefore(main, false);
   std::reverse(lines.begin(), lines.end());  // the lines keep their order
+  std::vector<int32_t> oldSlots = lines;
+  oldSlots.push_back(main);
+  for (int32_t q : MemoRecordsAfter(main)) oldSlots.push_back(q);  // a memo cut short
+
+  const std::string name = FileNameOf(shown.fileCode);
+  store::RecordReader old;
+  if (!old.Open(G.DataPath + name, store::kEntrySize)) Fail();
+  store::Rewrite change(G.DataPath);
+  store::RecordWriter* out = change.Add(name, store::kEntrySize);
+  if (out == nullptr) Fail();
+  store::RecordBytes bytes{};
+  for (int64_t r = 1; r <= old.Count(); ++r) {
+    if (!old.Read(r, bytes)) Fail();
+    bool vacated = std::find(oldSlots.begin(), oldSlots.end(), r) != oldSlots.end();
+    if (!vacated) {
+      if (!out->Put(bytes)) Fail();
+      continue;
+    }
+    store::EntryRecord slot = store::DecodeEntry(bytes);
+    slot.Kind = 'Z';
+    if (!out->Put(slot)) Fail();
+  }
   for (int32_t q : lines) {
     store::EntryRecord line;
-    if (!ReadAt(q, line)) Fail();
-    line.SeqNo = G.NextRecord;
-    Append(line);
+    if (!old.Read(q, line)) Fail();
+    line.SeqNo = static_cast<double>(out->Count() + 1);
+    if (!out->Put(line)) Fail();
   }
   store::EntryRecord moved = record;
-  moved.SeqNo = G.NextRecord;
-  const int32_t newPosition = G.NextRecord;
-  Append(moved);
-  G.Record = moved;
-  if (!store::WriteMemo(G.NextRecord, memo)) Fail();
-
-  std::vector<int32_t> memos = MemoRecordsAfter(main);  // a memo cut short
-  for (int32_t q : lines) MarkKindZ(q);
-  MarkKindZ(main);
-  for (int32_t q : memos) MarkKindZ(q);
+  const auto newPosition = static_cast<int32_t>(out->Count() + 1);
+  moved.SeqNo = newPosition;
+  if (!out->Put(moved)) Fail();
+  for (const store::EntryRecord& piece : store::MemoRecordsOf(moved, newPosition + 1, memo))
+    if (!out->Put(piece)) Fail();
+  old.Close();
+  store::CloseEntryFile();
+  if (!change.Commit()) Fail();
+  ReopenFile(shown.fileCode);
   return newPosition;
 }
 
@@ -251,7 +279,7 @@ void WriteMainChange(RecordOnShow& shown, const std::string& subAcct) {
 
   int32_t position = shown.position;
   if (memoWanted && !roomForMemo) {
-    position = MoveEntryToEnd(position, record, memo, split);
+    position = MoveEntryToEnd(shown, record, memo, split);
   } else {
     WriteAt(position, record);
     if (memoWanted) {
@@ -283,11 +311,6 @@ void WriteLineChange(const RecordOnShow& shown) {
   Post(main.Amount, main.Kind, line.SubAcct);
 }
 
-void ReopenFile(char kind) {
-  int code = kind == 'U' ? -G.ActiveAccount : G.ActiveAccount;
-  if (!store::OpenEntryFile(code, G.ActiveSubAccount)) Fail();
-}
-
 }  // namespace
 
 void DeleteRecord(const RecordOnShow& shown) {
@@ -308,7 +331,7 @@ void DeleteRecord(const RecordOnShow& shown) {
     if (HasSplitLines(old))
       for (int32_t q : LinesBefore(p, true)) DeleteAt(q);
   }
-  ReopenFile(old.Kind);
+  ReopenFile(shown.fileCode);
 }
 
 bool ChangeRecord(RecordOnShow& shown) {
@@ -323,7 +346,7 @@ bool ChangeRecord(RecordOnShow& shown) {
     WriteLineChange(shown);
   else
     WriteMainChange(shown, subAcct);
-  ReopenFile(shown.stored.Kind);
+  ReopenFile(shown.fileCode);
   return true;
 }
 

@@ -11,6 +11,7 @@ namespace checking {
 
 // The record on show and what was known of it when it was shown.
 struct RecordOnShow {
+  int fileCode = 0;          // OpenEntryFile code of the file it lies in
   int32_t position = 0;      // file record
   store::EntryRecord stored;  // as read from the file
   bool memoExists = false;   // the record after it is a memo record

@@ -61,6 +61,7 @@ enum class BrowseEnd { Selection, Restart };
 
 // Where the record on show came from and where paging goes.
 struct Browse {
+  int fileCode = 0;  // the file looked through (OpenEntryFile code)
   bool searchMode = false;
   bool paging = false;
   int step = 1;
@@ -182,6 +183,7 @@ void ShowMemo(const std::string& memo) {
 // Shows record `position` and remembers what it was.
 RecordOnShow ShowRecord(int32_t position, const Browse& browse) {
   RecordOnShow shown;
+  shown.fileCode = browse.fileCode;
   shown.position = position;
   shown.stored = G.Record;
   if (!browse.paging) {
@@ -276,6 +278,7 @@ bool SelectAndBrowse(bool& restart) {
   ui::SaveScreen(kSelectionSlot);
 
   Browse browse;
+  browse.fileCode = code;
   if (position == 2) {
     if (!ReadCriteria(browse.wanted)) return true;
     ui::SaveScreen(kSelectionSlot);  // the criteria as corrected

@@ -7,6 +7,7 @@
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
 #include "reconcile/balance.h"
+#include "invest/entry.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
 
@@ -63,6 +64,7 @@ const CommandRow kCommands[] = {
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
     {'C', "E", [](char, char) { checking::EditChecking(); }},
     {'C', "B", [](char, char) { reconcile::BalanceAccount(); }},
+    {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

@@ -18,7 +18,8 @@ void NextNamePage() { checking::NamePickList(0, 99); }
 
 // F6 lists the entries of the file being entered into.
 void ReviewDataEntries() {
-  if (state::G.NameListKind == state::kGroupNames) checking::ReviewEntries();
+  int kind = state::G.NameListKind;
+  if (kind == state::kGroupNames || kind == state::kInvestAccountNames) checking::ReviewEntries();
 }
 
 void WireGlobalKeys() {

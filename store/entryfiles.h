@@ -6,6 +6,7 @@
 //
 // File operations go through the error handler; the ones returning bool
 // report success, and state::G.ErrorState holds the outcome as usual.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace store {
 
 constexpr int kMemoLength = 65;
+constexpr int kInvestmentFileCode = 0;  // the OpenEntryFile code of the investment file
 
 // The digits of an account in file names ("1".."16"; codes above 16 count
 // minus 16). Also makes it the current account: state::G.FileNumberText,
@@ -66,6 +68,12 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
 // `subOnShow` afterwards whatever the kind. False when a state record could
 // not be read or written (the error handler has been through it).
 bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow);
+
+// The two M records of a memo of up to 65 characters for the main record
+// `main`, the first at file record `position`: copies of the main record
+// carrying the text in their remark and amount bytes.
+std::array<EntryRecord, 2> MemoRecordsOf(const EntryRecord& main, int32_t position,
+                                         const std::string& text);
 
 // Writes a memo of up to 65 characters as the two M records at `position`
 // and `position` + 1, copies of the main record in G.Record (which is left

@@ -43,6 +43,12 @@ const std::map<std::string, std::string>& Layouts() {
       {"BALANCE_OTHER", " 8,5,69,69,17,8,9,17,11,12,17,14,15,17,18,20,17,23,25,"
                         "17,38,62,17,69,78"},
       {"BALANCE_CLOSE", " 1,22,27,27"},
+      // Investment data entry: the kind letter; the form of the kinds without
+      // shares (date, memo, value, account, duplicate) and with shares
+      // (their number before the account).
+      {"INVEST_KIND", " 1,5,17,17"},
+      {"INVEST_NO_SHARES", " 7,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,9,75,77,10,77,77"},
+      {"INVEST_SHARES", " 8,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,8,67,77,9,75,77,10,77,77"},
       // The sample form of the demonstration screen.
       {"SAMPLE", " 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30"},
   };

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,7 @@ TEST_F(EditDeleteTest, AddingAMemoMovesTheEntryToTheEnd) {
   Run(Select("C", "3") + "{End}" + ToField(8) + "Receipt in the drawer{End}");
   ASSERT_EQ(UserRecords(), 9);
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(Rec(n).kind, 'Z') << n;
+  EXPECT_EQ(Rec(1).remark, Pad("Food", 25));  // an old slot keeps its other fields
   EXPECT_EQ(Rec(4).kind, 'D');
   EXPECT_EQ(Rec(5).remark, Pad("Food", 25));  // the lines keep their order
   EXPECT_EQ(Rec(5).seqNo, 7);
@@ -425,6 +427,8 @@ TEST_F(EditDeleteTest, AMoveThatCannotBeWrittenEndsTheCommandAndPostsNothing) {
   EXPECT_TRUE(abandoned);
   EXPECT_EQ(File("7CHECK1.DAT"), before);
   EXPECT_EQ(File("7INITC1.DAT"), state);
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().string().find(".TMP"), std::string::npos) << entry.path();  // no half-made copy left
 }
 
 }  // namespace

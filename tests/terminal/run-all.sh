@@ -502,6 +502,49 @@ test_account_balanced_from_the_menu() {
   wait_until_dead || { fail "program did not quit"; return; }
   assert_equal "$(head -c 134 "$dir/7CHECK1.DAT" | tail -c 1)" Y "cleared flag"
   assert_equal "$(tail -c +20 "$dir/7INITC1.DAT" | head -c 8)" "$(date +%m-%d-%y)" "balance date"
+# ---- tests: investments --------------------------------------------------------
+
+# A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an
+# automatic change of value (record 3) followed by the purchase (record 4).
+test_investment_purchase_entered_from_the_menu() {
+  local dir=$WORK/invest-entry file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7INVEST.DAT
+  # One investment account: record 1 holds the next free record, record 3 the name.
+  printf '%-20s%-20s%-20s' ' 4' '' 'Broker' > "$dir/7INVCAT.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right
+  wait_for "Investment names" || { fail "no investment menu"; return; }
+  send a
+  wait_for "INVESTMENT DATA ADD, RECORD:    1" || { fail "no entry screen"; return; }
+  wait_for "1 Broker" || { fail "no account list"; return; }
+  # Kind P; today's date; memo, value per share, shares, account; End.
+  send P Enter Enter Enter Enter
+  send_text "Index fund"
+  send Enter
+  send_text "25"
+  send Enter
+  send_text "10"
+  send Enter 1 End
+  wait_for "INVESTMENT DATA ADD, RECORD:    3" || { fail "next record number not shown"; return; }
+  send F6
+  wait_for "Auto. share value reset" || { fail "review list lacks the automatic record"; return; }
+  assert_contains "    2 PURCHAS"
+  send x
+  send Escape
+  wait_for "Add new investment purchases" || { fail "Esc in the kind field did not return to the menu"; return; }
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+  # Record 3 at byte 128, record 4 at 192: kind at 0, value (double) at 11,
+  # remark at 19, shares (double) at 45.
+  assert_equal "$(stat -c %s "$file")" 256 "size of 7INVEST.DAT"
+  assert_equal "$(head -c 129 "$file" | tail -c 1)" C "kind of record 3"
+  assert_equal "$(tail -c +148 "$file" | head -c 23)" "Auto. share value reset" "remark of record 3"
+  assert_equal "$(head -c 193 "$file" | tail -c 1)" P "kind of record 4"
+  assert_equal "$(od -An -tf8 -j 203 -N 8 "$file" | tr -d ' ')" 25 "value per share"
+  assert_equal "$(tail -c +212 "$file" | head -c 10)" "Index fund" "memo"
+  assert_equal "$(od -An -tf8 -j 237 -N 8 "$file" | tr -d ' ')" 10 "shares"
 }
 
 # ---- tests: the field editor and the program frame ------------------------------
