@@ -164,7 +164,7 @@ void ShowEntry(const Walk& walk, const store::EntryRecord& entry) {
   std::string line = ui::Using("#####", walk.current - 2) + "  " +
                      ui::NumericDate(entry.Month, entry.Day, entry.Year) + "  " +
                      ui::Using("###", entry.GroupNo) + "  " + ui::Using("###", entry.SubAcct) +
-                     "  " + checking::TypeName(false) + "    " + entry.Remark + "     " +
+                     "  " + ui::LSet(checking::TypeName(false), 6) + "    " + entry.Remark + "     " +
                      G.CurrencySymbol + AmountText(entry.Amount);
   ui::PrintAt(ui::LSet(line, 80), kEntryRow, 1, ui::kNormalColours);
   ui::PrintAt(ui::Space(store::kMemoLength), kEntryRow + 1, 8, ui::kNormalColours);
@@ -248,8 +248,12 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
     Post(-stored.Amount, stored.Kind, stored.SubAcct);
     Post(entry.Amount, entry.Kind, entry.SubAcct);
     walk.forward = true;
-    // An entry moved out of the selected sub-accounts no longer counts here.
-    if (Selected(walk, entry.SubAcct)) Count(walk, entry, +1);
+    // An entry moved out of the selected sub-accounts no longer counts here;
+    // its split lines follow it all the same.
+    if (Selected(walk, entry.SubAcct))
+      Count(walk, entry, +1);
+    else if (HasSplitLines(entry))
+      BringSplitLinesIntoLine(walk.current, entry);
     return Accepted::Counted;
   }
 }

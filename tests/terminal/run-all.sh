@@ -502,6 +502,8 @@ test_account_balanced_from_the_menu() {
   wait_until_dead || { fail "program did not quit"; return; }
   assert_equal "$(head -c 134 "$dir/7CHECK1.DAT" | tail -c 1)" Y "cleared flag"
   assert_equal "$(tail -c +20 "$dir/7INITC1.DAT" | head -c 8)" "$(date +%m-%d-%y)" "balance date"
+}
+
 # ---- tests: investments --------------------------------------------------------
 
 # A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an
