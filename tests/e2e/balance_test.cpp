@@ -13,6 +13,7 @@
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
 #include "tests/support/register_files.h"
+#include "tests/support/register_fixture.h"
 #include "ui/dates.h"
 
 namespace {
@@ -32,46 +33,9 @@ Seen Cleared(Seen s) {
   return s;
 }
 
-class BalanceTest : public ::testing::Test {
+class BalanceTest : public RegisterTest {
  protected:
-  std::string dir = TempDirectory();
-
-  void SetUp() override {
-    frame::ResetProgram();
-    WriteFileBytes(dir + "7GROUP1.DAT", NameFile({"Food", "Rent", "^Salary"}));
-    WriteFileBytes(dir + "7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
-    SetBalances({100, 0, 50});
-  }
-  void TearDown() override { store::CloseAllFiles(); }
-
-  void SetBalances(const std::vector<double>& balances) {
-    std::string bytes;
-    for (double balance : balances) bytes += StateRecord(balance, 1041);
-    WriteFileBytes(dir + "7INITC1.DAT", bytes);
-  }
-  void SetRecords(const std::vector<Seen>& records) {
-    std::string bytes(128, '\0');
-    for (const Seen& s : records) bytes += RecordBytes(s);
-    WriteFileBytes(dir + "7CHECK1.DAT", bytes);
-  }
-  bool Run(const std::string& keys) {
-    StartWithKeys(keys);
-    G.DataPath = dir;
-    ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
-    return RunUntilKeysEnd([] { reconcile::BalanceAccount(); });
-  }
-  std::string File(const std::string& name) const { return ReadFileBytes(dir + name); }
-  Seen Rec(int n) const {
-    std::string bytes = File("7CHECK1.DAT");
-    size_t at = static_cast<size_t>(n + 1) * 64;
-    return bytes.size() >= at + 64 ? Decode(bytes.substr(at, 64)) : Seen{};
-  }
-  double Balance(int sub) const {
-    return DoubleAt(File("7INITC1.DAT"), static_cast<size_t>(sub - 1) * 64 + 11);
-  }
-  std::string BalanceDate(int sub) const {
-    return File("7INITC1.DAT").substr(static_cast<size_t>(sub - 1) * 64 + 19, 8);
-  }
+  bool Run(const std::string& keys) { return RunCommand(keys, [] { reconcile::BalanceAccount(); }); }
 };
 
 TEST_F(BalanceTest, OpeningFormAsDrawnAndAnythingButYLeaves) {

@@ -17,6 +17,7 @@
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
 #include "tests/support/register_files.h"
+#include "tests/support/register_fixture.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 
@@ -57,54 +58,9 @@ std::vector<Seen> Memo(const Seen& main, const std::string& text, double seqNo) 
   return records;
 }
 
-class EditDeleteTest : public ::testing::Test {
+class EditDeleteTest : public RegisterTest {
  protected:
-  std::string dir = TempDirectory();
-
-  void SetUp() override {
-    frame::ResetProgram();
-    WriteFileBytes(dir + "7GROUP1.DAT", NameFile({"Food", "Rent", "^Salary"}));
-    WriteFileBytes(dir + "7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
-    SetBalances({100, 0, 50});
-  }
-  void TearDown() override {
-    platform::InjectFileFault(0, 0, 0);
-    store::CloseAllFiles();
-  }
-
-  void SetBalances(const std::vector<double>& balances, float lastCheckNo = 1041) {
-    std::string bytes;
-    for (double balance : balances) bytes += StateRecord(balance, lastCheckNo);
-    WriteFileBytes(dir + "7INITC1.DAT", bytes);
-  }
-  // The checking file: records 1 and 2 blank, then `records` from record 3.
-  void SetRecords(const std::vector<Seen>& records) {
-    std::string bytes(128, '\0');
-    for (const Seen& s : records) bytes += RecordBytes(s);
-    WriteFileBytes(dir + "7CHECK1.DAT", bytes);
-  }
-
-  bool Run(const std::string& keys) {
-    StartWithKeys(keys);
-    G.DataPath = dir;
-    ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
-    return RunUntilKeysEnd([] { checking::EditChecking(); });
-  }
-
-  std::string File(const std::string& name) const { return ReadFileBytes(dir + name); }
-  // User record n (file record n + 2) of the checking file.
-  Seen Rec(int n) const {
-    std::string bytes = File("7CHECK1.DAT");
-    size_t at = static_cast<size_t>(n + 1) * 64;
-    return bytes.size() >= at + 64 ? Decode(bytes.substr(at, 64)) : Seen{};
-  }
-  int UserRecords() const { return static_cast<int>(File("7CHECK1.DAT").size() / 64) - 2; }
-  double Balance(int sub) const {
-    return DoubleAt(File("7INITC1.DAT"), static_cast<size_t>(sub - 1) * 64 + 11);
-  }
-  float LastCheck(int sub) const {
-    return SingleAt(File("7INITC1.DAT"), static_cast<size_t>(sub - 1) * 64 + 6);
-  }
+  bool Run(const std::string& keys) { return RunCommand(keys, [] { checking::EditChecking(); }); }
   static std::string Status() { return ScreenText(25, 33, 55); }
 };
 

@@ -19,6 +19,7 @@
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
 #include "tests/support/register_files.h"
+#include "tests/support/register_fixture.h"
 #include "ui/dates.h"
 
 namespace {
@@ -30,38 +31,17 @@ using namespace register_files;
 constexpr int kSubAccounts = 3;
 constexpr int kOperations = 240;
 
-class RegisterPropertyTest : public ::testing::Test {
+class RegisterPropertyTest : public RegisterTest {
  protected:
-  std::string dir = TempDirectory();
   std::mt19937 rng{20261221};
 
   void SetUp() override {
-    frame::ResetProgram();
-    WriteFileBytes(dir + "7GROUP1.DAT", NameFile({"Food", "Rent", "^Salary"}));
-    WriteFileBytes(dir + "7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
-    std::string state;
-    for (int sub = 1; sub <= kSubAccounts; ++sub) state += StateRecord(0, 1041);
-    WriteFileBytes(dir + "7INITC1.DAT", state);
+    RegisterTest::SetUp();
+    SetBalances(std::vector<double>(kSubAccounts, 0));
   }
-  void TearDown() override { store::CloseAllFiles(); }
-
   template <typename Command>
   bool Run(const std::string& keys, Command command) {
-    StartWithKeys(keys);
-    G.DataPath = dir;
-    ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
-    return RunUntilKeysEnd(command);
-  }
-
-  std::string File(const std::string& name) const { return ReadFileBytes(dir + name); }
-  std::vector<Seen> Records() const {
-    std::string bytes = File("7CHECK1.DAT");
-    std::vector<Seen> records;
-    for (size_t at = 128; at + 64 <= bytes.size(); at += 64) records.push_back(Decode(bytes.substr(at, 64)));
-    return records;
-  }
-  double Balance(int sub) const {
-    return DoubleAt(File("7INITC1.DAT"), static_cast<size_t>(sub - 1) * 64 + 11);
+    return RunCommand(keys, command);
   }
 
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
