@@ -8,10 +8,11 @@
 #include "frame/config.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
-#include "reconcile/balance.h"
+#include "invest/change.h"
+#include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
-#include "invest/entry.h"
+#include "reconcile/balance.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -100,6 +101,7 @@ const CommandRow kCommands[] = {
     {'C', "B", [](char, char) { reconcile::BalanceAccount(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
+    {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

@@ -49,6 +49,13 @@ const std::map<std::string, std::string>& Layouts() {
       {"INVEST_KIND", " 1,5,17,17"},
       {"INVEST_NO_SHARES", " 7,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,9,75,77,10,77,77"},
       {"INVEST_SHARES", " 8,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,8,67,77,9,75,77,10,77,77"},
+      // Investment change: the search form (kind, record number, date, value,
+      // shares, account, remark) and the record on show (delete answer, kind,
+      // date, remark, value, shares, account).
+      {"INVEST_SEARCH", " 9,11,27,27,15,54,58,16,54,55,16,57,58,16,60,61,17,54,63,18,54,64,"
+                        "19,54,56,20,54,78"},
+      {"INVEST_CHANGE", " 9,5,36,36,6,36,36,7,29,30,7,32,33,7,35,36,8,12,36,6,70,79,7,69,79,"
+                        "8,77,79"},
       // The sample form of the demonstration screen.
       {"SAMPLE", " 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30"},
   };

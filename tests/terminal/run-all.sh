@@ -587,8 +587,9 @@ test_sub_account_selected_from_the_menu() {
 # ---- tests: investments --------------------------------------------------------
 
 # A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an
-# automatic change of value (record 3) followed by the purchase (record 4).
-test_investment_purchase_entered_from_the_menu() {
+# automatic change of value (record 3) followed by the purchase (record 4),
+# and the edit screen finds it again.
+test_investment_purchase_entered_and_found_from_the_menu() {
   local dir=$WORK/invest-entry file
   rm -rf "$dir" && mkdir -p "$dir"
   file=$dir/7INVEST.DAT
@@ -616,6 +617,19 @@ test_investment_purchase_entered_from_the_menu() {
   send x
   send Escape
   wait_for "Add new investment purchases" || { fail "Esc in the kind field did not return to the menu"; return; }
+  # Found again by a search for purchases with "fund" in the memo.
+  send e
+  wait_for "INVESTMENT ACCOUNT CHANGE PROGRAM" || { fail "no search form"; return; }
+  send P Enter Enter Enter Enter Enter Enter Enter
+  send_text "fund"
+  send End
+  wait_for "Record Number:                    2" || { fail "purchase not found by the search"; return; }
+  assert_contains "For:     Index fund"
+  assert_contains "Number of Shares:            10.000"
+  send Escape
+  wait_for "Choose record type" || { fail "Esc did not bring back the search form"; return; }
+  send Escape
+  wait_for "Add new investment purchases" || { fail "Esc on the search form did not return to the menu"; return; }
   send q Enter
   wait_until_dead || { fail "program did not quit"; return; }
   # Record 3 at byte 128, record 4 at 192: kind at 0, value (double) at 11,
