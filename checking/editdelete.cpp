@@ -27,7 +27,6 @@ using state::G;
 
 constexpr int kSelectionSlot = 2;
 constexpr std::string_view kSearchKinds = "BUCDIOPRSWZ";
-constexpr int kFirstDataRecord = 3;
 
 // Selection form fields.
 constexpr int kKindField = 1, kRecordField = 2, kFirstSubField = 3, kLastSubField = 7,
@@ -99,22 +98,6 @@ bool ReadSelection() {
   }
 }
 
-bool SearchBackwards() {
-  std::string text = ui::LTrim(FieldText(kRecordField));
-  return !text.empty() && (text[0] == 'B' || text[0] == 'b');
-}
-
-// The date criterion: any date when one of its fields holds no digits. A
-// date that is complete but not a real date matches nothing.
-std::optional<float> DateCriterion() {
-  for (int field = kMonthField; field < kMonthField + 3; ++field)
-    if (!ui::ValHasDigits(FieldText(field))) return std::nullopt;
-  int result = 99;  // a silent check
-  ui::CheckDate(result, kMonthField, kMonthField + 1, kMonthField + 2);
-  if (result != 0) return -1.0f;
-  return ui::DayNumberOf(G.Record.Month, G.Record.Day, G.Record.Year);
-}
-
 // The search criteria of the selection form. False when the user left with
 // Esc while correcting the sub-accounts.
 bool ReadCriteria(SearchCriteria& wanted) {
@@ -125,19 +108,11 @@ bool ReadCriteria(SearchCriteria& wanted) {
     if (FieldText(1) == ui::kEscResult) return false;
   wanted.SubAccounts = list;
   wanted.CheckNo = static_cast<float>(ui::CInt(ui::Val(FieldText(kCheckField))));
-  wanted.Day = DateCriterion();
+  wanted.Day = SearchDate(kMonthField);
   wanted.Amount = ui::Val(FieldText(kAmountField));
   wanted.GroupNo = ui::CInt(ui::Val(FieldText(kGroupField)));
   wanted.Remark = ui::Upper(ui::RTrim(FieldText(kRemarkField)));
   return true;
-}
-
-// The first match from `from` on in the direction of `step`, 0 for none.
-int32_t SearchFrom(int32_t from, int step, const SearchCriteria& wanted) {
-  ShowLookingBox();
-  SearchRange range = step > 0 ? ForwardRange(from, G.NextRecord - 1)
-                               : BackwardRange(from, kFirstDataRecord);
-  return SearchFile(range, [&](const store::EntryRecord& r) { return Matches(r, wanted); });
 }
 
 bool InFile(int32_t position) {
@@ -283,7 +258,7 @@ bool SelectAndBrowse(bool& restart) {
     if (!ReadCriteria(browse.wanted)) return true;
     ui::SaveScreen(kSelectionSlot);  // the criteria as corrected
     browse.searchMode = true;
-    browse.step = SearchBackwards() ? -1 : 1;
+    browse.step = BackwardSearch(FieldText(kRecordField)) ? -1 : 1;
     position = SearchFrom(browse.step > 0 ? kFirstDataRecord : G.NextRecord - 1, browse.step,
                           browse.wanted);
   }
