@@ -13,6 +13,7 @@
 #include "names/accounts.h"
 #include "names/namelists.h"
 #include "reconcile/balance.h"
+#include "reports/options.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -99,6 +100,8 @@ const CommandRow kCommands[] = {
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
     {'C', "E", [](char, char) { checking::EditChecking(); }},
     {'C', "B", [](char, char) { reconcile::BalanceAccount(); }},
+    {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
+    {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
     {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},

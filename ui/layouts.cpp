@@ -43,6 +43,21 @@ const std::map<std::string, std::string>& Layouts() {
       {"BALANCE_OTHER", " 8,5,69,69,17,8,9,17,11,12,17,14,15,17,18,20,17,23,25,"
                         "17,38,62,17,69,78"},
       {"BALANCE_CLOSE", " 1,22,27,27"},
+      // Reports: the options form; the record selection of the checking
+      // register and budget details, its sub-account fields alone (the other
+      // checking reports); the investment statement's selection and its
+      // account field alone.
+      {"REPORT_OPTIONS", " 19,5,24,31,6,24,24,"
+                 "5,51,52,5,54,55,5,57,58,6,51,52,6,54,55,6,57,58,8,67,67,9,72,79,17,20,75,"
+                 "20,28,30,20,34,36,20,40,42,20,46,48,20,52,54,20,58,60,22,28,30,22,58,60"},
+      {"REPORT_SELECT_C", " 22,6,23,25,7,23,23,8,23,23,9,23,23,"
+                 "10,23,25,10,27,29,10,31,33,10,35,37,10,39,41,"
+                 "6,56,56,7,56,56,8,56,56,9,56,56,10,56,56,11,56,56,"
+                 "6,78,78,7,78,78,8,78,78,9,78,78,10,78,78,11,78,78,12,78,78"},
+      {"REPORT_SELECT_C_SUBS", " 5,10,23,25,10,27,29,10,31,33,10,35,37,10,39,41"},
+      {"REPORT_SELECT_I", " 12,7,14,16,7,56,56,8,56,56,9,56,56,10,56,56,11,56,56,"
+                 "7,79,79,8,79,79,9,79,79,10,79,79,11,79,79,12,79,79"},
+      {"REPORT_SELECT_I_ACCOUNT", " 1,7,14,16"},
       // Investment data entry: the kind letter; the form of the kinds without
       // shares (date, memo, value, account, duplicate) and with shares
       // (their number before the account).
