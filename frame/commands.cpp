@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "checking/bills.h"
 #include "checking/editdelete.h"
 #include "checking/entry.h"
 #include "checking/fieldchecks.h"
@@ -12,6 +13,7 @@
 #include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
+#include "names/sort.h"
 #include "reconcile/balance.h"
 #include "reports/options.h"
 #include "state/runstate.h"
@@ -100,6 +102,10 @@ const CommandRow kCommands[] = {
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
     {'C', "E", [](char, char) { checking::EditChecking(); }},
     {'C', "B", [](char, char) { reconcile::BalanceAccount(); }},
+    {'C', "P", [](char, char) { checking::PayBills(); }},
+    {'O', "C", [](char, char) { names::SortChecking(); }},
+    {'O', "U", [](char, char) { names::SortUnpaid(); }},
+    {'I', "O", [](char, char) { names::SortInvestments(); }},
     {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
     {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},

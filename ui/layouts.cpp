@@ -43,6 +43,10 @@ const std::map<std::string, std::string>& Layouts() {
       {"BALANCE_OTHER", " 8,5,69,69,17,8,9,17,11,12,17,14,15,17,18,20,17,23,25,"
                         "17,38,62,17,69,78"},
       {"BALANCE_CLOSE", " 1,22,27,27"},
+      // Pay bills: the cut-off date, the first bill number, five
+      // sub-accounts.
+      {"PAY_BILLS", " 9,13,53,54,13,56,57,13,59,60,14,57,60,"
+                    "16,42,44,16,46,48,16,50,52,16,54,56,16,58,60"},
       // Reports: the options form; the record selection of the checking
       // register and budget details, its sub-account fields alone (the other
       // checking reports); the investment statement's selection and its
