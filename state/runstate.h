@@ -58,6 +58,11 @@ struct EntryState {
   bool MemoBoxWanted = true;     // the memo box is still to be drawn for this entry
   int32_t GroupFirstRecord = 0;  // file record of the first record of the entry
   double SplitSubtotal = 0;      // sum of the split lines entered so far
+  bool SubtotalShown = false;    // the split subtotal covers the sub-account fields
+  // The sub-account fields as typed (row 11), for a duplicate form to show
+  // again after a split subtotal was written over them.
+  std::array<std::string, 5> SubAccountTexts{};
+  std::array<int16_t, 5> SubAccountCols{};
   int16_t FileCode = 0;          // OpenEntryFile code of the file entries go to (0 none yet)
   PayBillsState PayBills;
 };

@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"BackspaceAfterTyping", "ab{Bksp}c{Enter}", "xyz", "ac  "},
         TypingCase{"BackspaceInField", "{Right}{Right}{Bksp}{Enter}", "abcd", "acd "},
         TypingCase{"DelRemovesUnderCursor", "{Right}{Del}{Enter}", "abcd", "acd "},
-        TypingCase{"CharactersAbove127Ignored", "a{#130}b{Enter}", "", "ab  "},
+        // Letters of the code page (é 130, ñ 164, ü 129) are typed as they come.
+        TypingCase{"CodePageLettersAreTyped", "{#130}{#164}{#129}b{Enter}", "", "\x82\xA4\x81" "b"},
+        TypingCase{"CodePageBlank255Ignored", "a{#255}b{Enter}", "", "ab  "},
         TypingCase{"EndFinishesAnywhere", "x{End}", "abcd", "x   "}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
