@@ -99,7 +99,9 @@ struct RunState {
   std::string ScreenTitle;
   std::string OwnerName;
   std::string SubAccountName;
-  int16_t StatusLineOn = 1;
+  // The status row shows the insert letter and the clock only once the
+  // dispatch loop has started (not on the title screen).
+  int16_t StatusLineOn = 0;
   // The six whole-screen save slots (5 keeps the backdrop).
   std::array<std::optional<platform::ScreenCells>, 6> ScreenSlots{};
   int16_t LastFrameMode = 0;

@@ -58,6 +58,39 @@ TEST(StartUp, RestartCodeWithQSkipsTitleScreen) {
   EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
 }
 
+TEST(StartUp, RestartCodeIsTheWholeCommandTail) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* code;
+  };
+  const Case cases[] = {
+      {{}, ""}, {{"q"}, "Q"}, {{"x", "q"}, "X Q"}, {{"d"}, "D"}, {{"@"}, "@"}, {{"a", "b", "c"}, "A B C"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"pennwise"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    EXPECT_EQ(frame::RestartCode(static_cast<int>(argv.size()), argv.data()), c.code);
+  }
+  // "pennwise x q" skips the title screen.
+  Session s;
+  s.Run("", "X Q");
+  EXPECT_EQ(platform::ScreenLine(2).find("╔═══╗"), std::string::npos);
+}
+
+// The title screen comes before the dispatch loop has switched the status
+// row on: no insert letter at row 25, no clock at row 2. The menu has both.
+TEST(StartUp, TitleScreenShowsNeitherInsertLetterNorClock) {
+  Session s;
+  s.Run("x{Idle}");  // the option window waits for Space
+  EXPECT_EQ(ScreenText(25, 2, 2), " ");
+  EXPECT_EQ(ScreenText(2, 64, 68), "     ");
+  s.Run("x {Idle}");
+  EXPECT_EQ(ScreenText(25, 2, 2), "I");
+  EXPECT_EQ(ScreenText(2, 64, 68), "10:30");
+}
+
 TEST(StartUp, HelpAndVersionPrintAndTouchNoFile) {
   Session s;
   for (const char* option : {"--help", "--version"}) {

@@ -242,9 +242,15 @@ TEST(EditForm, CurrentFieldIsHighlightedBlackOnWhite) {
 TEST(EditForm, ClockShownWhileWaiting) {
   PrepareForm("{Idle}", " 1,5,10,12");
   RunUntilKeysEnd([] { Edit(); });
+  EXPECT_EQ(ScreenText(2, 64, 68), "     ");  // the status row is still off
+
+  PrepareForm("{Idle}", " 1,5,10,12");
+  G.StatusLineOn = 1;  // as the dispatch loop has it
+  RunUntilKeysEnd([] { Edit(); });
   EXPECT_EQ(ScreenText(2, 64, 68), "10:30");
 
   PrepareForm("{Idle}", " 1,5,10,12");
+  G.StatusLineOn = 1;
   G.ClockOption = "N";
   RunUntilKeysEnd([] { Edit(); });
   EXPECT_EQ(ScreenText(2, 64, 68), "     ");
@@ -252,6 +258,7 @@ TEST(EditForm, ClockShownWhileWaiting) {
 
 TEST(EditForm, InsToggleShowsLetterAndShape) {
   PrepareForm("{Ins}", " 1,5,10,12");
+  G.StatusLineOn = 1;
   RunUntilKeysEnd([] { Edit(); });
   EXPECT_EQ(G.InsertMode, 0);
   EXPECT_EQ(ScreenText(25, 2, 2), "O");

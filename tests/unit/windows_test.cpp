@@ -168,6 +168,7 @@ TEST(PauseMessage, ShowsWaitsAndBlanks) {
 
 TEST(DrawMainFrame, StandardFrame) {
   StartWithKeys("");
+  G.StatusLineOn = 1;
   G.DataPath = "/home/ann/money/";
   G.ScreenTitle = "Ann Smith";
   int mode = 0;
