@@ -86,6 +86,7 @@ void StartUp(const std::string& code) {
   }
   G.DisplayMode.assign(1, code == "D" ? 'D' : 'F');
   ConfigFile(kConfigLoad, G.PendingMenuCode);
+  UseExistingPaths();
   ui::PaintBackdrop(1);
   ui::ClearScreen();
   platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
