@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
@@ -26,9 +27,12 @@ struct Fault {
   int count = 0;
 };
 Fault fault;
+// Operations still to go before an injected crash; -1 for none.
+int crashSkip = -1;
 
 // The error number of an injected fault for this operation, or 0.
 int TakeFault() {
+  if (crashSkip >= 0 && crashSkip-- == 0) ::raise(SIGKILL);
   if (fault.count <= 0) return 0;
   if (fault.skip > 0) {
     --fault.skip;
@@ -398,6 +402,8 @@ void InjectFileFault(int errorNumber, int skip, int count) {
 }
 
 int PendingFileFaults() { return fault.count; }
+
+void CrashAtFileOperation(int skip) { crashSkip = skip; }
 
 int OpenFileCount() {
   int count = 0;

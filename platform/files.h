@@ -95,6 +95,10 @@ void InjectFileFault(int errorNumber, int skip = 0, int count = 1);
 // Injected failures not yet delivered (a test that counts the operations of
 // a routine injects a fault further and further on until it is not reached).
 int PendingFileFaults();
+// Test hook for a child process: the file operation after `skip` others
+// kills the process (SIGKILL) instead of running, as a crash at that point
+// would. -1 clears it.
+void CrashAtFileOperation(int skip);
 
 // Number of open handles (tests check nothing leaks).
 int OpenFileCount();

@@ -18,6 +18,7 @@
 namespace state {
 
 constexpr int kMaxFields = 68;
+constexpr int16_t kNoNameFile = -99;  // no name file opened yet
 
 // ErrorState: what the error handler made of the last failure. Code about to
 // do something that may fail sets kNoError first; a value below kNoError
@@ -148,6 +149,7 @@ struct RunState {
   int16_t GroupNext = 3;
   int16_t SubNameNext = 3;
   bool SubAccountNamesOpen = false;  // the name file open last is a sub-account file
+  int16_t OpenNameCode = kNoNameFile;  // its name-file code
   std::vector<std::string> NameList;        // index 3.. as loaded
   std::string NameListTitle;
   // The name pick list set up last (checking/fieldchecks): its name-file
@@ -175,6 +177,16 @@ extern RunState G;
 
 // Built-in defaults, as at start-up.
 void ResetRunState();
+
+// Makes a data screen the context of F6 and F8 while it runs (kGroupNames
+// or kInvestAccountNames); kSubAccountNames comes back when the screen is
+// left, also when it is abandoned.
+struct NameListScope {
+  explicit NameListScope(int16_t kind) { G.NameListKind = kind; }
+  ~NameListScope() { G.NameListKind = kSubAccountNames; }
+  NameListScope(const NameListScope&) = delete;
+  NameListScope& operator=(const NameListScope&) = delete;
+};
 
 // Convenience accessors of the field layout.
 inline std::string& FieldText(int i) { return G.Layout.FieldText[static_cast<size_t>(i)]; }

@@ -435,6 +435,131 @@ test_check_entered_from_the_menu() {
   assert_equal "$(od -An -tu1 -j 190 -N 1 "$file" | tr -d ' ')" 1 "sub-account"
 }
 
+# entry_record KIND GROUP SUB: one 64-byte entry record dated 1/5/03 with
+# the group and sub-account given (bytes 10 and 62), everything else zero
+# or blank.
+entry_record() {
+  printf '%s\001\005\003NN\000\000\000\000' "$1"
+  printf "\\$(printf %03o "$2")"
+  printf '\000%.0s' 1 2 3 4 5 6 7 8
+  printf '%-25s*' "entry"
+  printf '\000%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+  printf 'N'
+  printf "\\$(printf %03o "$3")"
+  printf '\000'
+}
+
+# byte_at FILE OFFSET: the byte as a decimal number.
+byte_at() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
+
+# step TEXT MESSAGE KEYS...: sends the keys and waits for TEXT; fails the
+# test with MESSAGE (and returns 1) when it does not appear.
+step() {
+  local text=$1 message=$2
+  shift 2
+  send "$@"
+  wait_for "$text" || { fail "$message"; return 1; }
+}
+
+test_purchase_group_added_and_deleted_from_the_menu() {
+  local dir=$WORK/name-lists
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '%-20s%-20s%-20s%-20s%-20s' ' 6' '' 'Food' 'Rent' 'Car' > "$dir/7GROUP1.DAT"
+  { head -c 128 /dev/zero; entry_record C 1 1; entry_record C 2 1; entry_record D 3 1
+    entry_record W 0 1; } > "$dir/7CHECK1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  step "Add new name" "no group names menu" g || return
+  step "Enter Group Name: 4" "no add-name screen" a || return
+  send_text "Gas"
+  step "Enter Group Name: 5" "the name was not taken" Enter || return
+  step "Add account data" "Esc did not return to the menu" Escape || return
+  assert_equal "$(head -c 20 "$dir/7GROUP1.DAT")" " 7                  " "count after adding"
+
+  step "Add new name" "no group names menu the second time" g || return
+  step "to change or delete" "no edit screen" e || return
+  step "Delete this Group Name" "no delete question" 2 Enter || return
+  step "WILL BE ERASED" "no erase warning" Y End || return
+  step "Add account data" "delete did not return to the menu" Enter || return
+  # Names 3 and 4 moved down; group 2's check deleted, group 3 now 2,
+  # the entry without a group untouched.
+  assert_equal "$(head -c 20 "$dir/7GROUP1.DAT")" " 6                  " "count after deleting"
+  assert_equal "$(tail -c +41 "$dir/7GROUP1.DAT" | head -c 60)" \
+    "$(printf '%-20s%-20s%-20s' Food Car Gas)" "names after deleting"
+  local file=$dir/7CHECK1.DAT
+  assert_equal "$(stat -c %s "$file")" 384 "size of 7CHECK1.DAT"
+  assert_equal "$(byte_at "$file" 138)" 1 "group of the first check"
+  assert_equal "$(head -c 193 "$file" | tail -c 1)" Z "kind of group 2's check"
+  assert_equal "$(byte_at "$file" 266)" 2 "group of the deposit"
+  assert_equal "$(byte_at "$file" 330)" 0 "group of the withdrawal"
+  if ls "$dir" | grep -q -e JNL -e TMP; then fail "rewrite files left behind: $(ls "$dir")"; fi
+}
+
+test_sub_account_selected_from_the_menu() {
+  local dir=$WORK/sub-accounts
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '%-20s%-20s%-20s%-20s' ' 5' '' 'Household' 'Savings' > "$dir/7SUBNM1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  step "Main Account- change and rename" "no account menu" n || return
+  step "Select Sub-account" "no sub-account menu" s || return
+  step "Enter the number of the new active Sub-account:" "no select screen" s || return
+  assert_contains "  2 Savings"
+  step "Add account data" "did not return to the menu" 2 Enter || return
+  step "CHECKING DATA ENTRY" "no entry screen" a || return
+  assert_contains "║ Savings"
+  # F4 lists both sub-accounts; Esc goes back to the form.
+  step "SubAccount Name" "F4 showed no overview" F4 || return
+  assert_contains "  2  Savings"
+  send Escape
+  wait_for "CHECKING DATA ENTRY" || fail "the form did not come back after F4"
+}
+
+# ---- tests: investments --------------------------------------------------------
+
+# A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an
+# automatic change of value (record 3) followed by the purchase (record 4).
+test_investment_purchase_entered_from_the_menu() {
+  local dir=$WORK/invest-entry file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7INVEST.DAT
+  # One investment account: record 1 holds the next free record, record 3 the name.
+  printf '%-20s%-20s%-20s' ' 4' '' 'Broker' > "$dir/7INVCAT.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right
+  wait_for "Investment names" || { fail "no investment menu"; return; }
+  send a
+  wait_for "INVESTMENT DATA ADD, RECORD:    1" || { fail "no entry screen"; return; }
+  wait_for "1 Broker" || { fail "no account list"; return; }
+  # Kind P; today's date; memo, value per share, shares, account; End.
+  send P Enter Enter Enter Enter
+  send_text "Index fund"
+  send Enter
+  send_text "25"
+  send Enter
+  send_text "10"
+  send Enter 1 End
+  wait_for "INVESTMENT DATA ADD, RECORD:    3" || { fail "next record number not shown"; return; }
+  send F6
+  wait_for "Auto. share value reset" || { fail "review list lacks the automatic record"; return; }
+  assert_contains "    2 PURCHAS"
+  send x
+  send Escape
+  wait_for "Add new investment purchases" || { fail "Esc in the kind field did not return to the menu"; return; }
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+  # Record 3 at byte 128, record 4 at 192: kind at 0, value (double) at 11,
+  # remark at 19, shares (double) at 45.
+  assert_equal "$(stat -c %s "$file")" 256 "size of 7INVEST.DAT"
+  assert_equal "$(head -c 129 "$file" | tail -c 1)" C "kind of record 3"
+  assert_equal "$(tail -c +148 "$file" | head -c 23)" "Auto. share value reset" "remark of record 3"
+  assert_equal "$(head -c 193 "$file" | tail -c 1)" P "kind of record 4"
+  assert_equal "$(od -An -tf8 -j 203 -N 8 "$file" | tr -d ' ')" 25 "value per share"
+  assert_equal "$(tail -c +212 "$file" | head -c 10)" "Index fund" "memo"
+  assert_equal "$(od -An -tf8 -j 237 -N 8 "$file" | tr -d ' ')" 10 "shares"
+}
+
 # ---- tests: the field editor and the program frame ------------------------------
 
 FORMDEMO=$BIN_DIR/pennwise_formdemo
@@ -455,9 +580,9 @@ test_form_editor_in_every_mode() {
   wait_for "SAMPLE FORM" || { fail "demo form did not start"; return; }
   assert_line 25 "│I│                            │   █▐│SAMPLE FORM│▌█   │Esc to Quit│F1 FOR HELP│"
   # Name, Tab to Code on the same row, Enter to Remark; Left and Del mend
-  # the remark, Ins switches to overwrite; the global keys change nothing,
-  # F10 puts the cursor back on the first column; Down goes to the date
-  # field below; End finishes.
+  # the remark, Ins switches to overwrite; help (F1) and the memory figures
+  # (F10) leave the form as it was, F10 with the cursor back on the first
+  # column; Down goes to the date field below; End finishes.
   send_text "Ann"
   send Tab
   send_text "42"
@@ -469,7 +594,14 @@ test_form_editor_in_every_mode() {
   wait_for "│O│" || fail "Ins did not show O"
   send Home Left
   send_text "!"
-  send F1 F5 F10 S-F7 Down
+  send F1
+  wait_for "Page 1 of" || { fail "F1 did not open help"; return; }
+  send Escape
+  wait_for "Remark:  pai!" || { fail "help did not return to the form"; return; }
+  send F10
+  wait_for "Free Main Memory:" || { fail "F10 did not show the memory figures"; return; }
+  send x
+  send Down
   send_text "1"
   send End
   wait_for "Text form: " || { fail "text form did not finish"; return; }
@@ -572,6 +704,26 @@ test_dos_portal_and_error_test() {
   assert_contains "Help file wasn't found.  Please"
   send x
   wait_for "Execute DOS commands" || fail "error test did not return to the menu"
+}
+
+# F1 on the menu bar: the help pages of the highlighted item, paged, then
+# the menu as it was.
+test_help_from_the_menu() {
+  start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  local before
+  before=$(capture | sed "1,2d;25d")  # the clock may move on; a key clears the prompt
+  send F1
+  wait_for "Page 1 of 11" || { fail "help did not open on Add account data's pages"; return; }
+  assert_contains "Pennwise 7"
+  send PgDn
+  wait_for "Page 2 of 11" || fail "PgDn did not page on"
+  send PgUp
+  wait_for "Page 1 of 11" || fail "PgUp did not page back"
+  send Escape
+  wait_for "Add account data" || { fail "Esc did not leave help"; return; }
+  sleep 0.2
+  [[ $(capture | sed "1,2d;25d") == "$before" ]] || fail "the menu is not as it was after help"
 }
 
 # ---- main ---------------------------------------------------------------------
