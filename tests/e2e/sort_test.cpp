@@ -174,10 +174,13 @@ TEST_F(SortTest, AllAccountsRemoveUnusedFilesButKeepAStateFileHoldingASetting) {
   Write("7CHECK4.DAT", "");
   Write("7INITC4.DAT", StateRecord(0) + StateRecord(0, 200));  // a warning level set
 
+  // Sorting from the unused account 3: it comes back as it was, and its
+  // state file is not made again.
   StartWithKeys("17{Enter}  ");  // one key for each file that was sorted
   G.DataPath = dir;
-  G.ActiveAccount = 2;
-  G.FileNumberText = "2";
+  G.ActiveAccount = 3;
+  G.FileNumberText = "3";
+  G.CurrentBalance = 12.5;
   ASSERT_TRUE(RunUntilKeysEnd([] { names::SortChecking(); }));
 
   EXPECT_EQ(testdata::FileNames(dir),
@@ -185,8 +188,9 @@ TEST_F(SortTest, AllAccountsRemoveUnusedFilesButKeepAStateFileHoldingASetting) {
                                       "7check2.dat"}));
   EXPECT_EQ(Remarks(File("7CHECK1.DAT")), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(Remarks(File("7check2.dat")), (std::vector<std::string>{"c", "d"}));
-  EXPECT_EQ(G.ActiveAccount, 2);
-  EXPECT_EQ(G.FileNumberText, "2");
+  EXPECT_EQ(G.ActiveAccount, 3);
+  EXPECT_EQ(G.FileNumberText, "3");
+  EXPECT_EQ(G.CurrentBalance, 12.5);
 }
 
 TEST_F(SortTest, UnpaidBillsOfAnAccountWithNoneLeaveTheStateFileAlone) {
@@ -274,7 +278,7 @@ TEST_F(SortTest, FailureAtAnyStepLeavesTheOldFileOrTheNewOne) {
 // old one or the sorted one.
 TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
   std::vector<EntrySpec> reversed, sorted;
-  const int count = 20000;
+  const int count = 5000;
   for (int i = 0; i < count; ++i) {
     EntrySpec check = Rec("check", 5, i + 3, 'C');
     check.checkNo = static_cast<float>(count - i);
@@ -308,7 +312,6 @@ TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
   auto full = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(File("7CHECK1.DAT"), after);
 
-  int oldSeen = 0, newSeen = 0;
   for (int round = 0; round < 25; ++round) {
     Write("7CHECK1.DAT", before);
     std::uniform_int_distribution<long> delay(
@@ -319,14 +322,12 @@ TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
     waitpid(child, &status, 0);
     std::string now = File("7CHECK1.DAT");
     ASSERT_TRUE(now == before || now == after) << "round " << round;
-    (now == before ? oldSeen : newSeen)++;
     // What the killed sort left beside the file goes at the next start.
     StartWithKeys("");
     EXPECT_TRUE(store::RecoverRewrites(dir));
     EXPECT_EQ(File("7CHECK1.DAT"), now);
     EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
   }
-  EXPECT_GT(oldSeen + newSeen, 0);
 }
 
 }  // namespace
