@@ -1,5 +1,5 @@
-// ACCOUNT.PW7 from outside bytes: the 16 account names load (a missing or
-// short file gives the default names), the account list draws them, and
+// ACCOUNT.PW7 from outside bytes: the 16 account names load, each 20
+// characters (a name missing or blank is "Account n"), the account list draws them, and
 // reading writes nothing.
 #include "state/runstate.h"
 #include "store/namefiles.h"
@@ -8,14 +8,23 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string dir = fuzz::StartInFreshDirectory();
   fuzz::WriteBytes(dir + "ACCOUNT.PW7", data, size);
+  // The state file of sub-account 1 is read with the names; it is there as
+  // in any data directory in use (a missing one is the state file's case).
+  std::string state(64, '\0');
+  state[0] = 26;
+  fuzz::WriteBytes(dir + "7INITC1.DAT", state);
   auto before = fuzz::Snapshot(dir);
 
   fuzz::RunReader([&] {
     store::LoadAccountNames(1);
-    if (size == 0)
-      for (int account = 1; account <= store::kAccounts; ++account)
-        fuzz::Require(state::G.AccountNames[account] == "Account " + std::to_string(account),
-                      "an empty account file does not give the default names");
+    for (int account = 1; account <= store::kAccounts; ++account) {
+      const std::string& name = state::G.AccountNames[account];
+      fuzz::Require(name.size() == store::kNameSize, "an account name is not 20 characters");
+      std::string fallback = "Account " + std::to_string(account);
+      fallback.resize(store::kNameSize, ' ');
+      if (size == 0) fuzz::Require(name == fallback, "an empty account file does not give the default names");
+      fuzz::Require(name != std::string(store::kNameSize, ' '), "an account without a name");
+    }
     store::ShowAccountList(3);
   });
   fuzz::RequireUnchanged(dir, before);
