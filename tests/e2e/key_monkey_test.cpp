@@ -4,14 +4,18 @@
 // next run of the program would make: every transaction and state file is
 // whole 64-byte records and every name file whole 20-byte records; each
 // sub-account's stored balance is the sum of its records; CONFIG.PW7 still
-// has its 14 lines. A watchdog ends a session that stops taking keys.
+// has its 14 lines. Each session runs in a child process, watched for
+// crashes and for a minute without progress.
 //
 // The seed is fixed, so a failure replays. PENNWISE_MONKEY_KEYS and
 // PENNWISE_MONKEY_SEED change the number of keys and the seed
 // (tools/monkey-long).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -164,47 +168,54 @@ std::vector<std::string> BrokenInvariants(const std::string& dir) {
   return broken;
 }
 
-// Aborts the process when no session ends for a minute: a loop that stops
-// reading keys would otherwise hang the suite.
-class Watchdog {
- public:
-  explicit Watchdog(const std::string& what) : what_(what), thread_([this] { Watch(); }) {}
-  ~Watchdog() {
-    done_ = true;
-    thread_.join();
-  }
-  void Progress() { ++progress_; }
+// Runs the keys of one session in a child process: a key that hands the
+// process over to a companion program replaces only the child (whose input
+// is no terminal, so the companion ends at once), and a crash or a hang is
+// seen from outside. The child's output goes to `log`.
+enum class SessionEnd { Finished, HandedOver, Crashed, Hung };
 
- private:
-  void Watch() {
-    long seen = -1;
-    auto last = std::chrono::steady_clock::now();
-    while (!done_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (progress_ != seen) {
-        seen = progress_;
-        last = std::chrono::steady_clock::now();
-      } else if (std::chrono::steady_clock::now() - last > std::chrono::seconds(60)) {
-        std::fprintf(stderr, "key monkey: no progress for a minute at %s, session %ld\n", what_.c_str(), seen);
-        std::abort();
-      }
+SessionEnd RunSessionInChild(const std::vector<std::string>& scripts, const std::string& log) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int none = open("/dev/null", O_RDONLY);
+    dup2(none, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    for (const std::string& script : scripts) {
+      StartWithKeys(script);
+      RunUntilKeysEnd([] { frame::RunSession("Q"); });
     }
+    std::fflush(nullptr);
+    _exit(0);
   }
-  std::string what_;
-  std::atomic<bool> done_{false};
-  std::atomic<long> progress_{0};
-  std::thread thread_;
-};
+  // A session that stops taking keys would otherwise hang the suite.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return SessionEnd::Hung;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return SessionEnd::Finished;
+  if (WIFEXITED(status) && ReadFileBytes(log).find("Pennwise needs a terminal to run in.") != std::string::npos)
+    return SessionEnd::HandedOver;
+  return SessionEnd::Crashed;
+}
 
 TEST(KeyMonkey, RandomKeysKeepEveryFileWholeAndEveryBalanceTrue) {
   const long keys = EnvNumber("PENNWISE_MONKEY_KEYS", 100000);
   const unsigned seed = static_cast<unsigned>(EnvNumber("PENNWISE_MONKEY_SEED", 18));
   const long sessions = (keys + static_cast<long>(kKeysPerSession) - 1) / static_cast<long>(kKeysPerSession);
   setenv("SHELL", "/bin/true", 1);  // a shell asked for returns at once
-  Watchdog watchdog("seed " + std::to_string(seed));
 
   long keysRun = 0;
   long sessionsThatWrote = 0;
+  long handedOver = 0;
   for (long session = 0; session < sessions; ++session) {
     std::mt19937 random(seed * 1000003u + static_cast<unsigned>(session));
     std::string dir = TempDirectory();
@@ -216,26 +227,29 @@ TEST(KeyMonkey, RandomKeysKeepEveryFileWholeAndEveryBalanceTrue) {
 
     // Several runs of the program over the same files: each ends where its
     // keys run out, as if it were stopped there, and the next one starts.
+    std::vector<std::string> scripts;
     for (int run = 0; run < 3; ++run) {
       std::string script;
       if (run == 0 && kFirstCommands[static_cast<size_t>(session) % kFirstCommands.size()] == "CA")
         for (auto entries = 1 + random() % 4; entries > 0; --entries) script += EntryKeys(random);
       for (size_t k = 0; k < kKeysPerSession / 3; ++k) script += RandomKey(random);
       keysRun += static_cast<long>(kKeysPerSession / 3);
-      StartWithKeys(script);
-      RunUntilKeysEnd([] { frame::RunSession("Q"); });
-      watchdog.Progress();
+      scripts.push_back(script);
     }
-    StartWithKeys("{Esc}");
-    RunUntilKeysEnd([] { frame::RunSession("Q"); });
+    scripts.push_back("{Esc}");  // the start after the last run
+    const std::string log = systemDir + "session.log";
+    SessionEnd end = RunSessionInChild(scripts, log);
+    const std::string where = "seed " + std::to_string(seed) + " session " + std::to_string(session);
+    ASSERT_NE(end, SessionEnd::Crashed) << where << " crashed:\n" << ReadFileBytes(log);
+    ASSERT_NE(end, SessionEnd::Hung) << where << " took no key for a minute:\n" << ReadFileBytes(log);
+    handedOver += end == SessionEnd::HandedOver;  // its files are checked all the same
 
     auto broken = BrokenInvariants(dir);
-    ASSERT_TRUE(broken.empty()) << "seed " << seed << " session " << session << ":\n"
-                                << broken.front() << "\nscreen:\n" << platform::ScreenText();
+    ASSERT_TRUE(broken.empty()) << where << ":\n" << broken.front();
     sessionsThatWrote += ReadFileBytes(dir + "7CHECK1.DAT") != checkingBefore;
   }
-  std::printf("key monkey: %ld keys in %ld sessions (%ld changed the checking file), seed %u\n", keysRun,
-              sessions, sessionsThatWrote, seed);
+  std::printf("key monkey: %ld keys in %ld sessions (%ld changed the checking file, %ld ended in a "
+              "companion program), seed %u\n", keysRun, sessions, sessionsThatWrote, handedOver, seed);
   // Keys that never reach a command that writes would prove nothing.
   if (sessions >= 50) {
     EXPECT_GT(sessionsThatWrote, sessions / 10);
