@@ -443,7 +443,8 @@ bool StartOn(FILE* out, FILE* in) {
     endwin();
     delscreen(state.screen);
     state.screen = nullptr;
-    std::fprintf(stderr, "Pennwise cannot use this terminal (TERM=%s): it cannot place the cursor.\n",
+    std::fprintf(stderr,
+                 "Pennwise cannot use this terminal (TERM=%s): it cannot place the cursor.\n",
                  type ? type : "");
     return false;
   }
