@@ -8,6 +8,7 @@
 
 #include "checking/fieldchecks.h"
 #include "reports/checkreports.h"
+#include "store/entryfiles.h"
 #include "ui/basic.h"
 
 namespace reports {
@@ -17,7 +18,6 @@ using store::EntryRecord;
 
 constexpr double kDaysPerYear = 365;
 constexpr double kLargestReturn = 99999.9;
-constexpr double kFewestShares = 0.0001;  // below it a share count divides as 1
 
 int AccountCount(const ReportContext& ctx) { return static_cast<int>(ctx.groupNames.size()) - 1; }
 
@@ -312,37 +312,7 @@ void PrepareSummary(ReportContext& ctx, ReportBody& body) {
 bool IsInvestmentReport(const std::string& kind) { return kind == "Id" || kind == "I1" || kind == "Is"; }
 
 void AdvanceValuation(Valuation& v, const EntryRecord& r) {
-  if (ui::IsOneOf(r.Kind, "FNVZ")) return;
-  const double shares = r.SeqNo;
-  if (shares == 0) {
-    v.value += ui::IsOneOf(r.Kind, "PDI") ? r.Amount : -r.Amount;
-    return;
-  }
-  switch (r.Kind) {
-    case 'P':
-    case 'D': {
-      v.value -= v.price * v.shares;
-      const double newShares = v.shares + shares;
-      const double divisor = newShares < kFewestShares ? 1 : newShares;
-      v.price = (v.shares * v.price + r.Amount * shares) / divisor;
-      v.shares = newShares;
-      v.value += v.price * v.shares;
-      break;
-    }
-    case 'C':
-      v.value -= v.price * v.shares;
-      v.price = r.Amount;
-      v.value += v.price * v.shares;
-      break;
-    case 'S':
-      v.value -= v.price * v.shares;
-      v.shares -= shares;
-      v.value += v.price * v.shares;
-      break;
-    case 'I': v.value += r.Amount; break;
-    case 'E': v.value -= r.Amount; break;
-    default: break;
-  }
+  store::ApplyInvestmentRecord(v.value, v.price, v.shares, r);
 }
 
 void PrepareInvestmentReport(ReportContext& ctx, ReportBody& body) {
