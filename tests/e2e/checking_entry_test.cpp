@@ -22,6 +22,7 @@
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
+#include "tests/support/register_files.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -35,85 +36,7 @@ using namespace testing_support;
 
 using namespace testdata;
 
-// What a 64-byte entry record holds, decoded by offset.
-struct Seen {
-  char kind = ' ';
-  int month = 0, day = 0, year = 0;
-  char tax = ' ', clear = ' ';
-  float checkNo = 0;
-  int group = 0;
-  double amount = 0;
-  std::string remark;
-  char link = ' ';
-  double seqNo = 0;
-  char writeCheck = ' ';
-  int sub = 0;
-  bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& s, std::ostream* os) {
-  *os << "{" << s.kind << " " << s.month << "/" << s.day << "/" << s.year << " tax " << s.tax
-      << " clear " << s.clear << " check " << s.checkNo << " group " << s.group << " amount "
-      << s.amount << " '" << s.remark << "' link " << s.link << " seq " << s.seqNo << " write "
-      << s.writeCheck << " sub " << s.sub << "}";
-}
-
-Seen Decode(const std::string& r) {
-  Seen s;
-  s.kind = r[0];
-  s.month = static_cast<uint8_t>(r[1]);
-  s.day = static_cast<uint8_t>(r[2]);
-  s.year = static_cast<uint8_t>(r[3]);
-  s.tax = r[4];
-  s.clear = r[5];
-  s.checkNo = SingleAt(r, 6);
-  s.group = static_cast<uint8_t>(r[10]);
-  s.amount = DoubleAt(r, 11);
-  s.remark = r.substr(19, 25);
-  s.link = r[44];
-  s.seqNo = DoubleAt(r, 45);
-  s.writeCheck = r[61];
-  s.sub = static_cast<uint8_t>(r[62]);
-  return s;
-}
-
-// A record as entered on 1/5/03 (today in these tests) unless changed.
-Seen Entry(char kind, double amount, const std::string& remark, int group, int sub, double seqNo) {
-  Seen s;
-  s.kind = kind;
-  s.month = 1;
-  s.day = 5;
-  s.year = 3;
-  s.tax = 'N';
-  s.clear = 'N';
-  s.group = group;
-  s.amount = amount;
-  s.remark = Pad(remark, 25);
-  s.link = '*';
-  s.seqNo = seqNo;
-  s.writeCheck = 'N';
-  s.sub = sub;
-  return s;
-}
-
-std::string RecordBytes(const Seen& s) {
-  std::string r(64, '\0');
-  r[0] = s.kind;
-  r[1] = static_cast<char>(s.month);
-  r[2] = static_cast<char>(s.day);
-  r[3] = static_cast<char>(s.year);
-  r[4] = s.tax;
-  r[5] = s.clear;
-  PutLittleEndian(r, 6, std::bit_cast<uint32_t>(s.checkNo), 4);
-  r[10] = static_cast<char>(s.group);
-  PutLittleEndian(r, 11, std::bit_cast<uint64_t>(s.amount), 8);
-  r.replace(19, 25, Pad(s.remark, 25));
-  r[44] = s.link;
-  PutLittleEndian(r, 45, std::bit_cast<uint64_t>(s.seqNo), 8);
-  r[61] = s.writeCheck;
-  r[62] = static_cast<char>(s.sub);
-  return r;
-}
+using namespace register_files;
 
 // ---- the fixture --------------------------------------------------------------
 
@@ -305,6 +228,42 @@ TEST_F(CheckingEntryTest, DepositForAllSubAccountsRaisesEveryBalance) {
   EXPECT_DOUBLE_EQ(Balance(3), 150);
 }
 
+// A duplicate of an ALL entry goes to every sub-account again: the form
+// keeps the sub-account fields as typed, so "all" is read back as typed.
+// After a split entry the subtotal row is cleared and the typed sub-accounts
+// come back in their fields.
+TEST_F(CheckingEntryTest, DuplicateOfAnAllEntryGoesToEverySubAccountAgain) {
+  const std::string deposit =
+      "D{Enter}{Enter}{Enter}{Enter}Pay{Enter}100{Enter}{Enter}3{Enter}all"
+      "{Enter}{Enter}{Enter}{Enter}Y{End}";
+  EXPECT_FALSE(Run(deposit));
+  EXPECT_EQ(ScreenText(11, 40, 58), "all               1");  // as typed over the fresh form
+
+  ResetFiles();
+  EXPECT_TRUE(Run(deposit + "{Enter}{End}{Esc}"));
+  ASSERT_EQ(RecordCount("7CHECK1.DAT"), 8);
+  EXPECT_DOUBLE_EQ(Balance(1), 300);
+  EXPECT_DOUBLE_EQ(Balance(2), 200);
+  EXPECT_DOUBLE_EQ(Balance(3), 250);
+
+  // Split deposit for sub-accounts 1 and 3, duplicated.
+  ResetFiles();
+  const std::string split =
+      "D{Enter}{Enter}{Enter}{Enter}Pay{Enter}{Enter}{Enter}3{Enter}1{Enter}3{Enter}"
+      "{Enter}{Enter}{Enter}Y{Enter}Y{Enter}"
+      "Job{Enter}60{Enter}{Enter}3{Enter}{Enter}N";
+  EXPECT_FALSE(Run(split + "{Enter}"));
+  EXPECT_EQ(ScreenText(11, 27, 39), "SubAccounts: ");
+  EXPECT_EQ(ScreenText(11, 40, 58), "1   3             1");
+  ResetFiles();
+  EXPECT_TRUE(Run(split + "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+                          "{Enter}{Enter}{Enter}{Enter}{Enter}N{Enter}Job{Enter}60{Enter}{Enter}"
+                          "3{Enter}{Enter}N{Enter}{Esc}"));
+  EXPECT_DOUBLE_EQ(Balance(1), 220);
+  EXPECT_DOUBLE_EQ(Balance(2), 0);
+  EXPECT_DOUBLE_EQ(Balance(3), 170);
+}
+
 struct NoBalanceCase {
   const char* kind;
   const char* tax;  // keys of the tax field (a typed letter moves on by itself)
@@ -362,6 +321,43 @@ TEST_F(CheckingEntryTest, DuplicateAnswerKeepsTheFormForTheNextEntry) {
 }
 
 // ---- bills and post-dated entries -----------------------------------------------
+
+// The record number shown is the one the entry gets in the file it goes to:
+// a bill starts the unpaid-bills file's numbering, and no digit of the
+// checking file's longer number stays behind.
+TEST_F(CheckingEntryTest, BillFormShowsTheBillsOwnRecordNumber) {
+  WriteFileBytes(dir + "7CHECK1.DAT", std::string(12 * 64, '\0'));
+  const std::string deposit = "D{Enter}{Enter}{Enter}{Enter}Pay{Enter}5{Enter}{Enter}3{End}";
+  EXPECT_FALSE(Run(deposit));
+  ASSERT_EQ(RecordCount("7CHECK1.DAT"), 13);  // the deposit became entry 11
+  WriteFileBytes(dir + "7CHECK1.DAT", std::string(12 * 64, '\0'));
+  EXPECT_FALSE(Run(deposit + "U{Enter}"));
+  EXPECT_EQ(ScreenText(2, 57, 63), " 1     ");
+}
+
+TEST_F(CheckingEntryTest, PayeeWithCodePageLettersIsStoredAsTyped) {
+  EXPECT_TRUE(Run(CheckKeys("Caf{#130} M{#129}ller", "4", "1") + "{End}{Esc}"));
+  ASSERT_EQ(RecordCount("7CHECK1.DAT"), 3);
+  EXPECT_EQ(Record("7CHECK1.DAT", 3).remark, Pad("Caf\x82 M\x81ller", 25));
+}
+
+// Numbers too wide for their masks never run past column 80 into the next
+// row: the balance keeps the box border, a damaged record's review line
+// stays on its row.
+TEST_F(CheckingEntryTest, WideNumbersStayInsideTheirRows) {
+  SetBalances({-12345678.5, 0, 50});
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(ScreenText(11, 62, 80), "$ %-12345678.50   ║");
+  EXPECT_EQ(platform::ScreenLine(12),
+            "╚═══════════════════════╩══════════════════════════════════╧═══════════════════╝");
+
+  Seen damaged = Entry('D', 123456789012.0, "Damaged", 1, 1, 3);
+  damaged.month = 255;
+  WriteFileBytes(dir + "7CHECK1.DAT", std::string(128, '\0') + RecordBytes(damaged));
+  EXPECT_FALSE(Run("{F6}"));
+  EXPECT_NE(ScreenText(13, 4, 80).find("Damaged"), std::string::npos);
+  EXPECT_EQ(ScreenText(14, 3, 80), "║" + std::string(76, ' ') + "║");  // nothing ran over
+}
 
 TEST_F(CheckingEntryTest, PostDatedCheckWarnsAndIsSavedAfterTheKey) {
   std::string keys = "C{Enter}{Enter}0201{Enter}Rent{Enter}500{Enter}{Enter}2{End}";

@@ -435,6 +435,75 @@ test_check_entered_from_the_menu() {
   assert_equal "$(od -An -tu1 -j 190 -N 1 "$file" | tr -d ' ')" 1 "sub-account"
 }
 
+# A check of 25.00 (number 101, group 1, sub-account 1) as record 3 of a
+# checking file, written byte by byte: kind, date 1/5/03, flags, check number
+# (single), group, amount (double), remark, link mark, sequence number,
+# write-check flag, sub-account.
+write_one_check() {
+  {
+    head -c 128 /dev/zero
+    printf 'C\x01\x05\x03NN\x00\x00\xca\x42\x01\x00\x00\x00\x00\x00\x00\x39\x40'
+    printf '%-25s*' 'Grocer'
+    printf '\x00\x00\x00\x00\x00\x00\x08\x40'
+    head -c 8 /dev/zero
+    printf 'N\x01\x00'
+  } > "$1/7CHECK1.DAT"
+  printf '%-20s%-20s%-20s' ' 4' '' 'Food' > "$1/7GROUP1.DAT"
+}
+
+quit_pw() {
+  send Escape
+  wait_for "Add account data" || { fail "Esc did not return to the menu"; return 1; }
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return 1; }
+}
+
+test_check_edited_from_the_menu() {
+  local dir=$WORK/checking-edit file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  write_one_check "$dir"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send e
+  wait_for "CHECKING EDIT/DELETE PROGRAM" || { fail "no selection form"; return; }
+  # Kind C, a search by part of the payee typed in lower case.
+  send C Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter
+  send_text "groc"
+  send End
+  wait_for "Press PgDn/PgUp to continue" || { fail "check not found"; return; }
+  assert_contains "Grocer"
+  # Amount (field 6) from 25.00 to 30.00.
+  send Enter Enter Enter Enter Enter
+  send_text "30"
+  send End
+  wait_for "Choose record type" || { fail "no selection form after the change"; return; }
+  quit_pw || return
+  assert_equal "$(od -An -tf8 -j 139 -N 8 "$file" | tr -d ' ')" 30 "amount"
+  assert_equal "$(od -An -tf8 -j 11 -N 8 "$dir/7INITC1.DAT" | tr -d ' ')" -5 "balance"
+}
+
+test_account_balanced_from_the_menu() {
+  local dir=$WORK/balancing
+  rm -rf "$dir" && mkdir -p "$dir"
+  write_one_check "$dir"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send b
+  wait_for "Have you entered all transactions" || { fail "no opening form"; return; }
+  send Y End
+  wait_for "Does the bank statement reflect" || { fail "no walking screen"; return; }
+  wait_for "Grocer" || { fail "check not shown"; return; }
+  send Y End
+  wait_for "CHECKBOOK BALANCE= $    -25.00" || { fail "no closing totals"; return; }
+  send 1 Enter
+  wait_for "Add account data" || { fail "not back at the menu"; return; }
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+  assert_equal "$(head -c 134 "$dir/7CHECK1.DAT" | tail -c 1)" Y "cleared flag"
+  assert_equal "$(tail -c +20 "$dir/7INITC1.DAT" | head -c 8)" "$(date +%m-%d-%y)" "balance date"
+}
+
 # ---- tests: sorting and unpaid bills ---------------------------------------------
 
 # hex_bytes 0a 1b ...: those bytes.
@@ -923,6 +992,64 @@ test_help_from_the_menu() {
   wait_for "Add account data" || { fail "Esc did not leave help"; return; }
   sleep 0.2
   [[ $(capture | sed "1,2d;25d") == "$before" ]] || fail "the menu is not as it was after help"
+}
+
+# ---- tests: the utilities companion ---------------------------------------------
+
+# wait_until_dead: the program in the session has ended.
+wait_until_dead() {
+  local deadline
+  deadline=$(deadline_after "$DEFAULT_TIMEOUT")
+  until [[ $(pane_format '#{pane_dead}') == 1 ]]; do
+    past "$deadline" && return 1
+    sleep 0.02
+  done
+}
+
+# Export data from the Utilities menu: Pennwise hands over to UTILPW7.OVL,
+# which writes the CSV and starts Pennwise again with the MenuCode consumed;
+# Quit then leaves the terminal as it was.
+test_export_round_trip_through_the_utilities() {
+  local dir=$WORK/utilities-export
+  rm -rf "$dir" && mkdir -p "$dir"
+  # One deposit of 12.50 dated 1/5/03 (amount as its IEEE double bytes).
+  { printf '\0%.0s' $(seq 128)
+    printf 'D\001\005\003NN\0\0\0\0\0\0\0\0\0\0\0\051\100%-25s*' "Pay day"
+    printf '\0%.0s' $(seq 16); printf 'N\001\0'; } > "$dir/7CHECK1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "Export data" || { fail "no Utilities menu"; return; }
+  send e
+  wait_for "EXPORT DATA" || { fail "the utilities program did not show the export form"; return; }
+  assert_equal "$(tail -1 "$dir/CONFIG.PW7" | tr -d '\r')" '"","",1,36,66,55,""' "pending MenuCode cleared"
+  send End
+  wait_for "1 entries written to EXPORT1.CSV" || { fail "no export done"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(sed -n 2p "$dir/EXPORT1.CSV")" $'2003-01-05,D,,Pay day,12.50,N,,,N,,1,\r' "exported line"
+  send Right Right
+  wait_for "Export data" || { fail "no Utilities menu after the return"; return; }
+  send Escape Left Left Left
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+}
+
+# Graphing is not built yet: the utilities program says so and returns.
+test_graphing_not_yet_available() {
+  local dir=$WORK/utilities-graphing
+  rm -rf "$dir" && mkdir -p "$dir"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "Graphing" || { fail "no Utilities menu"; return; }
+  send g
+  wait_for "Checking account" || { fail "no graphing menu"; return; }
+  send c
+  wait_for "is not yet available" || { fail "no not-yet-available box"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(tail -1 "$dir/CONFIG.PW7" | tr -d '\r')" '"","",1,36,66,55,""' "pending MenuCode cleared"
 }
 
 # ---- main ---------------------------------------------------------------------
