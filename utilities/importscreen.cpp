@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -161,9 +162,14 @@ bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFi
 // ---- the preview ----------------------------------------------------------------------
 
 std::string ListLine(const ImportLine& line, const AccountData& data) {
-  std::string text = platform::ToCp437(PreviewText(line, data).substr(5));
-  if (!line.keep && !line.duplicate) text += " dropped";
-  return ui::LSet(" " + std::string(line.keep ? " " : "-") + text, 78);
+  char text[160];
+  const std::string check = line.kind == 'C' ? std::to_string(line.checkNo) : "";
+  const std::string status = line.duplicate ? "DUPLICATE" : line.keep ? "" : "dropped";
+  std::snprintf(text, sizeof text, "%c%s %c %-6s %-25s %11.2f %-10s %s", line.keep ? ' ' : '-',
+                IsoDate(line.date).c_str(), line.kind, check.c_str(),
+                ui::LSet(platform::ToCp437(line.payee), 25).c_str(), line.amount,
+                ui::LSet(platform::ToCp437(NameAt(data.groupNames, line.group)), 10).c_str(), status.c_str());
+  return ui::LSet(text, 79);
 }
 
 void DrawPreview(const ImportFile& file, const AccountData& data, int top, int cursor) {
@@ -174,13 +180,12 @@ void DrawPreview(const ImportFile& file, const AccountData& data, int top, int c
   ui::PrintAt("IMPORT PREVIEW: " + std::to_string(kept) + " of " + std::to_string(file.lines.size()) +
                   " to be written",
               4, 3, ui::kNormalColours);
-  ui::PrintAt("   DATE       K CHECK  PAYEE                               AMOUNT GROUP", 5, 2,
-              ui::kNormalColours);
+  ui::PrintAt(" DATE       K CHECK  PAYEE                          AMOUNT GROUP", 5, 1, ui::kNormalColours);
   for (int row = 0; row < kListRows; ++row) {
     const int at = top + row;
     const bool shown = at < static_cast<int>(file.lines.size());
-    const std::string text = shown ? ListLine(file.lines[static_cast<size_t>(at)], data) : std::string(78, ' ');
-    ui::PrintAt(text, kFirstListRow + row, 2, at == cursor ? ui::kHighlightColours : ui::kNormalColours);
+    const std::string text = shown ? ListLine(file.lines[static_cast<size_t>(at)], data) : "";
+    ui::PrintAt(shown ? text : std::string(79, ' '), kFirstListRow + row, 1, at == cursor ? ui::kHighlightColours : ui::kNormalColours);
   }
   ui::PrintAt("Up/Down move  D drop/keep  K kind C/D/W  G group  Enter write  Esc leave", 22, 4,
               ui::kNormalColours);
