@@ -92,6 +92,20 @@ int WriteAll(int fd, int64_t offset, const uint8_t* bytes, size_t size) {
   return 0;
 }
 
+// Creates a temporary file beside `target` under a name nobody uses yet.
+// O_EXCL with O_NOFOLLOW means a file or link planted under that name is
+// never opened, truncated or written through. Returns the descriptor, or -1
+// with errno set.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = target + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".new";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int ErrorNumberFor(int errnoValue) {
@@ -239,9 +253,9 @@ int ReadTextFile(const std::string& path, std::string& contents) {
 int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
   if (int injected = TakeFault()) return injected;
   std::string target = ResolveCase(path);
-  std::string temporary = target + ".new";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return NumberForPath(errno, temporary);
+  std::string temporary;
+  int fd = CreateTemporaryBeside(target, temporary);
+  if (fd < 0) return NumberForPath(errno, target);
   int e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && e == 0) e = errno;

@@ -31,7 +31,7 @@ bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode) 
 bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size_t& got) {
   got = 0;
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
-    if (recordNo < 1) return platform::err::kBadRecordNumber;
+    if (recordNo < 1 || recordNo > kMaxRecordNumber) return platform::err::kBadRecordNumber;
     return platform::ReadAt(Channel(channel), OffsetOf(recordNo, size), bytes, size, got);
   });
   if (!ok) got = 0;
@@ -41,7 +41,7 @@ bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size
 
 bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
   return ui::Guarded(ui::Recovery::Routine, [&] {
-    if (recordNo < 1) return platform::err::kBadRecordNumber;
+    if (recordNo < 1 || recordNo > kMaxRecordNumber) return platform::err::kBadRecordNumber;
     return platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size);
   });
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 #include "state/runstate.h"
 #include "store/channels.h"
 #include "ui/basic.h"
+#include "ui/errors.h"
 
 namespace store {
 namespace {
@@ -109,10 +109,22 @@ bool OpenEntryFile(int code, int subAccount) {
   if (!OpenChannel(kEntryChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
     return false;
   int64_t records = 0;
-  if (!RecordCount(kEntryChannel, kEntrySize, records)) return false;
+  if (!RecordCount(kEntryChannel, kEntrySize, records)) {
+    // Without its length there is no safe place to append: the file is not
+    // open, and the next write fails instead of landing on an old record.
+    // The length failing on a file just opened is a fault of the device,
+    // whatever the system called it, so it is never passed over silently.
+    CloseChannel(kEntryChannel);
+    if (G.ErrorState == 1) ui::ErrorHandler(platform::err::kDeviceIo);
+    return false;
+  }
+  if (records >= kMaxRecordNumber) {
+    CloseChannel(kEntryChannel);
+    ui::ErrorHandler(platform::err::kBadRecordNumber);
+    return false;
+  }
   // Records 1 and 2 are reserved: data starts at record 3.
-  int64_t next = std::max<int64_t>(records + 1, 3);
-  G.NextRecord = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
+  G.NextRecord = static_cast<int32_t>(std::max<int64_t>(records + 1, 3));
   return true;
 }
 

@@ -22,7 +22,9 @@ std::string AccountSuffix(int code);
 
 // Opens the transaction file of `code` on channel 2 (creating it when
 // missing) and sets G.NextRecord from its length; a failed open leaves
-// NextRecord as it was.
+// NextRecord as it was. A file whose length cannot be read, or that holds
+// kMaxRecordNumber records or more, is refused with a message and left
+// closed, so nothing is written at a position it does not really have.
 //   code > 0: checking file of that account, after ReadSubState(subAccount)
 //   code < 0: unpaid-bills file of account -code; sets G.BillCheckDue
 //   code = 0: the investment file

@@ -6,9 +6,11 @@
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
 
 #include "tests/support/store_fixture.h"
 #include "platform/files.h"
+#include "store/channels.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ using testdata::PutRecord;
 using testdata::ReadFileBytes;
 using testdata::RecordOf;
 using testdata::WriteFileBytes;
+using testing_support::ScreenText;
 
 void PutLittle(Bytes& b, size_t at, uint64_t value, size_t width) {
   for (size_t i = 0; i < width; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -123,6 +126,64 @@ TEST_F(EntryFilesTest, FailedOpenKeepsNextRecordAndShowsNothing) {
   EXPECT_EQ(G.NextRecord, 42);
   EXPECT_EQ(G.ErrorState, 1);
   EXPECT_TRUE(platform::ToneLog().empty());
+}
+
+TEST_F(EntryFilesTest, FileWhoseLengthCannotBeReadIsNotWrittenInto) {
+  Bytes file(192, 0);
+  PutRecord(file, 3, testdata::CheckRecordBytes());
+  WriteFileBytes(Path("7CHECK1.DAT"), file);
+  G.NextRecord = 3;  // as a file opened before left it
+  // Every kind of failure, the silent ones too: the length check is the
+  // fourth operation (state file open and read, checking file open).
+  for (int number : {platform::err::kPermission, platform::err::kFileNotFound,
+                     platform::err::kPastEnd, platform::err::kDeviceIo}) {
+    platform::StartHeadless("{Enter}");
+    platform::InjectFileFault(number, 3);
+    EXPECT_FALSE(store::OpenEntryFile(1, 1)) << number;
+    EXPECT_EQ(platform::KeysLeft(), 0u) << number;  // a box was shown and dismissed
+    platform::StartHeadless("{Enter}");
+    G.Record = CheckRecord();
+    G.Record.Kind = 'D';
+    EXPECT_FALSE(store::WriteEntry()) << number;
+    EXPECT_EQ(platform::KeysLeft(), 0u) << number;  // the write's failure was shown
+    EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), file) << number;
+  }
+}
+
+TEST_F(EntryFilesTest, SilentFailureOfTheLengthIsShownAsADeviceFault) {
+  platform::StartHeadless("");  // the box waiting for its key ends the open
+  platform::InjectFileFault(platform::err::kPermission, 3);
+  EXPECT_FALSE(testing_support::RunUntilKeysEnd([] { store::OpenEntryFile(1, 1); }));
+  EXPECT_EQ(ScreenText(11, 28, 53), "FAULTY DEVICE INPUT/OUTPUT");
+}
+
+TEST_F(EntryFilesTest, FileWithTooManyRecordsIsRefused) {
+  const std::pair<int64_t, bool> cases[] = {
+      {int64_t{store::kMaxRecordNumber} - 1, true},
+      {store::kMaxRecordNumber, false},
+      {int64_t{1} << 31, false},  // 128 GiB: the record count needs 32 bits
+      {int64_t{1} << 34, false},  // 1 TiB
+  };
+  WriteFileBytes(Path("7CHECK1.DAT"), {});
+  for (auto [records, accepted] : cases) {
+    // A sparse file: its length is all that matters here.
+    std::filesystem::resize_file(Path("7CHECK1.DAT"), static_cast<uintmax_t>(records) * 64);
+    platform::StartHeadless("");
+    G.NextRecord = 3;
+    bool opened = false;
+    testing_support::RunUntilKeysEnd([&] { opened = store::OpenEntryFile(1, 1); });
+    EXPECT_EQ(opened, accepted) << records;
+    if (accepted) {
+      EXPECT_EQ(G.NextRecord, records + 1);
+      continue;
+    }
+    EXPECT_EQ(ScreenText(11, 28, 51), "INVALID FILE DATA, RETRY") << records;
+    EXPECT_EQ(G.NextRecord, 3);
+    platform::StartHeadless("{Enter}");
+    G.Record = CheckRecord();
+    EXPECT_FALSE(store::WriteEntry());
+    EXPECT_EQ(std::filesystem::file_size(Path("7CHECK1.DAT")), static_cast<uintmax_t>(records) * 64);
+  }
 }
 
 TEST_F(EntryFilesTest, WriteEntryAppendsTheRecordBytes) {

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -148,6 +150,22 @@ TEST_F(FilesTest, AtomicTextWriteReplacesTheFileWhole) {
 
   EXPECT_EQ(platform::WriteTextFileAtomic(Path("NODIR/A.TXT"), "x"), err::kPathNotFound);
   EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{"account.pw7"});
+}
+
+TEST_F(FilesTest, AtomicTextWriteNeverWritesThroughAPlantedLink) {
+  // Links planted where a temporary file might be made, pointing at a file
+  // that must stay as it is.
+  testing_support::WriteFileBytes(Path("victim"), "precious");
+  std::filesystem::create_symlink(Path("victim"), Path("CONFIG.PW7.new"));
+  std::filesystem::create_symlink(Path("victim"), Path("CONFIG.PW7.tmp"));
+
+  ASSERT_EQ(platform::WriteTextFileAtomic(Path("CONFIG.PW7"), "settings\r\n"), 0);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("victim")), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(Path("CONFIG.PW7")));
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("CONFIG.PW7")), "settings\r\n");
+  // The temporary file is gone once it has been renamed.
+  EXPECT_EQ(FileNames(DataPath()),
+            (std::vector<std::string>{"CONFIG.PW7", "CONFIG.PW7.new", "CONFIG.PW7.tmp", "victim"}));
 }
 
 TEST_F(FilesTest, TextReadOfMissingFileIsFileNotFound) {
