@@ -27,6 +27,7 @@ terminal: all
 test: unit asan terminal
 
 bench:
+	@tools/ensure-packages.sh build bench
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPENNWISE_BENCH=ON -DPENNWISE_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/pennwise_bench

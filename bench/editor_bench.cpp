@@ -25,7 +25,7 @@ void BM_EditFormKeystrokes(benchmark::State& state) {
     platform::AddKeys(kRound);
     ui::LoadFieldLayoutLine(" 3,6,20,40,6,50,55,8,20,60");
     int field = 1;
-    ui::EditForm(std::string(23, ' '), field);
+    ui::EditForm(ui::BlankTemplate(), field);
     benchmark::DoNotOptimize(state::FieldText(1));
   }
   state.SetItemsProcessed(state.iterations() * kKeysPerRound);

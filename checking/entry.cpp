@@ -41,18 +41,51 @@ enum class EntryEnd {
 // Where a pass starts: the whole screen, a fresh form, or the form as it is.
 enum class EntryStart { Screen, Fresh, Duplicate };
 
+// The fields of the full entry form, as the check layout numbers them.
+enum EntryField {
+  kNumberField = 1,  // check number, or a bill's frequency
+  kMonthField,
+  kDayField,
+  kYearField,
+  kRemarkField,
+  kAmountField,
+  kTaxField,
+  kGroupField,
+  kFirstSubAccountField,
+  kLastSubAccountField = kFirstSubAccountField + 4,
+  kDuplicateField,
+  kMemoField,
+  kSplitField,
+  kWriteCheckField,
+};
+
+// The layout of a kind's form. Checks and bills start with their number
+// field; the other kinds' layout starts at the month, so every field is one
+// place earlier there.
+struct EntryForm {
+  const char* layout;
+  int offset;
+  int operator[](EntryField field) const { return field - offset; }
+};
+
+EntryForm FormFor(char kind) {
+  if (kind == 'C') return {"ENTRY_C", 0};
+  if (kind == 'U') return {"ENTRY_U", 0};
+  return {"ENTRY_OTHER", 1};
+}
+
 // F6 and F8 serve the checking data while the screen runs; the menu and the
 // sub-account screens have them off again.
 struct CheckingNamesContext {
-  CheckingNamesContext() { G.NameListKind = 1; }
-  ~CheckingNamesContext() { G.NameListKind = 3; }
+  CheckingNamesContext() { G.NameListKind = state::kGroupNames; }
+  ~CheckingNamesContext() { G.NameListKind = state::kSubAccountNames; }
   CheckingNamesContext(const CheckingNamesContext&) = delete;
   CheckingNamesContext& operator=(const CheckingNamesContext&) = delete;
 };
 
 void DrawEntryBox() {
   DrawEntryBoxRows(3, 13);
-  ui::PrintAt("F6 to review entries", 23, 60, 2, 1);
+  ui::PrintAt("F6 to review entries", 23, 60, ui::kFieldColours);
 }
 
 std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
@@ -69,10 +102,10 @@ void OpenEntryFileFor(int code) {
 // ---- what the form shows ----------------------------------------------------
 
 void ShowEntryDate() {
-  ui::PrintAt(ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear), 6, 51, 0, 1);
+  ui::PrintAt(ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear), 6, 51, ui::kNormalColours);
 }
 
-void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, 0, 1); }
+void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, ui::kNormalColours); }
 
 // The balance of the sub-account on show, the check number proposed next
 // and the chosen sub-accounts (over whatever the last form left on row 11,
@@ -80,11 +113,11 @@ void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, 0, 1); }
 void ShowAccountState() {
   std::string balance = ui::UsingLine("! ########.##", {G.CurrencySymbol, G.CurrentBalance});
   bool belowWarning = G.WarnLevel > G.CurrentBalance;
-  ui::PrintAt(balance, 11, 62, belowWarning ? 3 : 0, belowWarning ? 4 : 1);
-  ui::PrintAt("     ║"_cp, 11, 62 + static_cast<int>(balance.size()), 0, 1);
+  ui::PrintAt(balance, 11, 62, belowWarning ? ui::kMessageColours : ui::kNormalColours);
+  ui::PrintAt("     ║"_cp, 11, 62 + static_cast<int>(balance.size()), ui::kNormalColours);
 
-  ui::PrintAt(ui::Space(6), 5, 53, 0, 1);
-  ui::PrintAt(ui::Right(ui::StrSingle(G.LastCheckNo + 1), 6), 5, 53, 0, 1);
+  ui::PrintAt(ui::Space(6), 5, 53, ui::kNormalColours);
+  ui::PrintAt(ui::Right(ui::StrSingle(G.LastCheckNo + 1), 6), 5, 53, ui::kNormalColours);
   DrawEntryBoxRows(11, 11, 26, 59);
   ShowSubAccountList(G.Entry.SubAccountList, 11, 58, 1);
 }
@@ -93,15 +126,15 @@ void ShowAccountState() {
 // left by another kind, so the check and tax labels are put back as well.
 void ShowKindLabels(char kind) {
   if (kind == 'C')
-    ui::PrintAt("Check Number:" + ui::Space(13), 5, 27, 0, 1);
+    ui::PrintAt("Check Number:" + ui::Space(13), 5, 27, ui::kNormalColours);
   else if (kind == 'U')
-    ui::PrintAt("Frequency: DWBMQSYN or #       N", 5, 27, 0, 1);
+    ui::PrintAt("Frequency: DWBMQSYN or #       N", 5, 27, ui::kNormalColours);
   else
-    ui::PrintAt(ui::Space(33), 5, 27, 0, 1);
+    ui::PrintAt(ui::Space(33), 5, 27, ui::kNormalColours);
   if (kind == 'B')
-    ui::PrintAt("Yearly or Monthly Budget?      M", 9, 27, 0, 1);
+    ui::PrintAt("Yearly or Monthly Budget?      M", 9, 27, ui::kNormalColours);
   else
-    ui::PrintAt("Tax Deduction? (Y/N)" + ui::Space(11), 9, 27, 0, 1);
+    ui::PrintAt("Tax Deduction? (Y/N)" + ui::Space(11), 9, 27, ui::kNormalColours);
   ShowRemarkLabel(kind);
 }
 
@@ -112,17 +145,17 @@ void ShowKindLabels(char kind) {
 void PrefillFromBill() {
   if (!PayingBills()) return;
   const store::EntryRecord& bill = G.Record;
-  ui::PrintAt(bill.Remark, 7, 34, 0, 1);
-  ui::PrintAt(ui::Using("#######.##", bill.Amount), 8, 49, 0, 1);
-  ui::PrintAt("Pay Next Bill?  Y", 5, 62, 0, 1);  // the duplicate field answers this
-  ui::PrintAt("N", 7, 78, 0, 1);
-  ui::PrintAt(ui::Using(" ###", bill.GroupNo), 10, 55, 0, 1);
+  ui::PrintAt(bill.Remark, 7, 34, ui::kNormalColours);
+  ui::PrintAt(ui::Using("#######.##", bill.Amount), 8, 49, ui::kNormalColours);
+  ui::PrintAt("Pay Next Bill?  Y", 5, 62, ui::kNormalColours);  // the duplicate field answers this
+  ui::PrintAt("N", 7, 78, ui::kNormalColours);
+  ui::PrintAt(ui::Using(" ###", bill.GroupNo), 10, 55, ui::kNormalColours);
   G.Entry.SubAccountList = std::string(1, static_cast<char>(bill.SubAcct));
-  ui::PrintAt(std::string(1, bill.TaxFlag), 9, 58, 0, 1);
-  ui::PrintAt(std::string(1, bill.WriteCheck), 8, 78, 0, 1);
+  ui::PrintAt(std::string(1, bill.TaxFlag), 9, 58, ui::kNormalColours);
+  ui::PrintAt(std::string(1, bill.WriteCheck), 8, 78, ui::kNormalColours);
   if (bill.LinkMark == 'M') {
     DrawMemoBox();
-    ui::PrintAt(store::ReadMemo(G.Entry.PayBills.BillRecord), 12, 12, 0, 1);
+    ui::PrintAt(store::ReadMemo(G.Entry.PayBills.BillRecord), 12, 12, ui::kNormalColours);
     G.Entry.MemoPending = 'Y';
   }
 }
@@ -146,7 +179,7 @@ void DrawEntryScreen() {
   G.HelpTopics = "030405";
   G.Banner = "CHECKING DATA ENTRY, RECORD:";
   ui::DrawMainFrame(0);
-  store::OpenNameFile(G.ActiveAccount + 16);  // the number of sub-accounts
+  store::OpenNameFile(store::SubAccountNamesCode(G.ActiveAccount));  // the number of sub-accounts
   NamePickList(15, G.ActiveAccount);
 }
 
@@ -159,7 +192,7 @@ void StartFreshForm() {
   G.Entry.MemoPending = 'N';
   G.Entry.MemoBoxWanted = true;
   DrawEntryBox();
-  if (G.Entry.LastKind == 'S') ui::PrintAt("S", 5, 17, 0, 1);
+  if (G.Entry.LastKind == 'S') ui::PrintAt("S", 5, 17, ui::kNormalColours);
   ShowEntryDate();
   G.Entry.SubAccountList = G.SubAccountCode;
   PrefillFromBill();
@@ -168,7 +201,7 @@ void StartFreshForm() {
 // Reads the kind letter until one with a form is typed. Returns '\0' for
 // Esc and 'S' for a skip in pay-bills mode.
 char ReadKind() {
-  std::string templ = ui::Space(23);
+  std::string templ = ui::BlankTemplate();
   for (;;) {
     ui::LoadFieldLayout("ENTRY_KIND");
     int field = 1;
@@ -177,7 +210,7 @@ char ReadKind() {
     char kind = ui::Upper(FieldText(1)).at(0);
     G.Record.Kind = kind;
     G.Entry.LastKind = kind;
-    templ = ui::Space(23);
+    templ = ui::BlankTemplate();
     if (kind == 'S' && PayingBills()) return kind;
     if (kind == 'S') continue;
     if (ui::IsOneOf(kind, kFormKinds)) return kind;
@@ -194,38 +227,40 @@ bool PostDated() {
 // Turns the finished form into the current record, field by field. Returns
 // 0 when every field passed, else the field the user was sent back to (the
 // form has then been finished again, or left with Esc).
-int CheckEntryFields(int offset) {
+int CheckEntryFields(const EntryForm& form) {
   auto& r = G.Record;
   auto& entry = G.Entry;
-  entry.DuplicateFlag = Answer(14 - offset) == "Y" ? 'Y' : 'N';
+  entry.DuplicateFlag = Answer(form[kDuplicateField]) == "Y" ? 'Y' : 'N';
   r.CheckNo = 0;
   if (r.Kind == 'C') {
-    if (int resume = CheckNumberField(1)) return resume;
+    if (int resume = CheckNumberField(form[kNumberField])) return resume;
     G.LastCheckNo = r.CheckNo;
   }
   int result = G.CurrentField;
-  ui::CheckDate(result, 2 - offset, 3 - offset, 4 - offset);
+  ui::CheckDate(result, form[kMonthField], form[kDayField], form[kYearField]);
   if (result != 0) return result;
   G.EntryMonth = r.Month;
   G.EntryDay = r.Day;
   G.EntryYear = r.Year;
   if (r.Kind != 'U' && PostDated()) ui::RaiseError(kPostDatedWarning);
 
-  r.SetRemark(FieldText(5 - offset));
-  if (int resume = AmountField(6 - offset, 16 - offset)) return resume;
-  TaxFlagField(7 - offset);
-  if (int resume = GroupField(8 - offset, 'C')) return resume;
-  if (int resume = SubAccountFields(9 - offset, 13 - offset, entry.SubAccountList)) return resume;
+  r.SetRemark(FieldText(form[kRemarkField]));
+  if (int resume = AmountField(form[kAmountField], form[kSplitField])) return resume;
+  TaxFlagField(form[kTaxField]);
+  if (int resume = GroupField(form[kGroupField], 'C')) return resume;
+  if (int resume = SubAccountFields(form[kFirstSubAccountField], form[kLastSubAccountField],
+                                    entry.SubAccountList))
+    return resume;
   auto first = static_cast<uint8_t>(entry.SubAccountList.at(0));
   r.SubAcct = first == 0 ? 1 : first;
-  SetClearFlag(1);
+  SetClearFlag(form[kNumberField]);  // a bill's frequency; other kinds ignore it
 
   r.LinkMark = '*';
-  if (entry.MemoPending == 'Y' || Answer(15 - offset) == "Y") {
+  if (entry.MemoPending == 'Y' || Answer(form[kMemoField]) == "Y") {
     r.LinkMark = 'M';
     entry.MemoPending = 'Y';
   }
-  r.WriteCheck = Answer(17 - offset) == "Y" ? 'Y' : 'N';
+  r.WriteCheck = Answer(form[kWriteCheckField]) == "Y" ? 'Y' : 'N';
   r.SeqNo = G.NextRecord;
   entry.GroupFirstRecord = G.NextRecord;
   return 0;
@@ -240,7 +275,7 @@ void CopyToSubAccounts() {
   bool all = list.size() == 1 && list[0] == '\0';
   std::string targets;
   if (all) {
-    for (int sub = 1; sub <= G.SubNameNext - 3 && sub <= 255; ++sub)
+    for (int sub = 1; sub <= store::NamesBefore(G.SubNameNext) && sub <= store::kMaxNames; ++sub)
       targets += static_cast<char>(sub);
   } else if (list.size() >= 2) {
     targets = list;
@@ -294,22 +329,21 @@ EntryEnd RunOneEntry(EntryStart start) {
   }
   ShowKindLabels(kind);
   if (kind == 'U') OpenEntryFileFor(-G.ActiveAccount);
-  const char* layout = kind == 'C' ? "ENTRY_C" : kind == 'U' ? "ENTRY_U" : "ENTRY_OTHER";
-  const int offset = kind == 'C' || kind == 'U' ? 0 : 1;
+  const EntryForm form = FormFor(kind);
 
   // Esc in the full form, or while correcting it, drops the entry before
   // anything of it was written.
   ShowRecordNumber();
-  ui::RunForm(layout);
+  ui::RunForm(form.layout);
   if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
-  while (CheckEntryFields(offset) != 0)
+  while (CheckEntryFields(form) != 0)
     if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
 
-  if (ui::IsOneOf(kind, kSplitKinds) && Answer(16 - offset) == "Y") {
+  if (ui::IsOneOf(kind, kSplitKinds) && Answer(form[kSplitField]) == "Y") {
     G.Record.Amount = 0;
     G.Entry.SplitSubtotal = 0;
     G.SavedRecord = G.Record;
-    if (!EnterSplitLines(16 - offset)) return EntryEnd::Menu;
+    if (!EnterSplitLines(form[kSplitField])) return EntryEnd::Menu;
   }
   return SaveEntry();
 }

@@ -66,14 +66,14 @@ void AppendEntry() {
 void DrawEntryBoxRows(int first, int last, int firstCol, int lastCol) {
   for (int row = first; row <= last; ++row) {
     std::string text = BoxRow(row);
-    ui::PrintAt(ui::Mid(text, firstCol, lastCol - firstCol + 1), row, firstCol, 0, 1);
+    ui::PrintAt(ui::Mid(text, firstCol, lastCol - firstCol + 1), row, firstCol, ui::kNormalColours);
   }
   ShowFormLabels(kKindLetters);
 }
 
 void ShowRemarkLabel(char kind) {
   const char* label = kind == 'D' ? "From:" : kind == 'C' ? "To:  " : "Note:";
-  ui::PrintAt(label, 7, 27, 0, 1);
+  ui::PrintAt(label, 7, 27, ui::kNormalColours);
 }
 
 }  // namespace checking

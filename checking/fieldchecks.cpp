@@ -20,8 +20,6 @@ using state::G;
 
 constexpr int kMaxCheckNo = 999999;
 constexpr double kAmountLimit = 10000000;
-constexpr int kMaxNames = 255;  // a name file holds names 1..255
-constexpr int kFirstSubAccountCode = 17;  // name-file codes 17..32: sub-account names
 constexpr int kLastPanelRow = 22;
 constexpr int kPanelColumns[] = {5, 30, 55};
 constexpr int kNextPage = 99;
@@ -52,7 +50,7 @@ std::string GroupMessage(char mode) {
     case 'I':
       return "BAD ACC'T NO.";
     case 'R':
-      return "ALL or 1 to" + ui::Str(G.GroupNext - 3);
+      return "ALL or 1 to" + ui::Str(store::NamesBefore(G.GroupNext));
     default:
       return "BAD GROUP NO.";
   }
@@ -61,24 +59,24 @@ std::string GroupMessage(char mode) {
 // ---- name pick list ---------------------------------------------------------
 
 int PickListNameCount() {
-  int next = G.PickListCode >= kFirstSubAccountCode ? G.SubNameNext : G.GroupNext;
-  return std::clamp(next - 3, 0, kMaxNames);
+  int next = store::IsSubAccountNamesCode(G.PickListCode) ? G.SubNameNext : G.GroupNext;
+  return std::clamp(store::NamesBefore(next), 0, store::kMaxNames);
 }
 
 // Name k of the list as loaded (blank when the load came up short).
 std::string PickListName(int k) {
-  auto index = static_cast<size_t>(k + 2);
+  auto index = static_cast<size_t>(store::NameRecord(k));
   return index < G.NameList.size() ? G.NameList[index] : std::string(store::kNameSize, ' ');
 }
 
 void ShowPickSlot(int k, int row, int col) {
-  ui::PrintAt(ui::Space(24), row, col, 0, 1);
-  ui::PrintAt(ui::Using("###", k) + " ", row, col, 0, 1);
+  ui::PrintAt(ui::Space(24), row, col, ui::kNormalColours);
+  ui::PrintAt(ui::Using("###", k) + " ", row, col, ui::kNormalColours);
   std::string name = PickListName(k);
   if (!name.empty() && name[0] == '^')
-    ui::PrintAt(name.substr(1), row, col + 4, 3, 4);  // a deposit group
+    ui::PrintAt(name.substr(1), row, col + 4, ui::kMessageColours);  // a deposit group
   else
-    ui::PrintAt(name, row, col + 4, 0, 1);
+    ui::PrintAt(name, row, col + 4, ui::kNormalColours);
 }
 
 // Shows the page starting at name PickListNext and moves it on to the next
@@ -97,10 +95,10 @@ void ShowPickPage() {
     if (k <= count)
       ShowPickSlot(k, row, col);
     else
-      ui::PrintAt(ui::Space(25), row, col, 0, 1);
+      ui::PrintAt(ui::Space(25), row, col, ui::kNormalColours);
   }
   if (first + perPage <= count) {
-    ui::PrintAt("Press F3 for more", 23, 6, 2, 1);
+    ui::PrintAt("Press F3 for more", 23, 6, ui::kFieldColours);
     G.PickListNext = static_cast<int16_t>(first + perPage);
   } else {
     G.PickListNext = 1;
@@ -115,11 +113,11 @@ void SetUpPickList(int row, int code) {
   G.PickListRow = static_cast<int16_t>(row);
   G.PickListNext = 1;
   if (PickListNameCount() == 0) {
-    ui::PrintAt("Enter " + G.NameListTitle + "prior to entering data", row - 1, 20, 3, 4);
+    ui::PrintAt("Enter " + G.NameListTitle + "prior to entering data", row - 1, 20, ui::kMessageColours);
     G.NameListShown = false;
     return;
   }
-  ui::PrintAt(G.NameListTitle, row - 1, 31, 0, 1);
+  ui::PrintAt(G.NameListTitle, row - 1, 31, ui::kNormalColours);
   G.NameListHeaderDrawn = true;
   ShowPickPage();
 }
@@ -155,8 +153,8 @@ void TaxFlagField(int field) {
 
 int GroupField(int field, char mode) {
   int group = ui::CInt(ui::Val(FieldText(field)));
-  int names = G.GroupNext - 3;
-  if (group >= 1 && group <= names && group <= kMaxNames) {
+  int names = store::NamesBefore(G.GroupNext);
+  if (group >= 1 && group <= names && group <= store::kMaxNames) {
     G.Record.GroupNo = static_cast<uint8_t>(group);
     return 0;
   }
@@ -170,14 +168,14 @@ int GroupField(int field, char mode) {
 
 int SubAccountFields(int first, int last, std::string& list) {
   std::string codes;
-  int subAccounts = G.SubNameNext - 3;
+  int subAccounts = store::NamesBefore(G.SubNameNext);
   for (int field = first; field <= last; ++field) {
     if (Answer(field) == "ALL") {
       codes = std::string(1, '\0');
       break;
     }
     int n = ui::CInt(ui::Val(FieldText(field)));
-    if (n != 1 && (n < 0 || n > subAccounts || n > kMaxNames))
+    if (n != 1 && (n < 0 || n > subAccounts || n > store::kMaxNames))
       return Refuse("BAD ACCOUNT #", field);
     char code = static_cast<char>(n);
     if (n > 0 && codes.find(code) == std::string::npos) codes += code;
@@ -229,7 +227,7 @@ std::string TypeName(bool investment) {
 
 void ShowSubAccountList(const std::string& list, int row, int column, int spacing) {
   if (list.size() == 1 && list[0] == '\0') {
-    ui::PrintAt("ALL", row, spacing > 0 ? column - 1 : column + 1, 2, 1);
+    ui::PrintAt("ALL", row, spacing > 0 ? column - 1 : column + 1, ui::kFieldColours);
     return;
   }
   int n = static_cast<int>(list.size());
@@ -238,7 +236,7 @@ void ShowSubAccountList(const std::string& list, int row, int column, int spacin
     std::string text = ui::Right(" " + ui::Str(code), 3);
     int col = spacing > 0 ? column - 2 - (n - d) * (3 + spacing)   // the last ends at column
                           : column + 1 + (d - 1) * (3 - spacing);  // the first follows column
-    ui::PrintAt(text, row, col, 2, 1);
+    ui::PrintAt(text, row, col, ui::kFieldColours);
   }
 }
 
@@ -277,8 +275,8 @@ bool CleanMacroName(std::string& name) {
 void OutOfOrderWarning() {
   constexpr int kSlot = 2;
   ui::SaveScreen(kSlot);
-  ui::DrawWindow(7, 11, 15, 50, 3, 4);
-  ui::PrintAt("RECORDS ARE OUT OF ORDER. SORT!", 9, 17, 3, 4);
+  ui::DrawWindow(7, 11, 15, 50, ui::kMessageColours);
+  ui::PrintAt("RECORDS ARE OUT OF ORDER. SORT!", 9, 17, ui::kMessageColours);
   platform::WaitKey();
   ui::RestoreScreen(kSlot);
 }
@@ -313,7 +311,7 @@ void ShowFormLabels(const std::string& line) {
     if (at + 2 >= items.size()) break;
     int row = ui::CInt(ui::Val(items[at]));
     int col = ui::CInt(ui::Val(items[at + 1]));
-    ui::PrintAt(items[at + 2], row, col, 2, 1);
+    ui::PrintAt(items[at + 2], row, col, ui::kFieldColours);
   }
 }
 

@@ -65,15 +65,15 @@ void PutBack(const EntryInUse& used) {
 void ReviewEntries() {
   ui::SaveScreen(kScreenSlot);
   const EntryInUse used = Remember();
-  ui::DrawWindow(11, 23, 3, 80, 0, 1);
-  ui::PrintAt(kHeader, 12, 4, 0, 1);
+  ui::DrawWindow(11, 23, 3, 80, ui::kNormalColours);
+  ui::PrintAt(kHeader, 12, 4, ui::kNormalColours);
 
   store::OpenEntryFile(G.ActiveAccount, G.ActiveSubAccount);
   int row = kFirstListRow;
   for (int32_t record = G.NextRecord - 1; record > 2 && row <= kLastListRow; --record) {
     if (!store::ReadEntry(record)) break;
     if (G.Record.Kind == 'Z' || G.Record.Kind == 'M') continue;
-    ui::PrintAt(ListLine(record), row++, 4, 0, 1);
+    ui::PrintAt(ListLine(record), row++, 4, ui::kNormalColours);
   }
 
   ui::PauseMessage("Press Something", 25);

@@ -19,6 +19,16 @@ using state::G;
 
 std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
 
+// The fields of a split line.
+enum SplitField {
+  kRemarkField = 1,
+  kAmountField,
+  kTaxField,
+  kGroupField,
+  kDuplicateField,
+  kMoreLinesField,
+};
+
 // Shows a fresh line (unless the last one is to be kept), the split marks
 // and the subtotal so far.
 void ShowSplitLine() {
@@ -27,20 +37,20 @@ void ShowSplitLine() {
     DrawEntryBoxRows(7, 10, 26, 59);
     ShowRemarkLabel(G.SavedRecord.Kind);
   }
-  ui::PrintAt("Y", 7, 78, 3, 4);
-  ui::PrintAt("Duplicate?      " + std::string(1, entry.DuplicateFlag), 5, 62, 0, 1);
+  ui::PrintAt("Y", 7, 78, ui::kMessageColours);
+  ui::PrintAt("Duplicate?      " + std::string(1, entry.DuplicateFlag), 5, 62, ui::kNormalColours);
   ui::PrintAt(
       ui::UsingLine("Split Subtotal:      !#######.##", {G.CurrencySymbol, entry.SplitSubtotal}),
-      11, 27, 0, 1);
+      11, 27, ui::kNormalColours);
 }
 
 // The fields of a split line into the current record; 0 when they passed,
 // else the field the user was sent back to.
 int CheckSplitLine(int mainSplitField) {
-  G.Record.SetRemark(FieldText(1));
-  if (int resume = AmountField(2, mainSplitField)) return resume;
-  TaxFlagField(3);
-  return GroupField(4, 'C');
+  G.Record.SetRemark(FieldText(kRemarkField));
+  if (int resume = AmountField(kAmountField, mainSplitField)) return resume;
+  TaxFlagField(kTaxField);
+  return GroupField(kGroupField, 'C');
 }
 
 // The main record again, carrying the sum of its lines; it is written after
@@ -75,9 +85,9 @@ bool EnterSplitLines(int mainSplitField) {
     }
     G.Record.SeqNo = G.NextRecord;
     AppendEntry();
-    entry.DuplicateFlag = Answer(5) == "Y" ? 'Y' : 'N';
+    entry.DuplicateFlag = Answer(kDuplicateField) == "Y" ? 'Y' : 'N';
     entry.SplitSubtotal += G.Record.Amount;
-    if (Answer(6) != "Y") break;
+    if (Answer(kMoreLinesField) != "Y") break;
   }
   FinishMainRecord();
   return true;
@@ -100,8 +110,8 @@ void EnterMemo() {
 }
 
 void DrawMemoBox() {
-  ui::PrintAt("║ Memo:   ["_cp + ui::Space(store::kMemoLength) + "]  ║"_cp, 12, 1, 0, 1);
-  ui::PrintAt("╚"_cp + ui::Repeat("═"_cp, 78) + "╝"_cp, 13, 1, 0, 1);
+  ui::PrintAt("║ Memo:   ["_cp + ui::Space(store::kMemoLength) + "]  ║"_cp, 12, 1, ui::kNormalColours);
+  ui::PrintAt("╚"_cp + ui::Repeat("═"_cp, 78) + "╝"_cp, 13, 1, ui::kNormalColours);
   G.Entry.MemoBoxWanted = false;
 }
 

@@ -31,8 +31,8 @@ const NameListSettings kNameLists[] = {
 
 int NameFileNumberFor(char menu) {
   if (menu == 'G') return G.ActiveAccount;
-  if (menu == 'M') return G.ActiveAccount + 16;
-  return 0;  // investment accounts
+  if (menu == 'M') return store::SubAccountNamesCode(G.ActiveAccount);
+  return store::kInvestAccountNamesCode;
 }
 
 // Before any G, A or M command: opens the name file and hands its settings on.

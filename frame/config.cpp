@@ -7,6 +7,7 @@
 
 #include "state/runstate.h"
 #include "platform/files.h"
+#include "store/records.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
@@ -100,7 +101,7 @@ class ItemCursor {
   size_t next_ = 0;
 };
 
-bool ValidAccount(int16_t account) { return account >= 1 && account <= 16; }
+bool ValidAccount(int16_t account) { return account >= 1 && account <= store::kAccounts; }
 
 void ParseItems(const std::string& contents, ConfigValues& v) {
   ItemCursor in(store::ReadItems(contents));

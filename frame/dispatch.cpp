@@ -36,7 +36,7 @@ void RunCommand(const std::string& menuCode) {
 
 void DispatchPass() {
   G.StatusLineOn = 1;
-  G.ErrorState = 3;
+  G.ErrorState = state::kNoError;
   G.SubAccountCode = std::string(1, static_cast<char>(G.ActiveSubAccount));
   if (G.BillCheckDue) {
     // The scan of the unpaid-bill files fills BillReminder; it comes with

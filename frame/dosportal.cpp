@@ -58,7 +58,7 @@ void DirectoryListing(const std::string& path) {
 void CommandShell() {
   ClearInDosColours();
   store::CloseAllFiles();
-  ui::PrintAt("Type EXIT to return to Pennwise", 1, 1, 3, 4);
+  ui::PrintAt("Type EXIT to return to Pennwise", 1, 1, ui::kMessageColours);
   ui::Guarded(ui::Recovery::Routine,
               [] { return platform::RunShell("Type EXIT to return to Pennwise"); });
   ReturnPrompt();
@@ -74,13 +74,13 @@ bool AskForPath(bool dataPath, std::string& newPath) {
     std::string shown = current.substr(0, current.size() - 1);
     field = shown.substr(0, 38) + std::string(38 - std::min<size_t>(38, shown.size()), ' ');
   }
-  ui::DrawWindow(15, 19, 4, 74, 0, 1);
-  ui::PrintAt(prompt, 16, 6, 0, 1);
-  ui::PrintAt(field, 16, 34, 0, 1);
-  ui::PrintAt("Ex:  B:\\PENNWISE\\DATA  ─ or ─  A:"_cp, 18, 34, 0, 1);
+  ui::DrawWindow(15, 19, 4, 74, ui::kNormalColours);
+  ui::PrintAt(prompt, 16, 6, ui::kNormalColours);
+  ui::PrintAt(field, 16, 34, ui::kNormalColours);
+  ui::PrintAt("Ex:  B:\\PENNWISE\\DATA  ─ or ─  A:"_cp, 18, 34, ui::kNormalColours);
   ui::SetSingleField(16, 34, 71);
   int f = 1;
-  ui::EditForm(std::string(23, ' '), f);
+  ui::EditForm(ui::BlankTemplate(), f);
   if (FieldText(1) == ui::kEscResult) return false;
   std::string typed = ui::RTrim(FieldText(1));
   if (typed.empty()) return false;
@@ -132,8 +132,8 @@ void DosPortal(char item) {
 
 void ChangeDataFloppy() {
   store::CloseAllFiles();
-  ui::DrawWindow(12, 16, 43, 73, 0, 1);
-  ui::PrintAt("CHANGE DATA FLOPPY DISK NOW", 14, 45, 0, 1);
+  ui::DrawWindow(12, 16, 43, 73, ui::kNormalColours);
+  ui::PrintAt("CHANGE DATA FLOPPY DISK NOW", 14, 45, ui::kNormalColours);
   ui::PauseMessage("CHANGE DATA FLOPPY DISK, THEN PRESS SOMETHING", 25);
   store::LoadAccountNames(G.ActiveSubAccount);
 }

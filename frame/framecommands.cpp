@@ -31,11 +31,11 @@ void DeleteWorkFile(const std::string& path) {
 
 void ShowCompanionMissing(const std::string& program) {
   ui::SaveScreen(0);
-  ui::DrawWindow(11, 16, 16, 64, 3, 4);
-  ui::PrintAt("Can't start the companion program", 12, 19, 3, 4);
+  ui::DrawWindow(11, 16, 16, 64, ui::kMessageColours);
+  ui::PrintAt("Can't start the companion program", 12, 19, ui::kMessageColours);
   std::string shown = program.size() > 43 ? "..." + program.substr(program.size() - 40) : program;
-  ui::PrintAt(shown, 13, 19, 3, 4);
-  ui::PrintAt("Check the program directory.", 14, 19, 3, 4);
+  ui::PrintAt(shown, 13, 19, ui::kMessageColours);
+  ui::PrintAt("Check the program directory.", 14, 19, ui::kMessageColours);
   ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
   ui::RestoreScreen(0);
 }
@@ -43,11 +43,11 @@ void ShowCompanionMissing(const std::string& program) {
 int ReadErrorNumber(bool& cancelled) {
   cancelled = false;
   for (;;) {
-    ui::PrintAt("Error:  ", 12, 35, 0, 1);
-    ui::PrintAt(std::string(5, ' '), 12, 43, 2, 1);
+    ui::PrintAt("Error:  ", 12, 35, ui::kNormalColours);
+    ui::PrintAt(std::string(5, ' '), 12, 43, ui::kFieldColours);
     ui::SetSingleField(12, 43, 47);
     int field = 1;
-    ui::EditForm(std::string(23, ' '), field);
+    ui::EditForm(ui::BlankTemplate(), field);
     if (FieldText(1) == ui::kEscResult) {
       cancelled = true;
       return 0;
@@ -70,8 +70,8 @@ void ErrorTest() {
 void RunCompanion(char item, char menu) {
   std::string code{menu, item};
   ConfigFile(kConfigSaveCurrent, code);
-  ui::DrawWindow(12, 16, 28, 59, 9, 10);
-  ui::PrintAt("Loading Module. Please Wait.", 14, 30, 9, 10);
+  ui::DrawWindow(12, 16, 28, 59, ui::kHighlightColours);
+  ui::PrintAt("Loading Module. Please Wait.", 14, 30, ui::kHighlightColours);
   platform::Present();
 
   std::string program =

@@ -237,28 +237,28 @@ struct MenuState {
 
 int ItemRow(const Menu& menu, int item) { return menu.firstRow + item; }
 
-void HighlightItem(const Menu& menu, int item, int fgSlot, int bgSlot) {
+void HighlightItem(const Menu& menu, int item, ui::SlotPair slots) {
   int row = ItemRow(menu, item);
-  ui::Highlight(row, menu.column - 1, row, menu.column + menu.width, fgSlot, bgSlot);
+  ui::Highlight(row, menu.column - 1, row, menu.column + menu.width, slots);
 }
 
 // Moves the highlight to `item` of the open pull-down and describes it.
 void SelectItem(MenuState& s, int item) {
   const Menu& menu = MenuAt(s.open);
-  if (s.item >= 0) HighlightItem(menu, s.item, 0, 1);
+  if (s.item >= 0) HighlightItem(menu, s.item, ui::kNormalColours);
   s.item = item;
-  HighlightItem(menu, item, 9, 10);
+  HighlightItem(menu, item, ui::kHighlightColours);
   const MenuItem& chosen = menu.items[static_cast<size_t>(item)];
-  ui::PrintAt(" " + Description(chosen) + " ", kDescriptionRow, 1, 9, 10);
+  ui::PrintAt(" " + Description(chosen) + " ", kDescriptionRow, 1, ui::kHighlightColours);
   G.HelpTopics = chosen.helpTopics;
 }
 
 void DrawPullDown(const Menu& menu) {
   int count = static_cast<int>(menu.items.size());
   ui::DrawWindow(menu.firstRow - 1, menu.firstRow + count, menu.column - 2,
-                 menu.column + menu.width + 1, 0, 1);
+                 menu.column + menu.width + 1, ui::kNormalColours);
   for (int i = 0; i < count; ++i)
-    ui::PrintAt(menu.items[static_cast<size_t>(i)].text, ItemRow(menu, i), menu.column, 0, 1);
+    ui::PrintAt(menu.items[static_cast<size_t>(i)].text, ItemRow(menu, i), menu.column, ui::kNormalColours);
 }
 
 // Paints the backdrop over a pull-down's box and its shadow, which falls two
@@ -267,7 +267,7 @@ void ErasePullDown(const Menu& menu) {
   int count = static_cast<int>(menu.items.size());
   const std::string backdrop(static_cast<size_t>(menu.width + 6), "░"_cp[0]);
   for (int row = menu.firstRow - 1; row <= menu.firstRow + count + 1; ++row)
-    ui::PrintAt(backdrop, row, menu.column - 4, 0, 1);
+    ui::PrintAt(backdrop, row, menu.column - 4, ui::kNormalColours);
 }
 
 // Draws a pull-down over what is shown and highlights its first item.
@@ -281,15 +281,15 @@ void OpenPullDown(MenuState& s, size_t index) {
   SelectItem(s, 0);
 }
 
-void HighlightTitle(int col, int fgSlot, int bgSlot) {
-  ui::Highlight(kTitleRow, col, kTitleRow, col + kTitleWidth - 1, fgSlot, bgSlot);
+void HighlightTitle(int col, ui::SlotPair slots) {
+  ui::Highlight(kTitleRow, col, kTitleRow, col + kTitleWidth - 1, slots);
 }
 
 void OpenTopLevel(MenuState& s, char letter) {
   size_t index = IndexOf(letter);
-  if (s.litTitle != 0) HighlightTitle(s.litTitle, 0, 1);
+  if (s.litTitle != 0) HighlightTitle(s.litTitle, ui::kNormalColours);
   s.litTitle = MenuAt(index).titleCol;
-  HighlightTitle(s.litTitle, 9, 10);
+  HighlightTitle(s.litTitle, ui::kHighlightColours);
   // Every pull-down on the screen goes, so that no part of an earlier
   // submenu stays beside the new box.
   for (size_t shown : s.shown) ErasePullDown(MenuAt(shown));
@@ -301,8 +301,8 @@ void ShowBillReminder() {
   if (G.BillReminder.empty() || G.BillReminder[0] != 'P') return;
   std::string reminder = ui::Left(G.BillReminder, 37);
   int v = static_cast<int>(reminder.size());
-  ui::DrawWindow(17, 19, 78 - v, 79, 3, 4);
-  ui::PrintAt(reminder, 18, 79 - v, 3, 4);
+  ui::DrawWindow(17, 19, 78 - v, 79, ui::kMessageColours);
+  ui::PrintAt(reminder, 18, 79 - v, ui::kMessageColours);
 }
 
 // The whole menu screen, with the current menu's pull-down open.
@@ -311,10 +311,10 @@ void StartOver(MenuState& s) {
   ShowBillReminder();
   ui::PrintAt(
       " Hit first capital letter to choose, or use cursor →↓↑← then press Enter or End."_cp,
-      kPromptRow, 1, 0, 1);
+      kPromptRow, 1, ui::kNormalColours);
   ui::PrintAt(
       " Checking     Investment   Utilities    DOS Portal     Setup         Quit   "_cp,
-      kTitleRow, 4, 0, 1);
+      kTitleRow, 4, ui::kNormalColours);
   s.shown.clear();
   s.litTitle = 0;
   char top = TopLevelFor(G.MenuLetter);
@@ -399,13 +399,13 @@ std::optional<std::string> OrdinaryKey(MenuState& s, char key) {
 // not leave the end of a longer one behind.
 void ShowScreenTitle() {
   const std::string& title = G.ScreenTitle;
-  ui::PrintAt(ui::Left(title, 21) + ui::Space(21 - static_cast<int>(title.size())), 2, 3, 0, 1);
+  ui::PrintAt(ui::Left(title, 21) + ui::Space(21 - static_cast<int>(title.size())), 2, 3, ui::kNormalColours);
 }
 
 void RunMenu() {
   G.HelpTopics = "464748";
   G.ScreenTitle = G.OwnerName;
-  G.NameListKind = 3;  // no name list here: F6 and F8 stay quiet
+  G.NameListKind = state::kSubAccountNames;  // no data form here: F6 and F8 stay quiet
   MenuState s;
   StartOver(s);
   for (;;) {

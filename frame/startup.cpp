@@ -57,17 +57,17 @@ const unsigned char kCredit[12] = {81, 103, 113, 114, 124, 111, 122, 109, 41, 65
 void ShowCreditLine() {
   for (int k = 1; k <= 12; ++k) {
     char ch = static_cast<char>(kCredit[k - 1] - k);
-    ui::PrintAt(std::string(1, ch), 22, 28 + k, 0, 1);
+    ui::PrintAt(std::string(1, ch), 22, 28 + k, ui::kNormalColours);
   }
   ui::PauseMessage("", 25);
 }
 
 void ShowTitleScreen() {
-  for (int row = 0; row < 5; ++row) ui::PrintAt(platform::ToCp437(kLogo[row]), 2 + row, 17, 0, 1);
+  for (int row = 0; row < 5; ++row) ui::PrintAt(platform::ToCp437(kLogo[row]), 2 + row, 17, ui::kNormalColours);
   ui::PauseMessage(" Press Something", 25);
-  ui::DrawWindow(14, 19, 18, 59, 0, 1);
-  ui::PrintAt("Select An Option", 15, 31, 0, 1);
-  ui::PrintAt("Space - Run Pennwise", 17, 20, 0, 1);
+  ui::DrawWindow(14, 19, 18, 59, ui::kNormalColours);
+  ui::PrintAt("Select An Option", 15, 31, ui::kNormalColours);
+  ui::PrintAt("Space - Run Pennwise", 17, 20, ui::kNormalColours);
   for (;;) {
     if (ui::ReadKey(18, 20) == " ") return;
     platform::Tone(1000, 1);
@@ -90,7 +90,7 @@ void StartUp(const std::string& code) {
   ConfigFile(kConfigLoad, G.PendingMenuCode);
   ui::PaintBackdrop(1);
   ui::ClearScreen();
-  platform::SetBorderColour(G.ColourTable[5]);
+  platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
   LoadActiveAccount();
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
   G.ScreenTitle = G.OwnerName;

@@ -18,7 +18,7 @@ void NextNamePage() { checking::NamePickList(0, 99); }
 
 // F6 lists the entries of the file being entered into.
 void ReviewDataEntries() {
-  if (state::G.NameListKind == 1) checking::ReviewEntries();
+  if (state::G.NameListKind == state::kGroupNames) checking::ReviewEntries();
 }
 
 void WireGlobalKeys() {

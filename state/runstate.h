@@ -19,6 +19,20 @@ namespace state {
 
 constexpr int kMaxFields = 68;
 
+// ErrorState: what the error handler made of the last failure. Code about to
+// do something that may fail sets kNoError first; a value below kNoError
+// afterwards means the step failed.
+constexpr int16_t kErrorShown = 0;    // an error box was shown: the command is abandoned
+constexpr int16_t kErrorSkipped = 1;  // skipped silently, or a warning was shown
+constexpr int16_t kErrorRetry = 2;    // the user fixed the cause: try the step again
+constexpr int16_t kNoError = 3;
+
+// NameListKind: which names the form on show picks from. F6 and F8 work
+// only on the data forms (groups and investment accounts).
+constexpr int16_t kGroupNames = 1;          // checking data: purchase groups
+constexpr int16_t kInvestAccountNames = 2;  // investment data: investment accounts
+constexpr int16_t kSubAccountNames = 3;     // sub-account screens and the menu
+
 // The field layout of the current form and the texts EditForm returns.
 // Entry 0 is the save slot of the global keys; FieldText[0] is scratch.
 struct FieldLayout {
@@ -57,7 +71,7 @@ struct RunState {
   int16_t ActiveSubAccount = 1;
   std::string SubAccountCode = std::string(1, '\x01');
   std::string FileNumberText = "1";
-  std::array<std::string, 17> AccountNames{};  // 1..16
+  std::array<std::string, store::kAccounts + 1> AccountNames{};  // 1..16
 
   // Configuration values.
   std::string PrinterDevice = "PRN";
@@ -86,7 +100,7 @@ struct RunState {
   int16_t LastFrameMode = 0;
   bool NameListHeaderDrawn = false;  // the two flags of the name-list panel
   bool NameListShown = false;
-  int16_t NameListKind = 3;
+  int16_t NameListKind = kSubAccountNames;
   // Settings the dispatch loop hands to the name-list commands.
   std::string NameNumberHeading;
   std::string NameHeading;
@@ -103,8 +117,7 @@ struct RunState {
   int16_t BillCheckDue = 1;
   std::string BillReminder;
 
-  // Error state: 3 no error; 0 shown; 1 skipped or warned; 2 retry.
-  int16_t ErrorState = 3;
+  int16_t ErrorState = kNoError;
 
   // Field editor.
   FieldLayout Layout;

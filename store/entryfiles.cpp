@@ -91,7 +91,7 @@ std::array<EntryRecord, 2> MemoRecords(const EntryRecord& main, int32_t position
 }  // namespace
 
 std::string AccountSuffix(int code) {
-  G.FileNumberText = std::to_string(code > 16 ? code - 16 : code);
+  G.FileNumberText = std::to_string(code > kAccounts ? code - kAccounts : code);
   return G.FileNumberText;
 }
 
@@ -155,7 +155,7 @@ bool WriteSubState(int subAccount) {
   // After an open that failed silently the write is still tried, so the
   // user hears that the balance could not be stored.
   bool ok = false;
-  if (opened || G.ErrorState == 1)
+  if (opened || G.ErrorState == state::kErrorSkipped)
     ok = WriteRecord(kStateChannel, subAccount, bytes.data(), bytes.size());
   CloseChannel(kStateChannel);
   return ok;

@@ -21,8 +21,6 @@ namespace {
 
 using state::G;
 
-constexpr int kAccounts = 16;
-constexpr int kFirstName = 3;
 constexpr int kOperationFailed = 152;
 const std::string kAccountFile = "ACCOUNT.PW7";
 
@@ -40,21 +38,21 @@ bool ValidNameRecord(int recordNo) {
 
 // The names 1 .. next - 3 of the open name file, at their record numbers.
 std::vector<std::string> NamesOfOpenFile(int next) {
-  std::vector<std::string> names(kFirstName);
-  for (int k = kFirstName; k < next; ++k) names.push_back(ReadName(k));
+  std::vector<std::string> names(kFirstNameRecord);
+  for (int k = kFirstNameRecord; k < next; ++k) names.push_back(ReadName(k));
   return names;
 }
 
 }  // namespace
 
 bool OpenNameFile(int code) {
-  G.ErrorState = 3;
+  G.ErrorState = state::kNoError;
   std::string name;
-  if (code == 0) {
+  if (code == kInvestAccountNamesCode) {
     name = "7INVCAT";
   } else if (code >= -kAccounts && code <= kAccounts) {
     name = "7GROUP" + AccountSuffix(std::abs(code));
-  } else if (code > kAccounts && code <= 2 * kAccounts) {
+  } else if (IsSubAccountNamesCode(code)) {
     name = "7SUBNM" + AccountSuffix(code);
   } else {
     ReportFailure();
@@ -62,15 +60,15 @@ bool OpenNameFile(int code) {
   }
   if (!OpenChannel(kNameChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
     return false;
-  G.SubAccountNamesOpen = code > kAccounts;
+  G.SubAccountNamesOpen = IsSubAccountNamesCode(code);
   // Anything below 3 (a new file, text that is no number) means no names;
   // more than 255 names cannot be there.
-  int next = std::clamp(ui::CInt(ui::Val(ReadName(1))), kFirstName, kLastNameRecord + 1);
+  int next = std::clamp(ui::CInt(ui::Val(ReadName(1))), kFirstNameRecord, kLastNameRecord + 1);
   (G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext) = static_cast<int16_t>(next);
   return true;
 }
 
-int NameCount() { return (G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext) - kFirstName; }
+int NameCount() { return NamesBefore(G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext); }
 
 std::string ReadName(int recordNo) {
   std::array<uint8_t, kNameSize> bytes{};
@@ -92,7 +90,7 @@ bool WriteNameCount(int next) { return WriteName(1, ui::Str(next)); }
 
 void LoadAccountNames(int subAccount) {
   CloseChannel(kTextChannel);
-  G.ErrorState = 3;
+  G.ErrorState = state::kNoError;
   std::string contents;
   std::vector<std::string> items;
   if (ui::Guarded(ui::Recovery::Routine,
@@ -125,38 +123,38 @@ bool WriteAccountNames() {
 void LoadOwnerAndSubName(int account, int subAccount) {
   const std::string blank(kNameSize, ' ');
   G.OwnerName = OpenNameFile(1) ? ReadName(2) : blank;
-  G.SubAccountName = OpenNameFile(account + kAccounts) ? ReadName(subAccount + 2) : blank;
+  G.SubAccountName = OpenNameFile(SubAccountNamesCode(account)) ? ReadName(NameRecord(subAccount)) : blank;
 }
 
 void LoadNameList(int code) {
-  if (code > kAccounts)
+  if (IsSubAccountNamesCode(code))
     G.NameListTitle = "CHECKING SUB-ACCOUNTS ";
-  else if (code == 0)
+  else if (code == kInvestAccountNamesCode)
     G.NameListTitle = "INVESTMENT ACC'TS ";
   else
     G.NameListTitle = "PURCHASE GROUPS ";
-  G.NameList.assign(kFirstName, std::string());
+  G.NameList.assign(kFirstNameRecord, std::string());
   if (!OpenNameFile(code)) return;
-  G.NameList = NamesOfOpenFile(code > kAccounts ? G.SubNameNext : G.GroupNext);
+  G.NameList = NamesOfOpenFile(G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext);
 }
 
 void LoadSubAccountNames(int account) {
-  G.SubAccountNames.assign(kFirstName, std::string());
-  if (!OpenNameFile(account + kAccounts)) return;
+  G.SubAccountNames.assign(kFirstNameRecord, std::string());
+  if (!OpenNameFile(SubAccountNamesCode(account))) return;
   G.SubAccountNames = NamesOfOpenFile(G.SubNameNext);
 }
 
 void ShowAccountList(int row) {
   const std::string blankRow = ui::Space(79);
-  ui::PrintAt(blankRow, row, 1, 0, 1);
+  ui::PrintAt(blankRow, row, 1, ui::kNormalColours);
   for (int k = 1; k <= kAccounts; ++k) {
     std::string text = "ACCOUNT #" + ui::Right(ui::Str(k), 2) + ": " +
                        G.AccountNames[static_cast<size_t>(k)] + ui::Space(6);
     int line = row + 1 + (k - 1) % 8;
     int column = k <= 8 ? 2 : 40;
-    ui::PrintAt(text, line, column, 0, 1);
+    ui::PrintAt(text, line, column, ui::kNormalColours);
   }
-  for (int r = row + 9; r <= 23; ++r) ui::PrintAt(blankRow, r, 1, 0, 1);
+  for (int r = row + 9; r <= 23; ++r) ui::PrintAt(blankRow, r, 1, ui::kNormalColours);
 }
 
 }  // namespace store

@@ -9,15 +9,20 @@
 // owner's name.
 #include <string>
 
+#include "store/records.h"
+
 namespace store {
 
-constexpr int kLastNameRecord = 257;
+constexpr int kLastNameRecord = NameRecord(kMaxNames);
 
 // Name file codes: 0 the investment accounts; 1..16 the purchase groups of
 // that account (-1..-16 the same); 17..32 the sub-accounts of account
 // code - 16. Opens the file on channel 1 (creating it when missing) and
 // sets G.GroupNext (codes 0..16) or G.SubNameNext (17..32) from record 1.
 bool OpenNameFile(int code);
+constexpr int kInvestAccountNamesCode = 0;
+constexpr int SubAccountNamesCode(int account) { return account + kAccounts; }
+constexpr bool IsSubAccountNamesCode(int code) { return code > kAccounts && code <= 2 * kAccounts; }
 // Names in the name file opened last (its next free record - 3).
 int NameCount();
 

@@ -10,6 +10,18 @@ namespace store {
 
 constexpr int kEntrySize = 64;
 constexpr int kNameSize = 20;
+
+// The program keeps 16 checking accounts, each with its own files.
+constexpr int kAccounts = 16;
+
+// Record 1 of a name file holds its next free record as text, record 2 a
+// spare name (the owner's, in the group file of account 1); name k is record
+// k + 2. A file holds at most 255 names.
+constexpr int kFirstNameRecord = 3;
+constexpr int kMaxNames = 255;
+constexpr int NameRecord(int name) { return name + kFirstNameRecord - 1; }
+// The names in a file whose next free record is `next`.
+constexpr int NamesBefore(int next) { return next - kFirstNameRecord; }
 using RecordBytes = std::array<uint8_t, kEntrySize>;
 
 // One transaction of the checking, unpaid-bills or investment file.

@@ -31,16 +31,16 @@ std::string Visible(const std::string& text) {
 void ShowResult(int row, const std::string& label, const std::string& text) {
   std::string line = label + "[" + Visible(text) + "]";
   line.resize(78, ' ');
-  ui::PrintAt(line, row, 2, 0, 1);
+  ui::PrintAt(line, row, 2, ui::kNormalColours);
 }
 
 void DrawSampleForm() {
-  ui::PrintAt("Name:", 6, 13, 0, 1);
-  ui::PrintAt("Code:", 6, 34, 0, 1);
-  ui::PrintAt("Remark:", 8, 11, 0, 1);
-  ui::PrintAt("Date:", 10, 13, 0, 1);
-  ui::PrintAt("/", 10, 23, 0, 1);
-  ui::PrintAt("/", 10, 27, 0, 1);
+  ui::PrintAt("Name:", 6, 13, ui::kNormalColours);
+  ui::PrintAt("Code:", 6, 34, ui::kNormalColours);
+  ui::PrintAt("Remark:", 8, 11, ui::kNormalColours);
+  ui::PrintAt("Date:", 10, 13, ui::kNormalColours);
+  ui::PrintAt("/", 10, 23, ui::kNormalColours);
+  ui::PrintAt("/", 10, 27, ui::kNormalColours);
 }
 
 void EditSampleForm() {
@@ -55,7 +55,7 @@ void EditSampleForm() {
 }
 
 void EditInMode(const std::string& templ, int row, const std::string& label) {
-  ui::PrintAt(label, row, 2, 0, 1);
+  ui::PrintAt(label, row, 2, ui::kNormalColours);
   int first = 2 + static_cast<int>(label.size());
   ui::SetSingleField(row, first, first + 9);
   int field = 1;

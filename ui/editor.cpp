@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "state/runstate.h"
+#include "store/records.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -18,8 +19,8 @@ namespace key = platform::scan;
 using state::FieldText;
 using state::G;
 
-constexpr int kStatusCol = 33;
-constexpr int kStatusWidth = 23;
+constexpr int kStatusCol = kStatusAreaCol;
+constexpr int kStatusWidth = kStatusAreaWidth;
 constexpr uint8_t kTypedBlank = 0;  // a blank typed in insert mode, kept through trimming
 const std::string kPressEnter = "    Press ENTER Key    ";
 constexpr std::string_view kDigitModeKeys = "+-/*=ACDEIMNQRSTVX";
@@ -56,7 +57,7 @@ std::string RawField(const Editor& e, int f) {
 // Redraws a field's text from its first column in (2, 1), blanking the rest
 // of the field.
 void RedrawField(const Editor& e, int f, const std::string& text) {
-  PrintAt(LSet(text, static_cast<size_t>(e.Width(f))), e.Row(f), e.First(f), 2, 1);
+  PrintAt(LSet(text, static_cast<size_t>(e.Width(f))), e.Row(f), e.First(f), kFieldColours);
 }
 
 void ColourField(const Editor& e, int f, uint8_t attr) {
@@ -64,7 +65,7 @@ void ColourField(const Editor& e, int f, uint8_t attr) {
 }
 
 void MarkCurrent(const Editor& e) { ColourField(e, e.field, AttributeOf(0, 7)); }
-void Unmark(const Editor& e, int f) { ColourField(e, f, SlotAttribute(2, 1)); }
+void Unmark(const Editor& e, int f) { ColourField(e, f, SlotAttribute(kFieldColours)); }
 
 void MakeCurrent(Editor& e, int f) {
   Unmark(e, e.field);
@@ -74,7 +75,7 @@ void MakeCurrent(Editor& e, int f) {
 }
 
 void ClearStatusArea(const Editor& e) {
-  PrintAt(std::string(kStatusWidth, e.fill), 25, kStatusCol, 2, 1);
+  PrintAt(std::string(kStatusWidth, e.fill), 25, kStatusCol, kFieldColours);
 }
 
 void PreviousFieldOnRow(Editor& e) {
@@ -156,9 +157,9 @@ void TypeCharacter(Editor& e, char key) {
     size_t pos = static_cast<size_t>(e.col - e.First(e.field));
     text.insert(pos, 1, key == ' ' ? static_cast<char>(kTypedBlank) : key);
     text = RTrim(text.substr(0, static_cast<size_t>(e.Width(e.field))));
-    PrintAt(text, e.Row(e.field), e.First(e.field), 2, 1);
+    PrintAt(text, e.Row(e.field), e.First(e.field), kFieldColours);
   } else {
-    PrintAt(std::string(1, key), e.Row(e.field), e.col, 2, 1);
+    PrintAt(std::string(1, key), e.Row(e.field), e.col, kFieldColours);
   }
   if (e.col < e.Last(e.field)) {
     ++e.col;
@@ -166,7 +167,7 @@ void TypeCharacter(Editor& e, char key) {
     MakeCurrent(e, e.field + 1);
   } else {
     platform::SetCursorVisible(false);
-    PrintAt(kPressEnter, 25, kStatusCol, 2, 1);
+    PrintAt(kPressEnter, 25, kStatusCol, kFieldColours);
     e.typing = false;
   }
 }
@@ -183,7 +184,7 @@ void Backspace(Editor& e) {
   } else {
     MakeCurrent(e, e.field - 1);
     e.col = e.Last(e.field);
-    PrintAt(" ", e.Row(e.field), e.col, 0, 1);
+    PrintAt(" ", e.Row(e.field), e.col, kNormalColours);
   }
 }
 
@@ -331,8 +332,8 @@ Mode ModeOf(const std::string& templ) {
 
 std::string AccountNameShown() {
   int account = CInt(Val(G.FileNumberText));
-  if (account > 16) account -= 16;
-  if (account < 1 || account > 16) return "";
+  if (account > store::kAccounts) account -= store::kAccounts;
+  if (account < 1 || account > store::kAccounts) return "";
   return G.AccountNames[static_cast<size_t>(account)];
 }
 
@@ -346,7 +347,7 @@ void ShowPrompt(Editor& e, const std::string& templ) {
   if (e.mode == kDigits || e.mode == kPaging) text = std::string(kStatusWidth, ' ');
   if (e.mode != kMenuKey && !Trim(text).empty()) text = "█▐│"_cp + text + "│▌█"_cp;
   CentreText(kStatusWidth, text);
-  if (e.mode != kSingleKey) PrintAt(text, 25, kStatusCol, 2, 1);
+  if (e.mode != kSingleKey) PrintAt(text, 25, kStatusCol, kFieldColours);
 }
 
 void ShowClock(Editor& e) {
@@ -354,7 +355,7 @@ void ShowClock(Editor& e) {
   std::string time = platform::SystemTime().substr(0, 5);
   int minute = CInt(Val(time.substr(3, 2)));
   if (minute == e.lastMinute) return;
-  PrintAt(time, 2, 64, 0, 1);
+  PrintAt(time, 2, 64, kNormalColours);
   e.lastMinute = minute;
 }
 
@@ -377,7 +378,7 @@ void EditForm(std::string& templ, int& field) {
   e.mode = ModeOf(templ);
   ShowInsertMode();
   ShowPrompt(e, templ);
-  G.ErrorState = 3;
+  G.ErrorState = state::kNoError;
   if (field < 1 || field > e.Count()) field = 1;
   e.field = field;
   MarkCurrent(e);
@@ -428,11 +429,13 @@ void SetSingleField(int row, int firstCol, int lastCol) {
   G.Layout.FieldLastCol[1] = static_cast<int16_t>(lastCol);
 }
 
+std::string BlankTemplate() { return std::string(kStatusWidth, ' '); }
+
 void RunForm(const std::string& tag) {
   LoadFieldLayout(tag);
   int start = G.Layout.FieldLastCol[1] - G.Layout.FieldFirstCol[1] + 1 == 8 ? 2 : 1;
   int field = start;
-  EditForm(std::string(kStatusWidth, ' '), field);
+  EditForm(BlankTemplate(), field);
   G.CurrentField = static_cast<int16_t>(field);
 }
 

@@ -19,6 +19,10 @@ inline const std::string kEnterKey = "\r";
 void EditForm(std::string& templ, int& field);
 inline void EditForm(std::string&& templ, int& field) { EditForm(templ, field); }
 
+// The template of a plain text form: blanks over the whole status area, so
+// no prompt is shown.
+std::string BlankTemplate();
+
 // Loads the layout stored under `tag` ("count,row,first,last,...").
 void LoadFieldLayout(const std::string& tag);
 // Loads a layout from a data line directly.
@@ -26,7 +30,7 @@ void LoadFieldLayoutLine(const std::string& line);
 // One ad-hoc field.
 void SetSingleField(int row, int firstCol, int lastCol);
 
-// LoadFieldLayout(tag) then EditForm with 23 blanks, starting in field 1
+// LoadFieldLayout(tag) then EditForm with BlankTemplate(), starting in field 1
 // (field 2 when field 1 is exactly 8 columns wide); the field where the form
 // was left stays in state::G.CurrentField.
 void RunForm(const std::string& tag);

@@ -77,15 +77,15 @@ void ShowBox(int number, int location, const ErrorMessage& message) {
   SaveScreen(0);
   platform::Tone(2000, 1);
   platform::Tone(1000, 1);
-  DrawWindow(6, 13, 26, 60, 3, 4);
+  DrawWindow(6, 13, 26, 60, kMessageColours);
   if (message.kind == ErrorMessage::Warning) {
-    PrintAt("■ ■ ■  Warning Message  ■ ■ ■"_cp, 7, 29, 3, 4);
+    PrintAt("■ ■ ■  Warning Message  ■ ■ ■"_cp, 7, 29, kMessageColours);
   } else {
-    PrintAt("■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■"_cp, 7, 28, 3, 4);
-    PrintAt("Error" + Str(number) + " in line" + Str(location), 9, 28, 3, 4);
+    PrintAt("■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■"_cp, 7, 28, kMessageColours);
+    PrintAt("Error" + Str(number) + " in line" + Str(location), 9, 28, kMessageColours);
   }
-  PrintAt(message.line1, 11, 28, 3, 4);
-  PrintAt(message.line2, 12, 28, 3, 4);
+  PrintAt(message.line1, 11, 28, kMessageColours);
+  PrintAt(message.line2, 12, 28, kMessageColours);
   PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
   RestoreScreen(0);
 }
@@ -107,10 +107,10 @@ ErrorMessage MessageFor(int number) {
 void ErrorHandler(int number, int location) {
   ErrorMessage message = MessageFor(number);
   switch (message.kind) {
-    case ErrorMessage::Error: state::G.ErrorState = 0; break;
-    case ErrorMessage::Silent: state::G.ErrorState = 1; break;
-    case ErrorMessage::Retry: state::G.ErrorState = 2; break;
-    case ErrorMessage::Warning: state::G.ErrorState = 1; break;
+    case ErrorMessage::Error: state::G.ErrorState = state::kErrorShown; break;
+    case ErrorMessage::Silent: state::G.ErrorState = state::kErrorSkipped; break;
+    case ErrorMessage::Retry: state::G.ErrorState = state::kErrorRetry; break;
+    case ErrorMessage::Warning: state::G.ErrorState = state::kErrorSkipped; break;
   }
   DoExtra(number);
   if (message.kind == ErrorMessage::Silent) return;
@@ -119,15 +119,15 @@ void ErrorHandler(int number, int location) {
 
 bool Guarded(Recovery recovery, const std::function<int()>& step, int location) {
   for (;;) {
-    state::G.ErrorState = 3;
+    state::G.ErrorState = state::kNoError;
     int number = step();
     if (number == 0) return true;
     ErrorHandler(number, location);
     if (recovery == Recovery::Command) {
-      if (state::G.ErrorState == 0) throw AbandonCommand{};
+      if (state::G.ErrorState == state::kErrorShown) throw AbandonCommand{};
       return false;
     }
-    if (state::G.ErrorState < 2) return false;
+    if (state::G.ErrorState != state::kErrorRetry) return false;
   }
 }
 
@@ -136,7 +136,7 @@ void RaiseError(int number, int location) {
   // raise count as an illegal operation.
   if (number < 1 || number > 255) number = 5;
   ErrorHandler(number, location);
-  if (state::G.ErrorState == 0) throw AbandonCommand{};
+  if (state::G.ErrorState == state::kErrorShown) throw AbandonCommand{};
 }
 
 }  // namespace ui

@@ -1,10 +1,8 @@
 #pragma once
 // The error handler: every failure of a file, the printer, a path or the
 // program's own checks comes here by its error number. It shows the message
-// box the number calls for and sets state::G.ErrorState:
-//   0 an error was shown, 1 skipped silently or a warning shown, 2 retry.
-// Code about to do something risky sets ErrorState to 3 first and treats any
-// value below 3 afterwards as a failure.
+// box the number calls for and sets state::G.ErrorState (kErrorShown,
+// kErrorSkipped or kErrorRetry, state/runstate.h).
 #include <functional>
 #include <string>
 
@@ -26,13 +24,13 @@ ErrorMessage MessageFor(int number);
 void ErrorHandler(int number, int location = 0);
 
 // How a group of routines recovers after the handler:
-//  Command: ErrorState 0 abandons the command (throws AbandonCommand);
+//  Command: kErrorShown abandons the command (throws AbandonCommand);
 //           otherwise the step is over and the command goes on.
-//  Routine: ErrorState 2 or more repeats the step; otherwise it goes on.
+//  Routine: kErrorRetry repeats the step; otherwise it goes on.
 enum class Recovery { Command, Routine };
 
 // Runs `step` (which returns 0 or an error number) under the handler with the
-// given recovery. Sets ErrorState to 3 before the first try. Returns true when
+// given recovery. Sets ErrorState to kNoError before each try. Returns true when
 // the step succeeded.
 bool Guarded(Recovery recovery, const std::function<int()>& step, int location = 0);
 

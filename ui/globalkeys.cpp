@@ -19,7 +19,7 @@ struct GlobalKey {
   Guard ignoredUnder;  // the key does nothing while this guard is set
   bool setsGuard;      // the pop-up runs with that guard set
   bool notInDigits;    // ignored in digit mode
-  bool dataOnly;       // only on checking or investment forms (NameListKind 1 or 2)
+  bool dataOnly;       // only on the checking or investment data forms
   bool notSingleKey;   // ignored when the template is exactly "!"
   PopUp popUp;
 };
@@ -59,7 +59,7 @@ bool MayOpen(const GlobalKey& row, bool digitMode, const std::string& templ) {
   if (row.notInDigits && digitMode) return false;
   if (row.notSingleKey && templ == "!") return false;
   int kind = state::G.NameListKind;
-  if (row.dataOnly && kind != 1 && kind != 2) return false;
+  if (row.dataOnly && kind != state::kGroupNames && kind != state::kInvestAccountNames) return false;
   return true;
 }
 

@@ -18,6 +18,8 @@ using state::G;
 
 const uint8_t kBackdropChar = static_cast<uint8_t>("░"_cp[0]);
 
+int SlotColour(int slot) { return G.ColourTable[static_cast<size_t>(slot)]; }
+
 struct FrameChars {
   uint8_t topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
 };
@@ -73,9 +75,8 @@ uint8_t AttributeOf(int fg, int bg) {
   return static_cast<uint8_t>(((fg & 16) * 8 + bg * 16 + (fg & 15)) & 0xFF);
 }
 
-uint8_t SlotAttribute(int fgSlot, int bgSlot) {
-  return AttributeOf(G.ColourTable[static_cast<size_t>(fgSlot)],
-                     G.ColourTable[static_cast<size_t>(bgSlot)]);
+uint8_t SlotAttribute(SlotPair slots) {
+  return AttributeOf(SlotColour(slots.fg), SlotColour(slots.bg));
 }
 
 void PrintAtColours(const std::string& text, int row, int col, int fg, int bg) {
@@ -90,15 +91,14 @@ void PrintAtColours(const std::string& text, int row, int col, int fg, int bg) {
   }
 }
 
-void PrintAt(const std::string& text, int row, int col, int fgSlot, int bgSlot) {
-  PrintAtColours(text, row, col, G.ColourTable[static_cast<size_t>(fgSlot)],
-                 G.ColourTable[static_cast<size_t>(bgSlot)]);
+void PrintAt(const std::string& text, int row, int col, SlotPair slots) {
+  PrintAtColours(text, row, col, SlotColour(slots.fg), SlotColour(slots.bg));
 }
 
 void PauseMessage(const std::string& text, int row) {
-  PrintAt(text, row, 1, 3, 4);
+  PrintAt(text, row, 1, kMessageColours);
   platform::WaitKey();
-  PrintAt(std::string(text.size(), ' '), row, 1, 0, 1);
+  PrintAt(std::string(text.size(), ' '), row, 1, kNormalColours);
 }
 
 void BoxDraw(int innerTop, int innerLeft, int innerBottom, int innerRight, int style, int fg,
@@ -136,16 +136,15 @@ void BoxDraw(int innerTop, int innerLeft, int innerBottom, int innerRight, int s
     DrawShadow(innerTop - 1, innerLeft - 1, innerBottom + 1, innerRight + 1, options.shadow);
 }
 
-void DrawWindow(int top, int bottom, int left, int right, int fgSlot, int bgSlot) {
+void DrawWindow(int top, int bottom, int left, int right, SlotPair slots) {
   BoxOptions options;
   options.shadow = -2;
-  BoxDraw(top + 1, left + 1, bottom - 1, right - 1, kDouble,
-          G.ColourTable[static_cast<size_t>(fgSlot)], G.ColourTable[static_cast<size_t>(bgSlot)],
-          options);
+  BoxDraw(top + 1, left + 1, bottom - 1, right - 1, kDouble, SlotColour(slots.fg),
+          SlotColour(slots.bg), options);
 }
 
-void Highlight(int top, int left, int bottom, int right, int fgSlot, int bgSlot) {
-  uint8_t attr = SlotAttribute(fgSlot, bgSlot);
+void Highlight(int top, int left, int bottom, int right, SlotPair slots) {
+  uint8_t attr = SlotAttribute(slots);
   for (int row = top; row <= bottom; ++row)
     for (int col = left; col <= right; ++col) platform::SetAttribute(row, col, attr);
 }
@@ -168,11 +167,11 @@ void PaintBackdrop(int flag) {
     RestoreScreen(5);
     return;
   }
-  platform::FillScreen(kBackdropChar, SlotAttribute(0, 1));
+  platform::FillScreen(kBackdropChar, SlotAttribute(kNormalColours));
   SaveScreen(5);
 }
 
-void ClearScreen() { platform::FillScreen(' ', SlotAttribute(0, 1)); }
+void ClearScreen() { platform::FillScreen(' ', SlotAttribute(kNormalColours)); }
 
 void DrawMainFrame(int& mode) {
   G.NameListHeaderDrawn = false;
@@ -185,21 +184,21 @@ void DrawMainFrame(int& mode) {
       ClearScreen();
     }
     const std::string bar = "═"_cp;
-    PrintAt("╔"_cp + Repeat(bar, 78) + "╗"_cp, 1, 1, 0, 1);
-    PrintAt("║"_cp + std::string(78, ' ') + "║"_cp, 2, 1, 0, 1);
-    PrintAt("╚"_cp + Repeat(bar, 78) + "╝"_cp, 3, 1, 0, 1);
-    PrintAt("╒═╤"_cp + Repeat(bar, 28) + "╤"_cp + Repeat(bar, 23) + "╤"_cp + Repeat(bar, 11) +
+    PrintAt("╔"_cp + Repeat(bar, 78) + "╗"_cp, 1, 1, kNormalColours);
+    PrintAt("║"_cp + std::string(78, ' ') + "║"_cp, 2, 1, kNormalColours);
+    PrintAt("╚"_cp + Repeat(bar, 78) + "╝"_cp, 3, 1, kNormalColours);
+    PrintAt("╒═╤"_cp + Repeat(bar, 28) + "╤"_cp + Repeat(bar, kStatusAreaWidth) + "╤"_cp + Repeat(bar, 11) +
                 "╤"_cp + Repeat(bar, 11) + "╕"_cp,
-            24, 1, 0, 1);
+            24, 1, kNormalColours);
     std::string path = G.DataPath;
     if (!path.empty() && path.back() == '/') path.pop_back();
     if (path.empty()) path = " ";
-    PrintAt("│ │"_cp + LSet(path, 28) + "│"_cp, 25, 1, 0, 1);
-    PrintAt(std::string(23, ' '), 25, 33, 0, 1);
-    PrintAt("│Esc to Quit│F1 FOR HELP│"_cp, 25, 56, 0, 1);
+    PrintAt("│ │"_cp + LSet(path, 28) + "│"_cp, 25, 1, kNormalColours);
+    PrintAt(std::string(kStatusAreaWidth, ' '), 25, kStatusAreaCol, kNormalColours);
+    PrintAt("│Esc to Quit│F1 FOR HELP│"_cp, 25, 56, kNormalColours);
     ShowInsertMode();
   }
-  platform::SetBorderColour(G.ColourTable[5]);
+  platform::SetBorderColour(SlotColour(kBorderSlot));
   G.LastFrameMode = static_cast<int16_t>(mode);
 
   std::string date;
@@ -207,7 +206,7 @@ void DrawMainFrame(int& mode) {
   FormatDate(date, style);
   PrintAt(LSet(G.ScreenTitle, 21) + std::string(4, ' ') + LSet(G.Banner, 39) +
               std::string(4, ' ') + LSet(date, 8),
-          2, 3, 0, 1);
+          2, 3, kNormalColours);
   platform::SetCursorVisible(false);
   G.Banner = "■■■■■■■■ Pennwise  7 ■■■■■■■■"_cp;
 }
@@ -233,7 +232,7 @@ std::string ReadFieldFromScreen(int field) {
 
 void ShowInsertMode() {
   platform::SetCursorShape(G.InsertMode == 1 ? 1 : 6, 7);
-  if (G.StatusLineOn) PrintAt(G.InsertMode == 1 ? "I" : "O", 25, 2, 0, 1);
+  if (G.StatusLineOn) PrintAt(G.InsertMode == 1 ? "I" : "O", 25, 2, kNormalColours);
 }
 
 }  // namespace ui

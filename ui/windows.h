@@ -7,14 +7,37 @@
 
 namespace ui {
 
+// A foreground and a background slot of the colour table. Every screen
+// routine takes slots, never raw colours, so the user's colour settings
+// reach every screen.
+struct SlotPair {
+  int fg;
+  int bg;
+};
+constexpr SlotPair kNormalColours{0, 1};      // text, frames, title box, backdrop
+constexpr SlotPair kFieldColours{2, 1};       // field text being edited, status-area prompts
+constexpr SlotPair kMessageColours{3, 4};     // message and error boxes, PauseMessage
+constexpr SlotPair kCalculatorColours{6, 7};  // calculator and help viewer
+constexpr SlotPair kHighlightColours{9, 10};  // menu selection, "Loading Module" box
+constexpr int kBorderSlot = 5;                // the screen border's colour
+
+// The status row's free area (row 25, columns 33..55), where the field
+// editor shows its prompts and messages.
+constexpr int kStatusAreaCol = 33;
+constexpr int kStatusAreaWidth = 23;
+
 // Attribute byte of a pair of colour numbers: blink from fg bit 4.
 uint8_t AttributeOf(int fg, int bg);
 // Attribute of a pair of colour-table slots.
-uint8_t SlotAttribute(int fgSlot, int bgSlot);
+uint8_t SlotAttribute(SlotPair slots);
 
 // Writes CP437 `text` at (row, col) in the slot pair; text longer than the
 // row continues on the next row.
-void PrintAt(const std::string& text, int row, int col, int fgSlot, int bgSlot);
+void PrintAt(const std::string& text, int row, int col, SlotPair slots);
+// The same with the two slot numbers given apart.
+inline void PrintAt(const std::string& text, int row, int col, int fgSlot, int bgSlot) {
+  PrintAt(text, row, col, SlotPair{fgSlot, bgSlot});
+}
 // The same with raw colour numbers (the field highlight is 0 on 7).
 void PrintAtColours(const std::string& text, int row, int col, int fg, int bg);
 
@@ -36,10 +59,16 @@ void BoxDraw(int innerTop, int innerLeft, int innerBottom, int innerRight, int s
              int bg, const BoxOptions& options = {});
 // Double-line box whose frame lies exactly on rows top..bottom and columns
 // left..right, in the slot pair, with a dark shadow.
-void DrawWindow(int top, int bottom, int left, int right, int fgSlot, int bgSlot);
+void DrawWindow(int top, int bottom, int left, int right, SlotPair slots);
+inline void DrawWindow(int top, int bottom, int left, int right, int fgSlot, int bgSlot) {
+  DrawWindow(top, bottom, left, right, SlotPair{fgSlot, bgSlot});
+}
 
 // Recolours a rectangle; characters stay.
-void Highlight(int top, int left, int bottom, int right, int fgSlot, int bgSlot);
+void Highlight(int top, int left, int bottom, int right, SlotPair slots);
+inline void Highlight(int top, int left, int bottom, int right, int fgSlot, int bgSlot) {
+  Highlight(top, left, bottom, right, SlotPair{fgSlot, bgSlot});
+}
 
 void SaveScreen(int slot);
 void RestoreScreen(int slot);

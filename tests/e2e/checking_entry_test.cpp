@@ -260,9 +260,9 @@ TEST_F(CheckingEntryTest, ScreenShowsTheFormAndTheStateOfTheSubAccount) {
   EXPECT_EQ(ScreenText(15, 5, 12), "  1 Food");
   EXPECT_EQ(ScreenText(17, 5, 14), "  3 Salary");  // a deposit group, without its caret
 
-  EXPECT_EQ(platform::AttributeAt(7, 3), ui::SlotAttribute(2, 1));    // C of Check
-  EXPECT_EQ(platform::AttributeAt(11, 8), ui::SlotAttribute(2, 1));   // P of cash Purchase
-  EXPECT_EQ(platform::AttributeAt(11, 62), ui::SlotAttribute(3, 4));  // warning colours
+  EXPECT_EQ(platform::AttributeAt(7, 3), ui::SlotAttribute(ui::kFieldColours));    // C of Check
+  EXPECT_EQ(platform::AttributeAt(11, 8), ui::SlotAttribute(ui::kFieldColours));   // P of cash Purchase
+  EXPECT_EQ(platform::AttributeAt(11, 62), ui::SlotAttribute(ui::kMessageColours));  // warning colours
   EXPECT_EQ(platform::GetCursor().row, 5);
   EXPECT_EQ(platform::GetCursor().col, 17);
 

@@ -24,7 +24,7 @@ void PrepareForm(const std::string& keys, const std::string& layout,
   ui::LoadFieldLayoutLine(layout);
   for (size_t i = 0; i < values.size(); ++i) {
     auto f = i + 1;
-    ui::PrintAt(values[i], G.Layout.FieldRow[f], G.Layout.FieldFirstCol[f], 2, 1);
+    ui::PrintAt(values[i], G.Layout.FieldRow[f], G.Layout.FieldFirstCol[f], ui::kFieldColours);
   }
 }
 
@@ -114,7 +114,7 @@ TEST(EditForm, EscReturnsMarkerAndLeavesOtherTextsAlone) {
   Edit();
   EXPECT_EQ(FieldText(1), ui::kEscResult);
   EXPECT_EQ(FieldText(2), "before");
-  EXPECT_EQ(platform::GetCell(5, 10).attr, ui::SlotAttribute(2, 1));
+  EXPECT_EQ(platform::GetCell(5, 10).attr, ui::SlotAttribute(ui::kFieldColours));
 }
 
 TEST(EditForm, VerticalSearchTakesOverlappingFieldOnNearestRow) {
@@ -212,7 +212,7 @@ TEST(EditForm, StatusAreaShowsFramedPromptThenClears) {
   RunUntilKeysEnd([] { Edit("BAD DATE"); });
   // 14 characters centred in 23: four blanks before, four after, one left over.
   EXPECT_EQ(ScreenText(25, 33, 55), "    █▐│BAD DATE│▌█     ");
-  EXPECT_EQ(platform::GetCell(25, 40).attr, ui::SlotAttribute(2, 1));
+  EXPECT_EQ(platform::GetCell(25, 40).attr, ui::SlotAttribute(ui::kFieldColours));
 
   PrepareForm("x", " 1,5,10,12");
   RunUntilKeysEnd([] { Edit("BAD DATE"); });
@@ -233,7 +233,7 @@ TEST(EditForm, MenuModeShowsAccountName) {
 TEST(EditForm, CurrentFieldIsHighlightedBlackOnWhite) {
   PrepareForm("{Enter}", " 2,5,10,12,6,10,12");
   RunUntilKeysEnd([] { Edit(); });
-  EXPECT_EQ(platform::GetCell(5, 10).attr, ui::SlotAttribute(2, 1));
+  EXPECT_EQ(platform::GetCell(5, 10).attr, ui::SlotAttribute(ui::kFieldColours));
   EXPECT_EQ(platform::GetCell(6, 10).attr, 0x70);
 }
 

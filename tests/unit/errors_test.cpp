@@ -94,7 +94,7 @@ TEST_F(ErrorHandlerTest, WarningBoxShowsTitleAndLines) {
   EXPECT_EQ(ScreenAt(9, 28, 20), std::string(20, ' '));  // no error line on warnings
   EXPECT_EQ(ScreenAt(6, 26, 1), "╔"_cp);
   EXPECT_EQ(ScreenAt(13, 60, 1), "╝"_cp);
-  EXPECT_EQ(platform::AttributeAt(11, 28), ui::SlotAttribute(3, 4));
+  EXPECT_EQ(platform::AttributeAt(11, 28), ui::SlotAttribute(ui::kMessageColours));
   EXPECT_NE(platform::ScreenLine(25).find("PRESS ANY KEY TO CONTINUE"), std::string::npos);
 }
 
@@ -114,7 +114,7 @@ TEST_F(ErrorHandlerTest, ErrorBoxShowsNumberAndLocation) {
 
 TEST_F(ErrorHandlerTest, BoxSoundsTwoTonesAndRestoresTheScreen) {
   platform::StartHeadless("{Enter}");
-  ui::PrintAt("underneath the box", 9, 30, 0, 1);
+  ui::PrintAt("underneath the box", 9, 30, ui::kNormalColours);
   std::string before = platform::ScreenText();
   ui::ErrorHandler(61);
   EXPECT_EQ(platform::ScreenText(), before);

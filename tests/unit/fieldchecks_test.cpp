@@ -35,7 +35,7 @@ void PrepareForm(const std::string& keys, const std::vector<std::string>& values
   for (size_t i = 1; i <= values.size(); ++i) {
     std::string text = values[i - 1];
     text.resize(10, ' ');
-    ui::PrintAt(text, static_cast<int>(2 + i), 10, 2, 1);
+    ui::PrintAt(text, static_cast<int>(2 + i), 10, ui::kFieldColours);
     FieldText(static_cast<int>(i)) = text;
   }
 }
@@ -402,8 +402,8 @@ TEST(NamePickList, ThirtyNamesFromRow15PageWithF3) {
   EXPECT_EQ(ScreenText(23, 6, 22), "Press F3 for more");
   // A deposit group shows without its caret, in the message colours.
   EXPECT_EQ(ScreenText(17, 5, 15), "  3 SALARY ");
-  EXPECT_EQ(platform::GetCell(17, 9).attr, ui::SlotAttribute(3, 4));
-  EXPECT_EQ(platform::GetCell(16, 9).attr, ui::SlotAttribute(0, 1));
+  EXPECT_EQ(platform::GetCell(17, 9).attr, ui::SlotAttribute(ui::kMessageColours));
+  EXPECT_EQ(platform::GetCell(16, 9).attr, ui::SlotAttribute(ui::kNormalColours));
 
   PressInForm("{F3}", std::string(23, ' '));
   EXPECT_EQ(ScreenText(15, 5, 15), " 25 GROUP25");
@@ -450,7 +450,7 @@ TEST(NamePickList, EmptyListAsksForNamesAndF3DoesNothing) {
 
   checking::NamePickList(15, 1);
   EXPECT_EQ(ScreenText(14, 20, 63), "Enter PURCHASE GROUPS prior to entering data");
-  EXPECT_EQ(platform::GetCell(14, 20).attr, ui::SlotAttribute(3, 4));
+  EXPECT_EQ(platform::GetCell(14, 20).attr, ui::SlotAttribute(ui::kMessageColours));
   checking::NamePickList(0, 99);
   EXPECT_EQ(ui::Trim(ScreenText(15, 1, 80)), "");
   EXPECT_EQ(ui::Trim(ScreenText(23, 1, 80)), "");
@@ -525,15 +525,15 @@ TEST(FieldChecks, BlankDeletedRecordKeepsKindAndLinks) {
 TEST(FieldChecks, OutOfOrderWarningWaitsThenRestores) {
   StartWithKeys("");
   ui::ClearScreen();
-  ui::PrintAt("underneath", 9, 20, 0, 1);
+  ui::PrintAt("underneath", 9, 20, ui::kNormalColours);
   EXPECT_FALSE(RunUntilKeysEnd([] { checking::OutOfOrderWarning(); }));
   EXPECT_EQ(ScreenText(9, 17, 47), "RECORDS ARE OUT OF ORDER. SORT!");
   EXPECT_EQ(ScreenText(7, 15, 16), "╔═");
-  EXPECT_EQ(platform::GetCell(9, 17).attr, ui::SlotAttribute(3, 4));
+  EXPECT_EQ(platform::GetCell(9, 17).attr, ui::SlotAttribute(ui::kMessageColours));
 
   StartWithKeys("x");
   ui::ClearScreen();
-  ui::PrintAt("underneath", 9, 20, 0, 1);
+  ui::PrintAt("underneath", 9, 20, ui::kNormalColours);
   checking::OutOfOrderWarning();
   EXPECT_EQ(ScreenText(9, 17, 30), "   underneath ");
   EXPECT_EQ(ScreenText(7, 15, 16), "  ");
@@ -547,7 +547,7 @@ TEST(FieldChecks, ShowFormLabelsUsesOnlyTheCountedTriples) {
   EXPECT_EQ(ScreenText(7, 3, 3), "C");
   EXPECT_EQ(ScreenText(11, 8, 8), "P");
   EXPECT_EQ(ScreenText(11, 17, 17), "O");
-  EXPECT_EQ(platform::GetCell(7, 18).attr, ui::SlotAttribute(2, 1));
+  EXPECT_EQ(platform::GetCell(7, 18).attr, ui::SlotAttribute(ui::kFieldColours));
 
   ui::ClearScreen();
   checking::ShowFormLabels(" 2,7,3,C,8,3,D,9,3,W");

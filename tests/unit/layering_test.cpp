@@ -1,6 +1,6 @@
 // The layers of the program, lowest first, and the rule that an include
 // never points upwards: platform < basic helpers < record layouts < run
-// state < ui < store < commands < frame. Within the commands' folders one
+// state < ui < store < commands < frame < companion programs. Within the commands' folders one
 // module (a .cpp with its .h) may use another, but never in a circle.
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ int LayerOf(const std::string& path) {
   for (const char* folder : {"checking/", "reconcile/", "invest/", "names/", "reports/"})
     if (in(folder)) return 6;
   if (in("frame/")) return 7;
+  if (in("utilities/") || in("setup/")) return 8;
   return -1;
 }
 

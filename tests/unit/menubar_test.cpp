@@ -28,8 +28,8 @@ bool RunMenu(const std::string& letter, const std::string& keys) {
   return testing_support::RunUntilKeysEnd([] { frame::MenuBar("", 0); });
 }
 
-uint8_t Lit() { return ui::SlotAttribute(9, 10); }
-uint8_t Plain() { return ui::SlotAttribute(0, 1); }
+uint8_t Lit() { return ui::SlotAttribute(ui::kHighlightColours); }
+uint8_t Plain() { return ui::SlotAttribute(ui::kNormalColours); }
 uint8_t AttrAt(int row, int col) { return platform::GetCell(row, col).attr; }
 
 // True when every cell of the rectangle shows the backdrop in (0, 1).
@@ -340,8 +340,8 @@ TEST(MenuBar, BillReminderWindow) {
     EXPECT_EQ(ScreenText(17, 79, 79), "╗");
     EXPECT_EQ(ScreenText(18, c.left, 79), "║" + shown + "║");
     EXPECT_EQ(ScreenText(19, 79, 79), "╝");
-    EXPECT_EQ(AttrAt(18, c.left + 1), ui::SlotAttribute(3, 4));
-    EXPECT_EQ(AttrAt(18, 78), ui::SlotAttribute(3, 4));
+    EXPECT_EQ(AttrAt(18, c.left + 1), ui::SlotAttribute(ui::kMessageColours));
+    EXPECT_EQ(AttrAt(18, 78), ui::SlotAttribute(ui::kMessageColours));
   }
 }
 

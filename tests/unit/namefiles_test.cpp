@@ -211,7 +211,7 @@ TEST_F(NameFilesTest, WriteAccountNamesRewritesTheFileWhole) {
 TEST_F(NameFilesTest, AccountListInTwoColumns) {
   store::LoadAccountNames(1);
   G.AccountNames[1] = AccountName("Home");
-  for (int row = 1; row <= 25; ++row) ui::PrintAt(std::string(80, 'x'), row, 1, 0, 1);
+  for (int row = 1; row <= 25; ++row) ui::PrintAt(std::string(80, 'x'), row, 1, ui::kNormalColours);
   store::ShowAccountList(7);
   auto line = [](int row) { return platform::ScreenLine(row); };
   EXPECT_EQ(line(6), std::string(80, 'x'));

@@ -17,12 +17,12 @@ TEST(Attributes, BuiltFromColourPair) {
   EXPECT_EQ(ui::AttributeOf(0, 7), 0x70);
   EXPECT_EQ(ui::AttributeOf(20, 4), 0xC4);  // 16 + 4: blinking red on red
   StartWithKeys("");
-  EXPECT_EQ(ui::SlotAttribute(3, 4), ui::AttributeOf(4, 7));  // default slots 3=4, 4=7
+  EXPECT_EQ(ui::SlotAttribute(ui::kMessageColours), ui::AttributeOf(4, 7));  // default slots 3=4, 4=7
 }
 
 TEST(PrintAt, WritesInSlotColoursAndWrapsPastColumn80) {
   StartWithKeys("");
-  ui::PrintAt("abcd", 3, 79, 0, 1);
+  ui::PrintAt("abcd", 3, 79, ui::kNormalColours);
   EXPECT_EQ(ScreenText(3, 79, 80), "ab");
   EXPECT_EQ(ScreenText(4, 1, 2), "cd");
   EXPECT_EQ(platform::GetCell(4, 2).attr, ui::AttributeOf(15, 1));
@@ -91,10 +91,10 @@ TEST(BoxDraw, TitleColourRewritesTheTitleText) {
 
 TEST(BoxDraw, ShadowFallsLeftAndBelow) {
   StartWithKeys("");
-  ui::PrintAt(std::string(80, 'x'), 10, 1, 0, 1);
-  ui::PrintAt(std::string(80, 'x'), 8, 1, 0, 1);
+  ui::PrintAt(std::string(80, 'x'), 10, 1, ui::kNormalColours);
+  ui::PrintAt(std::string(80, 'x'), 8, 1, ui::kNormalColours);
   // Frame rows 7..9, columns 20..30; dark shadow.
-  ui::DrawWindow(7, 9, 20, 30, 0, 1);
+  ui::DrawWindow(7, 9, 20, 30, ui::kNormalColours);
   EXPECT_EQ(platform::GetCell(8, 18).attr, 0x08);
   EXPECT_EQ(platform::GetCell(8, 19).attr, 0x08);
   EXPECT_EQ(platform::GetCell(8, 18).ch, 'x');  // characters stay
@@ -122,29 +122,29 @@ TEST(BoxDraw, OpeningEffectEndsAtFullSize) {
 
 TEST(Highlight, ChangesOnlyAttributes) {
   StartWithKeys("");
-  ui::PrintAt("hello", 5, 1, 0, 1);
-  ui::Highlight(5, 2, 5, 3, 9, 10);
+  ui::PrintAt("hello", 5, 1, ui::kNormalColours);
+  ui::Highlight(5, 2, 5, 3, ui::kHighlightColours);
   EXPECT_EQ(ScreenText(5, 1, 5), "hello");
-  EXPECT_EQ(platform::GetCell(5, 2).attr, ui::SlotAttribute(9, 10));
-  EXPECT_EQ(platform::GetCell(5, 4).attr, ui::SlotAttribute(0, 1));
+  EXPECT_EQ(platform::GetCell(5, 2).attr, ui::SlotAttribute(ui::kHighlightColours));
+  EXPECT_EQ(platform::GetCell(5, 4).attr, ui::SlotAttribute(ui::kNormalColours));
 }
 
 TEST(ScreenSlots, RestoreBringsBackAndReleasesExceptBackdrop) {
   StartWithKeys("");
-  ui::PrintAt("before", 1, 1, 0, 1);
+  ui::PrintAt("before", 1, 1, ui::kNormalColours);
   ui::SaveScreen(2);
-  ui::PrintAt("after ", 1, 1, 0, 1);
+  ui::PrintAt("after ", 1, 1, ui::kNormalColours);
   ui::RestoreScreen(2);
   EXPECT_EQ(ScreenText(1, 1, 6), "before");
-  ui::PrintAt("again ", 1, 1, 0, 1);
+  ui::PrintAt("again ", 1, 1, ui::kNormalColours);
   ui::RestoreScreen(2);  // released: nothing happens
   EXPECT_EQ(ScreenText(1, 1, 6), "again ");
 
   ui::PaintBackdrop(1);
-  ui::PrintAt("x", 1, 1, 0, 1);
+  ui::PrintAt("x", 1, 1, ui::kNormalColours);
   ui::PaintBackdrop(0);
   EXPECT_EQ(ScreenText(1, 1, 3), "░░░");
-  ui::PrintAt("x", 1, 1, 0, 1);
+  ui::PrintAt("x", 1, 1, ui::kNormalColours);
   ui::PaintBackdrop(0);  // slot 5 stays
   EXPECT_EQ(ScreenText(1, 1, 1), "░");
 }
@@ -188,7 +188,7 @@ TEST(DrawMainFrame, RedrawsOnlyTitleRowWhenModesShareABit) {
   StartWithKeys("");
   int mode = 1;
   ui::DrawMainFrame(mode);
-  ui::PrintAt("kept", 10, 10, 0, 1);
+  ui::PrintAt("kept", 10, 10, ui::kNormalColours);
   G.Banner = "Custom"_cp;
   mode = 1;
   ui::DrawMainFrame(mode);
@@ -222,8 +222,8 @@ TEST(ReadFieldFromScreen, KeepsTrailingBlanksAndReadsZeroAsBlank) {
   StartWithKeys("");
   ui::ClearScreen();
   platform::PutCell(5, 11, 0, 0x1F);
-  ui::PrintAt("a", 5, 10, 0, 1);
-  ui::PrintAt("b", 5, 12, 0, 1);
+  ui::PrintAt("a", 5, 10, ui::kNormalColours);
+  ui::PrintAt("b", 5, 12, ui::kNormalColours);
   G.Layout.FieldRow[1] = 5;
   G.Layout.FieldFirstCol[1] = 10;
   G.Layout.FieldLastCol[1] = 14;
