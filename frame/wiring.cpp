@@ -30,6 +30,7 @@ void WireGlobalKeys() {
 }  // namespace
 
 void ResetProgram() {
+  platform::IgnoreFileSizeSignal();
   store::CloseAllFiles();
   platform::InjectFileFault(0, 0, 0);
   state::ResetRunState();

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string_view>
 #include <vector>
 
@@ -223,7 +225,7 @@ int SyncFile(FileHandle handle) {
   return ::fsync(fd) == 0 ? 0 : ErrorNumberFor(errno);
 }
 
-int ReadTextFile(const std::string& path, std::string& contents) {
+int ReadTextFile(const std::string& path, std::string& contents, size_t limit) {
   contents.clear();
   if (int injected = TakeFault()) return injected;
   std::string actual = ResolveCase(path);
@@ -236,13 +238,20 @@ int ReadTextFile(const std::string& path, std::string& contents) {
   } else if (S_ISDIR(info.st_mode)) {
     e = EISDIR;
   } else {
+    // One byte beyond the limit tells a file that fills it from a longer one.
     char block[4096];
-    for (;;) {
-      ssize_t done = ::read(fd, block, sizeof block);
+    while (contents.size() <= limit) {
+      size_t wanted = std::min(sizeof block, limit + 1 - contents.size());
+      ssize_t done = ::read(fd, block, wanted);
       if (done < 0 && errno == EINTR) continue;
       if (done < 0) e = errno;
       if (done <= 0) break;
       contents.append(block, static_cast<size_t>(done));
+    }
+    if (contents.size() > limit) {
+      contents.resize(limit);
+      size_t lastLineEnd = contents.find_last_of('\n');
+      if (lastLineEnd != std::string::npos) contents.resize(lastLineEnd + 1);
     }
   }
   ::close(fd);
@@ -317,6 +326,13 @@ std::string ResolveCase(const std::string& path) {
   }
   ::closedir(listing);
   return found.empty() ? path : dir + found;
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void InjectFileFault(int errorNumber, int skip, int count) {

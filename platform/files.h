@@ -44,8 +44,12 @@ int FileLength(FileHandle handle, int64_t& length);
 // Flushes to the disk.
 int SyncFile(FileHandle handle);
 
-// Whole small text files (configuration, account names).
-int ReadTextFile(const std::string& path, std::string& contents);
+// Small text files (configuration, account names, report macros). Their
+// layouts hold a few lines, so at most `limit` bytes are read: a file longer
+// than that is taken up to its last whole line within the limit, and the
+// rest counts as absent.
+constexpr size_t kTextFileLimit = 8192;
+int ReadTextFile(const std::string& path, std::string& contents, size_t limit = kTextFileLimit);
 // Writes a new file beside the old one, flushes it and renames it over the
 // old one, so a failure never leaves a half-written file.
 int WriteTextFileAtomic(const std::string& path, const std::string& contents);
@@ -59,6 +63,10 @@ bool DirectoryExists(const std::string& path);
 // without regard to case, or `path` itself when there is none (or several
 // equal candidates and an exact match).
 std::string ResolveCase(const std::string& path);
+
+// A write past the process's file-size limit fails with disk full instead
+// of the signal that would end the program in the middle of a record.
+void IgnoreFileSizeSignal();
 
 // Test hook: the next `count` file operations (open, read, write, length,
 // sync, text read/write, delete, rename) after `skip` successful ones fail

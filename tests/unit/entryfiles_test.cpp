@@ -1,7 +1,11 @@
 #include "store/entryfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "frame/wiring.h"
 #include "ui/basic.h"
 
 #include <bit>
@@ -238,6 +242,36 @@ TEST_F(EntryFilesTest, DiskFullOnWriteEntryLeavesNoHalfRecord) {
   Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
   EXPECT_EQ(file.size(), 192u);
   EXPECT_EQ(RecordOf(file, 3), testdata::CheckRecordBytes());
+}
+
+TEST_F(EntryFilesTest, WritePastTheFileSizeLimitIsDiskFullNotTheEnd) {
+  Bytes file(192, 0);
+  PutRecord(file, 3, testdata::CheckRecordBytes());
+  WriteFileBytes(Path("7CHECK1.DAT"), file);
+  const std::string dataPath = DataPath();
+  // In a child process, so that a write that kills it cannot take the tests
+  // with it. The limit lets 8 bytes of the next record through.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    frame::ResetProgram();
+    platform::StartHeadless("{Enter}");
+    G.DataPath = dataPath;
+    if (!store::OpenEntryFile(1, 1)) _exit(2);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    G.Record = CheckRecord();
+    bool written = store::WriteEntry();
+    bool shown = platform::KeysLeft() == 0 && G.ErrorState == 0;
+    _exit(!written && shown && G.NextRecord == 4 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), file);  // no fragment left behind
 }
 
 TEST_F(EntryFilesTest, WritingAfterAFailedOpenIsReported) {
