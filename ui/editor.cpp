@@ -248,7 +248,7 @@ Outcome PagingKey(Editor& e, int code) {
 
 Outcome ExtendedKey(Editor& e, int code) {
   if (IsGlobalKey(code)) {
-    DispatchGlobalKey(code, e.mode == kDigits, e.templ);
+    DispatchGlobalKey({code, e.mode == kDigits, e.templ, e.field, e.col});
     if (code == key::F10) {
       e.col = e.First(e.field);
       e.typing = true;

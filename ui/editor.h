@@ -4,6 +4,8 @@
 // screen and are read back into FieldText(1..FieldCount) at the finish.
 #include <string>
 
+#include "ui/globalkeys.h"
+
 namespace ui {
 
 // Results in FieldText(1) (and FieldText(2) in digit mode).
@@ -39,8 +41,7 @@ void RunForm(const std::string& tag);
 std::string ReadKey(int row, int col);
 
 // The global function keys (F1..F6, Shift-F7, F8, F10) arrive here from
-// EditForm, which then goes on editing. `digitMode` is true in mode 3,
-// `templ` is the form's template.
-void DispatchGlobalKey(int scanCode, bool digitMode, const std::string& templ);
+// EditForm (ui/globalkeys.cpp), which then goes on editing.
+void DispatchGlobalKey(const GlobalKeyContext& context);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/globalkeys.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "state/runstate.h"
@@ -53,15 +54,53 @@ bool* GuardFlag(Guard guard) {
   return nullptr;
 }
 
-bool MayOpen(const GlobalKey& row, bool digitMode, const std::string& templ) {
+bool MayOpen(const GlobalKey& row, const GlobalKeyContext& context) {
   bool* guard = GuardFlag(row.ignoredUnder);
   if (guard != nullptr && *guard) return false;
-  if (row.notInDigits && digitMode) return false;
-  if (row.notSingleKey && templ == "!") return false;
+  if (row.notInDigits && context.digitMode) return false;
+  if (row.notSingleKey && context.templ == "!") return false;
   int kind = state::G.NameListKind;
   if (row.dataOnly && kind != state::kGroupNames && kind != state::kInvestAccountNames) return false;
   return true;
 }
+
+// The form under the pop-ups now running, innermost last.
+struct SavedForm {
+  GlobalKeyContext context;
+  state::FieldLayout layout;
+  int16_t currentField;
+  bool nameListShown;
+  bool nameListHeaderDrawn;
+};
+std::vector<SavedForm> openForms;
+
+// Keeps the form as it is for the length of one pop-up and puts it back
+// however the pop-up ends.
+class FormKeeper {
+ public:
+  explicit FormKeeper(const GlobalKeyContext& context) {
+    const auto& g = state::G;
+    openForms.push_back({context, g.Layout, g.CurrentField, g.NameListShown, g.NameListHeaderDrawn});
+  }
+  ~FormKeeper() {
+    auto& g = state::G;
+    const SavedForm& saved = openForms.back();
+    g.Layout = saved.layout;
+    g.CurrentField = saved.currentField;
+    g.NameListShown = saved.nameListShown;
+    g.NameListHeaderDrawn = saved.nameListHeaderDrawn;
+    openForms.pop_back();
+  }
+  FormKeeper(const FormKeeper&) = delete;
+  FormKeeper& operator=(const FormKeeper&) = delete;
+};
+
+const SavedForm& Innermost() {
+  static const SavedForm none{};
+  return openForms.empty() ? none : openForms.back();
+}
+
+size_t FieldIndex() { return static_cast<size_t>(Innermost().context.field); }
 
 // Runs the pop-up with its guard set, clearing the guard however it ends.
 void RunGuarded(const GlobalKey& row) {
@@ -90,10 +129,16 @@ void ClearGlobalKeyPopUps() {
   for (GlobalKey& row : keys) row.popUp = nullptr;
 }
 
+const GlobalKeyContext& GlobalKeyForm() { return Innermost().context; }
+int GlobalKeyFieldRow() { return Innermost().layout.FieldRow[FieldIndex()]; }
+int GlobalKeyFieldFirstCol() { return Innermost().layout.FieldFirstCol[FieldIndex()]; }
+int GlobalKeyFieldLastCol() { return Innermost().layout.FieldLastCol[FieldIndex()]; }
+
 // The one place the global function keys arrive from every form.
-void DispatchGlobalKey(int scanCode, bool digitMode, const std::string& templ) {
-  const GlobalKey* row = FindKey(scanCode);
-  if (row == nullptr || row->popUp == nullptr || !MayOpen(*row, digitMode, templ)) return;
+void DispatchGlobalKey(const GlobalKeyContext& context) {
+  const GlobalKey* row = FindKey(context.scanCode);
+  if (row == nullptr || row->popUp == nullptr || !MayOpen(*row, context)) return;
+  FormKeeper keeper(context);
   RunGuarded(*row);
 }
 

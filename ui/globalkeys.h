@@ -2,10 +2,26 @@
 // The global function keys work on every form: EditForm hands them to
 // DispatchGlobalKey (ui/editor.h). The table of keys lives here, one row per
 // key with the guard that says when the key may open its pop-up. The pop-ups
-// themselves mostly belong to the commands above this layer; start-up hands
-// them in with SetGlobalKeyPopUp, so that nothing in ui/ calls upwards.
+// are handed in at start-up with SetGlobalKeyPopUp (frame/wiring.cpp), so
+// that the ones belonging to the commands above this layer need no upward
+// call from here.
+//
+// Every pop-up runs inside a frame that keeps the form it was opened over:
+// the field layout with its texts, the current field and the name-list
+// flags are saved before it and put back after it, for each call, so a
+// pop-up opened inside another (F2 inside F8) leaves both forms whole.
+#include <string>
 
 namespace ui {
+
+// The form a global key was pressed in.
+struct GlobalKeyContext {
+  int scanCode = 0;
+  bool digitMode = false;  // mode 3 of the editor (template "#")
+  std::string templ;       // the form's template
+  int field = 1;           // the field the cursor was in
+  int col = 1;             // the cursor's column
+};
 
 using PopUp = void (*)();
 
@@ -15,5 +31,12 @@ void SetGlobalKeyPopUp(int scanCode, PopUp popUp);
 
 // Removes every installed pop-up.
 void ClearGlobalKeyPopUps();
+
+// The form the pop-up now running was opened over (its saved layout, not
+// whatever the pop-up has loaded since).
+const GlobalKeyContext& GlobalKeyForm();
+int GlobalKeyFieldRow();
+int GlobalKeyFieldFirstCol();
+int GlobalKeyFieldLastCol();
 
 }  // namespace ui
