@@ -23,7 +23,12 @@ int ErrorNumberFor(int errnoValue);
 using FileHandle = int;  // -1 = not open
 
 enum class OpenMode {
-  Records,  // read and write, created empty when missing
+  // Read and write. Where writing is refused (a read-only directory or
+  // medium) the file is opened for reading, and its writes fail with the
+  // write-protected error. A missing file in an existing directory opens as
+  // empty and is made by its first write, so looking at a directory leaves
+  // no files in it.
+  Records,
   Read,     // read only; missing is file-not-found
   Replace,  // write, truncated or created
 };
@@ -38,7 +43,8 @@ void CloseFile(FileHandle& handle);  // sets handle to -1; closing -1 does nothi
 // (fewer at the end of the file, which is not an error).
 int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t& got);
 // Writes all `size` bytes at `offset` or fails (a short write is disk full,
-// and the file is cut back to its old length so no half record remains).
+// and the file is cut back to its old length so no half record remains). A
+// write the file system refuses is the write-protected error (kBadFileMode).
 int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size);
 int FileLength(FileHandle handle, int64_t& length);
 // Flushes to the disk.
@@ -67,6 +73,10 @@ std::string ResolveCase(const std::string& path);
 // A write past the process's file-size limit fails with disk full instead
 // of the signal that would end the program in the middle of a record.
 void IgnoreFileSizeSignal();
+
+// True once after a record file had to be opened for reading only, or
+// opened missing in a directory that refuses new files.
+bool TakeReadOnlyNotice();
 
 // Test hook: the next `count` file operations (open, read, write, length,
 // sync, text read/write, delete, rename) after `skip` successful ones fail

@@ -118,6 +118,9 @@ struct RunState {
   std::string BillReminder;
 
   int16_t ErrorState = kNoError;
+  // The data path whose files were found read-only and the user was told
+  // so (once per path).
+  std::string ReadOnlyToldFor;
 
   // Field editor.
   FieldLayout Layout;

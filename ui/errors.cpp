@@ -90,7 +90,39 @@ void ShowBox(int number, int location, const ErrorMessage& message) {
   RestoreScreen(0);
 }
 
+// Texts for the failures the table passes over silently, when a write is
+// what failed.
+struct SilentWriteText {
+  int number;
+  const char* line1;
+  const char* line2;
+};
+constexpr SilentWriteText kSilentWriteTexts[] = {
+    {53, "FILE NOT FOUND", ""},
+    {62, "INPUT PAST END OF FILE", ""},
+    {64, "BAD FILE NAME", "CHECK THE DATA PATH"},
+    {70, "SYSTEM DISK IS WRITE PROTECTED", "OR OTHER FILE ERROR"},
+    {76, "PATH NOT FOUND", "CHECK THE DATA PATH"},
+};
+
 }  // namespace
+
+void ShowFailedWrite(int number, int location) {
+  ErrorMessage message = MessageFor(number);
+  if (message.kind != ErrorMessage::Silent) return;
+  for (const SilentWriteText& text : kSilentWriteTexts) {
+    if (text.number != number) continue;
+    message.line1 = text.line1;
+    message.line2 = text.line2;
+  }
+  message.kind = ErrorMessage::Error;
+  state::G.ErrorState = state::kErrorShown;
+  ShowBox(number, location, message);
+}
+
+void ShowNotice(const std::string& line1, const std::string& line2) {
+  ShowBox(0, 0, ErrorMessage{line1, line2, ErrorMessage::Warning});
+}
 
 void SetCloseAllFiles(void (*closeAll)()) { closeAllFiles = closeAll; }
 

@@ -39,6 +39,16 @@ bool Guarded(Recovery recovery, const std::function<int()>& step, int location =
 // above this layer.
 void SetCloseAllFiles(void (*closeAll)());
 
+// Shows the error box for a failed write. A failure the table passes over
+// silently (file or path not found, permission, bad name) gets a box of its
+// own here: a write that did not happen is never silent. Sets ErrorState
+// to kErrorShown for those.
+void ShowFailedWrite(int number, int location = 0);
+
+// A box titled as a warning with two lines of text (CP437), shown until a
+// key is pressed; ErrorState is left as it is.
+void ShowNotice(const std::string& line1, const std::string& line2);
+
 // Raises a program error (150..156, or any number from the hidden error
 // test) under the Command recovery.
 void RaiseError(int number, int location = 0);

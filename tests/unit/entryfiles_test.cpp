@@ -84,7 +84,7 @@ TEST_F(EntryFilesTest, AccountSuffixNamesTheCurrentAccount) {
   }
 }
 
-TEST_F(EntryFilesTest, NewFilesAreCreatedAndStartAtRecordThree) {
+TEST_F(EntryFilesTest, NewFilesStartAtRecordThreeAndAreMadeByTheFirstWrite) {
   G.NextRecord = 40;
   G.BillCheckDue = 0;
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
@@ -94,11 +94,16 @@ TEST_F(EntryFilesTest, NewFilesAreCreatedAndStartAtRecordThree) {
   EXPECT_EQ(G.FileNumberText, "2");
   ASSERT_TRUE(store::OpenEntryFile(0, 1));
   EXPECT_EQ(G.ErrorState, 3);
-  // The checking file read the state of its account on the way.
-  EXPECT_EQ(FileNames(DataPath()),
-            (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "7INVEST.DAT", "7UNPDB2.DAT"}));
+  // Opening makes no file; the checking file read the (missing) state of
+  // its account on the way.
+  EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{});
   EXPECT_EQ(G.CurrentBalance, 0);
   EXPECT_EQ(G.BalanceDate, "        ");
+  // The first write makes the file.
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteEntry());
+  EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{"7INVEST.DAT"});
+  EXPECT_EQ(RecordOf(ReadFileBytes(Path("7INVEST.DAT")), 3), testdata::CheckRecordBytes());
 }
 
 TEST_F(EntryFilesTest, NextRecordFollowsTheFileLength) {
