@@ -88,8 +88,6 @@ void DrawEntryBox() {
   ui::PrintAt("F6 to review entries", 23, 60, ui::kFieldColours);
 }
 
-std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
-
 bool PayingBills() { return G.Entry.PayBills.BillRecord != 0; }
 
 // Every file the entry writes to is opened here, so that the review list
@@ -230,7 +228,7 @@ bool PostDated() {
 int CheckEntryFields(const EntryForm& form) {
   auto& r = G.Record;
   auto& entry = G.Entry;
-  entry.DuplicateFlag = Answer(form[kDuplicateField]) == "Y" ? 'Y' : 'N';
+  entry.DuplicateFlag = ui::AnsweredYes(form[kDuplicateField]) ? 'Y' : 'N';
   r.CheckNo = 0;
   if (r.Kind == 'C') {
     if (int resume = CheckNumberField(form[kNumberField])) return resume;
@@ -256,11 +254,11 @@ int CheckEntryFields(const EntryForm& form) {
   SetClearFlag(form[kNumberField]);  // a bill's frequency; other kinds ignore it
 
   r.LinkMark = '*';
-  if (entry.MemoPending == 'Y' || Answer(form[kMemoField]) == "Y") {
+  if (entry.MemoPending == 'Y' || ui::AnsweredYes(form[kMemoField])) {
     r.LinkMark = 'M';
     entry.MemoPending = 'Y';
   }
-  r.WriteCheck = Answer(form[kWriteCheckField]) == "Y" ? 'Y' : 'N';
+  r.WriteCheck = ui::AnsweredYes(form[kWriteCheckField]) ? 'Y' : 'N';
   r.SeqNo = G.NextRecord;
   entry.GroupFirstRecord = G.NextRecord;
   return 0;
@@ -288,7 +286,7 @@ void CopyToSubAccounts() {
     auto target = static_cast<uint8_t>(code);
     if (target == writtenFor) continue;
     for (int32_t record = first; record <= last; ++record) {
-      if (!store::ReadEntry(record)) throw ui::AbandonCommand{};
+      ui::AbandonUnless(store::ReadEntry(record));
       G.Record.SubAcct = target;
       G.Record.SeqNo = G.NextRecord;
       AppendEntry();
@@ -339,7 +337,7 @@ EntryEnd RunOneEntry(EntryStart start) {
   while (CheckEntryFields(form) != 0)
     if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
 
-  if (ui::IsOneOf(kind, kSplitKinds) && Answer(form[kSplitField]) == "Y") {
+  if (ui::IsOneOf(kind, kSplitKinds) && ui::AnsweredYes(form[kSplitField])) {
     G.Record.Amount = 0;
     G.Entry.SplitSubtotal = 0;
     G.SavedRecord = G.Record;

@@ -59,9 +59,7 @@ std::string BoxRow(int row) {
 
 }  // namespace
 
-void AppendEntry() {
-  if (!store::WriteEntry()) throw ui::AbandonCommand{};
-}
+void AppendEntry() { ui::AbandonUnless(store::WriteEntry()); }
 
 void DrawEntryBoxRows(int first, int last, int firstCol, int lastCol) {
   for (int row = first; row <= last; ++row) {

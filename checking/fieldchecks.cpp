@@ -34,9 +34,7 @@ int Refuse(const std::string& message, int field) {
   return field;
 }
 
-std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
-
-bool FieldOneIsAll() { return Answer(1) == "ALL"; }
+bool FieldOneIsAll() { return ui::FieldAnswer(1) == "ALL"; }
 
 // A check without a group is refused; interest and opening balances may
 // have none. A split line counts as the kind of its main record.
@@ -137,14 +135,14 @@ int AmountField(int field, int splitField) {
   double amount = ui::Val(FieldText(field));
   G.Record.Amount = amount;
   bool negativeAllowed = G.Record.Kind == 'B' || G.Record.Kind == 'O' ||
-                         (splitField > 0 && Answer(splitField) == "Y");
+                         (splitField > 0 && ui::AnsweredYes(splitField));
   if (amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
     return Refuse("INVALID " + G.CurrencySymbol + " AMOUNT", field);
   return 0;
 }
 
 void TaxFlagField(int field) {
-  std::string answer = Answer(field);
+  std::string answer = ui::FieldAnswer(field);
   if (G.Record.Kind == 'B')
     G.Record.TaxFlag = answer == "Y" ? 'Y' : 'M';
   else
@@ -170,7 +168,7 @@ int SubAccountFields(int first, int last, std::string& list) {
   std::string codes;
   int subAccounts = store::NamesBefore(G.SubNameNext);
   for (int field = first; field <= last; ++field) {
-    if (Answer(field) == "ALL") {
+    if (ui::FieldAnswer(field) == "ALL") {
       codes = std::string(1, '\0');
       break;
     }
@@ -192,10 +190,10 @@ void SetClearFlag(int frequencyField, int answerField) {
   if (kind == 'P' || kind == 'B' || kind == 'R' || kind == 'O') {
     flag = 'Y';
   } else if (kind == 'U') {
-    std::string frequency = Answer(frequencyField);
+    std::string frequency = ui::FieldAnswer(frequencyField);
     if (frequency.size() == 1 && kFrequencies.find(frequency[0]) != std::string_view::npos)
       flag = frequency[0];
-  } else if (answerField > 0 && Answer(answerField) == "Y") {
+  } else if (answerField > 0 && ui::AnsweredYes(answerField)) {
     flag = 'Y';
   }
   G.Record.ClearFlag = flag;
@@ -257,7 +255,7 @@ int NamePickList(int row, int code) {
 std::string CollectYesLetters(const std::string& letters, int first, int last) {
   std::string kinds;
   for (int field = first; field <= last; ++field)
-    if (Answer(field) == "Y") kinds += ui::Mid(letters, field - first + 1, 1);
+    if (ui::AnsweredYes(field)) kinds += ui::Mid(letters, field - first + 1, 1);
   return kinds;
 }
 
@@ -295,15 +293,8 @@ void BlankDeletedRecord() {
 }
 
 void ShowFormLabels(const std::string& line) {
-  std::vector<std::string> items;
-  size_t pos = 0;
-  for (;;) {
-    size_t comma = line.find(',', pos);
-    size_t length = comma == std::string::npos ? std::string::npos : comma - pos;
-    items.push_back(ui::Trim(line.substr(pos, length)));
-    if (comma == std::string::npos) break;
-    pos = comma + 1;
-  }
+  std::vector<std::string> items = ui::SplitCommas(line);
+  for (std::string& item : items) item = ui::Trim(item);
   // Only as many triples as the count says are used (and as the line holds).
   int count = ui::CInt(ui::Val(items[0]));
   for (int i = 0; i < count; ++i) {

@@ -17,8 +17,6 @@ namespace {
 using state::FieldText;
 using state::G;
 
-std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
-
 // The fields of a split line.
 enum SplitField {
   kRemarkField = 1,
@@ -85,9 +83,9 @@ bool EnterSplitLines(int mainSplitField) {
     }
     G.Record.SeqNo = G.NextRecord;
     AppendEntry();
-    entry.DuplicateFlag = Answer(kDuplicateField) == "Y" ? 'Y' : 'N';
+    entry.DuplicateFlag = ui::AnsweredYes(kDuplicateField) ? 'Y' : 'N';
     entry.SplitSubtotal += G.Record.Amount;
-    if (Answer(kMoreLinesField) != "Y") break;
+    if (!ui::AnsweredYes(kMoreLinesField)) break;
   }
   FinishMainRecord();
   return true;

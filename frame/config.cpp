@@ -45,9 +45,9 @@ struct ConfigValues {
   std::string currentDataPath;
   std::string currentSystemPath;
   int16_t currentAccount = 0;
-  int16_t currencyCharCode = 36;
-  int16_t formLength = 66;
-  int16_t linesPerPage = 55;
+  int16_t currencyCharCode = 0;
+  int16_t formLength = 0;
+  int16_t linesPerPage = 0;
   std::string menuCode;
 };
 
@@ -128,14 +128,16 @@ void ParseItems(const std::string& contents, ConfigValues& v) {
   in.Number(v.linesPerPage);
   in.Text(v.menuCode);
 
+  // Items left empty or 0 take the built-in defaults of the run state.
+  const state::RunState builtIn;
   if (v.dateStyle.empty()) {
-    v.dateStyle = "[MM/DD/YY]";
-    v.dateOrder = 0;
+    v.dateStyle = builtIn.DateStyle;
+    v.dateOrder = builtIn.DateOrder;
   }
-  if (v.currencyCharCode == 0) v.currencyCharCode = 36;
-  if (v.formLength == 0) v.formLength = 66;
-  if (v.linesPerPage == 0) v.linesPerPage = 55;
-  if (v.formFeedFlag.empty()) v.formFeedFlag = "N";
+  if (v.currencyCharCode == 0) v.currencyCharCode = builtIn.CurrencyCharCode;
+  if (v.formLength == 0) v.formLength = builtIn.FormLength;
+  if (v.linesPerPage == 0) v.linesPerPage = builtIn.LinesPerPage;
+  if (v.formFeedFlag.empty()) v.formFeedFlag = builtIn.FormFeedFlag;
 }
 
 // Everything but the paths and the account.
@@ -164,11 +166,18 @@ void ApplyPathsAndAccount(const ConfigValues& v) {
 }
 
 // Reads the file over `v`; false when there is none (or it cannot be read).
+// A file that is there but cannot be read (a directory of that name, no
+// permission) counts as missing, as a missing file does: silently.
 bool ReadConfig(ConfigValues& v) {
   std::string contents;
   const std::string path = ConfigFilePath();
-  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ReadTextFile(path, contents); }))
-    return false;
+  bool unreadable = false;
+  bool read = ui::Guarded(ui::Recovery::Routine, [&] {
+    int number = platform::ReadTextFile(path, contents);
+    unreadable = number == platform::err::kPermission || number == platform::err::kPathFileAccess;
+    return unreadable ? 0 : number;
+  });
+  if (!read || unreadable) return false;
   ParseItems(contents, v);
   return true;
 }
@@ -194,9 +203,21 @@ std::string ConfigText(const ConfigValues& v, const std::string& dataPath,
   return store::JoinLines(lines);
 }
 
+// The file is saved at every hand-over, path change and quit; one that
+// cannot be written is reported the first time only. A directory in its
+// place is reported as the file error it is, not as a bad path (which would
+// empty the paths in use).
 void WriteConfig(const std::string& text) {
   const std::string path = ConfigFilePath();
-  ui::Guarded(ui::Recovery::Routine, [&] { return platform::WriteTextFileAtomic(path, text); });
+  if (G.ConfigWriteFailed) {
+    G.ConfigWriteFailed = platform::WriteTextFileAtomic(path, text) != 0;
+    return;
+  }
+  G.ConfigWriteFailed = !ui::Guarded(ui::Recovery::Routine, [&] {
+    int number = platform::WriteTextFileAtomic(path, text);
+    if (number == platform::err::kPathFileAccess) number = platform::err::kBadFileMode;
+    return ui::WriteFailureNumber(number);
+  });
 }
 
 }  // namespace

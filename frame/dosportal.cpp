@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
+#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
 #include "ui/errors.h"
@@ -96,6 +97,7 @@ void PathDialogue(bool dataPath) {
   if (dataPath) {
     G.DataPath = newPath;
     ConfigFile(kConfigSaveCurrent, noMenuCode);
+    store::RecoverRewrites(G.DataPath);  // as at start-up, before any data file is read
     store::LoadAccountNames(G.ActiveSubAccount);
     store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
     G.ScreenTitle = G.OwnerName;

@@ -14,6 +14,7 @@
 #include "platform/screen.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
+#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
@@ -91,6 +92,9 @@ void StartUp(const std::string& code) {
   ui::PaintBackdrop(1);
   ui::ClearScreen();
   platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
+  // A rewrite of data files cut short by a crash is completed (or undone)
+  // before any data file is read.
+  store::RecoverRewrites(G.DataPath);
   LoadActiveAccount();
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
   G.ScreenTitle = G.OwnerName;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -81,9 +83,6 @@ int NotFoundNumber(const std::string& path) {
   return DirectoryExists(dir.empty() ? "." : dir) ? err::kFileNotFound : err::kPathNotFound;
 }
 
-int NumberForPath(int errnoValue, const std::string& path) {
-  return errnoValue == ENOENT ? NotFoundNumber(path) : ErrorNumberFor(errnoValue);
-}
 
 FileHandle AddNotCreated(const std::string& path) {
   FileHandle handle = AddDescriptor(kNotCreated);
@@ -98,7 +97,7 @@ int WriteRefusedNumber(int errnoValue, const std::string& path) {
     case EACCES:
     case EPERM:
     case EROFS: return err::kBadFileMode;
-    default: return NumberForPath(errnoValue, path);
+    default: return ErrorNumberForPath(errnoValue, path);
   }
 }
 
@@ -129,7 +128,7 @@ int OpenRecordFile(const std::string& actual, FileHandle& handle) {
     if (fd >= 0) openedReadOnly = true;
     else errno = EACCES;
   }
-  if (fd < 0) return NumberForPath(errno, actual);
+  if (fd < 0) return ErrorNumberForPath(errno, actual);
   handle = AddDescriptor(fd);
   return 0;
 }
@@ -165,6 +164,15 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
   return -1;
 }
 
+std::string DirectoryName(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+// A starting point for temporary names that differs between processes and
+// runs, so that two programs rarely try the same names.
+uint32_t NameSeed() {
+  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<uint32_t>(ticks) ^ (static_cast<uint32_t>(::getpid()) << 12);
+}
+
 }  // namespace
 
 int ErrorNumberFor(int errnoValue) {
@@ -180,8 +188,10 @@ int ErrorNumberFor(int errnoValue) {
     case EDQUOT:
     case EFBIG: return err::kDiskFull;
     case ENAMETOOLONG:
-    case EINVAL:
     case EILSEQ: return err::kBadFileName;
+    // An invalid argument is no bad name on this system (any byte but '/'
+    // and NUL may be in one): it is an unexpected failure of the device.
+    case EINVAL: return err::kDeviceIo;
     // A directory where a file should be, or a loop of links: the name does
     // not lead to a file.
     case EISDIR:
@@ -194,6 +204,10 @@ int ErrorNumberFor(int errnoValue) {
   }
 }
 
+int ErrorNumberForPath(int errnoValue, const std::string& path) {
+  return errnoValue == ENOENT ? NotFoundNumber(path) : ErrorNumberFor(errnoValue);
+}
+
 int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   handle = -1;
   if (int injected = TakeFault()) return injected;
@@ -203,7 +217,7 @@ int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   } else {
     int flags = mode == OpenMode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
     int fd = ::open(actual.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) return NumberForPath(errno, actual);
+    if (fd < 0) return ErrorNumberForPath(errno, actual);
     handle = AddDescriptor(fd);
   }
   int fd = DescriptorOf(handle);
@@ -298,7 +312,7 @@ int ReadTextFile(const std::string& path, std::string& contents, size_t limit) {
   if (int injected = TakeFault()) return injected;
   std::string actual = ResolveCase(path);
   int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return NumberForPath(errno, actual);
+  if (fd < 0) return ErrorNumberForPath(errno, actual);
   int e = 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -332,7 +346,7 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
   std::string target = ResolveCase(path);
   std::string temporary;
   int fd = CreateTemporaryBeside(target, temporary);
-  if (fd < 0) return NumberForPath(errno, target);
+  if (fd < 0) return ErrorNumberForPath(errno, target);
   int e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && e == 0) e = errno;
@@ -354,14 +368,81 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
 int DeleteFile(const std::string& path) {
   if (int injected = TakeFault()) return injected;
   std::string actual = ResolveCase(path);
-  return ::unlink(actual.c_str()) == 0 ? 0 : NumberForPath(errno, actual);
+  return ::unlink(actual.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, actual);
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
   if (int injected = TakeFault()) return injected;
   std::string source = ResolveCase(from);
   std::string target = ResolveCase(to);
-  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : NumberForPath(errno, source);
+  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, source);
+}
+
+int CreateNewFile(const std::string& path, FileHandle& handle) {
+  handle = -1;
+  if (int injected = TakeFault()) return injected;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return ErrorNumberForPath(errno, path);
+  handle = AddDescriptor(fd);
+  return 0;
+}
+
+int CreateUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix,
+                     const std::string& modeOf, FileHandle& handle, std::string& name) {
+  handle = -1;
+  name.clear();
+  if (int injected = TakeFault()) return injected;
+  const int digits = prefix.size() < 8 ? 8 - static_cast<int>(prefix.size()) : 1;
+  const uint32_t mask = digits >= 8 ? 0xFFFFFFFFu : (1u << (4 * digits)) - 1;
+  static uint32_t next = NameSeed();
+  struct stat like {};
+  bool copyMode = !modeOf.empty() && ::stat(modeOf.c_str(), &like) == 0;
+
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%0*X", digits, static_cast<unsigned>(next++ & mask));
+    std::string candidate = prefix + hex + suffix;
+    std::string path = dir + candidate;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return ErrorNumberForPath(errno, path);
+    if (copyMode && ::fchmod(fd, like.st_mode & 07777) != 0) {
+      int e = errno;
+      ::close(fd);
+      ::unlink(path.c_str());
+      return ErrorNumberFor(e);
+    }
+    handle = AddDescriptor(fd);
+    name = candidate;
+    return 0;
+  }
+  return ErrorNumberFor(EEXIST);
+}
+
+int SyncDirectory(const std::string& dir) {
+  if (int injected = TakeFault()) return injected;
+  std::string name = DirectoryName(dir);
+  int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? err::kPathNotFound : ErrorNumberFor(errno);
+  int e = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // Some file systems cannot flush a directory; their renames are then as
+  // safe as they can be made.
+  if (e == EINVAL) e = 0;
+  return ErrorNumberFor(e);
+}
+
+int ListDirectory(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  if (int injected = TakeFault()) return injected;
+  DIR* listing = ::opendir(DirectoryName(dir).c_str());
+  if (listing == nullptr) return errno == ENOENT ? err::kPathNotFound : ErrorNumberFor(errno);
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return 0;
 }
 
 bool FileExists(const std::string& path) {
@@ -412,6 +493,8 @@ void IgnoreFileSizeSignal() {
 void InjectFileFault(int errorNumber, int skip, int count) {
   fault = Fault{errorNumber, skip, count};
 }
+
+int PendingFileFaults() { return fault.count; }
 
 int OpenFileCount() {
   int count = 0;

@@ -7,6 +7,7 @@
 // that number to the error handler.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ constexpr int kDeviceIo = 57, kDiskFull = 61, kPastEnd = 62, kBadFileName = 64,
 }
 // Maps an errno value to the error number shown to the user.
 int ErrorNumberFor(int errnoValue);
+// The same for a failure on `path`: a missing file is "file not found" (53)
+// when its directory exists and "path not found" (76) when it does not.
+int ErrorNumberForPath(int errnoValue, const std::string& path);
 
 using FileHandle = int;  // -1 = not open
 
@@ -65,6 +69,24 @@ int RenameFile(const std::string& from, const std::string& to);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 
+// The pieces of a crash-safe rewrite (store/rewrite.h). A directory is given
+// as the data path is: "" for the current directory, else ending in "/".
+//
+// Creates `path` for reading and writing; fails when anything of that name
+// exists already, and never follows a symbolic link.
+int CreateNewFile(const std::string& path, FileHandle& handle);
+// Creates a new file `prefix` + hex digits + `suffix` in `dir` (the digits
+// fill the name up to 8 characters) under a name nobody uses yet; `name`
+// receives its name without the directory. When the file `modeOf` exists,
+// the new file gets its permission bits.
+int CreateUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix,
+                     const std::string& modeOf, FileHandle& handle, std::string& name);
+// Flushes a directory to the disk: the files created, renamed and removed
+// in it so far survive a crash.
+int SyncDirectory(const std::string& dir);
+// The names in `dir` ("." and ".." left out), in no particular order.
+int ListDirectory(const std::string& dir, std::vector<std::string>& names);
+
 // The path of an existing file whose name matches `path`'s last component
 // without regard to case, or `path` itself when there is none (or several
 // equal candidates and an exact match).
@@ -78,10 +100,14 @@ void IgnoreFileSizeSignal();
 // opened missing in a directory that refuses new files.
 bool TakeReadOnlyNotice();
 
-// Test hook: the next `count` file operations (open, read, write, length,
-// sync, text read/write, delete, rename) after `skip` successful ones fail
-// with `errorNumber`. count 0 clears the fault.
+// Test hook: the next `count` file operations (open, create, read, write,
+// length, sync of a file or a directory, listing, text read/write, delete,
+// rename) after `skip` successful ones fail with `errorNumber`. count 0
+// clears the fault.
 void InjectFileFault(int errorNumber, int skip = 0, int count = 1);
+// Injected failures not yet delivered (a test that counts the operations of
+// a routine injects a fault further and further on until it is not reached).
+int PendingFileFaults();
 
 // Number of open handles (tests check nothing leaks).
 int OpenFileCount();

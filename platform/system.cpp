@@ -185,11 +185,12 @@ int ReplaceProcess(const std::string& program, const std::vector<std::string>& a
   execv(program.c_str(), argv.data());
   const int error = errno;
   if (terminal) StartTerminal();
-  return ErrorNumberFor(error);
+  return ErrorNumberForPath(error, program);
 }
 
 int RunProgram(const std::string& program, const std::vector<std::string>& args) {
-  return WithTerminalHandedOver([&] { return ErrorNumberFor(RunInForeground(program, args)); });
+  return WithTerminalHandedOver(
+      [&] { return ErrorNumberForPath(RunInForeground(program, args), program); });
 }
 
 int RunShell(const std::string& banner) {
@@ -202,7 +203,7 @@ int RunShell(const std::string& banner) {
     }
     int error = RunInForeground(shell, {});
     if (error != 0 && shell != "/bin/sh") error = RunInForeground("/bin/sh", {});
-    return ErrorNumberFor(error);
+    return ErrorNumberForPath(error, "/bin/sh");
   });
 }
 
@@ -226,7 +227,7 @@ int CaptureProgram(const std::string& program, const std::vector<std::string>& a
     WaitFor(pid);
   }
   close(pipeEnds[0]);
-  return ErrorNumberFor(error);
+  return ErrorNumberForPath(error, program);
 }
 
 int SendToPrinter(const std::string& device, const std::string& text) {

@@ -121,6 +121,7 @@ struct RunState {
   // The data path whose files were found read-only and the user was told
   // so (once per path).
   std::string ReadOnlyToldFor;
+  bool ConfigWriteFailed = false;  // CONFIG.PW7 could not be saved; told once
 
   // Field editor.
   FieldLayout Layout;

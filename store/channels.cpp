@@ -49,13 +49,19 @@ bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode) 
 }
 
 bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size_t& got) {
+  return ReadRecords(channel, recordNo, 1, size, bytes, got);
+}
+
+bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint8_t* bytes,
+                 size_t& got) {
   got = 0;
+  const size_t total = size * static_cast<size_t>(std::max(count, 0));
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
     if (recordNo < 1 || recordNo > kMaxRecordNumber) return platform::err::kBadRecordNumber;
-    return platform::ReadAt(Channel(channel), OffsetOf(recordNo, size), bytes, size, got);
+    return platform::ReadAt(Channel(channel), OffsetOf(recordNo, size), bytes, total, got);
   });
   if (!ok) got = 0;
-  std::fill(bytes + got, bytes + size, uint8_t{0});
+  std::fill(bytes + got, bytes + total, uint8_t{0});
   return ok;
 }
 

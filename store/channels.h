@@ -39,6 +39,11 @@ bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode);
 // passes over silently.
 bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size_t& got);
 bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size);
+// `count` consecutive records of `size` bytes from `recordNo` on, in one
+// read (scans go through a file block by block). `got` says how many bytes
+// were there; the rest of `bytes` is zero.
+bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint8_t* bytes,
+                 size_t& got);
 
 // Length of the file on the channel in whole records of `size` bytes.
 bool RecordCount(int channel, size_t size, int64_t& count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cmath>
 #include <string_view>
 
@@ -168,6 +169,22 @@ bool WriteEntry() {
 }
 
 bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
+
+bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records) {
+  records.clear();
+  if (count <= 0) return true;
+  std::vector<uint8_t> bytes(static_cast<size_t>(count) * kEntrySize);
+  size_t got = 0;
+  if (!ReadRecords(kEntryChannel, first, count, kEntrySize, bytes.data(), got)) return false;
+  const size_t whole = got / kEntrySize;
+  records.reserve(whole);
+  RecordBytes one{};
+  for (size_t i = 0; i < whole; ++i) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kEntrySize), kEntrySize, one.begin());
+    records.push_back(DecodeEntry(one));
+  }
+  return true;
+}
 
 bool RewriteEntry(int32_t fileRecord) {
   if (!WriteEntryAt(fileRecord, G.Record)) return false;

@@ -8,6 +8,7 @@
 // report success, and state::G.ErrorState holds the outcome as usual.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/records.h"
 
@@ -45,6 +46,10 @@ bool WriteEntry();
 // Reads file record `fileRecord` into G.Record; false (G.Record unchanged)
 // for a record past the end of the file or a failed read.
 bool ReadEntry(int32_t fileRecord);
+// Reads the whole records among `count` records from file record `first` on
+// into `records` (fewer, or none, at the end of the file), in one read. False
+// for a failed read.
+bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records);
 // Writes G.Record as file record `fileRecord` (changes in place); NextRecord
 // moves past it when it lies at or beyond the end.
 bool RewriteEntry(int32_t fileRecord);

@@ -116,7 +116,7 @@ bool WriteAccountNames() {
   const std::string contents = JoinLines(lines);
   // A new file beside the old one replaces it only when it is complete.
   return ui::Guarded(ui::Recovery::Routine, [&] {
-    return platform::WriteTextFileAtomic(G.DataPath + kAccountFile, contents);
+    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(G.DataPath + kAccountFile, contents));
   });
 }
 

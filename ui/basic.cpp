@@ -390,6 +390,20 @@ std::string RTrim(std::string_view text) {
 
 std::string Trim(std::string_view text) { return LTrim(RTrim(text)); }
 
+std::vector<std::string> SplitCommas(std::string_view line) {
+  std::vector<std::string> items;
+  size_t pos = 0;
+  for (;;) {
+    size_t comma = line.find(',', pos);
+    if (comma == std::string_view::npos) {
+      items.emplace_back(line.substr(pos));
+      return items;
+    }
+    items.emplace_back(line.substr(pos, comma - pos));
+    pos = comma + 1;
+  }
+}
+
 std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& c : out)

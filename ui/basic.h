@@ -52,6 +52,10 @@ std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
 std::string Trim(std::string_view text);
 
+// The items of a comma-separated data line, as written (no trimming, no
+// quotes); "" gives one empty item, "a," two.
+std::vector<std::string> SplitCommas(std::string_view line);
+
 // UCASE$: ASCII letters only; bytes above 127 are kept as they are.
 std::string Upper(std::string_view text);
 

@@ -400,13 +400,7 @@ void EditForm(std::string& templ, int& field) {
 
 void LoadFieldLayoutLine(const std::string& line) {
   std::vector<int> numbers;
-  size_t pos = 0;
-  while (pos <= line.size()) {
-    size_t comma = line.find(',', pos);
-    if (comma == std::string::npos) comma = line.size();
-    numbers.push_back(CInt(Val(line.substr(pos, comma - pos))));
-    pos = comma + 1;
-  }
+  for (const std::string& item : SplitCommas(line)) numbers.push_back(CInt(Val(item)));
   auto& layout = G.Layout;
   int count = numbers.empty() ? 0 : numbers[0];
   if (count < 1 || count > state::kMaxFields || numbers.size() < static_cast<size_t>(1 + 3 * count))
@@ -428,6 +422,10 @@ void SetSingleField(int row, int firstCol, int lastCol) {
   G.Layout.FieldFirstCol[1] = static_cast<int16_t>(firstCol);
   G.Layout.FieldLastCol[1] = static_cast<int16_t>(lastCol);
 }
+
+std::string FieldAnswer(int field) { return Upper(Trim(FieldText(field))); }
+
+bool AnsweredYes(int field) { return FieldAnswer(field) == "Y"; }
 
 std::string BlankTemplate() { return std::string(kStatusWidth, ' '); }
 

@@ -25,6 +25,11 @@ inline void EditForm(std::string&& templ, int& field) { EditForm(templ, field); 
 // no prompt is shown.
 std::string BlankTemplate();
 
+// The answer typed into field `field`: its text without surrounding blanks,
+// in capitals. AnsweredYes: that answer is "Y".
+std::string FieldAnswer(int field);
+bool AnsweredYes(int field);
+
 // Loads the layout stored under `tag` ("count,row,first,last,...").
 void LoadFieldLayout(const std::string& tag);
 // Loads a layout from a data line directly.

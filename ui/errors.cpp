@@ -5,6 +5,7 @@
 #include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "ui/basic.h"
 #include "ui/windows.h"
 
@@ -90,34 +91,18 @@ void ShowBox(int number, int location, const ErrorMessage& message) {
   RestoreScreen(0);
 }
 
-// Texts for the failures the table passes over silently, when a write is
-// what failed.
-struct SilentWriteText {
-  int number;
-  const char* line1;
-  const char* line2;
-};
-constexpr SilentWriteText kSilentWriteTexts[] = {
-    {53, "FILE NOT FOUND", ""},
-    {62, "INPUT PAST END OF FILE", ""},
-    {64, "BAD FILE NAME", "CHECK THE DATA PATH"},
-    {70, "SYSTEM DISK IS WRITE PROTECTED", "OR OTHER FILE ERROR"},
-    {76, "PATH NOT FOUND", "CHECK THE DATA PATH"},
-};
-
 }  // namespace
 
 void ShowFailedWrite(int number, int location) {
-  ErrorMessage message = MessageFor(number);
-  if (message.kind != ErrorMessage::Silent) return;
-  for (const SilentWriteText& text : kSilentWriteTexts) {
-    if (text.number != number) continue;
-    message.line1 = text.line1;
-    message.line2 = text.line2;
+  if (MessageFor(number).kind != ErrorMessage::Silent) return;
+  if (number != platform::err::kPathNotFound) {
+    ErrorHandler(WriteFailureNumber(number), location);
+    return;
   }
-  message.kind = ErrorMessage::Error;
+  // A data directory that has gone away: the write-protected text would
+  // send the user looking for the wrong fault.
   state::G.ErrorState = state::kErrorShown;
-  ShowBox(number, location, message);
+  ShowBox(number, location, ErrorMessage{"PATH NOT FOUND", "CHECK THE DATA PATH", ErrorMessage::Error});
 }
 
 void ShowNotice(const std::string& line1, const std::string& line2) {
@@ -156,7 +141,7 @@ bool Guarded(Recovery recovery, const std::function<int()>& step, int location) 
     if (number == 0) return true;
     ErrorHandler(number, location);
     if (recovery == Recovery::Command) {
-      if (state::G.ErrorState == state::kErrorShown) throw AbandonCommand{};
+      AbandonUnless(state::G.ErrorState != state::kErrorShown);
       return false;
     }
     if (state::G.ErrorState != state::kErrorRetry) return false;
@@ -168,7 +153,17 @@ void RaiseError(int number, int location) {
   // raise count as an illegal operation.
   if (number < 1 || number > 255) number = 5;
   ErrorHandler(number, location);
-  if (state::G.ErrorState == state::kErrorShown) throw AbandonCommand{};
+  AbandonUnless(state::G.ErrorState != state::kErrorShown);
+}
+
+void AbandonUnless(bool succeeded) {
+  if (!succeeded) throw AbandonCommand{};
+}
+
+int WriteFailureNumber(int number) {
+  constexpr int kWriteProtectedOrFileError = 54;
+  if (number != 0 && MessageFor(number).kind == ErrorMessage::Silent) return kWriteProtectedOrFileError;
+  return number;
 }
 
 }  // namespace ui

@@ -9,8 +9,22 @@
 namespace ui {
 
 // Thrown to abandon the running command; the dispatch loop catches it and
-// starts its next pass.
+// starts its next pass. Commands do not throw it themselves: they call
+// AbandonUnless below.
 struct AbandonCommand {};
+
+// Ends the running command when a routine it needs did not succeed (the
+// routine has already been through the error handler, which showed what
+// there was to show).
+//
+// The rule: a command never carries on past a failed step whose result the
+// next steps build on. That holds for a failed write even when the error
+// was one the handler passes over silently: the steps after a write (posting
+// the amount, the copies to further sub-accounts, the memo records, moving
+// the next free record on) all assume the record is in the file, and doing
+// them without it would leave balances and files that disagree. Ending the
+// command leaves the files as they were before the failed write.
+void AbandonUnless(bool succeeded);
 
 struct ErrorMessage {
   std::string line1;  // CP437
@@ -39,15 +53,20 @@ bool Guarded(Recovery recovery, const std::function<int()>& step, int location =
 // above this layer.
 void SetCloseAllFiles(void (*closeAll)());
 
-// Shows the error box for a failed write. A failure the table passes over
-// silently (file or path not found, permission, bad name) gets a box of its
-// own here: a write that did not happen is never silent. Sets ErrorState
-// to kErrorShown for those.
+// Shows a failed write that the handler passed over silently (ErrorState
+// kErrorSkipped): path not found gets a box of its own, the other numbers
+// the box of WriteFailureNumber. Numbers that are not silent were shown
+// already and are left alone.
 void ShowFailedWrite(int number, int location = 0);
 
 // A box titled as a warning with two lines of text (CP437), shown until a
 // key is pressed; ErrorState is left as it is.
 void ShowNotice(const std::string& line1, const std::string& line2);
+// The error number a failed write is reported under. A write is never
+// passed over: a number the handler would skip silently (file or path not
+// found, permission denied, a bad name) becomes 54, "SYSTEM DISK IS WRITE
+// PROTECTED OR OTHER FILE ERROR"; any other number stays.
+int WriteFailureNumber(int number);
 
 // Raises a program error (150..156, or any number from the hidden error
 // test) under the Command recovery.

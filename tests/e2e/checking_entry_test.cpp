@@ -21,6 +21,7 @@
 #include "platform/screen.h"
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
+#include "tests/support/record_bytes.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -32,51 +33,7 @@ using namespace testing_support;
 
 // ---- hand-made files ----------------------------------------------------------
 
-std::string Pad(const std::string& text, size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
-// A name file: record 1 the next free record as text, record 2 unused,
-// then one 20-character name per record.
-std::string NameFile(const std::vector<std::string>& names) {
-  std::string bytes = Pad(" " + std::to_string(names.size() + 3), 20) + Pad("", 20);
-  for (const auto& name : names) bytes += Pad(name, 20);
-  return bytes;
-}
-
-void PutLittleEndian(std::string& bytes, size_t at, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i)
-    bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
-
-uint64_t GetLittleEndian(const std::string& bytes, size_t at, int width) {
-  uint64_t value = 0;
-  for (int i = 0; i < width; ++i)
-    value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]))
-             << (8 * i);
-  return value;
-}
-
-double DoubleAt(const std::string& bytes, size_t at) {
-  return std::bit_cast<double>(GetLittleEndian(bytes, at, 8));
-}
-float SingleAt(const std::string& bytes, size_t at) {
-  return std::bit_cast<float>(static_cast<uint32_t>(GetLittleEndian(bytes, at, 4)));
-}
-
-// A sub-account state record: mark 26, warning level at 2, last check
-// number (single) at 6, balance (double) at 11, balancing date at 19.
-std::string StateRecord(double balance, float lastCheckNo = 0, int16_t warnLevel = 0) {
-  std::string bytes(64, '\0');
-  bytes[0] = 26;
-  PutLittleEndian(bytes, 2, static_cast<uint16_t>(warnLevel), 2);
-  PutLittleEndian(bytes, 6, std::bit_cast<uint32_t>(lastCheckNo), 4);
-  PutLittleEndian(bytes, 11, std::bit_cast<uint64_t>(balance), 8);
-  bytes.replace(19, 25, Pad("", 25));
-  return bytes;
-}
+using namespace testdata;
 
 // What a 64-byte entry record holds, decoded by offset.
 struct Seen {
@@ -170,7 +127,6 @@ class CheckingEntryTest : public ::testing::Test {
     WriteFileBytes(dir + "7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
     SetBalances({100, 0, 50});
   }
-  void TearDown() override { store::CloseAllFiles(); }
 
   // Back to the files of SetUp, for a second run of the same entry.
   void ResetFiles() {

@@ -20,6 +20,8 @@ namespace testdata {
 
 using Bytes = std::vector<uint8_t>;
 
+inline Bytes AsBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
 inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
   testing_support::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
 }
@@ -89,13 +91,8 @@ inline Bytes CheckRecordBytes() {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::StartWithKeys("");
-    platform::InjectFileFault(0, 0, 0);
+    testing_support::StartWithKeys("");  // also closes files and clears injected faults
     dataPath_ = DataDir().path();
-  }
-  void TearDown() override {
-    platform::InjectFileFault(0, 0, 0);
-    store::CloseAllFiles();
   }
   // The path of `name` in the test's data directory.
   std::string Path(const std::string& name) const { return dataPath_ + name; }

@@ -117,6 +117,17 @@ TEST_F(Basic, StringFunctions) {
   EXPECT_EQ(ui::Mid("abcdef", 2, -1), "");
 }
 
+TEST_F(Basic, SplitCommasKeepsEveryItemAsWritten) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"", {""}},
+      {"a", {"a"}},
+      {" 1,5, 17 ,17", {" 1", "5", " 17 ", "17"}},
+      {"a,,b,", {"a", "", "b", ""}},
+      {",", {"", ""}},
+  };
+  for (const auto& [line, items] : cases) EXPECT_EQ(ui::SplitCommas(line), items) << line;
+}
+
 TEST_F(Basic, CIntRoundsHalvesToEven) {
   struct Case {
     double value;

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
 #include "frame/wiring.h"
@@ -39,24 +40,15 @@ std::string Lines1To13(const std::string& text) {
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame::ResetProgram();
     // No keys: a message box would end the script and fail the test.
-    platform::StartHeadless("");
+    testing_support::StartWithKeys("");
     G.StartDirectory = testing_support::TempDirectory();
     G.DataPath = G.StartDirectory;
   }
-  void TearDown() override { platform::InjectFileFault(0, 0, 0); }
 
   std::string Path() const { return G.StartDirectory + "CONFIG.PW7"; }
-  void WriteFile(const std::string& text) const {
-    std::ofstream(Path(), std::ios::binary) << text;
-  }
-  std::string FileText() const {
-    std::ifstream in(Path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void WriteFile(const std::string& text) const { testing_support::WriteFileBytes(Path(), text); }
+  std::string FileText() const { return testing_support::ReadFileBytes(Path()); }
   static void Load(std::string& menuCode) { frame::ConfigFile(frame::kConfigLoad, menuCode); }
   static void Load() {
     std::string menuCode;
@@ -262,12 +254,48 @@ TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaveCreatesIt) {
   EXPECT_TRUE(platform::ToneLog().empty());
 }
 
-TEST_F(ConfigTest, UnwritableDirectoryIsSkippedSilently) {
+// A file that cannot be saved is reported by the first save of the run
+// only; the ones after it fail without a word.
+TEST_F(ConfigTest, UnwritableDirectoryIsReportedOnce) {
   G.StartDirectory += "no/such/dir/";
+  platform::StartHeadless("{Enter}");
   SaveCurrent("Ui");
   ClearTemporary();
+  SaveCurrent("");
   EXPECT_FALSE(platform::FileExists(Path()));
-  EXPECT_TRUE(platform::ToneLog().empty());
+  EXPECT_EQ(platform::ToneLog().size(), 2u);  // one message box
+  EXPECT_EQ(platform::KeysLeft(), 0u);
+}
+
+// CONFIG.PW7 that is a directory, or that may not be read: the built-in
+// values, silently; saving it is then reported once.
+TEST_F(ConfigTest, UnreadableFileCountsAsMissing) {
+  const auto unreadable = [this](bool directory) {
+    if (directory) {
+      std::filesystem::create_directory(Path());
+    } else {
+      WriteFile(kCustom);
+      std::filesystem::permissions(Path(), std::filesystem::perms::none);
+    }
+  };
+  for (bool directory : {true, false}) {
+    if (!directory && ::geteuid() == 0) continue;  // root reads any file
+    SCOPED_TRACE(directory ? "a directory" : "no permission");
+    SetUp();
+    unreadable(directory);
+    std::string menuCode = "unchanged";
+    Load(menuCode);
+    EXPECT_EQ(menuCode, "unchanged");
+    EXPECT_EQ(G.ColourTable[0], 15);
+    EXPECT_EQ(G.DataPath, G.StartDirectory);
+    EXPECT_TRUE(platform::ToneLog().empty());
+
+    platform::StartHeadless("{Enter}");
+    SaveCurrent("");
+    SaveCurrent("");
+    EXPECT_EQ(platform::ToneLog().size(), 2u) << "the failed save is told once";
+    EXPECT_EQ(G.DataPath, G.StartDirectory) << "and the paths stay";
+  }
 }
 
 TEST_F(ConfigTest, DriveNotReadyIsRetriedAfterAKey) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "tests/support/record_bytes.h"
 #include "tests/support/store_fixture.h"
 #include "platform/files.h"
 #include "store/channels.h"
@@ -28,34 +29,9 @@ using testdata::RecordOf;
 using testdata::WriteFileBytes;
 using testing_support::ScreenText;
 
-void PutLittle(Bytes& b, size_t at, uint64_t value, size_t width) {
-  for (size_t i = 0; i < width; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// A state record laid out by hand: mark, warning level, last check number,
-// balance, date.
-Bytes StateRecord(double balance, float lastCheck = 0, int16_t warn = 0,
-                  const std::string& date = "        ") {
-  Bytes b(64, 0);
-  b[0] = 26;
-  PutLittle(b, 2, static_cast<uint16_t>(warn), 2);
-  PutLittle(b, 6, std::bit_cast<uint32_t>(lastCheck), 4);
-  PutLittle(b, 11, std::bit_cast<uint64_t>(balance), 8);
-  Put(b, 19, ui::LSet(date, 25));
-  return b;
-}
-
-double BalanceIn(const Bytes& state) {
-  uint64_t bits = 0;
-  for (size_t i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(state[11 + i]) << (8 * i);
-  return std::bit_cast<double>(bits);
-}
-
-float LastCheckIn(const Bytes& state) {
-  uint32_t bits = 0;
-  for (size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(state[6 + i]) << (8 * i);
-  return std::bit_cast<float>(bits);
-}
+using testdata::BalanceIn;
+using testdata::LastCheckIn;
+using testdata::StateRecord;
 
 store::EntryRecord CheckRecord() {
   store::RecordBytes r{};
@@ -66,13 +42,13 @@ store::EntryRecord CheckRecord() {
 
 class EntryFilesTest : public testdata::StoreTest {
  protected:
-  void WriteStates(const std::vector<Bytes>& states, const std::string& name = "7INITC1.DAT") {
-    Bytes file;
-    for (size_t s = 0; s < states.size(); ++s) PutRecord(file, s + 1, states[s]);
-    WriteFileBytes(Path(name), file);
+  void WriteStates(const std::vector<std::string>& states, const std::string& name = "7INITC1.DAT") {
+    std::string file;
+    for (const std::string& state : states) file += state;
+    testdata::WriteFileText(Path(name), file);
   }
-  Bytes StateOnDisk(size_t sub, const std::string& name = "7INITC1.DAT") {
-    return RecordOf(ReadFileBytes(Path(name)), sub);
+  std::string StateOnDisk(size_t sub, const std::string& name = "7INITC1.DAT") {
+    return testdata::ReadFileText(Path(name)).substr((sub - 1) * 64, 64);
   }
 };
 
@@ -117,9 +93,7 @@ TEST_F(EntryFilesTest, NextRecordFollowsTheFileLength) {
 
 TEST_F(EntryFilesTest, ExistingFilesAreFoundInAnyCase) {
   WriteFileBytes(Path("7check1.dat"), Bytes(640, 0));
-  Bytes states;
-  PutRecord(states, 1, StateRecord(55.5));
-  WriteFileBytes(Path("7initc1.dat"), states);
+  testdata::WriteFileText(Path("7initc1.dat"), StateRecord(55.5));
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   EXPECT_EQ(G.NextRecord, 11);
   EXPECT_EQ(G.CurrentBalance, 55.5);
@@ -288,9 +262,21 @@ TEST_F(EntryFilesTest, WritingAfterAFailedOpenIsReported) {
   EXPECT_EQ(platform::KeysLeft(), 0u);
 }
 
+// A write that fails with a number the handler would pass over silently
+// (permission denied here) is still shown, and nothing stays in the file.
+TEST_F(EntryFilesTest, FailedWriteIsNeverSilent) {
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  platform::StartHeadless("{Enter}");
+  platform::InjectFileFault(platform::err::kPermission);
+  EXPECT_FALSE(store::WriteEntry());
+  EXPECT_EQ(G.ErrorState, state::kErrorShown);
+  EXPECT_EQ(platform::KeysLeft(), 0u);  // the box waited for its key
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")).size(), 0u);
+}
+
 TEST_F(EntryFilesTest, ReadSubStateRepairsStoredValues) {
   struct Case {
-    Bytes stored;
+    std::string stored;
     double balance;
     float lastCheck;
     const char* date;
@@ -372,7 +358,7 @@ TEST_F(EntryFilesTest, EachKindPostsItsWay) {
                                            {'S', 100}, {'M', 100}, {'*', 100}, {'\0', 100}};
   for (auto [kind, after] : cases) {
     WriteStates({StateRecord(100, 50)});
-    Bytes before = StateOnDisk(1);
+    std::string before = StateOnDisk(1);
     G.FileNumberText = "1";
     G.LastCheckNo = 77;
     store::PostAmount(25, kind, std::string(1, '\x01'), 1);

@@ -155,6 +155,24 @@ TEST_F(ErrorHandlerTest, WriteProtectErrorClosesAllFiles) {
   EXPECT_EQ(platform::OpenFileCount(), 0);
 }
 
+TEST_F(ErrorHandlerTest, FailedWritesAreReportedUnderANumberThatShows) {
+  const std::pair<int, int> cases[] = {
+      {0, 0},   {53, 54}, {62, 54}, {64, 54}, {70, 54}, {76, 54},
+      {57, 57}, {61, 61}, {54, 54}, {27, 27},
+  };
+  for (auto [number, reported] : cases) {
+    EXPECT_EQ(ui::WriteFailureNumber(number), reported) << number;
+    if (number != 0) {
+      EXPECT_NE(ui::MessageFor(reported).kind, ErrorMessage::Silent) << number;
+    }
+  }
+}
+
+TEST_F(ErrorHandlerTest, AbandonUnlessEndsTheCommandOnlyOnFailure) {
+  EXPECT_NO_THROW(ui::AbandonUnless(true));
+  EXPECT_THROW(ui::AbandonUnless(false), ui::AbandonCommand);
+}
+
 TEST_F(ErrorHandlerTest, RoutineRecoveryRepeatsRetryKinds) {
   platform::StartHeadless("{Enter}{Enter}");
   int runs = 0;

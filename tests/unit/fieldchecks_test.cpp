@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "tests/support/headless.h"
+#include "tests/support/record_bytes.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
 #include "ui/windows.h"
@@ -358,16 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- name pick list ------------------------------------------------------------------
 
-// Writes a name file by hand: record 1 the next free record as text, record
-// 2 blank, then one 20-character record per name.
 void WriteNameFile(const std::string& file, const std::vector<std::string>& names) {
-  auto pad = [](std::string text) {
-    text.resize(20, ' ');
-    return text;
-  };
-  std::ofstream out(G.DataPath + file, std::ios::binary);
-  out << pad(" " + std::to_string(names.size() + 3)) << pad("");
-  for (const auto& name : names) out << pad(name);
+  testing_support::WriteFileBytes(G.DataPath + file, testdata::NameFile(names));
 }
 
 std::vector<std::string> ThirtyGroups() {

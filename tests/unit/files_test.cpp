@@ -21,7 +21,7 @@ class FilesTest : public testdata::StoreTest {};
 TEST_F(FilesTest, ErrnoValuesMapToErrorNumbers) {
   const std::pair<int, int> cases[] = {
       {ENOENT, 53},       {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},  {EROFS, 70},
-      {ENOSPC, 61},       {EDQUOT, 61},  {EFBIG, 61},  {ENAMETOOLONG, 64}, {EINVAL, 64},
+      {ENOSPC, 61},       {EDQUOT, 61},  {EFBIG, 61},  {ENAMETOOLONG, 64}, {EINVAL, 57},
       {EILSEQ, 64},       {EIO, 57},     {EMFILE, 67}, {ENFILE, 67}, {EISDIR, 75},
       {EBADF, 54},        {EXDEV, 57},   {0, 0},
   };

@@ -6,6 +6,7 @@
 
 #include "ui/basic.h"
 
+#include "tests/support/record_bytes.h"
 #include "tests/support/store_fixture.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -22,20 +23,10 @@ using testdata::ReadFileBytes;
 using testdata::RecordOf;
 using testdata::WriteFileBytes;
 
-Bytes NameRecord(const std::string& text) {
-  Bytes b(20, ' ');
-  Put(b, 0, text);
-  return b;
-}
-
 // A name file laid out by hand: record 1 as given, then the names.
 void WriteNameFile(const std::string& path, const std::string& record1,
                    const std::vector<std::string>& names, const std::string& record2 = "") {
-  Bytes file;
-  PutRecord(file, 1, NameRecord(record1));
-  PutRecord(file, 2, NameRecord(record2));
-  for (size_t k = 0; k < names.size(); ++k) PutRecord(file, k + 3, NameRecord(names[k]));
-  WriteFileBytes(path, file);
+  testdata::WriteFileText(path, testdata::NameFile(names, record2, record1.empty() ? " " : record1));
 }
 
 std::string Blank20() { return std::string(20, ' '); }
@@ -83,10 +74,10 @@ TEST_F(NameFilesTest, WritesNamesAndTheCount) {
   ASSERT_TRUE(store::WriteNameCount(5));
   Bytes file = ReadFileBytes(Path("7GROUP1.DAT"));
   ASSERT_EQ(file.size(), 80u);
-  EXPECT_EQ(RecordOf(file, 1, 20), NameRecord(" 5"));  // a blank, 5 and 18 blanks
+  EXPECT_EQ(RecordOf(file, 1, 20), testdata::AsBytes(testdata::Pad(" 5", 20)));  // a blank, 5 and 18 blanks
   EXPECT_EQ(RecordOf(file, 2, 20), Bytes(20, 0));
-  EXPECT_EQ(RecordOf(file, 3, 20), NameRecord("Food"));
-  EXPECT_EQ(RecordOf(file, 4, 20), NameRecord("Rent"));
+  EXPECT_EQ(RecordOf(file, 3, 20), testdata::AsBytes(testdata::Pad("Food", 20)));
+  EXPECT_EQ(RecordOf(file, 4, 20), testdata::AsBytes(testdata::Pad("Rent", 20)));
   EXPECT_EQ(store::ReadName(4), "Rent" + std::string(16, ' '));
   EXPECT_EQ(store::ReadName(9), Blank20());  // past the end
   ASSERT_TRUE(store::OpenNameFile(1));

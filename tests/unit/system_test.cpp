@@ -55,6 +55,10 @@ TEST(RunProgram, TellsAFailedStartFromTheProgramsOwnFailure) {
   EXPECT_EQ(platform::RunProgram(dir / "missing", {}), platform::err::kFileNotFound);
   EXPECT_EQ(platform::RunProgram("pennwise-no-such-program", {}), platform::err::kFileNotFound);
   EXPECT_EQ(platform::RunProgram(dir / "not-executable", {}), platform::err::kPermission);
+  // A program in a directory that is not there: path not found, as for files.
+  EXPECT_EQ(platform::RunProgram(dir / "NO-DIR/prog", {}), platform::err::kPathNotFound);
+  EXPECT_EQ(platform::ReplaceProcess(dir / "NO-DIR/UTILPW7.OVL", {}), platform::err::kPathNotFound);
+  EXPECT_EQ(platform::ReplaceProcess(dir / "UTILPW7.OVL", {}), platform::err::kFileNotFound);
 }
 
 TEST(RunShell, StartsTheUsersShell) {

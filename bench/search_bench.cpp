@@ -1,0 +1,98 @@
+// The record search over the largest checking file the program allows
+// (32,699 records, about 2 MB): a forward search that matches nothing and a
+// backward search whose only match is the first record.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "checking/search.h"
+#include "frame/wiring.h"
+#include "platform/console.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/records.h"
+#include "ui/basic.h"
+
+namespace {
+
+constexpr int32_t kRecords = 32699;
+
+// A data directory holding a generated checking file of kRecords checks;
+// only the first (file record 3) is numbered 1.
+std::string MakeLargeFile() {
+  std::string dir = (std::filesystem::temp_directory_path() / "pennwise_search_bench/").string();
+  std::filesystem::create_directories(dir);
+  std::FILE* file = std::fopen((dir + "7CHECK1.DAT").c_str(), "wb");
+  store::RecordBytes blank{};
+  std::fwrite(blank.data(), 1, blank.size(), file);
+  std::fwrite(blank.data(), 1, blank.size(), file);
+  for (int32_t i = 0; i < kRecords; ++i) {
+    store::EntryRecord r;
+    r.Kind = 'C';
+    r.Month = 1;
+    r.Day = static_cast<uint8_t>(1 + i % 28);
+    r.Year = 3;
+    r.CheckNo = static_cast<float>(i == 0 ? 1 : 1000 + i);
+    r.GroupNo = 1;
+    r.Amount = 10.0 + i % 500;
+    r.SetRemark("Payee number " + std::to_string(i));
+    r.LinkMark = '*';
+    r.SubAcct = 1;
+    store::RecordBytes bytes = store::EncodeEntry(r);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+  }
+  std::fclose(file);
+  return dir;
+}
+
+void OpenLargeFile() {
+  static const std::string dir = MakeLargeFile();
+  frame::ResetProgram();
+  platform::StartHeadless("");
+  state::G.DataPath = dir;
+  store::OpenEntryFile(1, 1);
+}
+
+// The keyboard is polled every few hundred records; the headless console
+// answers each poll with one script entry.
+void AllowPolls() {
+  platform::AddKeys(ui::Repeat("{Idle}", kRecords / checking::kSearchPollInterval + 2));
+}
+
+void BM_ForwardSearchMatchingNothing(benchmark::State& state) {
+  OpenLargeFile();
+  checking::SearchCriteria wanted;
+  wanted.Kind = 'C';
+  wanted.Remark = "NOBODY";
+  for (auto _ : state) {
+    AllowPolls();
+    int32_t found = checking::SearchFile(checking::ForwardRange(3, state::G.NextRecord - 1),
+                                         [&](const store::EntryRecord& r) {
+                                           return checking::Matches(r, wanted);
+                                         });
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ForwardSearchMatchingNothing)->Unit(benchmark::kMillisecond);
+
+void BM_BackwardSearchMatchingTheFirstRecord(benchmark::State& state) {
+  OpenLargeFile();
+  checking::SearchCriteria wanted;
+  wanted.Kind = 'C';
+  wanted.CheckNo = 1;
+  for (auto _ : state) {
+    AllowPolls();
+    int32_t found = checking::SearchFile(checking::BackwardRange(state::G.NextRecord - 1, 3),
+                                         [&](const store::EntryRecord& r) {
+                                           return checking::Matches(r, wanted);
+                                         });
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_BackwardSearchMatchingTheFirstRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,200 @@
+#pragma once
+// Crash-safe rewriting of whole record files: every command that rewrites a
+// data file (sorting, packing the unpaid bills, deleting, inserting or
+// renumbering a name, moving an entry to the end of its file) goes through
+// here, never through writes in place.
+//
+// How it works. The new content of a file goes into a temporary file beside
+// it ("7RW" + five hex digits + ".TMP" in the same directory), which is
+// flushed to the disk and then renamed over the old file; then the
+// directory is flushed, so the rename itself survives a crash. Until the
+// rename the old file is untouched; after it the new one is complete.
+//
+// A change of several files is all-or-nothing. Commit first writes and
+// flushes every new file, then a small journal (7REWRITE.JNL in the same
+// directory) naming the renames, flushes it, renames each file and removes
+// the journal. RecoverRewrites, run at every start before any data file is
+// opened and before every new rewrite, finishes the renames of a journal it
+// finds; a journal that is torn or garbled (a crash while it was being
+// written) means no rename had begun, so its temporary files go and the old
+// files stay. Temporary files without a journal are left-overs of a change
+// that never committed and are removed.
+//
+// Reading the old file. RecordReader reads records by number through a
+// buffer of many records (one disk read per block, not one per record, and
+// never the whole file in memory); a scan in file order, or the sort's jumps
+// through a mostly ordered file, costs one read per block.
+//
+// Writing the new file. RecordWriter streams records out through a buffer:
+// Put appends, PutAt places a record anywhere in the new file (zeros fill a
+// gap), for the rare record written out of order (record 1 last, a main
+// record corrected after its split lines).
+//
+// Errors. Every step runs under the error handler with the routine recovery
+// (ui::Guarded: the user may retry it); a function returning false has shown
+// its error and state::G.ErrorState tells what happened, as for the other
+// file operations. Give up after a false: destroying the Rewrite (or
+// calling Abandon) removes the temporary files and leaves every old file as
+// it was. That also happens when a command is abandoned (an exception, Esc)
+// while a Rewrite is alive. Removing temporary files never shows an error:
+// what cannot be removed now is removed at the next start.
+//
+// Open channels. A file open on a channel while it is replaced stays the old
+// file for that channel: close the channel before Commit and open the file
+// again afterwards (OpenEntryFile, OpenNameFile), which also sets
+// NextRecord from the new length.
+//
+// Usage, a one-file rewrite that drops deleted records:
+//
+//   store::RecordReader old;
+//   if (!old.Open(G.DataPath + "7CHECK" + n + ".DAT", store::kEntrySize)) return;
+//   store::Rewrite change(G.DataPath);
+//   store::RecordWriter* out = change.Add("7CHECK" + n + ".DAT", store::kEntrySize);
+//   if (out == nullptr) return;                // error shown, nothing changed
+//   store::EntryRecord record;
+//   for (int64_t r = 1; r <= old.Count(); ++r) {
+//     if (!old.Read(r, record)) return;        // error shown; `change` abandons
+//     if (r < 3 || record.Kind != 'Z')
+//       if (!out->Put(record)) return;
+//   }
+//   old.Close();
+//   store::CloseEntryFile();
+//   if (!change.Commit()) return;              // see Commit for what a false means
+//   store::OpenEntryFile(account, subAccount);
+//
+// A change of several files adds one output per file to the same Rewrite
+// (checking file, unpaid-bills file and state file of a sub-account delete)
+// and commits once.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "store/records.h"
+
+namespace store {
+
+// Names of the files the rewrite keeps in the data directory.
+constexpr const char* kRewriteJournal = "7REWRITE.JNL";
+constexpr const char* kRewriteTempPrefix = "7RW";
+constexpr const char* kRewriteTempSuffix = ".TMP";
+
+// Completes or discards what an interrupted rewrite left in `directory`
+// (the data path: "" or ending in "/"), as described above. True when
+// nothing is left to do; false (error shown) when a journal's renames could
+// not all be made: the journal stays, to be completed next time.
+bool RecoverRewrites(const std::string& directory);
+
+// Fixed-size records of an existing file, read by number through a buffer
+// of many records.
+class RecordReader {
+ public:
+  RecordReader() = default;
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  // Opens `path` (found in any letter case) for reading records of
+  // `recordSize` bytes. A missing file fails as any open for reading does.
+  bool Open(const std::string& path, size_t recordSize);
+  void Close();
+
+  // Whole records in the file when it was opened (a partial record at the
+  // end of a damaged file is not counted and cannot be read).
+  int64_t Count() const { return count_; }
+
+  // Record `recordNo` (1 = the first) into `bytes` (recordSize bytes).
+  // False for a number outside 1..Count() (ErrorState stays 3: no error)
+  // or a failed read (error shown).
+  bool Read(int64_t recordNo, uint8_t* bytes);
+  // The same for a 64-byte entry or state record, decoded.
+  bool Read(int64_t recordNo, EntryRecord& record);
+  bool Read(int64_t recordNo, RecordBytes& bytes);
+
+ private:
+  bool FillBlock(int64_t firstRecord);
+
+  platform::FileHandle handle_ = -1;
+  size_t recordSize_ = 0;
+  int64_t count_ = 0;
+  std::vector<uint8_t> block_;
+  int64_t blockFirst_ = 0;    // record number of block_[0]
+  int64_t blockRecords_ = 0;  // records held in block_
+};
+
+// The new content of one file of a Rewrite, written record by record
+// through a buffer. Records are numbered as in the file (1 = the first).
+class RecordWriter {
+ public:
+  // Appends a record of the file's record size.
+  bool Put(const uint8_t* bytes);
+  bool Put(const EntryRecord& record);
+  bool Put(const RecordBytes& bytes);
+  // Writes record `recordNo` of the new file, before or after the records
+  // written so far; a gap reads as zeros. Later Puts go on after the last
+  // record of the new file.
+  bool PutAt(int64_t recordNo, const uint8_t* bytes);
+  bool PutAt(int64_t recordNo, const EntryRecord& record);
+  // Records in the new file so far.
+  int64_t Count() const { return count_; }
+
+ private:
+  friend class Rewrite;
+  RecordWriter(std::string target, std::string tempName, platform::FileHandle handle,
+               size_t recordSize);
+  bool Flush();
+
+  std::string target_;    // the file to replace, as found (its letter case)
+  std::string tempName_;  // the temporary file beside it, name only
+  platform::FileHandle handle_;
+  size_t recordSize_;
+  int64_t count_ = 0;
+  std::vector<uint8_t> buffer_;  // records bufferFirst_.. not yet written
+  int64_t bufferFirst_ = 1;
+};
+
+// One all-or-nothing change of one or more files in one directory.
+class Rewrite {
+ public:
+  // `directory` as the data path: "" for the current directory, else
+  // ending in "/". Every file of the change lies in it.
+  explicit Rewrite(std::string directory);
+  ~Rewrite();  // abandons the change unless it was committed
+  Rewrite(const Rewrite&) = delete;
+  Rewrite& operator=(const Rewrite&) = delete;
+
+  // Starts the new content of `name` in the directory (an existing file of
+  // that name in any letter case is the one replaced; otherwise the file is
+  // created with the name as given). The first Add first runs
+  // RecoverRewrites. Returns nullptr (error shown) when the temporary file
+  // could not be made; the writer lives as long as the Rewrite.
+  RecordWriter* Add(const std::string& name, size_t recordSize);
+
+  // Writes out and flushes every new file and replaces the old files.
+  // True when every file has been replaced (a failure to flush the
+  // directory afterwards is shown, and the next start completes it).
+  // False (error shown) either before any old file was touched, when every
+  // temporary file has been removed, or, for a change of several files,
+  // during the renames: then the journal stays and the next start (or the
+  // next rewrite in this directory) completes the change.
+  // After Commit, whatever it returned, the Rewrite is done with.
+  bool Commit();
+
+  // Removes the temporary files; the old files stay as they were.
+  void Abandon();
+
+ private:
+  bool WriteJournal();
+  bool RenameAll();
+  void RemoveJournal();
+
+  std::string directory_;
+  std::vector<std::unique_ptr<RecordWriter>> outputs_;
+  bool recovered_ = false;       // RecoverRewrites has run for this change
+  bool journalStarted_ = false;  // the journal file was created
+  bool done_ = false;            // committed or abandoned
+};
+
+}  // namespace store
