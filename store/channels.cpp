@@ -74,6 +74,7 @@ bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t siz
     return failure = platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size);
   });
   if (!ok && state::G.ErrorState == state::kErrorSkipped) ui::ShowFailedWrite(failure);
+  if (!ok && state::G.ChangeDepth > 0) state::G.ChangeIncomplete = true;
   return ok;
 }
 
