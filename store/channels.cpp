@@ -26,6 +26,12 @@ void TellReadOnlyOnce() {
   ui::ShowNotice("Data directory is read-only:", "entries are shown, not saved.");
 }
 
+// A file operation that fails in the middle of a change may leave it
+// incomplete: its marker then stays for the repair at the next start.
+void NoteFailureOfAChange(bool ok) {
+  if (!ok && state::G.ChangeDepth > 0) state::G.ChangeIncomplete = true;
+}
+
 }  // namespace
 
 platform::FileHandle& Channel(int channel) {
@@ -45,6 +51,7 @@ bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode) 
   });
   openFailures.at(static_cast<size_t>(channel)) = ok ? 0 : failure;
   if (ok) TellReadOnlyOnce();
+  NoteFailureOfAChange(ok);
   return ok;
 }
 
@@ -74,7 +81,7 @@ bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t siz
     return failure = platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size);
   });
   if (!ok && state::G.ErrorState == state::kErrorSkipped) ui::ShowFailedWrite(failure);
-  if (!ok && state::G.ChangeDepth > 0) state::G.ChangeIncomplete = true;
+  NoteFailureOfAChange(ok);
   return ok;
 }
 
