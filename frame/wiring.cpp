@@ -33,6 +33,7 @@ void ResetProgram() {
   platform::IgnoreFileSizeSignal();
   store::CloseAllFiles();
   platform::InjectFileFault(0, 0, 0);
+  platform::KillAtFileOperation(-1);
   state::ResetRunState();
   ui::SetCloseAllFiles(store::CloseAllFiles);
   WireGlobalKeys();

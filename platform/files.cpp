@@ -36,8 +36,13 @@ struct Fault {
 };
 Fault fault;
 
+// Operations still to go through before the process kills itself; -1 =
+// never (KillAtFileOperation).
+int64_t operationsBeforeKill = -1;
+
 // The error number of an injected fault for this operation, or 0.
 int TakeFault() {
+  if (operationsBeforeKill >= 0 && operationsBeforeKill-- == 0) ::raise(SIGKILL);
   if (fault.count <= 0) return 0;
   if (fault.skip > 0) {
     --fault.skip;
@@ -493,6 +498,8 @@ void IgnoreFileSizeSignal() {
 void InjectFileFault(int errorNumber, int skip, int count) {
   fault = Fault{errorNumber, skip, count};
 }
+
+void KillAtFileOperation(int64_t skip) { operationsBeforeKill = skip; }
 
 int PendingFileFaults() { return fault.count; }
 

@@ -105,6 +105,10 @@ bool TakeReadOnlyNotice();
 // rename) after `skip` successful ones fail with `errorNumber`. count 0
 // clears the fault.
 void InjectFileFault(int errorNumber, int skip = 0, int count = 1);
+// Test hook for crash tests (run it in a child process): after `skip` more
+// file operations of the same kinds, the process kills itself with SIGKILL
+// as the next one starts, as a crash or a power cut would end it. -1 clears.
+void KillAtFileOperation(int64_t skip);
 // Injected failures not yet delivered (a test that counts the operations of
 // a routine injects a fault further and further on until it is not reached).
 int PendingFileFaults();
