@@ -75,15 +75,6 @@ EntryForm FormFor(char kind) {
   return {"ENTRY_OTHER", 1};
 }
 
-// F6 and F8 serve the checking data while the screen runs; the menu and the
-// sub-account screens have them off again.
-struct CheckingNamesContext {
-  CheckingNamesContext() { G.NameListKind = state::kGroupNames; }
-  ~CheckingNamesContext() { G.NameListKind = state::kSubAccountNames; }
-  CheckingNamesContext(const CheckingNamesContext&) = delete;
-  CheckingNamesContext& operator=(const CheckingNamesContext&) = delete;
-};
-
 void DrawEntryBox() {
   DrawEntryBoxRows(3, 13);
   ui::PrintAt("F6 to review entries", 23, 60, ui::kFieldColours);
@@ -101,7 +92,7 @@ void OpenEntryFileFor(int code) {
 // ---- what the form shows ----------------------------------------------------
 
 void ShowEntryDate() {
-  ui::PrintAt(ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear), 6, 51, ui::kNormalColours);
+  ui::PrintAt(ui::EntryDateText(), 6, 51, ui::kNormalColours);
 }
 
 void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, ui::kNormalColours); }
@@ -183,11 +174,6 @@ void DrawEntryScreen() {
 }
 
 void StartFreshForm() {
-  if (G.EntryMonth == 0) {  // nothing entered yet in this run
-    G.EntryMonth = G.TodayMonth;
-    G.EntryDay = G.TodayDay;
-    G.EntryYear = G.TodayYear;
-  }
   G.Entry.MemoPending = 'N';
   G.Entry.MemoBoxWanted = true;
   DrawEntryBox();
@@ -238,9 +224,7 @@ int CheckEntryFields(const EntryForm& form) {
   int result = G.CurrentField;
   ui::CheckDate(result, form[kMonthField], form[kDayField], form[kYearField]);
   if (result != 0) return result;
-  G.EntryMonth = r.Month;
-  G.EntryDay = r.Day;
-  G.EntryYear = r.Year;
+  ui::KeepEntryDate();
   if (r.Kind != 'U' && PostDated()) ui::RaiseError(kPostDatedWarning);
 
   r.SetRemark(FieldText(form[kRemarkField]));
@@ -352,7 +336,7 @@ EntryEnd RunOneEntry(EntryStart start) {
 }
 
 void RunEntries(EntryStart start) {
-  CheckingNamesContext context;
+  state::NameListScope checkingNames(state::kGroupNames);  // F6 and F8 serve the checking data
   for (;;) {
     if (start == EntryStart::Screen) DrawEntryScreen();
     switch (RunOneEntry(start)) {

@@ -25,15 +25,6 @@ constexpr int kPanelColumns[] = {5, 30, 55};
 constexpr int kNextPage = 99;
 constexpr int kSameListAgain = -99;
 
-// Shows `message` in the status area and lets the user correct the form
-// from `field` on; returns the field to report to the caller.
-int Refuse(const std::string& message, int field) {
-  int at = field;
-  ui::EditForm(std::string(message), at);
-  G.CurrentField = static_cast<int16_t>(at);
-  return field;
-}
-
 bool FieldOneIsAll() { return ui::FieldAnswer(1) == "ALL"; }
 
 // A check without a group is refused; interest and opening balances may
@@ -123,6 +114,13 @@ void SetUpPickList(int row, int code) {
 }  // namespace
 
 // ---- field checks -----------------------------------------------------------
+
+int Refuse(const std::string& message, int field) {
+  int at = field;
+  ui::EditForm(std::string(message), at);
+  G.CurrentField = static_cast<int16_t>(at);
+  return field;
+}
 
 int CheckNumberField(int field) {
   int number = ui::CInt(ui::Val(FieldText(field)));

@@ -12,6 +12,10 @@
 
 namespace checking {
 
+// The refusal every field check ends with: shows `message` in the status
+// area, lets the user correct the form from `field` on and returns `field`.
+int Refuse(const std::string& message, int field);
+
 // The check number rounded to a whole number: 1..999999 goes to CheckNo,
 // anything else is "BAD CHECK NO.".
 int CheckNumberField(int field);

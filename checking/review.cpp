@@ -16,20 +16,31 @@ namespace {
 
 using state::G;
 
-constexpr const char* kHeader =
+constexpr const char* kCheckingHeader =
     "Rec #   Date    Check  Gp Sub        Remark (To:)            Amount  Tx Prnt";
-// The line after its record number and date.
-constexpr const char* kLineMask = "\\    \\ ### ### \\                        \\ #######.##  !   !";
+constexpr const char* kInvestmentHeader =
+    "Rec # Type      Date   Act        Remark (For:)           Amount      Shares";
+// The lines after their record number (and, for checking, the date).
+constexpr const char* kCheckingMask = "\\    \\ ### ### \\                        \\ #######.##  !   !";
+constexpr const char* kInvestmentMask = "\\     \\ & ### \\                        \\ #######.## #######.###";
 constexpr int kScreenSlot = 4;
 constexpr int kFirstListRow = 13;
 constexpr int kLastListRow = 22;
 
+bool ListingInvestments() { return G.NameListKind == state::kInvestAccountNames; }
+
+std::string DateOf(const store::EntryRecord& r) { return ui::NumericDate(r.Month, r.Day, r.Year); }
+
 // The list line of the record in the record buffer, file record `record`.
 std::string ListLine(int32_t record) {
   const auto& r = G.Record;
-  return ui::Using("#####", record - 2) + " " + ui::NumericDate(r.Month, r.Day, r.Year) + " " +
-         ui::UsingLine(kLineMask, {TypeName(false), r.GroupNo, r.SubAcct, r.Remark, r.Amount,
-                                   std::string(1, r.TaxFlag), std::string(1, r.WriteCheck)});
+  std::string number = ui::Using("#####", record - 2) + " ";
+  if (ListingInvestments())
+    return number + ui::UsingLine(kInvestmentMask, {TypeName(true), DateOf(r), r.GroupNo,
+                                                    r.Remark, r.Amount, r.SeqNo});
+  return number + DateOf(r) + " " +
+         ui::UsingLine(kCheckingMask, {TypeName(false), r.GroupNo, r.SubAcct, r.Remark, r.Amount,
+                                       std::string(1, r.TaxFlag), std::string(1, r.WriteCheck)});
 }
 
 // What the entry in progress has in use while the list borrows channel 2
@@ -45,7 +56,9 @@ struct EntryInUse {
 };
 
 EntryInUse Remember() {
-  int code = G.Entry.FileCode != 0 ? G.Entry.FileCode : G.ActiveAccount;
+  int code = ListingInvestments()       ? store::kInvestmentFileCode
+             : G.Entry.FileCode != 0 ? G.Entry.FileCode
+                                     : G.ActiveAccount;
   return {code,          G.NextRecord, G.Record,     G.CurrentBalance,
           G.LastCheckNo, G.WarnLevel,  G.BalanceDate};
 }
@@ -66,9 +79,11 @@ void ReviewEntries() {
   ui::SaveScreen(kScreenSlot);
   const EntryInUse used = Remember();
   ui::DrawWindow(11, 23, 3, 80, ui::kNormalColours);
-  ui::PrintAt(kHeader, 12, 4, ui::kNormalColours);
+  ui::PrintAt(ListingInvestments() ? kInvestmentHeader : kCheckingHeader, 12, 4,
+              ui::kNormalColours);
 
-  store::OpenEntryFile(G.ActiveAccount, G.ActiveSubAccount);
+  store::OpenEntryFile(ListingInvestments() ? store::kInvestmentFileCode : G.ActiveAccount,
+                       G.ActiveSubAccount);
   int row = kFirstListRow;
   for (int32_t record = G.NextRecord - 1; record > 2 && row <= kLastListRow; --record) {
     if (!store::ReadEntry(record)) break;

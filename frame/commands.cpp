@@ -5,6 +5,7 @@
 #include "checking/entry.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "invest/entry.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
 
@@ -59,6 +60,7 @@ void Companion(char menu, char item) { RunCompanion(item, menu); }
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

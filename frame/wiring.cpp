@@ -6,8 +6,11 @@
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "ui/calculator.h"
 #include "ui/errors.h"
 #include "ui/globalkeys.h"
+#include "ui/help.h"
+#include "ui/popups.h"
 
 namespace frame {
 namespace {
@@ -18,13 +21,18 @@ void NextNamePage() { checking::NamePickList(0, 99); }
 
 // F6 lists the entries of the file being entered into.
 void ReviewDataEntries() {
-  if (state::G.NameListKind == state::kGroupNames) checking::ReviewEntries();
+  int kind = state::G.NameListKind;
+  if (kind == state::kGroupNames || kind == state::kInvestAccountNames) checking::ReviewEntries();
 }
 
 void WireGlobalKeys() {
   ui::ClearGlobalKeyPopUps();
+  ui::SetGlobalKeyPopUp(key::F1, ui::ShowHelp);
+  ui::SetGlobalKeyPopUp(key::F2, ui::CalculatorKey);
   ui::SetGlobalKeyPopUp(key::F3, NextNamePage);
   ui::SetGlobalKeyPopUp(key::F6, ReviewDataEntries);
+  ui::SetGlobalKeyPopUp(key::ShiftF7, ui::WalkTheDog);
+  ui::SetGlobalKeyPopUp(key::F10, ui::ShowMemoryFigures);
 }
 
 }  // namespace
@@ -33,7 +41,7 @@ void ResetProgram() {
   platform::IgnoreFileSizeSignal();
   store::CloseAllFiles();
   platform::InjectFileFault(0, 0, 0);
-  platform::KillAtFileOperation(-1);
+  platform::CrashAtFileOperation(-1);
   state::ResetRunState();
   ui::SetCloseAllFiles(store::CloseAllFiles);
   WireGlobalKeys();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -35,14 +36,13 @@ struct Fault {
   int count = 0;
 };
 Fault fault;
+// Operations still to go before an injected crash; -1 for none.
+int crashSkip = -1;
 
-// Operations still to go through before the process kills itself; -1 =
-// never (KillAtFileOperation).
-int64_t operationsBeforeKill = -1;
 
 // The error number of an injected fault for this operation, or 0.
 int TakeFault() {
-  if (operationsBeforeKill >= 0 && operationsBeforeKill-- == 0) ::raise(SIGKILL);
+  if (crashSkip >= 0 && crashSkip-- == 0) ::raise(SIGKILL);
   if (fault.count <= 0) return 0;
   if (fault.skip > 0) {
     --fault.skip;
@@ -121,7 +121,9 @@ int CreateOnFirstWrite(FileHandle handle) {
 // is opened as empty and made by its first write.
 int OpenRecordFile(const std::string& actual, FileHandle& handle) {
   int fd = ::open(actual.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
+  struct stat link {};
+  // (A link that leads nowhere is not a missing file: it fails as before.)
+  if (fd < 0 && errno == ENOENT && ::lstat(actual.c_str(), &link) != 0) {
     std::string dir = DirectoryPart(actual);
     if (!DirectoryExists(dir)) return err::kPathNotFound;
     if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) openedReadOnly = true;
@@ -499,9 +501,10 @@ void InjectFileFault(int errorNumber, int skip, int count) {
   fault = Fault{errorNumber, skip, count};
 }
 
-void KillAtFileOperation(int64_t skip) { operationsBeforeKill = skip; }
 
 int PendingFileFaults() { return fault.count; }
+
+void CrashAtFileOperation(int skip) { crashSkip = skip; }
 
 int OpenFileCount() {
   int count = 0;

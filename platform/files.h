@@ -105,13 +105,13 @@ bool TakeReadOnlyNotice();
 // rename) after `skip` successful ones fail with `errorNumber`. count 0
 // clears the fault.
 void InjectFileFault(int errorNumber, int skip = 0, int count = 1);
-// Test hook for crash tests (run it in a child process): after `skip` more
-// file operations of the same kinds, the process kills itself with SIGKILL
-// as the next one starts, as a crash or a power cut would end it. -1 clears.
-void KillAtFileOperation(int64_t skip);
 // Injected failures not yet delivered (a test that counts the operations of
 // a routine injects a fault further and further on until it is not reached).
 int PendingFileFaults();
+// Test hook for a child process: the file operation after `skip` others
+// kills the process (SIGKILL) instead of running, as a crash at that point
+// would. -1 clears it.
+void CrashAtFileOperation(int skip);
 
 // Number of open handles (tests check nothing leaks).
 int OpenFileCount();

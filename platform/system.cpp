@@ -5,6 +5,9 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,6 +231,36 @@ int CaptureProgram(const std::string& program, const std::vector<std::string>& a
   }
   close(pipeEnds[0]);
   return ErrorNumberForPath(error, program);
+}
+
+std::string FindSystemFile(const std::string& systemPath, const std::string& name) {
+  if (!systemPath.empty()) return ResolveCase(systemPath + name);
+  std::string here = ResolveCase(name);
+  if (access(here.c_str(), F_OK) == 0) return here;
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return here;
+  std::string dir(self, static_cast<size_t>(n));
+  dir.erase(dir.rfind('/') + 1);
+  std::string beside = ResolveCase(dir + name);
+  return access(beside.c_str(), F_OK) == 0 ? beside : here;
+}
+
+MemoryFigures ReadMemoryFigures() {
+  MemoryFigures figures;
+  struct sysinfo info {};
+  if (sysinfo(&info) == 0) figures.freeMemory = static_cast<long long>(info.freeram) * info.mem_unit;
+  struct rlimit stack {};
+  if (getrlimit(RLIMIT_STACK, &stack) == 0)
+    figures.stackLimit = stack.rlim_cur == RLIM_INFINITY ? -1 : static_cast<long long>(stack.rlim_cur);
+  figures.heapInUse = static_cast<long long>(mallinfo2().uordblks);
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    long long pages = 0, resident = 0;
+    if (std::fscanf(statm, "%lld %lld", &pages, &resident) == 2)
+      figures.residentSize = resident * sysconf(_SC_PAGESIZE);
+    std::fclose(statm);
+  }
+  return figures;
 }
 
 int SendToPrinter(const std::string& device, const std::string& text) {

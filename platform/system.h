@@ -25,6 +25,22 @@ int RunShell(const std::string& banner = "");
 int CaptureProgram(const std::string& program, const std::vector<std::string>& args,
                    std::string& output);
 
+// Where a file of the program's own (a companion program, PENNWISE.EXE,
+// PENNWISE.HLP) is looked for: in `systemPath` when it is set; with an
+// empty system path, in the current directory first, then in the
+// directory that holds the running program. The name is matched without
+// regard to case; when no such file exists, the first place is returned.
+std::string FindSystemFile(const std::string& systemPath, const std::string& name);
+
+// Figures of the program's memory, in bytes, for the memory display.
+struct MemoryFigures {
+  long long freeMemory = 0;    // memory the system has available
+  long long stackLimit = 0;    // the most the stack may grow to
+  long long heapInUse = 0;     // bytes allocated from the heap
+  long long residentSize = 0;  // the program's resident memory
+};
+MemoryFigures ReadMemoryFigures();
+
 // Sends text to the print spooler (lp, else lpr). Returns 0 or the printer
 // error number when neither works.
 int SendToPrinter(const std::string& device, const std::string& text);

@@ -179,6 +179,16 @@ extern RunState G;
 // Built-in defaults, as at start-up.
 void ResetRunState();
 
+// Makes a data screen the context of F6 and F8 while it runs (kGroupNames
+// or kInvestAccountNames); kSubAccountNames comes back when the screen is
+// left, also when it is abandoned.
+struct NameListScope {
+  explicit NameListScope(int16_t kind) { G.NameListKind = kind; }
+  ~NameListScope() { G.NameListKind = kSubAccountNames; }
+  NameListScope(const NameListScope&) = delete;
+  NameListScope& operator=(const NameListScope&) = delete;
+};
+
 // Convenience accessors of the field layout.
 inline std::string& FieldText(int i) { return G.Layout.FieldText[static_cast<size_t>(i)]; }
 

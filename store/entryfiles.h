@@ -15,6 +15,7 @@
 namespace store {
 
 constexpr int kMemoLength = 65;
+constexpr int kInvestmentFileCode = 0;  // the OpenEntryFile code of the investment file
 
 // The digits of an account in file names ("1".."16"; codes above 16 count
 // minus 16). Also makes it the current account: state::G.FileNumberText,

@@ -253,4 +253,21 @@ std::string NumericDate(int month, int day, int year) {
   }
 }
 
+std::string EntryDateText() {
+  auto& g = state::G;
+  if (g.EntryMonth == 0) {  // nothing accepted yet in this run
+    g.EntryMonth = g.TodayMonth;
+    g.EntryDay = g.TodayDay;
+    g.EntryYear = g.TodayYear;
+  }
+  return NumericDate(g.EntryMonth, g.EntryDay, g.EntryYear);
+}
+
+void KeepEntryDate() {
+  auto& g = state::G;
+  g.EntryMonth = g.Record.Month;
+  g.EntryDay = g.Record.Day;
+  g.EntryYear = g.Record.Year;
+}
+
 }  // namespace ui

@@ -76,4 +76,12 @@ std::string MonthAbbreviation(int month);
 // January 5, 1990 in order 0).
 std::string NumericDate(int month, int day, int year);
 
+// The date proposed for the next entry, which checking and investment entry
+// share (state::G.EntryMonth/Day/Year): today's date until an entry has been
+// accepted in this run, afterwards the date of the last one accepted.
+// EntryDateText gives it through NumericDate; KeepEntryDate makes the record
+// buffer's date the proposal.
+std::string EntryDateText();
+void KeepEntryDate();
+
 }  // namespace ui

@@ -22,6 +22,12 @@ const std::map<std::string, std::string>& Layouts() {
                  "11,40,42,11,44,46,11,48,50,11,52,54,11,56,58,5,78,78,6,78,78,7,78,78,8,78,78"},
       {"ENTRY_SPLIT", " 6,7,34,58,8,49,58,9,58,58,10,56,58,5,78,78,7,78,78"},
       {"ENTRY_MEMO", " 1,12,12,76"},
+      // Investment data entry: the kind letter; the form of the kinds without
+      // shares (date, memo, value, account, duplicate) and with shares
+      // (their number before the account).
+      {"INVEST_KIND", " 1,5,17,17"},
+      {"INVEST_NO_SHARES", " 7,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,9,75,77,10,77,77"},
+      {"INVEST_SHARES", " 8,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,8,67,77,9,75,77,10,77,77"},
       // The sample form of the demonstration screen.
       {"SAMPLE", " 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30"},
   };

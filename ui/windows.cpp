@@ -217,17 +217,21 @@ void CentreText(int width, std::string& text) {
   text = std::string(static_cast<size_t>(pad), ' ') + text + std::string(static_cast<size_t>(pad), ' ');
 }
 
-std::string ReadFieldFromScreen(int field) {
-  platform::SetCursorVisible(false);
-  const auto& layout = G.Layout;
-  auto i = static_cast<size_t>(field);
+std::string ScreenRowText(int row, int first, int last) {
   std::string text;
-  for (int col = layout.FieldFirstCol[i]; col <= layout.FieldLastCol[i]; ++col) {
-    uint8_t ch = platform::GetCell(layout.FieldRow[i], col).ch;
+  for (int col = first; col <= last; ++col) {
+    uint8_t ch = platform::GetCell(row, col).ch;
     text += ch == 0 ? ' ' : static_cast<char>(ch);
   }
-  state::FieldText(0) = text;
   return text;
+}
+
+std::string ReadFieldFromScreen(int field) {
+  platform::SetCursorVisible(false);
+  auto i = static_cast<size_t>(field);
+  const auto& layout = G.Layout;
+  state::FieldText(0) = ScreenRowText(layout.FieldRow[i], layout.FieldFirstCol[i], layout.FieldLastCol[i]);
+  return state::FieldText(0);
 }
 
 void ShowInsertMode() {

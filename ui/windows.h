@@ -86,6 +86,9 @@ inline void DrawMainFrame(int&& mode) { DrawMainFrame(mode); }
 // Removes trailing blanks, then centres in `width` columns.
 void CentreText(int width, std::string& text);
 
+// The characters of row `row`, columns first..last (code 0 reads as blank).
+std::string ScreenRowText(int row, int first, int last);
+
 // Field i as shown on the screen (width characters; code 0 reads as blank),
 // also left in FieldText(0).
 std::string ReadFieldFromScreen(int field);

@@ -91,7 +91,7 @@ class InterruptedChangeTest : public ::testing::Test {
     pid_t pid = fork();
     if (pid == 0) {
       StartWithKeys(keys);
-      platform::KillAtFileOperation(killAtOperation);
+      platform::CrashAtFileOperation(static_cast<int>(killAtOperation));
       G.DataPath = dir;
       ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
       RunUntilKeysEnd([] { checking::CheckingEntry(); });

@@ -435,6 +435,51 @@ test_check_entered_from_the_menu() {
   assert_equal "$(od -An -tu1 -j 190 -N 1 "$file" | tr -d ' ')" 1 "sub-account"
 }
 
+# ---- tests: investments --------------------------------------------------------
+
+# A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an
+# automatic change of value (record 3) followed by the purchase (record 4).
+test_investment_purchase_entered_from_the_menu() {
+  local dir=$WORK/invest-entry file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7INVEST.DAT
+  # One investment account: record 1 holds the next free record, record 3 the name.
+  printf '%-20s%-20s%-20s' ' 4' '' 'Broker' > "$dir/7INVCAT.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right
+  wait_for "Investment names" || { fail "no investment menu"; return; }
+  send a
+  wait_for "INVESTMENT DATA ADD, RECORD:    1" || { fail "no entry screen"; return; }
+  wait_for "1 Broker" || { fail "no account list"; return; }
+  # Kind P; today's date; memo, value per share, shares, account; End.
+  send P Enter Enter Enter Enter
+  send_text "Index fund"
+  send Enter
+  send_text "25"
+  send Enter
+  send_text "10"
+  send Enter 1 End
+  wait_for "INVESTMENT DATA ADD, RECORD:    3" || { fail "next record number not shown"; return; }
+  send F6
+  wait_for "Auto. share value reset" || { fail "review list lacks the automatic record"; return; }
+  assert_contains "    2 PURCHAS"
+  send x
+  send Escape
+  wait_for "Add new investment purchases" || { fail "Esc in the kind field did not return to the menu"; return; }
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+  # Record 3 at byte 128, record 4 at 192: kind at 0, value (double) at 11,
+  # remark at 19, shares (double) at 45.
+  assert_equal "$(stat -c %s "$file")" 256 "size of 7INVEST.DAT"
+  assert_equal "$(head -c 129 "$file" | tail -c 1)" C "kind of record 3"
+  assert_equal "$(tail -c +148 "$file" | head -c 23)" "Auto. share value reset" "remark of record 3"
+  assert_equal "$(head -c 193 "$file" | tail -c 1)" P "kind of record 4"
+  assert_equal "$(od -An -tf8 -j 203 -N 8 "$file" | tr -d ' ')" 25 "value per share"
+  assert_equal "$(tail -c +212 "$file" | head -c 10)" "Index fund" "memo"
+  assert_equal "$(od -An -tf8 -j 237 -N 8 "$file" | tr -d ' ')" 10 "shares"
+}
+
 # ---- tests: the field editor and the program frame ------------------------------
 
 FORMDEMO=$BIN_DIR/pennwise_formdemo
@@ -455,9 +500,9 @@ test_form_editor_in_every_mode() {
   wait_for "SAMPLE FORM" || { fail "demo form did not start"; return; }
   assert_line 25 "│I│                            │   █▐│SAMPLE FORM│▌█   │Esc to Quit│F1 FOR HELP│"
   # Name, Tab to Code on the same row, Enter to Remark; Left and Del mend
-  # the remark, Ins switches to overwrite; the global keys change nothing,
-  # F10 puts the cursor back on the first column; Down goes to the date
-  # field below; End finishes.
+  # the remark, Ins switches to overwrite; help (F1) and the memory figures
+  # (F10) leave the form as it was, F10 with the cursor back on the first
+  # column; Down goes to the date field below; End finishes.
   send_text "Ann"
   send Tab
   send_text "42"
@@ -469,7 +514,14 @@ test_form_editor_in_every_mode() {
   wait_for "│O│" || fail "Ins did not show O"
   send Home Left
   send_text "!"
-  send F1 F5 F10 S-F7 Down
+  send F1
+  wait_for "Page 1 of" || { fail "F1 did not open help"; return; }
+  send Escape
+  wait_for "Remark:  pai!" || { fail "help did not return to the form"; return; }
+  send F10
+  wait_for "Free Main Memory:" || { fail "F10 did not show the memory figures"; return; }
+  send x
+  send Down
   send_text "1"
   send End
   wait_for "Text form: " || { fail "text form did not finish"; return; }
@@ -572,6 +624,26 @@ test_dos_portal_and_error_test() {
   assert_contains "Help file wasn't found.  Please"
   send x
   wait_for "Execute DOS commands" || fail "error test did not return to the menu"
+}
+
+# F1 on the menu bar: the help pages of the highlighted item, paged, then
+# the menu as it was.
+test_help_from_the_menu() {
+  start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  local before
+  before=$(capture | sed "1,2d;25d")  # the clock may move on; a key clears the prompt
+  send F1
+  wait_for "Page 1 of 11" || { fail "help did not open on Add account data's pages"; return; }
+  assert_contains "Pennwise 7"
+  send PgDn
+  wait_for "Page 2 of 11" || fail "PgDn did not page on"
+  send PgUp
+  wait_for "Page 1 of 11" || fail "PgUp did not page back"
+  send Escape
+  wait_for "Add account data" || { fail "Esc did not leave help"; return; }
+  sleep 0.2
+  [[ $(capture | sed "1,2d;25d") == "$before" ]] || fail "the menu is not as it was after help"
 }
 
 # ---- main ---------------------------------------------------------------------

@@ -1,0 +1,39 @@
+#include "invest/kinds.h"
+
+#include "checking/fieldchecks.h"
+#include "state/runstate.h"
+#include "store/namefiles.h"
+#include "store/records.h"
+#include "ui/basic.h"
+
+namespace invest {
+namespace {
+
+using state::G;
+
+constexpr double kMaxShares = 9999999.999;
+
+}  // namespace
+
+bool HasShares(char kind) { return ui::IsOneOf(kind, "PSDV"); }
+
+int SharesField(char kind, double typed, int field) {
+  double shares = 0;
+  if (kind == 'C') {
+    shares = 1;
+  } else if (HasShares(kind)) {
+    if (typed < 0 || typed > kMaxShares) return checking::Refuse("BAD SHARES", field);
+    shares = typed;
+  }
+  G.Record.SeqNo = shares;
+  return 0;
+}
+
+void ShowInvestmentAccounts(int row) {
+  // The account check counts the names loaded here; a name file that could
+  // not be opened must not leave the count of another list behind.
+  G.GroupNext = store::kFirstNameRecord;
+  checking::NamePickList(row, store::kInvestAccountNamesCode);
+}
+
+}  // namespace invest

@@ -1,0 +1,25 @@
+#pragma once
+// What investment entry and investment change share: the kind letters of
+// the investment file, which kinds carry shares, the shares check and the
+// panel of investment account names.
+#include <string_view>
+
+namespace invest {
+
+// The kinds a user may give a record (Z, deleted, is never typed).
+constexpr std::string_view kInvestmentKinds = "CDFEINPSV";
+
+// P, S, D and V: the kinds whose record holds a number of shares typed in.
+bool HasShares(char kind);
+
+// The shares of a record of `kind` into state::G.Record.SeqNo: 1 for a
+// change of value (it concerns all shares), 0 for the kinds without
+// shares, else `typed`, which must lie in 0..9,999,999.999; otherwise
+// "BAD SHARES" on `field` (see checking::Refuse). Returns 0 when accepted.
+int SharesField(char kind, double typed, int field);
+
+// The investment account names from `row` down, for the account numbers
+// typed on the form; with no accounts, the request to enter them first.
+void ShowInvestmentAccounts(int row);
+
+}  // namespace invest
