@@ -253,6 +253,25 @@ TEST_F(EntryFilesTest, WritePastTheFileSizeLimitIsDiskFullNotTheEnd) {
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), file);  // no fragment left behind
 }
 
+TEST_F(EntryFilesTest, DataDirectoryRemovedWhileRunningIsPathNotFound) {
+  const std::string data = Path("DATA/");
+  std::filesystem::create_directory(data);
+  G.DataPath = data;
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  std::filesystem::remove_all(data);
+  G.Record = CheckRecord();
+  // The balance (its file is opened for the write) and the record (its file
+  // was opened before the directory went).
+  for (bool (*write)() : {+[] { return store::WriteSubState(1); }, +[] { return store::WriteEntry(); }}) {
+    platform::StartHeadless("");  // the box waits for its key
+    EXPECT_FALSE(testing_support::RunUntilKeysEnd([&] { write(); }));
+    EXPECT_EQ(ScreenText(9, 28, 45), "Error 76 in line 0");
+    EXPECT_EQ(ScreenText(11, 28, 41), "PATH NOT FOUND");
+    EXPECT_EQ(ScreenText(12, 28, 46), "CHECK THE DATA PATH");
+  }
+  EXPECT_FALSE(std::filesystem::exists(data));
+}
+
 TEST_F(EntryFilesTest, WritingAfterAFailedOpenIsReported) {
   platform::StartHeadless("{Enter}");
   G.DataPath = Path("MISSING/");
