@@ -3,11 +3,17 @@
 #include <cstring>
 
 #include "checking/entry.h"
+#include "checking/fieldchecks.h"
+#include "frame/config.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "names/accounts.h"
+#include "names/namelists.h"
 #include "invest/entry.h"
 #include "state/runstate.h"
+#include "store/entryfiles.h"
 #include "store/namefiles.h"
+#include "ui/windows.h"
 
 namespace frame {
 namespace {
@@ -49,17 +55,46 @@ void PrepareNameList(char menu) {
   }
 }
 
-// Adding, editing, inserting and renumbering names come with the name
-// lists; until then the name file is opened and the loop goes on.
-void NameListCommand(char menu, char) { PrepareNameList(menu); }
+int NameListKindFor(char menu) {
+  if (menu == 'G') return state::kGroupNames;
+  if (menu == 'A') return state::kInvestAccountNames;
+  return state::kSubAccountNames;
+}
+
+// Items A, E, I and R of the G, A and M menus. Editing, inserting and
+// renumbering work on the list shown from row 12, with the transaction
+// file the list classifies open.
+void NameListCommand(char menu, char item) {
+  PrepareNameList(menu);
+  if (item == 'A') {
+    names::AddNames(NameListKindFor(menu));
+    return;
+  }
+  ui::DrawMainFrame(0);
+  checking::NamePickList(12, G.NameFileNumber);
+  int account = store::IsSubAccountNamesCode(G.NameFileNumber) ? G.NameFileNumber - store::kAccounts
+                                                                 : G.NameFileNumber;
+  store::OpenEntryFile(account, G.ActiveSubAccount);
+  if (item == 'E') names::EditName();
+  if (item == 'I') names::InsertName();
+  if (item == 'R') names::RenumberName();
+}
 
 void Companion(char menu, char item) { RunCompanion(item, menu); }
+
+// A new active account is kept in the configuration at once.
+void ChangeAccountCommand(char, char) {
+  if (!names::ChangeAccount()) return;
+  std::string noMenuCode;
+  ConfigFile(kConfigSaveCurrent, noMenuCode);
+}
 
 // Rows are looked up in order; the first row of the menu letter whose
 // items hold the item letter serves it.
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
@@ -67,10 +102,16 @@ const CommandRow kCommands[] = {
     {'W', "BSTC", Companion},
     {'D', "DdPpE", [](char, char item) { DosPortal(item); }},
     {'S', "SOPR", Companion},
+    {'S', "N", [](char, char) { names::ChangeOwnerName(); }},
     {'Q', "", [](char, char) { QuitProgram(); }},
-    {'G', "", NameListCommand},
-    {'A', "", NameListCommand},
-    {'M', "", NameListCommand},
+    {'G', "AEIR", NameListCommand},
+    {'A', "AEIR", NameListCommand},
+    {'M', "AEIR", NameListCommand},
+    {'M', "S", [](char menu, char) {
+       PrepareNameList(menu);
+       names::SelectSubAccount();
+     }},
+    {'N', "", ChangeAccountCommand},
 };
 
 }  // namespace

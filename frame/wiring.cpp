@@ -2,6 +2,8 @@
 
 #include "checking/fieldchecks.h"
 #include "checking/review.h"
+#include "names/accounts.h"
+#include "names/namelists.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "state/runstate.h"
@@ -30,7 +32,10 @@ void WireGlobalKeys() {
   ui::SetGlobalKeyPopUp(key::F1, ui::ShowHelp);
   ui::SetGlobalKeyPopUp(key::F2, ui::CalculatorKey);
   ui::SetGlobalKeyPopUp(key::F3, NextNamePage);
+  ui::SetGlobalKeyPopUp(key::F4, names::ShowSubAccounts);
+  ui::SetGlobalKeyPopUp(key::F5, names::ShowAccountNames);
   ui::SetGlobalKeyPopUp(key::F6, ReviewDataEntries);
+  ui::SetGlobalKeyPopUp(key::F8, names::AddNamesPopUp);
   ui::SetGlobalKeyPopUp(key::ShiftF7, ui::WalkTheDog);
   ui::SetGlobalKeyPopUp(key::F10, ui::ShowMemoryFigures);
 }

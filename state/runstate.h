@@ -18,6 +18,7 @@
 namespace state {
 
 constexpr int kMaxFields = 68;
+constexpr int16_t kNoNameFile = -99;  // no name file opened yet
 
 // ErrorState: what the error handler made of the last failure. Code about to
 // do something that may fail sets kNoError first; a value below kNoError
@@ -151,6 +152,7 @@ struct RunState {
   int16_t GroupNext = 3;
   int16_t SubNameNext = 3;
   bool SubAccountNamesOpen = false;  // the name file open last is a sub-account file
+  int16_t OpenNameCode = kNoNameFile;  // its name-file code
   std::vector<std::string> NameList;        // index 3.. as loaded
   std::string NameListTitle;
   // The name pick list set up last (checking/fieldchecks): its name-file

@@ -46,7 +46,8 @@ void MoveNextRecordPast(int32_t fileRecord) {
 // values go back with the next write.
 double RepairedBalance(double balance) {
   if (std::isnan(balance)) return 0;
-  if (std::fabs(balance) > 100000000.0) return 99999999.99;
+  // Keeps the sign, so that a large overdraft stays one when written back.
+  if (std::fabs(balance) > 100000000.0) return std::copysign(99999999.99, balance);
   if (std::fabs(balance) < 0.01) return 0;
   return balance;
 }

@@ -61,6 +61,7 @@ bool OpenNameFile(int code) {
   if (!OpenChannel(kNameChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
     return false;
   G.SubAccountNamesOpen = IsSubAccountNamesCode(code);
+  G.OpenNameCode = static_cast<int16_t>(code);
   // Anything below 3 (a new file, text that is no number) means no names;
   // more than 255 names cannot be there.
   int next = std::clamp(ui::CInt(ui::Val(ReadName(1))), kFirstNameRecord, kLastNameRecord + 1);
@@ -142,6 +143,27 @@ void LoadSubAccountNames(int account) {
   G.SubAccountNames.assign(kFirstNameRecord, std::string());
   if (!OpenNameFile(SubAccountNamesCode(account))) return;
   G.SubAccountNames = NamesOfOpenFile(G.SubNameNext);
+}
+
+NamesInUse SaveNamesInUse() {
+  return {G.OpenNameCode, G.FileNumberText, G.GroupNext,    G.SubNameNext,
+          G.NameList,     G.NameListTitle,  G.PickListSetUp, G.PickListCode,
+          G.PickListRow,  G.PickListNext,   G.NameListShown, G.NameListHeaderDrawn};
+}
+
+void RestoreNamesInUse(const NamesInUse& used) {
+  if (used.openCode != state::kNoNameFile) OpenNameFile(used.openCode);
+  G.FileNumberText = used.fileNumberText;
+  G.GroupNext = used.groupNext;
+  G.SubNameNext = used.subNameNext;
+  G.NameList = used.nameList;
+  G.NameListTitle = used.nameListTitle;
+  G.PickListSetUp = used.pickListSetUp;
+  G.PickListCode = used.pickListCode;
+  G.PickListRow = used.pickListRow;
+  G.PickListNext = used.pickListNext;
+  G.NameListShown = used.nameListShown;
+  G.NameListHeaderDrawn = used.nameListHeaderDrawn;
 }
 
 void ShowAccountList(int row) {

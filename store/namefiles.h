@@ -7,7 +7,9 @@
 // names 1 and 2 exist); name k is record k + 2, so a file holds at most 255
 // names (records 3..257). Record 2 of the group file of account 1 holds the
 // owner's name.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/records.h"
 
@@ -51,6 +53,27 @@ void LoadNameList(int code);
 // Loads the sub-account names of `account` into G.SubAccountNames (from
 // index 3).
 void LoadSubAccountNames(int account);
+
+// What a form has in use of the name files: the file open on channel 1
+// (and the account its name was built for), the name counts, the pick list
+// and the names loaded for it. A pop-up that opens other name files puts all
+// of it back with RestoreNamesInUse, so the form goes on with its own list.
+struct NamesInUse {
+  int16_t openCode;
+  std::string fileNumberText;
+  int16_t groupNext;
+  int16_t subNameNext;
+  std::vector<std::string> nameList;
+  std::string nameListTitle;
+  bool pickListSetUp;
+  int16_t pickListCode;
+  int16_t pickListRow;
+  int16_t pickListNext;
+  bool nameListShown;
+  bool nameListHeaderDrawn;
+};
+NamesInUse SaveNamesInUse();
+void RestoreNamesInUse(const NamesInUse& used);
 
 // The 16 accounts in two columns below row `row`; the rows up to 23 are
 // blanked.

@@ -435,6 +435,86 @@ test_check_entered_from_the_menu() {
   assert_equal "$(od -An -tu1 -j 190 -N 1 "$file" | tr -d ' ')" 1 "sub-account"
 }
 
+# entry_record KIND GROUP SUB: one 64-byte entry record dated 1/5/03 with
+# the group and sub-account given (bytes 10 and 62), everything else zero
+# or blank.
+entry_record() {
+  printf '%s\001\005\003NN\000\000\000\000' "$1"
+  printf "\\$(printf %03o "$2")"
+  printf '\000%.0s' 1 2 3 4 5 6 7 8
+  printf '%-25s*' "entry"
+  printf '\000%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+  printf 'N'
+  printf "\\$(printf %03o "$3")"
+  printf '\000'
+}
+
+# byte_at FILE OFFSET: the byte as a decimal number.
+byte_at() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
+
+# step TEXT MESSAGE KEYS...: sends the keys and waits for TEXT; fails the
+# test with MESSAGE (and returns 1) when it does not appear.
+step() {
+  local text=$1 message=$2
+  shift 2
+  send "$@"
+  wait_for "$text" || { fail "$message"; return 1; }
+}
+
+test_purchase_group_added_and_deleted_from_the_menu() {
+  local dir=$WORK/name-lists
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '%-20s%-20s%-20s%-20s%-20s' ' 6' '' 'Food' 'Rent' 'Car' > "$dir/7GROUP1.DAT"
+  { head -c 128 /dev/zero; entry_record C 1 1; entry_record C 2 1; entry_record D 3 1
+    entry_record W 0 1; } > "$dir/7CHECK1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  step "Add new name" "no group names menu" g || return
+  step "Enter Group Name: 4" "no add-name screen" a || return
+  send_text "Gas"
+  step "Enter Group Name: 5" "the name was not taken" Enter || return
+  step "Add account data" "Esc did not return to the menu" Escape || return
+  assert_equal "$(head -c 20 "$dir/7GROUP1.DAT")" " 7                  " "count after adding"
+
+  step "Add new name" "no group names menu the second time" g || return
+  step "to change or delete" "no edit screen" e || return
+  step "Delete this Group Name" "no delete question" 2 Enter || return
+  step "WILL BE ERASED" "no erase warning" Y End || return
+  step "Add account data" "delete did not return to the menu" Enter || return
+  # Names 3 and 4 moved down; group 2's check deleted, group 3 now 2,
+  # the entry without a group untouched.
+  assert_equal "$(head -c 20 "$dir/7GROUP1.DAT")" " 6                  " "count after deleting"
+  assert_equal "$(tail -c +41 "$dir/7GROUP1.DAT" | head -c 60)" \
+    "$(printf '%-20s%-20s%-20s' Food Car Gas)" "names after deleting"
+  local file=$dir/7CHECK1.DAT
+  assert_equal "$(stat -c %s "$file")" 384 "size of 7CHECK1.DAT"
+  assert_equal "$(byte_at "$file" 138)" 1 "group of the first check"
+  assert_equal "$(head -c 193 "$file" | tail -c 1)" Z "kind of group 2's check"
+  assert_equal "$(byte_at "$file" 266)" 2 "group of the deposit"
+  assert_equal "$(byte_at "$file" 330)" 0 "group of the withdrawal"
+  if ls "$dir" | grep -q -e JNL -e TMP; then fail "rewrite files left behind: $(ls "$dir")"; fi
+}
+
+test_sub_account_selected_from_the_menu() {
+  local dir=$WORK/sub-accounts
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '%-20s%-20s%-20s%-20s' ' 5' '' 'Household' 'Savings' > "$dir/7SUBNM1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  step "Main Account- change and rename" "no account menu" n || return
+  step "Select Sub-account" "no sub-account menu" s || return
+  step "Enter the number of the new active Sub-account:" "no select screen" s || return
+  assert_contains "  2 Savings"
+  step "Add account data" "did not return to the menu" 2 Enter || return
+  step "CHECKING DATA ENTRY" "no entry screen" a || return
+  assert_contains "║ Savings"
+  # F4 lists both sub-accounts; Esc goes back to the form.
+  step "SubAccount Name" "F4 showed no overview" F4 || return
+  assert_contains "  2  Savings"
+  send Escape
+  wait_for "CHECKING DATA ENTRY" || fail "the form did not come back after F4"
+}
+
 # ---- tests: investments --------------------------------------------------------
 
 # A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an

@@ -302,7 +302,7 @@ TEST_F(EntryFilesTest, ReadSubStateRepairsStoredValues) {
   };
   const Case cases[] = {
       {StateRecord(1e9, 12, 0, "01-05-03"), 99999999.99, 12, "01-05-03"},
-      {StateRecord(-1e9), 99999999.99, 0, "        "},
+      {StateRecord(-1e9), -99999999.99, 0, "        "},  // an overdraft keeps its sign
       {StateRecord(100000000.5), 99999999.99, 0, "        "},
       {StateRecord(0.004), 0, 0, "        "},
       {StateRecord(-0.004), 0, 0, "        "},

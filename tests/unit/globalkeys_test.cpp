@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
+#include "platform/screen.h"
 #include "tests/support/headless.h"
 #include "ui/editor.h"
 #include "ui/windows.h"
@@ -13,6 +14,7 @@ namespace key = platform::scan;
 using state::FieldText;
 using state::G;
 using testing_support::RunUntilKeysEnd;
+using testing_support::ScreenText;
 using testing_support::StartWithKeys;
 
 int innerCalls = 0;
@@ -87,6 +89,60 @@ TEST_F(GlobalKeys, DataKeysAreOffOutsideTheDataForms) {
   int field = 1;
   RunUntilKeysEnd([&] { ui::EditForm(std::string(23, ' '), field); });
   EXPECT_EQ(outerCalls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolkit's own pop-ups, as start-up wires them.
+class ToolkitPopUps : public ::testing::Test {
+ protected:
+  // Edits a one-field form at row 6, columns 20..29, with "abc" typed; the
+  // keys run out inside whatever the last key opened.
+  void EditWith(const std::string& keys) {
+    StartWithKeys("abc" + keys);
+    ui::ClearScreen();
+    ui::PrintAt("a form to come back to", 4, 20, ui::kNormalColours);
+    ui::SetSingleField(6, 20, 29);
+    int field = 1;
+    RunUntilKeysEnd([&] { ui::EditForm(std::string(23, ' '), field); });
+  }
+};
+
+TEST_F(ToolkitPopUps, MemoryFiguresLeaveTheScreenCellForCell) {
+  EditWith("");
+  platform::ScreenCells before = platform::AllCells();
+  platform::Cursor cursorBefore = platform::GetCursor();
+  EditWith("{F10}");
+  EXPECT_NE(platform::ScreenText().find("Free Main Memory:"), std::string::npos);
+  EditWith("{F10}x");
+  EXPECT_TRUE(platform::AllCells() == before);
+  // F10 hands the cursor back at the field's first column.
+  EXPECT_EQ(platform::GetCursor().row, cursorBefore.row);
+  EXPECT_EQ(platform::GetCursor().col, 20);
+}
+
+TEST_F(ToolkitPopUps, CalculatorNamesItsOwnHelpPageWhileItIsOpen) {
+  // F1 inside the calculator shows page 06 first, then the general pages.
+  EditWith("{F2}");
+  EXPECT_EQ(G.HelpTopics, "06");
+  EditWith("{F2}{Esc}");
+  EXPECT_EQ(G.HelpTopics, "6566");
+}
+
+TEST_F(ToolkitPopUps, TheDogWalksTheFieldRowAndIsClippedAtTheScreenEdge) {
+  StartWithKeys("{ShiftF7}");
+  ui::ClearScreen();
+  ui::SetSingleField(24, 70, 75);
+  int field = 1;
+  platform::ClearToneLog();
+  RunUntilKeysEnd([&] { ui::EditForm(std::string(23, ' '), field); });
+  // Steps from column 70 to 73 in twos: two steps of two frames.
+  int pauses = 0;
+  for (const auto& tone : platform::ToneLog()) pauses += tone.frequency == 20000;
+  EXPECT_EQ(pauses, 4);
+  EXPECT_EQ(ScreenText(24, 1, 80), std::string(80, ' '));  // the screen came back
 }
 
 }  // namespace

@@ -1,0 +1,224 @@
+#include "names/namelists.h"
+
+#include <string>
+
+#include "checking/fieldchecks.h"
+#include "names/references.h"
+#include "names/renumbering.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/namefiles.h"
+#include "ui/basic.h"
+#include "ui/editor.h"
+#include "ui/windows.h"
+
+namespace names {
+namespace {
+
+using state::FieldText;
+using state::G;
+
+constexpr int kScreenSlot = 4;
+const std::string kBlankStatus(23, ' ');
+const std::string kListFull = "The list is full: it holds 255 names.  Press Something";
+
+bool Escaped() { return FieldText(1) == ui::kEscResult; }
+
+void Edit(const std::string& message = kBlankStatus) {
+  int field = 1;
+  ui::EditForm(std::string(message), field);
+}
+
+// The next free record of the list in use.
+int ListNext() {
+  return ListKindOf(G.NameListLetter) == ListKind::SubAccounts ? G.SubNameNext : G.GroupNext;
+}
+
+int NumberTyped() { return ui::CInt(ui::Val(FieldText(1))); }
+
+// The number of the name at record `record` of its file.
+int NameAt(int record) { return record - store::NameRecord(1) + 1; }
+
+// ---- adding names -------------------------------------------------------------
+
+struct AddSettings {
+  std::string label;
+  int code;  // the name file and pick list
+};
+
+AddSettings AddSettingsFor(int kind) {
+  if (kind == state::kInvestAccountNames) return {"Account", store::kInvestAccountNamesCode};
+  if (kind == state::kSubAccountNames)
+    return {"SubAcc't", store::SubAccountNamesCode(G.ActiveAccount)};
+  return {"Group", G.ActiveAccount};
+}
+
+void ShowAddPrompt(const AddSettings& add, int next) {
+  ui::PrintAt("Enter " + add.label + " Name:" + ui::Str(NameAt(next)) + "  ", 5, 22, ui::kNormalColours);
+  ui::PrintAt("Press ENTER to save, Esc to cancel,", 7, 25, ui::kNormalColours);
+  ui::PrintAt("or F3 to view all " + add.label + " Names.", 8, 25, ui::kNormalColours);
+  checking::NamePickList(12, add.code);
+  ui::PrintAt(ui::Space(20), 5, 47, ui::kFieldColours);
+}
+
+// ---- editing and deleting -----------------------------------------------------
+
+// The question for a name's number, at row 5 with its field; how a number
+// beyond the list is told.
+struct NumberQuestion {
+  std::string prompt;
+  int col, fieldFirst;
+  bool nonexistentInStatus;  // else on row 7 below the question
+};
+
+// Asks for the record of an existing name; 0 when the user leaves (Esc, no
+// number or 0).
+int AskForName(const NumberQuestion& question) {
+  std::string message = kBlankStatus;
+  for (;;) {
+    ui::PrintAt(question.prompt, 5, question.col, ui::kNormalColours);
+    ui::SetSingleField(5, question.fieldFirst, question.fieldFirst + 2);
+    Edit(message);
+    if (Escaped()) return 0;
+    int target = store::NameRecord(NumberTyped());
+    if (target < store::kFirstNameRecord) return 0;
+    if (target <= ListNext() - 1) return target;
+    if (question.nonexistentInStatus) message = "NONEXISTENT";
+    else ui::PrintAt("NONEXISTENT.  Choose another.", 7, 20, ui::kMessageColours);
+  }
+}
+
+void DeleteNameData(int number);
+
+// The rename-or-delete dialog for the name at `target`. After an insert
+// the new name is only named here: the delete answer counts as "N".
+void ChangeOrDelete(int target, bool afterInsert) {
+  std::string name = store::ReadName(target);
+  ui::PrintAt(ui::Space(20), 6, 39, ui::kNormalColours);
+  ui::PrintAt(ui::Space(71), 7, 10, ui::kNormalColours);
+  ui::PrintAt("Delete this " + G.NameHeading + " and associated data?  ", 5, 20, ui::kNormalColours);
+  ui::PrintAt("N, or", 5, 66, ui::kNormalColours);
+  ui::PrintAt("Change " + G.NameHeading + ":", 7, 20, ui::kNormalColours);
+  ui::PrintAt(name, 7, 42, ui::kNormalColours);
+  ui::PrintAt("Press END to save/execute or press ESC to QUIT", 9, 20, ui::kNormalColours);
+  ui::LoadFieldLayoutLine(" 2,5,66,66,7,42,61");
+  Edit();
+  if (Escaped()) return;
+  bool deleting = !afterInsert && ui::Upper(ui::Trim(FieldText(1))) == "Y";
+  if (deleting) {
+    DeleteNameData(NameAt(target));
+    return;
+  }
+  store::WriteName(target, FieldText(2));
+  store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+}
+
+void DeleteNameData(int number) {
+  ui::PrintAt(ui::Space(10), 5, 66, ui::kNormalColours);
+  ui::PrintAt("DATA STORED IN THIS GROUP/ACCOUNT WILL BE ERASED! ", 5, 15, ui::kMessageColours);
+  ui::PrintAt("Press ESC to cancel the deletion or END/ENTER to continue", 9, 15, ui::kMessageColours);
+  ui::SetSingleField(5, 66, 66);
+  Edit();
+  if (Escaped()) return;
+  ui::DrawWindow(9, 13, 28, 57, ui::kMessageColours);
+  ui::PrintAt("Deleting Data", 11, 31, ui::kMessageColours);
+
+  NumberChange change{NumberChange::Delete, number, 0};
+  if (RewriteForChange(change) == RewriteOutcome::StateFileMissing) {
+    // Nothing was changed; the name can still be renamed.
+    ChangeOrDelete(store::NameRecord(number), true);
+    return;
+  }
+  store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+}
+
+}  // namespace
+
+void AddNames(int kind) {
+  const AddSettings add = AddSettingsFor(kind);
+  ui::SaveScreen(kScreenSlot);
+  ui::DrawMainFrame(0);
+  store::OpenNameFile(add.code);
+  for (;;) {
+    int next = kind == state::kSubAccountNames ? G.SubNameNext : G.GroupNext;
+    if (next > store::kLastNameRecord) {
+      ui::PauseMessage(kListFull, 25);
+      break;
+    }
+    ShowAddPrompt(add, next);
+    ui::SetSingleField(5, 47, 66);
+    Edit();
+    if (Escaped()) break;
+    // The name first, then the count that makes it part of the list.
+    if (!store::WriteName(next, FieldText(1)) || !store::WriteNameCount(next + 1)) break;
+    (kind == state::kSubAccountNames ? G.SubNameNext : G.GroupNext) = static_cast<int16_t>(next + 1);
+  }
+  ui::RestoreScreen(kScreenSlot);
+  if (kind == state::kSubAccountNames) {
+    store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+    store::OpenNameFile(G.ActiveAccount);
+  }
+}
+
+void EditName() {
+  int target =
+      AskForName({"Enter " + G.NameNumberHeading + " to change or delete:      ", 20, 62, false});
+  if (target != 0) ChangeOrDelete(target, false);
+}
+
+void InsertName() {
+  if (ListNext() > store::kLastNameRecord) {
+    ui::PauseMessage(kListFull, 25);
+    return;
+  }
+  int target = AskForName({"Insert prior to which " + G.NameHeading + "   ", 25, 61, true});
+  if (target == 0) return;
+  ui::PrintAt("Creating a space for the new " + G.NameHeading + ui::Space(11), 5, 25, ui::kNormalColours);
+  NumberChange change{NumberChange::Insert, NameAt(target), 0};
+  if (RewriteForChange(change) != RewriteOutcome::Done) return;
+  G.PickListSetUp = false;
+  checking::NamePickList(12, G.NameFileNumber);
+  store::OpenNameFile(G.NameFileNumber);
+  ChangeOrDelete(target, true);
+}
+
+void RenumberName() {
+  ui::DrawWindow(5, 9, 20, 65, ui::kNormalColours);
+  ui::PrintAt("Old number: [   ]  New number: [   ]", 7, 23, ui::kNormalColours);
+  ui::LoadFieldLayoutLine(" 2,7,36,38,7,55,57");
+  Edit();
+  if (Escaped()) return;
+  int oldNumber = ui::CInt(ui::Val(FieldText(1)));
+  int newNumber = ui::CInt(ui::Val(FieldText(2)));
+  int count = store::NamesBefore(ListNext());
+  if (oldNumber < 1 || newNumber < 1 || newNumber > count) return;
+
+  NumberChange change{NumberChange::Renumber, oldNumber, newNumber};
+  if (RewriteForChange(change) != RewriteOutcome::Done) return;
+  if (ListKindOf(G.NameListLetter) == ListKind::SubAccounts) {
+    ui::DrawWindow(12, 17, 23, 60, ui::kNormalColours);
+    ui::PrintAt("Run an Account Summary Report", 14, 25, ui::kNormalColours);
+    ui::PrintAt("to reset account balances.", 15, 25, ui::kNormalColours);
+    ui::PauseMessage("Press Something", 25);
+  }
+}
+
+void AddNamesPopUp() {
+  const int kind = G.NameListKind;
+  const store::NamesInUse used = store::SaveNamesInUse();
+  AddNames(kind);
+  const AddSettings add = AddSettingsFor(kind);
+  const int16_t next = G.GroupNext;  // both data lists count in GroupNext
+  store::RestoreNamesInUse(used);
+  // The list on show counts the new names, for its checks and for F3.
+  if (used.pickListSetUp && used.pickListCode == add.code) {
+    store::LoadNameList(add.code);
+    store::RestoreNamesInUse({used.openCode, used.fileNumberText, next, used.subNameNext,
+                              G.NameList, G.NameListTitle, used.pickListSetUp, used.pickListCode,
+                              used.pickListRow, used.pickListNext, used.nameListShown,
+                              used.nameListHeaderDrawn});
+  }
+  G.GroupNext = next;
+}
+
+}  // namespace names

@@ -1,0 +1,31 @@
+#pragma once
+// The name lists: purchase groups of an account, investment accounts, and
+// the checking sub-accounts of an account. The commands add names, rename
+// one, delete one with all its data, insert one before another and move the
+// data of one number to another. A change of numbering rewrites every file
+// that refers to the list's numbers as one change (names/renumbering.h).
+//
+// The dispatch loop hands the list's settings over in the run state
+// (NameListLetter, NameFileNumber, the headings); EditName, InsertName and
+// RenumberName also expect the main frame, the pick list from row 12 and the
+// transaction file the list classifies to be open.
+namespace names {
+
+// Names typed one after another for NameListKind `kind`: 1 purchase groups
+// of the active account, 2 investment accounts, 3 its sub-accounts.
+void AddNames(int kind);
+
+// Renames a name, or deletes it and all data that refers to it.
+void EditName();
+
+// Makes room for a new name before an existing one and asks its name.
+void InsertName();
+
+// Moves every reference of one number to another; the names stay.
+void RenumberName();
+
+// F8 on a data form: AddNames for the form's NameListKind; the form then
+// goes on with its own name file, and its list counts the new names.
+void AddNamesPopUp();
+
+}  // namespace names

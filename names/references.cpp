@@ -1,0 +1,169 @@
+#include "names/references.h"
+
+#include <algorithm>
+
+#include "ui/basic.h"
+
+namespace names {
+namespace {
+
+constexpr char kDeleted = 'Z';
+constexpr char kSplitLine = 'S';
+constexpr char kStateMark = 26;
+
+bool IsSplitMain(const store::EntryRecord& record) {
+  return record.LinkMark == 'S' || record.LinkMark == 'B';
+}
+
+// What an entry of `kind` did to its sub-account's balance per unit of
+// amount: deposits, interest and opening balances add, withdrawals and
+// checks subtract, the other kinds leave it alone.
+double PostingSign(char kind) {
+  if (ui::IsOneOf(kind, "DIO")) return 1;
+  if (ui::IsOneOf(kind, "WC")) return -1;
+  return 0;
+}
+
+}  // namespace
+
+ListKind ListKindOf(const std::string& letter) {
+  if (letter == "S") return ListKind::SubAccounts;
+  if (letter == "I") return ListKind::Investments;
+  return ListKind::Groups;
+}
+
+uint8_t& RecordStream::Reference(store::EntryRecord& record) const {
+  return list == ListKind::SubAccounts ? record.SubAcct : record.GroupNo;
+}
+
+bool RecordStream::Apply(store::EntryRecord& record) {
+  uint8_t& ref = Reference(record);
+  if (ref == 0) return false;
+  switch (change.kind) {
+    case NumberChange::Delete:
+      if (ref == change.number) {
+        record.Kind = kDeleted;
+        return true;
+      }
+      if (ref > change.number) --ref;
+      return false;
+    case NumberChange::Insert:
+      if (ref < change.number) return false;
+      if (ref >= store::kMaxNames) {
+        overflow = true;
+        return false;
+      }
+      ++ref;
+      return false;
+    case NumberChange::Renumber:
+      if (ref == change.number) ref = static_cast<uint8_t>(change.newNumber);
+      return false;
+  }
+  return false;
+}
+
+// Takes back what `amount` of an entry of `record`'s kind posted.
+void RecordStream::Reverse(const store::EntryRecord& record, double amount) {
+  double sign = PostingSign(record.Kind);
+  if (sign == 0 || amount == 0) return;
+  size_t sub = record.SubAcct == 0 ? 1 : record.SubAcct;  // as posted: all counts as 1
+  balances[sub] -= sign * amount;
+}
+
+// The main record after a run of split lines: it loses the deleted lines'
+// amount, or, when it goes itself, takes its remaining lines with it.
+void RecordStream::SettleRun(store::EntryRecord& main, bool mainDeleted) {
+  if (!IsSplitMain(main)) return;
+  if (mainDeleted) {
+    for (Waiting& line : run_)
+      if (line.record.Kind == kSplitLine) line.record.Kind = kDeleted;
+    return;
+  }
+  if (lowering_ == 0) return;
+  main.Amount -= lowering_;
+  Reverse(main, lowering_);
+}
+
+void RecordStream::Flush(std::vector<store::RecordBytes>& out) {
+  for (const Waiting& line : run_) out.push_back(store::EncodeEntry(line.record));
+  run_.clear();
+  lowering_ = 0;
+}
+
+void RecordStream::Take(const store::RecordBytes& in, std::vector<store::RecordBytes>& out) {
+  if (overflow) {
+    out.push_back(in);
+    return;
+  }
+  store::EntryRecord record = store::DecodeEntry(in);
+  const store::EntryRecord before = record;
+  const bool deleted = Apply(record);
+
+  if (splitLines && (before.Kind == kSplitLine || before.Kind == kDeleted)) {
+    // Deleted records before the first line need nothing later: they go out
+    // at once, so a long stretch of deleted records is not held back.
+    if (run_.empty() && before.Kind == kDeleted) {
+      out.push_back(EncodeEntry(record));
+      return;
+    }
+    bool deletedLine = deleted && before.Kind == kSplitLine;
+    if (deletedLine) lowering_ += before.Amount;
+    run_.push_back({record, deletedLine});
+    return;
+  }
+
+  if (splitLines) {
+    if (!run_.empty()) SettleRun(record, deleted);
+    Flush(out);
+  }
+  if (deleted) Reverse(before, before.Amount);
+  out.push_back(store::EncodeEntry(record));
+}
+
+void RecordStream::Finish(std::vector<store::RecordBytes>& out) { Flush(out); }
+
+std::vector<std::string> NamesAfter(const NumberChange& change, std::vector<std::string> names) {
+  auto at = [&](int number) { return names.begin() + (number - 1); };
+  int count = static_cast<int>(names.size());
+  if (change.kind == NumberChange::Delete && change.number >= 1 && change.number <= count)
+    names.erase(at(change.number));
+  if (change.kind == NumberChange::Insert && change.number >= 1 && change.number <= count + 1)
+    names.insert(at(change.number), std::string(store::kNameSize, ' '));
+  return names;
+}
+
+store::RecordBytes FreshState() {
+  store::SubAccountState fresh;
+  fresh.StateMark = kStateMark;
+  return store::EncodeState(fresh);
+}
+
+std::vector<store::RecordBytes> StatesAfter(const NumberChange& change, int count,
+                                            std::vector<store::RecordBytes> states) {
+  const int k = change.number;
+  if (k < 1 || k > count) return states;
+  if (change.kind == NumberChange::Delete) {
+    if (states.size() < static_cast<size_t>(count)) states.resize(static_cast<size_t>(count));
+    std::move(states.begin() + k, states.begin() + count, states.begin() + (k - 1));
+    states[static_cast<size_t>(count - 1)] = FreshState();
+  } else if (change.kind == NumberChange::Insert) {
+    if (states.size() < static_cast<size_t>(count) + 1) states.resize(static_cast<size_t>(count) + 1);
+    std::move_backward(states.begin() + (k - 1), states.begin() + count,
+                       states.begin() + count + 1);
+    states[static_cast<size_t>(k - 1)] = FreshState();
+  }
+  return states;
+}
+
+void AddToBalances(const BalanceChanges& balances, std::vector<store::RecordBytes>& states) {
+  for (size_t sub = 1; sub < balances.size(); ++sub) {
+    if (balances[sub] == 0) continue;
+    if (states.size() < sub) states.resize(sub, FreshState());
+    store::SubAccountState state = store::DecodeState(states[sub - 1]);
+    state.StateMark = kStateMark;
+    state.Balance += balances[sub];
+    states[sub - 1] = store::EncodeState(state);
+  }
+}
+
+}  // namespace names

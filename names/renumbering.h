@@ -1,0 +1,27 @@
+#pragma once
+// Applies a change of a name list's numbering to every file that depends on
+// it, as one all-or-nothing rewrite (store/rewrite.h): the name file, the
+// transaction file the list classifies (the checking file of the active
+// account, or the investment file), the account's unpaid-bills file, and
+// the account's sub-account state file when sub-accounts move or balances
+// change. Each file is read once, front to back, in large blocks.
+//
+// The list is the one the dispatch loop prepared: state::G.NameListLetter
+// and G.NameFileNumber. The name file is open on channel 1 as the loop left
+// it; the channels are closed for the replacement and the name file and the
+// transaction file are open again afterwards.
+#include "names/references.h"
+
+namespace names {
+
+enum class RewriteOutcome {
+  Done,
+  Refused,           // an insert met a reference of 255 (the user was told); nothing changed
+  StateFileMissing,  // the sub-account state file could not be opened (shown); nothing changed
+  Failed,            // a file error (shown); every file is as it was, or the change is
+                     // completed at the next start
+};
+
+RewriteOutcome RewriteForChange(const NumberChange& change);
+
+}  // namespace names

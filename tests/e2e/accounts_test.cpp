@@ -1,0 +1,279 @@
+// The active account and sub-account, warning levels, the owner's name and
+// the F4/F5 lists, driven from their MenuCodes as the dispatch loop runs
+// them; the results are read back as the bytes of the files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "checking/entry.h"
+#include "frame/dispatch.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/namefiles.h"
+#include "tests/support/command_fixture.h"
+#include "tests/support/headless.h"
+#include "tests/support/record_files.h"
+#include "ui/dates.h"
+#include "ui/windows.h"
+
+namespace {
+
+using state::G;
+using namespace testing_support;
+using namespace recordfiles;
+
+class AccountsTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    Write("7GROUP1.DAT", NameFile({"Food", "Rent", "Car"}, "Jane Owner"));
+    Write("7SUBNM1.DAT", NameFile({"Household", "Savings", "Travel"}));
+    Write("7INITC1.DAT", StateRecord(100, 1041, 0, "03-15-02") + StateRecord(-20, 7, -50) +
+                             StateRecord(50, 330, 25));
+  }
+  std::string State(int sub) const { return RecordOf(File("7INITC1.DAT"), sub); }
+};
+
+// ---- the main account ---------------------------------------------------------
+
+TEST_F(AccountsTest, NewActiveAccountAndARenameInOneForm) {
+  Write("7SUBNM5.DAT", NameFile({"Five main"}));
+  // Down from the number to the name of account 2, which is retyped.
+  ASSERT_TRUE(Run("NM", "5{Down}{Down}Groceries{End}"));
+
+  EXPECT_EQ(G.ActiveAccount, 5);
+  EXPECT_EQ(G.ActiveSubAccount, 1);
+  EXPECT_EQ(G.SubAccountCode, std::string(1, '\x01'));
+  EXPECT_EQ(G.SubAccountName, Pad("Five main", 20));
+  EXPECT_EQ(G.AccountNames[2], Pad("Groceries", 20));
+  std::string expected;
+  for (int k = 1; k <= 16; ++k)
+    expected += "\"" + Pad(k == 2 ? "Groceries" : "Account " + std::to_string(k), 20) + "\"\r\n";
+  EXPECT_EQ(File("ACCOUNT.PW7"), expected);
+  // The configuration keeps the new account for the next start.
+  EXPECT_NE(File("CONFIG.PW7").find(",5,"), std::string::npos) << File("CONFIG.PW7");
+}
+
+TEST_F(AccountsTest, AccountListShowsBothColumns) {
+  Write("ACCOUNT.PW7", "\"Home\"\r\n\"Business\"\r\n");
+  EXPECT_FALSE(Run("NM", ""));
+  EXPECT_EQ(ScreenText(6, 19, 67), "[  ]  Enter the number of the new active account.");
+  EXPECT_EQ(ScreenText(10, 2, 40), "ACCOUNT # 1: Home" + std::string(21, ' ') + "A");
+  EXPECT_EQ(ScreenText(11, 2, 34), "ACCOUNT # 2: Business            ");
+  EXPECT_EQ(ScreenText(17, 40, 72), "ACCOUNT #16: Account 16          ");
+}
+
+TEST_F(AccountsTest, NumberOutsideTheAccountsIsAskedAgainAndEscChangesNothing) {
+  for (const char* number : {"0", "17", "x"}) {
+    ASSERT_FALSE(Run("NM", std::string(number) + "{End}")) << number;
+    EXPECT_EQ(G.ActiveAccount, 1);
+    EXPECT_EQ(platform::GetCursor().row, 6) << "the form goes on at the number";
+  }
+  ASSERT_TRUE(Run("NM", "3{Down}New name{Esc}"));
+  EXPECT_EQ(G.ActiveAccount, 1);
+  EXPECT_FALSE(FileExists(dir + "ACCOUNT.PW7"));
+}
+
+TEST_F(AccountsTest, QuotationMarkInAnAccountNameIsRefused) {
+  ASSERT_FALSE(Run("NM", "2{Down}My \"best\"{End}"));
+  EXPECT_NE(Status().find("NO \" IN NAMES"), std::string::npos) << Status();
+  EXPECT_EQ(G.ActiveAccount, 1);
+  EXPECT_FALSE(FileExists(dir + "ACCOUNT.PW7"));
+  // Corrected, the form is accepted.
+  ASSERT_TRUE(Run("NM", "2{Down}My \"best\"{End}{Home}My best   {End}"));
+  EXPECT_EQ(G.ActiveAccount, 2);
+  EXPECT_EQ(RecordOf(File("ACCOUNT.PW7"), 1, 24), "\"" + Pad("My best", 20) + "\"\r\n");
+}
+
+// ---- the active sub-account ---------------------------------------------------
+
+TEST_F(AccountsTest, SelectSubAccountReadsItsState) {
+  ASSERT_TRUE(Run("MS", "3{Enter}"));
+  EXPECT_EQ(G.ActiveSubAccount, 3);
+  EXPECT_EQ(G.SubAccountName, Pad("Travel", 20));
+  EXPECT_DOUBLE_EQ(G.CurrentBalance, 50);
+  EXPECT_EQ(G.LastCheckNo, 330);
+  EXPECT_EQ(G.WarnLevel, 25);
+  EXPECT_EQ(ScreenText(5, 12, 58), "Enter the number of the new active Sub-account:");
+  EXPECT_EQ(ScreenText(12, 5, 17), "  1 Household");
+}
+
+TEST_F(AccountsTest, BlankOrZeroSelectsSubAccountOne) {
+  startSub = 2;
+  for (const char* typed : {"{Enter}", "0{Enter}"}) {
+    ASSERT_TRUE(Run("MS", typed)) << typed;
+    EXPECT_EQ(G.ActiveSubAccount, 1) << typed;
+    EXPECT_DOUBLE_EQ(G.CurrentBalance, 100) << typed;
+  }
+}
+
+TEST_F(AccountsTest, SubAccountOutOfRangeOrAllIsABadAccount) {
+  for (const char* typed : {"4", "ALL", "all", "-1"}) {
+    ASSERT_FALSE(Run("MS", std::string(typed) + "{Enter}")) << typed;
+    EXPECT_NE(Status().find("BAD ACCOUNT #"), std::string::npos) << typed;
+    EXPECT_EQ(G.ActiveSubAccount, 1) << typed;
+  }
+  ASSERT_TRUE(Run("MS", "4{Enter}{Home}2  {Enter}"));
+  EXPECT_EQ(G.ActiveSubAccount, 2);
+}
+
+// ---- warning levels -------------------------------------------------------------
+
+TEST_F(AccountsTest, WarningLevelIsRoundedHalfToEvenAndStored) {
+  struct Case {
+    const char* typed;
+    int16_t stored;
+  };
+  for (const Case& c : {Case{"-50", -50}, Case{"12.5", 12}, Case{"13.5", 14}, Case{"32000", 32000},
+                        Case{"-32000", -32000}, Case{"", 0}}) {
+    SetUp();
+    ASSERT_TRUE(Run("CW", std::string(c.typed) + "{Enter}")) << c.typed;
+    EXPECT_EQ(Int16At(State(1), 2), c.stored) << c.typed;
+    // The rest of the state is written back as it was read.
+    EXPECT_DOUBLE_EQ(DoubleAt(State(1), 11), 100) << c.typed;
+    EXPECT_EQ(SingleAt(State(1), 6), 1041) << c.typed;
+    EXPECT_EQ(State(1).substr(19, 8), "03-15-02") << c.typed;
+    EXPECT_EQ(State(2), StateRecord(-20, 7, -50)) << "other sub-accounts stay";
+  }
+}
+
+TEST_F(AccountsTest, WarningLevelScreenAndLimit) {
+  ASSERT_FALSE(Run("CW", ""));
+  EXPECT_EQ(ScreenText(12, 29, 49), "Present Setting:    0");
+  EXPECT_EQ(ScreenText(14, 29, 62), "Use whole number of $ (no decimal)");
+  for (const char* tooFar : {"32001", "-32001", "1e9"}) {
+    ASSERT_FALSE(Run("CW", std::string(tooFar) + "{Enter}")) << tooFar;
+    EXPECT_NE(Status().find("32000 OR LESS"), std::string::npos) << tooFar;
+    EXPECT_EQ(State(1), StateRecord(100, 1041, 0, "03-15-02")) << tooFar;
+  }
+  ASSERT_TRUE(Run("CW", "-32001{Enter}75{Enter}"));
+  EXPECT_EQ(Int16At(State(1), 2), 75);
+  ASSERT_TRUE(Run("CW", "9{Esc}"));
+  EXPECT_EQ(Int16At(State(1), 2), 75);
+}
+
+TEST_F(AccountsTest, SettingAWarningLevelKeepsAnOverdraftNegative) {
+  Write("7INITC1.DAT", StateRecord(-2e9, 5));
+  ASSERT_TRUE(Run("CW", "10{Enter}"));
+  EXPECT_DOUBLE_EQ(DoubleAt(State(1), 11), -99999999.99);
+  EXPECT_EQ(Int16At(State(1), 2), 10);
+}
+
+TEST_F(AccountsTest, EntryScreenShowsTheBalanceInWarningColoursBelowTheLevel) {
+  struct Case {
+    double balance;
+    int16_t level;
+    bool warns;
+  };
+  for (const Case& c : {Case{-20, -50, false}, Case{-60, -50, true}, Case{0, 0, false},
+                        Case{-0.5, 0, true}, Case{100, 100, false}}) {
+    Write("7INITC1.DAT", StateRecord(c.balance, 1, c.level));
+    ASSERT_FALSE(Run("CA", ""));
+    uint8_t expected = c.warns ? ui::SlotAttribute(ui::kMessageColours) : ui::SlotAttribute(ui::kNormalColours);
+    EXPECT_EQ(platform::AttributeAt(11, 62), expected) << c.balance << " vs " << c.level;
+  }
+}
+
+// ---- the owner's name -------------------------------------------------------------
+
+TEST_F(AccountsTest, OwnerNameIsRecordTwoOfTheFirstGroupFile) {
+  ASSERT_FALSE(Run("SN", ""));
+  EXPECT_EQ(ScreenText(13, 12, 52), "ENTER NEW OWNER'S NAME:        Jane Owner");
+  ASSERT_TRUE(Run("SN", "John Smith{Enter}"));
+  EXPECT_EQ(G.OwnerName, Pad("John Smith", 20));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile({"Food", "Rent", "Car"}, "John Smith"));
+  ASSERT_TRUE(Run("SN", "Someone else{Esc}"));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile({"Food", "Rent", "Car"}, "John Smith"));
+}
+
+// ---- the sub-account overview (F4) and the account names (F5) ---------------------
+
+std::string OverviewRow(int n, const std::string& name, const std::string& balance,
+                        const std::string& date, const std::string& warn,
+                        const std::string& check) {
+  char number[4];
+  std::snprintf(number, sizeof number, "%3d", n);
+  return std::string(number) + "  " + Pad(name, 20) + "  $" + balance + "     " + Pad(date, 9) +
+         "   $" + warn + "    " + check;
+}
+
+TEST_F(AccountsTest, OverviewPagesThroughSeventeenSubAccounts) {
+  std::vector<std::string> names;
+  std::string states;
+  for (int k = 1; k <= 17; ++k) {
+    names.push_back("Sub " + std::to_string(k));
+    states += StateRecord(k * 10.5, static_cast<float>(k), static_cast<int16_t>(-k));
+  }
+  Write("7SUBNM1.DAT", NameFile(names));
+  Write("7INITC1.DAT", states);
+
+  // F4 from the menu bar, which reads its keys with the form editor.
+  ASSERT_FALSE(Run("", "{F4}"));
+  EXPECT_EQ(ScreenText(5, 2, 76),
+            "No.    SubAccount Name        Balance     Balance Date  Warning  Last Check");
+  EXPECT_EQ(ScreenText(7, 2, 75),
+            OverviewRow(1, "Sub 1", "      10.50", " 1/ 1/20", "    -1", "      1"));
+  EXPECT_EQ(ScreenText(22, 2, 8), " 16  Su");
+  EXPECT_EQ(ScreenText(25, 4, 29), "PgUp, PgDn, or Esc to quit");
+
+  ASSERT_FALSE(Run("", "{F4}{PgDn}"));
+  EXPECT_EQ(ScreenText(7, 2, 75),
+            OverviewRow(17, "Sub 17", "     178.50", " 1/ 1/20", "   -17", "     17"));
+  for (int row = 8; row <= 23; ++row) EXPECT_EQ(ScreenText(row, 1, 79), std::string(79, ' '));
+
+  ASSERT_FALSE(Run("", "{F4}{PgDn}{PgDn}"));  // round to the first page
+  EXPECT_EQ(ScreenText(7, 2, 11), "  1  Sub 1");
+  ASSERT_FALSE(Run("", "{F4}{PgDn}{PgUp}"));  // the page before the second is the first
+  EXPECT_EQ(ScreenText(7, 2, 11), "  1  Sub 1");
+  EXPECT_EQ(ScreenText(22, 2, 12), " 16  Sub 16");
+}
+
+TEST_F(AccountsTest, OverviewWithoutSubAccountsShowsOnlyTheHeadings) {
+  Write("7SUBNM1.DAT", "");
+  ASSERT_FALSE(Run("", "{F4}{PgDn}"));
+  EXPECT_EQ(ScreenText(25, 1, 27), "Done.  PgUp or Esc to quit ");
+  EXPECT_EQ(platform::AttributeAt(25, 3), ui::SlotAttribute(ui::kMessageColours));
+  EXPECT_EQ(ScreenText(7, 1, 79), std::string(79, ' '));
+}
+
+TEST_F(AccountsTest, OverviewAndAccountNamesLeaveTheScreenAsItWas) {
+  for (const char* keys : {"{F4}{Esc}", "{F5}x"}) {
+    ASSERT_FALSE(Run("", ""));
+    platform::ScreenCells before = platform::AllCells();
+    ASSERT_FALSE(Run("", keys));
+    const platform::ScreenCells& after = platform::AllCells();
+    // The status area is the editor's own: any key clears its message.
+    auto inStatusArea = [](size_t i) { return i / 80 == 24 && i % 80 >= 32 && i % 80 <= 54; };
+    for (size_t i = 0; i < after.size(); ++i)
+      EXPECT_TRUE(inStatusArea(i) || after[i] == before[i])
+          << keys << " changed row " << i / 80 + 1 << ", column " << i % 80 + 1;
+  }
+  ASSERT_FALSE(Run("", "{F5}"));
+  EXPECT_EQ(ScreenText(5, 30, 58), "Checking (Main) Account Names");
+  EXPECT_EQ(ScreenText(8, 2, 23), "ACCOUNT # 1: Account 1");
+  EXPECT_EQ(ScreenText(25, 1, 15), "Press Something");
+}
+
+// F4 reads every sub-account's state and name; the entry it interrupts goes
+// on with its own: the deposit lands on sub-account 1 with its own last
+// check number, and the group check still counts the purchase groups.
+TEST_F(AccountsTest, DepositAfterTheOverviewPostsToItsOwnSubAccount) {
+  std::string deposit = "D{Enter}{Enter}{Enter}{Enter}Pay{Enter}40{F4}{PgDn}{Esc}{Enter}{Enter}";
+  ASSERT_FALSE(Run("CA", deposit + "4{End}"));  // group 4 of 3 is refused
+  EXPECT_NE(Status().find("BAD GROUP"), std::string::npos) << Status();
+  ASSERT_FALSE(Run("CA", deposit + "3{End}"));
+  EXPECT_DOUBLE_EQ(DoubleAt(State(1), 11), 140);
+  EXPECT_EQ(SingleAt(State(1), 6), 1041);
+  EXPECT_EQ(State(3), StateRecord(50, 330, 25));
+  std::string check = File("7CHECK1.DAT");
+  ASSERT_EQ(check.size(), 3u * 64);
+  EXPECT_EQ(check[64 * 2], 'D');
+  EXPECT_EQ(check[64 * 2 + 10], 3);
+  EXPECT_EQ(check[64 * 2 + 62], 1);
+}
+
+}  // namespace

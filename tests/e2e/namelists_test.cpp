@@ -1,0 +1,444 @@
+// The name-list commands driven from their MenuCodes: adding and renaming
+// names, and the deletes, inserts and renumberings that rewrite every
+// reference in the data files. The files are hand-made bytes; the results
+// are compared byte for byte with hand-made expectations.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/dispatch.h"
+#include "frame/wiring.h"
+#include "names/references.h"
+#include "names/renumbering.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/namefiles.h"
+#include "store/rewrite.h"
+#include "tests/support/command_fixture.h"
+#include "tests/support/headless.h"
+#include "tests/support/record_files.h"
+#include "ui/dates.h"
+
+namespace {
+
+using state::G;
+using namespace testing_support;
+using namespace recordfiles;
+
+const std::vector<std::string> kGroups = {"Food", "Rent", "Car", "Fun", "^Salary"};
+const std::vector<std::string> kSubs = {"Household", "Savings", "Travel"};
+
+class NameListsTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    Write("7GROUP1.DAT", NameFile(kGroups, "Jane Owner"));
+    Write("7SUBNM1.DAT", NameFile(kSubs));
+    Write("7INITC1.DAT", StateRecord(100, 1041) + StateRecord(200, 7) + StateRecord(300, 9));
+  }
+  double Balance(int sub) const { return DoubleAt(RecordOf(File("7INITC1.DAT"), sub), 11); }
+};
+
+Entry Check(int group, double amount, int sub = 1) { return {'C', group, amount, '*', sub, "chk"}; }
+Entry Bill(int group, double amount, int sub = 1) { return {'U', group, amount, '*', sub, "bill"}; }
+Entry Deleted(Entry e) {
+  e.kind = 'Z';
+  return e;
+}
+Entry WithGroup(Entry e, int group) {
+  e.group = group;
+  return e;
+}
+
+// ---- adding and renaming ------------------------------------------------------
+
+TEST_F(NameListsTest, AddedNamesFollowTheListAndABlankNameCounts) {
+  ASSERT_TRUE(Run("GA", "Gas{Enter}{Enter}{Esc}"));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile({"Food", "Rent", "Car", "Fun", "^Salary", "Gas", ""},
+                                          "Jane Owner"));
+  EXPECT_EQ(G.GroupNext, 10);
+
+  ASSERT_FALSE(Run("GA", ""));
+  EXPECT_EQ(ScreenText(5, 22, 44), "Enter Group Name: 8    ");
+  EXPECT_EQ(ScreenText(7, 25, 59), "Press ENTER to save, Esc to cancel,");
+  EXPECT_EQ(ScreenText(8, 25, 54), "or F3 to view all Group Names.");
+  EXPECT_EQ(ScreenText(12, 5, 12), "  1 Food");
+}
+
+TEST_F(NameListsTest, SubAccountsAndInvestmentAccountsAreAddedToTheirOwnFiles) {
+  ASSERT_TRUE(Run("MA", "Kids{Enter}{Esc}"));
+  EXPECT_EQ(File("7SUBNM1.DAT"), NameFile({"Household", "Savings", "Travel", "Kids"}));
+  ASSERT_TRUE(Run("AA", "Broker{Enter}{Esc}"));
+  // A new file: record 2, unused here, is the gap before the first name.
+  EXPECT_EQ(File("7INVCAT.DAT"), Pad(" 4", 20) + std::string(20, '\0') + Pad("Broker", 20));
+}
+
+TEST_F(NameListsTest, AFullListSaysSoInsteadOfAddingNothing) {
+  std::vector<std::string> full(255, "x");
+  Write("7GROUP1.DAT", NameFile(full));
+  ASSERT_FALSE(Run("GA", ""));
+  EXPECT_EQ(ScreenText(25, 1, 37), "The list is full: it holds 255 names.");
+  ASSERT_TRUE(Run("GA", "k"));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile(full));
+  // The 255th name is the last that goes in.
+  full.pop_back();
+  Write("7GROUP1.DAT", NameFile(full));
+  ASSERT_TRUE(Run("GA", "Last{Enter}k"));
+  full.push_back("Last");
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile(full));
+}
+
+TEST_F(NameListsTest, EditRenamesOrRefusesANumberBeyondTheList) {
+  ASSERT_TRUE(Run("GE", "2{Enter}{Enter}Mortgage{End}"));
+  EXPECT_EQ(File("7GROUP1.DAT"),
+            NameFile({"Food", "Mortgage", "Car", "Fun", "^Salary"}, "Jane Owner"));
+
+  ASSERT_FALSE(Run("GE", "6{Enter}"));
+  EXPECT_EQ(ScreenText(7, 20, 48), "NONEXISTENT.  Choose another.");
+  ASSERT_TRUE(Run("GE", "{Enter}"));  // no number: back to the menu
+  ASSERT_TRUE(Run("GE", "3{Enter}{Enter}Anything{Esc}"));
+  EXPECT_EQ(File("7GROUP1.DAT"),
+            NameFile({"Food", "Mortgage", "Car", "Fun", "^Salary"}, "Jane Owner"));
+}
+
+TEST_F(NameListsTest, RenamingTheActiveSubAccountShowsInItsTitle) {
+  ASSERT_TRUE(Run("ME", "1{Enter}{Enter}Home{End}"));
+  EXPECT_EQ(G.SubAccountName, Pad("Home", 20));
+}
+
+// F8 on the entry form adds a group there and then; the form goes on where
+// it was and takes the new group's number.
+TEST_F(NameListsTest, NamesAddedWithF8AreTakenByTheFormAtOnce) {
+  const std::string check = "C{Enter}{Enter}{Enter}{Enter}{Enter}Shop{Enter}10{Enter}{Enter}";
+  ASSERT_FALSE(Run("CA", check + "{F8}Gas{Enter}"));
+  EXPECT_EQ(ScreenText(5, 22, 40), "Enter Group Name: 7");
+  SetUp();
+  ASSERT_FALSE(Run("CA", check + "{F8}Gas{Enter}{Esc}{F3}"));
+  EXPECT_EQ(ScreenText(10, 27, 41), "Purchase Group:");
+  EXPECT_EQ(ScreenText(20, 5, 12), "  6 Gas ");  // F3 shows the list with it
+  SetUp();
+  ASSERT_FALSE(Run("CA", check + "{F8}Gas{Enter}{Esc}6{End}"));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile({"Food", "Rent", "Car", "Fun", "^Salary", "Gas"},
+                                          "Jane Owner"));
+  const std::string entries = File("7CHECK1.DAT");
+  ASSERT_EQ(entries.size(), 3u * 64);
+  EXPECT_EQ(entries[2 * 64 + 10], 6);
+  EXPECT_EQ(entries.substr(2 * 64 + 19, 4), "Shop");
+}
+
+// ---- deleting a purchase group --------------------------------------------------
+
+TEST_F(NameListsTest, DeletingGroupThreeOfFiveRenumbersEverythingAfterIt) {
+  const std::vector<Entry> checks = {Check(1, 10), Check(3, 20), Check(4, 30), Check(5, 40),
+                                     Check(0, 50), Deleted(Check(3, 60))};
+  Write("7CHECK1.DAT", EntryFile(checks));
+  Write("7UNPDB1.DAT", EntryFile({Bill(3, 5), Bill(5, 6), Bill(0, 7)}));
+
+  ASSERT_TRUE(Run("GE", "3{Enter}Y{End}{Enter}"));
+
+  EXPECT_EQ(File("7CHECK1.DAT"),
+            EntryFile({Check(1, 10), Deleted(Check(3, 20)), Check(3, 30), Check(4, 40),
+                       Check(0, 50), Deleted(Check(3, 60))}));
+  EXPECT_EQ(File("7UNPDB1.DAT"), EntryFile({Deleted(Bill(3, 5)), Bill(4, 6), Bill(0, 7)}));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile({"Food", "Rent", "Fun", "^Salary"}, "Jane Owner"));
+  EXPECT_EQ(File("7GROUP1.DAT").substr(0, 20), Pad(" 7", 20));
+  // The deleted check of 20.00 no longer lowers the balance.
+  EXPECT_DOUBLE_EQ(Balance(1), 120);
+  EXPECT_EQ(RecordOf(File("7INITC1.DAT"), 2), StateRecord(200, 7));
+}
+
+TEST_F(NameListsTest, DeleteScreensAndEscapes) {
+  Write("7CHECK1.DAT", EntryFile({Check(3, 20)}));
+  ASSERT_FALSE(Run("GE", "3{Enter}"));
+  EXPECT_EQ(ScreenText(5, 20, 70), "Delete this Group Name and associated data?   N, or");
+  EXPECT_EQ(ScreenText(7, 20, 45), "Change Group Name:    Car ");
+  ASSERT_FALSE(Run("GE", "3{Enter}Y{End}"));
+  EXPECT_EQ(ScreenText(5, 15, 63), "DATA STORED IN THIS GROUP/ACCOUNT WILL BE ERASED!");
+  EXPECT_EQ(ScreenText(9, 15, 71), "Press ESC to cancel the deletion or END/ENTER to continue");
+
+  ASSERT_TRUE(Run("GE", "3{Enter}Y{End}{Esc}"));
+  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({Check(3, 20)}));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile(kGroups, "Jane Owner"));
+}
+
+// A check of 100.00 split 60.00 (group 2) and 40.00 (group 3): the 40.00
+// line goes, the check becomes 60.00 and the balance is 40.00 higher.
+TEST_F(NameListsTest, DeletingAGroupTakesItsSplitLineOutOfTheMainRecord) {
+  Entry line60{'S', 2, 60, 'C', 1, "line"}, line40{'S', 3, 40, 'C', 1, "line"};
+  Entry main{'C', 1, 100, 'S', 1, "split"};
+  Entry after{'D', 1, 5, '*', 1, "dep"};
+  Write("7CHECK1.DAT", EntryFile({line60, line40, main, after}));
+
+  ASSERT_TRUE(Run("GE", "3{Enter}Y{End}{Enter}"));
+  Entry lowered = main;
+  lowered.amount = 60;
+  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({line60, Deleted(line40), lowered, after}));
+  EXPECT_DOUBLE_EQ(Balance(1), 140);
+}
+
+// A line whose run of split lines ends in a record that is no split main
+// (here a main without lines, LinkMark "*") lowers nothing; the unrelated
+// split entry further on keeps its amount.
+TEST_F(NameListsTest, ADeletedLineLowersOnlyTheRecordRightAfterItsRun) {
+  Entry orphan{'S', 3, 40, 'C', 1, "line"};
+  Entry plain{'C', 1, 0, '*', 1, "zero-sum"};
+  Entry lineA{'S', 1, 70, 'C', 1, "line"}, lineB{'S', 2, 30, 'C', 1, "line"};
+  Entry laterMain{'C', 1, 100, 'S', 1, "split"};
+  Entry memoMain{'W', 1, 50, 'B', 1, "both"};
+  Write("7CHECK1.DAT", EntryFile({orphan, Deleted(Check(1, 1)), plain, lineA, lineB, laterMain,
+                                  {'S', 3, 15, 'W', 1, "l"}, memoMain}));
+
+  ASSERT_TRUE(Run("GE", "3{Enter}Y{End}{Enter}"));
+  Entry memoLowered = memoMain;
+  memoLowered.amount = 35;  // "B": split lines and a memo
+  EXPECT_EQ(File("7CHECK1.DAT"),
+            EntryFile({Deleted(orphan), Deleted(Check(1, 1)), plain, lineA, lineB, laterMain,
+                       Deleted({'S', 3, 15, 'W', 1, "l"}), memoLowered}));
+  EXPECT_DOUBLE_EQ(Balance(1), 115);  // the withdrawal is 15.00 smaller
+}
+
+TEST_F(NameListsTest, ASplitMainDeletedWithItsGroupTakesItsLines) {
+  Entry line1{'S', 1, 70, 'D', 1, "line"}, line2{'S', 2, 30, 'D', 1, "line"};
+  Entry main{'D', 3, 100, 'S', 2, "split deposit"};
+  Write("7CHECK1.DAT", EntryFile({line1, line2, main}));
+  ASSERT_TRUE(Run("GE", "3{Enter}Y{End}{Enter}"));
+  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({Deleted(line1), Deleted(line2), Deleted(main)}));
+  EXPECT_DOUBLE_EQ(Balance(2), 100);  // the deposit of 100.00 on sub-account 2 is undone
+  EXPECT_DOUBLE_EQ(Balance(1), 100);
+}
+
+TEST_F(NameListsTest, DeletingAnInvestmentAccountRewritesTheInvestmentFile) {
+  Write("7INVCAT.DAT", NameFile({"Broker", "Bank", "Fund"}));
+  Entry buy{'P', 2, 10, ' ', 0, "buy"}, sale{'S', 3, 12, ' ', 0, "sale"};
+  Write("7INVEST.DAT", EntryFile({buy, sale, WithGroup(buy, 1)}));
+  const std::string bills = EntryFile({Bill(2, 1)});
+  Write("7UNPDB1.DAT", bills);
+  ASSERT_TRUE(Run("AE", "2{Enter}Y{End}{Enter}"));
+  EXPECT_EQ(File("7INVEST.DAT"), EntryFile({Deleted(buy), WithGroup(sale, 2), WithGroup(buy, 1)}));
+  EXPECT_EQ(File("7INVCAT.DAT"), NameFile({"Broker", "Fund"}));
+  EXPECT_EQ(File("7UNPDB1.DAT"), bills);
+}
+
+// ---- sub-accounts ---------------------------------------------------------------
+
+TEST_F(NameListsTest, DeletingSubAccountTwoMovesTheStatesAndFreesTheLast) {
+  Write("7CHECK1.DAT", EntryFile({Check(1, 10, 1), Check(1, 20, 2), Check(1, 30, 3)}));
+  Write("7UNPDB1.DAT", EntryFile({Bill(1, 5, 3)}));
+  ASSERT_TRUE(Run("ME", "2{Enter}Y{End}{Enter}"));
+  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({Check(1, 10, 1), Deleted(Check(1, 20, 2)),
+                                            Check(1, 30, 2)}));
+  EXPECT_EQ(File("7UNPDB1.DAT"), EntryFile({Bill(1, 5, 2)}));
+  EXPECT_EQ(File("7SUBNM1.DAT"), NameFile({"Household", "Travel"}));
+  const std::string states = File("7INITC1.DAT");
+  EXPECT_EQ(RecordOf(states, 1), StateRecord(100, 1041));
+  EXPECT_EQ(RecordOf(states, 2), StateRecord(300, 9));
+  EXPECT_EQ(RecordOf(states, 3), StateRecord(0));
+
+  // The next sub-account added starts from nothing.
+  ASSERT_TRUE(Run("MA", "New{Enter}{Esc}"));
+  ASSERT_TRUE(Run("MS", "3{Enter}"));
+  EXPECT_DOUBLE_EQ(G.CurrentBalance, 0);
+  EXPECT_EQ(G.SubAccountName, Pad("New", 20));
+}
+
+TEST_F(NameListsTest, InsertingBeforeSubAccountTwoMovesEverythingAndAsksTheName) {
+  Write("7CHECK1.DAT", EntryFile({Check(1, 10, 1), Check(1, 20, 2), Check(1, 30, 3)}));
+  Write("7UNPDB1.DAT", EntryFile({Bill(1, 5, 2), Bill(1, 6, 0)}));
+  ASSERT_TRUE(Run("MI", "2{Enter}YKids{End}"));  // the "Y" does not delete
+  EXPECT_EQ(File("7CHECK1.DAT"),
+            EntryFile({Check(1, 10, 1), Check(1, 20, 3), Check(1, 30, 4)}));
+  EXPECT_EQ(File("7UNPDB1.DAT"), EntryFile({Bill(1, 5, 3), Bill(1, 6, 0)}));
+  EXPECT_EQ(File("7SUBNM1.DAT"), NameFile({"Household", "Kids", "Savings", "Travel"}));
+  EXPECT_EQ(File("7INITC1.DAT"),
+            StateRecord(100, 1041) + StateRecord(0) + StateRecord(200, 7) + StateRecord(300, 9));
+}
+
+TEST_F(NameListsTest, TheActiveSubAccountStaysWithItsData) {
+  struct Case {
+    const char* menuCode;
+    const char* keys;
+    int activeBefore, activeAfter;
+  };
+  for (const Case& c : {Case{"MI", "2{Enter}{Enter}Kids{End}", 2, 3},
+                        Case{"MI", "2{Enter}{Enter}Kids{End}", 1, 1},
+                        Case{"ME", "2{Enter}Y{End}{Enter}", 3, 2},
+                        Case{"ME", "2{Enter}Y{End}{Enter}", 2, 1}}) {
+    SetUp();
+    startSub = c.activeBefore;
+    ASSERT_TRUE(Run(c.menuCode, c.keys)) << c.menuCode << " " << c.activeBefore;
+    EXPECT_EQ(G.ActiveSubAccount, c.activeAfter) << c.menuCode << " " << c.activeBefore;
+    EXPECT_EQ(G.SubAccountCode, std::string(1, static_cast<char>(c.activeAfter)));
+    EXPECT_EQ(G.SubAccountName, Pad(c.activeAfter == 1 ? "Household" : c.activeBefore == 3 ? "Travel" : "Savings", 20));
+  }
+}
+
+// The state file must open before a sub-account is deleted or inserted
+// (here it cannot: read-only, which the error handler passes over in
+// silence); the change is refused with a message and nothing is written.
+TEST_F(NameListsTest, ADeleteOrInsertNeedsTheStateFile) {
+  Write("7CHECK1.DAT", EntryFile({Check(1, 20, 2)}));
+  const std::string check = File("7CHECK1.DAT"), names = File("7SUBNM1.DAT"),
+                    states = File("7INITC1.DAT");
+  for (auto kind : {names::NumberChange::Delete, names::NumberChange::Insert}) {
+    names::RewriteOutcome outcome = names::RewriteOutcome::Done;
+    for (const char* keys : {"", "x"}) {  // the message waits for a key
+      StartWithKeys(keys);
+      G.DataPath = dir;
+      G.NameListLetter = "S";
+      G.NameFileNumber = store::SubAccountNamesCode(1);
+      store::OpenNameFile(G.NameFileNumber);
+      platform::InjectFileFault(platform::err::kPermission, 0, 1);
+      RunUntilKeysEnd([&] { outcome = names::RewriteForChange({kind, 2, 0}); });
+      EXPECT_EQ(platform::PendingFileFaults(), 0);
+      if (*keys == '\0') {
+        EXPECT_EQ(ScreenText(25, 1, 44), "Can't open 7INITC1.DAT: nothing was changed.");
+      }
+    }
+    EXPECT_EQ(outcome, names::RewriteOutcome::StateFileMissing);
+    EXPECT_EQ(File("7CHECK1.DAT"), check);
+    EXPECT_EQ(File("7SUBNM1.DAT"), names);
+    EXPECT_EQ(File("7INITC1.DAT"), states);
+  }
+  // The delete then offers the rename of the same sub-account, which Esc
+  // leaves; nothing is deleted.
+  std::filesystem::remove(dir + "7INITC1.DAT");
+  std::filesystem::create_directory(dir + "7INITC1.DAT");
+  EXPECT_TRUE(Run("ME", "2{Enter}Y{End}{Enter}" + std::string(20, 'x') + "{Esc}"));
+  EXPECT_EQ(File("7CHECK1.DAT"), check);
+  EXPECT_EQ(File("7SUBNM1.DAT"), names);
+}
+
+// ---- inserting and renumbering ----------------------------------------------------
+
+TEST_F(NameListsTest, InsertingAGroupLeavesReferencesOfNoneAlone) {
+  Write("7CHECK1.DAT", EntryFile({Check(0, 1), Check(2, 2), Check(1, 3), Check(5, 4)}));
+  ASSERT_TRUE(Run("GI", "2{Enter}{Enter}Gifts{End}"));
+  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({Check(0, 1), Check(3, 2), Check(1, 3), Check(6, 4)}));
+  EXPECT_EQ(File("7GROUP1.DAT"),
+            NameFile({"Food", "Gifts", "Rent", "Car", "Fun", "^Salary"}, "Jane Owner"));
+  EXPECT_EQ(ScreenText(7, 20, 45), "Change Group Name:    Gift");
+}
+
+TEST_F(NameListsTest, AnInsertThatWouldOverflowIsRefusedBeforeAnythingIsWritten) {
+  Write("7CHECK1.DAT", EntryFile({Check(2, 1), Check(255, 2)}));
+  Write("7UNPDB1.DAT", EntryFile({Bill(3, 1)}));
+  const std::string check = File("7CHECK1.DAT"), bills = File("7UNPDB1.DAT"),
+                    groups = File("7GROUP1.DAT");
+  ASSERT_FALSE(Run("GI", "1{Enter}"));
+  EXPECT_EQ(ScreenText(25, 1, 58), "A record refers to number 255: there is no room to insert.");
+  ASSERT_TRUE(Run("GI", "1{Enter}k"));
+  EXPECT_EQ(File("7CHECK1.DAT"), check);
+  EXPECT_EQ(File("7UNPDB1.DAT"), bills);
+  EXPECT_EQ(File("7GROUP1.DAT"), groups);
+  // No journal or temporary file is left behind.
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 5u);
+
+  std::vector<std::string> full(255, "x");
+  Write("7GROUP1.DAT", NameFile(full));
+  Write("7CHECK1.DAT", EntryFile({Check(2, 1)}));
+  ASSERT_TRUE(Run("GI", "k"));
+  EXPECT_EQ(ScreenText(25, 1, 37), std::string(37, ' '));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile(full));
+  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({Check(2, 1)}));
+}
+
+TEST_F(NameListsTest, RenumberingMovesTheDataAndLeavesTheNames) {
+  const std::vector<Entry> checks = {Check(5, 1), Check(2, 2), Check(0, 3), Deleted(Check(5, 4))};
+  Write("7CHECK1.DAT", EntryFile(checks));
+  Write("7UNPDB1.DAT", EntryFile({Bill(5, 1)}));
+  ASSERT_TRUE(Run("GR", "5{Enter}2{Enter}"));
+  EXPECT_EQ(File("7CHECK1.DAT"),
+            EntryFile({Check(2, 1), Check(2, 2), Check(0, 3), Deleted(Check(2, 4))}));
+  EXPECT_EQ(File("7UNPDB1.DAT"), EntryFile({Bill(2, 1)}));
+  EXPECT_EQ(File("7GROUP1.DAT"), NameFile(kGroups, "Jane Owner"));
+
+  for (const char* refused : {"2{Enter}6{Enter}", "0{Enter}2{Enter}", "2{Enter}0{Enter}",
+                              "2{Enter}2{Esc}"}) {
+    ASSERT_TRUE(Run("GR", refused)) << refused;
+    EXPECT_EQ(File("7CHECK1.DAT"),
+              EntryFile({Check(2, 1), Check(2, 2), Check(0, 3), Deleted(Check(2, 4))}));
+  }
+}
+
+TEST_F(NameListsTest, RenumberingSubAccountsAsksForASummaryReport) {
+  Write("7CHECK1.DAT", EntryFile({Check(1, 1, 3)}));
+  ASSERT_FALSE(Run("MR", "3{Enter}1{Enter}"));
+  EXPECT_EQ(ScreenText(14, 25, 53), "Run an Account Summary Report");
+  EXPECT_EQ(ScreenText(25, 1, 15), "Press Something");
+  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({Check(1, 1, 1)}));
+  EXPECT_EQ(File("7INITC1.DAT"),
+            StateRecord(100, 1041) + StateRecord(200, 7) + StateRecord(300, 9));
+}
+
+// ---- one change, all or nothing ---------------------------------------------------
+
+// A failure at any file operation of a delete with data, or the program
+// ending there (the script runs out at the error box), leaves the files of
+// the account either all as they were or all as the delete makes them,
+// once a start has finished what the journal records.
+TEST_F(NameListsTest, AFaultAnywhereInADeleteLeavesEveryFileOldOrNew) {
+  Entry line{'S', 3, 40, 'C', 1, "line"}, main{'C', 1, 100, 'S', 1, "split"};
+  const std::vector<std::string> names = {"7CHECK1.DAT", "7UNPDB1.DAT", "7GROUP1.DAT",
+                                          "7INITC1.DAT"};
+  auto writeOld = [&] {
+    SetUp();
+    Write("7CHECK1.DAT", EntryFile({Check(3, 20), line, main, Check(4, 5)}));
+    Write("7UNPDB1.DAT", EntryFile({Bill(3, 5), Bill(5, 6)}));
+  };
+  auto contents = [&] {
+    std::string all;
+    for (const std::string& name : names) all += File(name) + "|";
+    return all;
+  };
+  writeOld();
+  const std::string before = contents();
+  ASSERT_TRUE(Run("GE", "3{Enter}Y{End}{Enter}"));
+  const std::string after = contents();
+  ASSERT_NE(before, after);
+
+  // Runs the delete with a fault at operation `skip` (and `count` - 1 more);
+  // true when the fault was reached.
+  auto runWithFault = [&](const std::string& keys, int skip, int count) {
+    writeOld();
+    StartWithKeys(keys);
+    G.DataPath = dir;
+    store::LoadOwnerAndSubName(1, 1);
+    platform::InjectFileFault(platform::err::kDeviceIo, skip, count);
+    RunUntilKeysEnd([] { frame::RunCommand("GE"); });
+    bool reached = platform::PendingFileFaults() < count;
+    platform::InjectFileFault(0, 0, 0);
+    store::CloseAllFiles();
+    return reached;
+  };
+  // The file operations of the dialogs before the delete itself: a fault
+  // there changes what the user sees, not how the files are rewritten.
+  int dialogSteps = 0;
+  while (runWithFault("3{Enter}Y{End}", dialogSteps, 1)) ++dialogSteps;
+
+  bool sawOld = false, sawNew = false;
+  int steps = 0;
+  for (int count : {1, 1000}) {
+    for (int skip = dialogSteps;; ++skip) {
+      bool reached = runWithFault("3{Enter}Y{End}{Enter}" + std::string(5, 'x'), skip, count);
+      if (!reached) break;
+      ++steps;
+      ASSERT_TRUE(store::RecoverRewrites(dir));
+      std::string now = contents();
+      EXPECT_TRUE(now == before || now == after) << "fault " << count << " after " << skip;
+      sawOld = sawOld || now == before;
+      sawNew = sawNew || now == after;
+    }
+  }
+  EXPECT_GT(steps, 20);
+  EXPECT_TRUE(sawOld && sawNew);
+}
+
+}  // namespace
