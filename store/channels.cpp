@@ -69,6 +69,7 @@ bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint
   });
   if (!ok) got = 0;
   std::fill(bytes + got, bytes + total, uint8_t{0});
+  NoteFailureOfAChange(ok);
   return ok;
 }
 

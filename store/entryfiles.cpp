@@ -198,13 +198,19 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   if (target == 0) target = 1;  // an entry for all sub-accounts starts with 1
 
   float keptCheckNo = G.LastCheckNo;
-  ReadSubState(target);
+  const bool read = ReadSubState(target);
   G.LastCheckNo = keptCheckNo;
 
   if (kind == '\0' || std::string_view("DIOWC").find(kind) == std::string_view::npos) return;
-  if (kind == 'W' || kind == 'C') amount = -amount;
-  G.CurrentBalance += amount;
-  WriteSubState(target);
+  // A balance that could not be read would be written back as 0 plus the
+  // amount. The posting is left out instead; the change it belongs to is
+  // then incomplete, and the next start corrects the balance from the
+  // records.
+  if (read) {
+    if (kind == 'W' || kind == 'C') amount = -amount;
+    G.CurrentBalance += amount;
+    WriteSubState(target);
+  }
   ReadSubState(subOnShow);
 }
 

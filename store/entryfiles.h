@@ -59,7 +59,9 @@ bool RewriteEntry(int32_t fileRecord);
 // C subtract, other kinds change nothing and write nothing. The sub-account
 // is the code of the first character of `subAcctText` (0, all sub-accounts,
 // posts to 1). The LastCheckNo held in memory is the one stored. Afterwards
-// the shared state is that of `subOnShow` (for the kinds that post).
+// the shared state is that of `subOnShow` (for the kinds that post). When
+// the target's state cannot be read, nothing is posted (rather than a
+// balance computed from nothing).
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow);
 
 // Writes a memo of up to 65 characters as the two M records at `position`

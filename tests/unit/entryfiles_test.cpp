@@ -371,6 +371,20 @@ TEST_F(EntryFilesTest, PostingACheckLowersTheBalanceAndStoresItsNumber) {
   EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 101);
 }
 
+TEST_F(EntryFilesTest, BalanceThatCannotBeReadIsNotOverwritten) {
+  WriteStates({StateRecord(100, 100)});
+  G.FileNumberText = "1";
+  // The target's state open or read fails (the first and second operation
+  // of the posting), silently and not.
+  for (int operation : {0, 1})
+    for (int number : {platform::err::kFileNotFound, platform::err::kDeviceIo}) {
+      platform::StartHeadless("{Enter}");
+      platform::InjectFileFault(number, operation);
+      store::PostAmount(25, 'C', std::string(1, '\x01'), 1);
+      EXPECT_EQ(BalanceIn(StateOnDisk(1)), 100) << operation << " " << number;
+    }
+}
+
 TEST_F(EntryFilesTest, EachKindPostsItsWay) {
   const std::pair<char, double> cases[] = {{'D', 125}, {'I', 125}, {'O', 125}, {'W', 75},
                                            {'C', 75},  {'P', 100}, {'R', 100}, {'B', 100},
