@@ -1,6 +1,7 @@
 // The record search over the largest checking file the program allows
 // (32,699 records, about 2 MB): a forward search that matches nothing and a
-// backward search whose only match is the first record.
+// backward search whose only match is the first record; and the investment
+// search of the same size, by kind, account, shares and remark.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,9 +22,14 @@ constexpr int32_t kRecords = 32699;
 
 // A data directory holding a generated checking file of kRecords checks;
 // only the first (file record 3) is numbered 1.
-std::string MakeLargeFile() {
+std::string BenchDirectory() {
   std::string dir = (std::filesystem::temp_directory_path() / "pennwise_search_bench/").string();
   std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string MakeLargeFile() {
+  std::string dir = BenchDirectory();
   std::FILE* file = std::fopen((dir + "7CHECK1.DAT").c_str(), "wb");
   store::RecordBytes blank{};
   std::fwrite(blank.data(), 1, blank.size(), file);
@@ -61,20 +67,28 @@ void AllowPolls() {
   platform::AddKeys(ui::Repeat("{Idle}", kRecords / checking::kSearchPollInterval + 2));
 }
 
+// Searches the whole open file for `wanted` once per iteration, forwards
+// (step 1) or backwards (-1).
+void SearchEachIteration(benchmark::State& state, const checking::SearchCriteria& wanted,
+                         int step) {
+  int32_t last = state::G.NextRecord - 1;
+  checking::SearchRange range =
+      step > 0 ? checking::ForwardRange(3, last) : checking::BackwardRange(last, 3);
+  for (auto _ : state) {
+    AllowPolls();
+    int32_t found = checking::SearchFile(
+        range, [&](const store::EntryRecord& r) { return checking::Matches(r, wanted); });
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
 void BM_ForwardSearchMatchingNothing(benchmark::State& state) {
   OpenLargeFile();
   checking::SearchCriteria wanted;
   wanted.Kind = 'C';
   wanted.Remark = "NOBODY";
-  for (auto _ : state) {
-    AllowPolls();
-    int32_t found = checking::SearchFile(checking::ForwardRange(3, state::G.NextRecord - 1),
-                                         [&](const store::EntryRecord& r) {
-                                           return checking::Matches(r, wanted);
-                                         });
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  SearchEachIteration(state, wanted, 1);
 }
 BENCHMARK(BM_ForwardSearchMatchingNothing)->Unit(benchmark::kMillisecond);
 
@@ -83,16 +97,48 @@ void BM_BackwardSearchMatchingTheFirstRecord(benchmark::State& state) {
   checking::SearchCriteria wanted;
   wanted.Kind = 'C';
   wanted.CheckNo = 1;
-  for (auto _ : state) {
-    AllowPolls();
-    int32_t found = checking::SearchFile(checking::BackwardRange(state::G.NextRecord - 1, 3),
-                                         [&](const store::EntryRecord& r) {
-                                           return checking::Matches(r, wanted);
-                                         });
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  SearchEachIteration(state, wanted, -1);
 }
 BENCHMARK(BM_BackwardSearchMatchingTheFirstRecord)->Unit(benchmark::kMillisecond);
+
+// An investment file of kRecords purchases and sales over 9 accounts; none
+// has the remark searched for.
+std::string MakeLargeInvestmentFile() {
+  std::string dir = BenchDirectory();
+  std::FILE* file = std::fopen((dir + "7INVEST.DAT").c_str(), "wb");
+  store::RecordBytes blank{};
+  std::fwrite(blank.data(), 1, blank.size(), file);
+  std::fwrite(blank.data(), 1, blank.size(), file);
+  for (int32_t i = 0; i < kRecords; ++i) {
+    store::EntryRecord r;
+    r.Kind = i % 3 == 0 ? 'S' : 'P';
+    r.Month = 1;
+    r.Day = static_cast<uint8_t>(1 + i % 28);
+    r.Year = 3;
+    r.GroupNo = static_cast<uint8_t>(1 + i % 9);
+    r.Amount = 10.0 + i % 500;
+    r.SetRemark("Lot number " + std::to_string(i));
+    r.SeqNo = 1 + i % 100;
+    store::RecordBytes bytes = store::EncodeEntry(r);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+  }
+  std::fclose(file);
+  return dir;
+}
+
+void BM_InvestmentSearchMatchingNothing(benchmark::State& state) {
+  static const std::string dir = MakeLargeInvestmentFile();
+  frame::ResetProgram();
+  platform::StartHeadless("");
+  state::G.DataPath = dir;
+  store::OpenEntryFile(store::kInvestmentFileCode, 1);
+  checking::SearchCriteria wanted;
+  wanted.Kind = 'P';
+  wanted.GroupNo = 4;
+  wanted.Shares = 50;
+  wanted.Remark = "DIVIDEND";
+  SearchEachIteration(state, wanted, 1);
+}
+BENCHMARK(BM_InvestmentSearchMatchingNothing)->Unit(benchmark::kMillisecond);
 
 }  // namespace

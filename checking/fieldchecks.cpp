@@ -199,7 +199,9 @@ void SetClearFlag(int frequencyField, int answerField) {
 
 // ---- names and lists ----------------------------------------------------------
 
-std::string TypeName(bool investment) {
+std::string TypeName(bool investment) { return TypeName(G.Record, investment); }
+
+std::string TypeName(const store::EntryRecord& record, bool investment) {
   // Position 0 of each table is the name of an unknown letter.
   constexpr std::string_view kInvestKinds = "PSCFINDVZE";
   constexpr std::string_view kInvestNames =
@@ -208,14 +210,14 @@ std::string TypeName(bool investment) {
   constexpr std::string_view kCheckNames =
       "UNKNWNWDRAWLINTRSTDPOSITCASH PDELETDCREDITBUDGETMEMO  OPNBAL";
 
-  char kind = G.Record.Kind;
+  char kind = record.Kind;
   if (investment) {
     size_t at = kInvestKinds.find(kind);
     size_t pos = at == std::string_view::npos ? 0 : at + 1;
     return std::string(kInvestNames.substr(pos * 7, 7));
   }
-  if (kind == 'S') kind = G.Record.LinkMark;
-  if (kind == 'C') return ui::Right(ui::StrSingle(G.Record.CheckNo), 6);
+  if (kind == 'S') kind = record.LinkMark;
+  if (kind == 'C') return ui::Right(ui::StrSingle(record.CheckNo), 6);
   size_t at = kCheckKinds.find(kind);
   size_t pos = at == std::string_view::npos ? 0 : at + 1;
   return std::string(kCheckNames.substr(pos * 6, 6));

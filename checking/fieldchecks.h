@@ -10,6 +10,8 @@
 // validates everything again from the top.
 #include <string>
 
+#include "store/records.h"
+
 namespace checking {
 
 // The refusal every field check ends with: shows `message` in the status
@@ -51,6 +53,7 @@ void SetClearFlag(int frequencyField, int answerField = 0);
 // The kind name of the current record as lists show it: six characters for
 // checking kinds (a check shows its number), seven for investment kinds.
 std::string TypeName(bool investment);
+std::string TypeName(const store::EntryRecord& record, bool investment);
 
 // Shows a sub-account list on one row. spacing > 0: right-aligned, the last
 // entry ending at `column`; spacing <= 0: running right from column + 1.

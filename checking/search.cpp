@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr double kAmountTolerance = 0.006;
 constexpr char kEsc = 27;
+constexpr float kNoDay = -1;  // a day number no record has
 
 bool InRange(int32_t record, const SearchRange& range) {
   return range.step > 0 ? record <= range.last : record >= range.last;
@@ -95,6 +97,28 @@ bool Matches(const store::EntryRecord& record, const SearchCriteria& wanted) {
   if (!wanted.Remark.empty() && ui::Upper(record.Remark).find(wanted.Remark) == std::string::npos)
     return false;
   return true;
+}
+
+std::optional<float> SearchDate(int firstField) {
+  for (int field = firstField; field < firstField + 3; ++field)
+    if (!ui::ValHasDigits(state::FieldText(field))) return std::nullopt;
+  int result = 99;  // a silent check
+  ui::CheckDate(result, firstField, firstField + 1, firstField + 2);
+  if (result != 0) return kNoDay;
+  const auto& r = state::G.Record;
+  return ui::DayNumberOf(r.Month, r.Day, r.Year);
+}
+
+bool BackwardSearch(const std::string& recordText) {
+  std::string text = ui::LTrim(recordText);
+  return !text.empty() && (text[0] == 'B' || text[0] == 'b');
+}
+
+int32_t SearchFrom(int32_t from, int step, const SearchCriteria& wanted) {
+  ShowLookingBox();
+  SearchRange range = step > 0 ? ForwardRange(from, state::G.NextRecord - 1)
+                               : BackwardRange(from, kFirstDataRecord);
+  return SearchFile(range, [&](const store::EntryRecord& r) { return Matches(r, wanted); });
 }
 
 void ShowLookingBox() {

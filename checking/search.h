@@ -63,6 +63,24 @@ struct SearchCriteria {
 // in the record's remark taken in capitals.
 bool Matches(const store::EntryRecord& record, const SearchCriteria& wanted);
 
+// The first data record of a transaction file (records 1 and 2 are reserved).
+constexpr int32_t kFirstDataRecord = 3;
+
+// The date criterion of the three date fields of a search form, from
+// `firstField` on in screen order: any date when one of them holds no
+// digits (a 0 is a value: year 00 is 2000). A complete date that is no real
+// date matches no record. The parts go into the record buffer's date.
+std::optional<float> SearchDate(int firstField);
+
+// True when the record-number text of a search form asks for a backward
+// search: it starts with "B" or "b".
+bool BackwardSearch(const std::string& recordText);
+
+// The first record from `from` on that meets `wanted`, going towards the
+// last data record (step +1) or the first (step -1) of the open file, while
+// the "LOOKING" box is shown; 0 for none.
+int32_t SearchFrom(int32_t from, int step, const SearchCriteria& wanted);
+
 // The "LOOKING" box shown while a search runs (rows 5..7, columns 29..50).
 void ShowLookingBox();
 

@@ -7,9 +7,11 @@
 #include "frame/config.h"
 #include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "invest/change.h"
+#include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
-#include "invest/entry.h"
+#include "reports/options.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -94,8 +96,11 @@ void ChangeAccountCommand(char, char) {
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
+    {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
+    {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},
     {'U', "iET", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},

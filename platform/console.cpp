@@ -114,6 +114,17 @@ std::string PollKey() {
   return terminal::PollKey();
 }
 
+std::string PollInterruptKey() {
+  if (headless.on) {
+    // A script's keys are meant for the prompts that follow; only an Esc
+    // at its head is taken as the interruption.
+    if (headless.keys.empty() || headless.keys.front() != "\x1b") return "";
+    headless.keys.pop_front();
+    return "\x1b";
+  }
+  return PollKey();
+}
+
 void IdlePause() {
   if (!headless.on) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

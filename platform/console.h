@@ -29,6 +29,11 @@ void Present();
 // CP437 character for an ordinary key, or character 0 + the PC scan code for
 // an extended key. Presents the screen first.
 std::string PollKey();
+// Polls for a key in the middle of long work (a report being printed) to
+// see whether the user wants to stop it. The headless backend takes only an
+// Esc at the head of its script (other keys are left for the prompts that
+// follow) and never ends the script.
+std::string PollInterruptKey();
 // Waits for a key (polling, with a short sleep between polls).
 std::string WaitKey();
 // Sleeps a short moment between polls (a no-op for the headless backend).

@@ -63,6 +63,17 @@ struct EntryState {
   PayBillsState PayBills;
 };
 
+// What the report dialogue keeps from one report to the next for the whole
+// run: the period (month 0 until the first report: today is shown), the
+// macro in use and the sub-accounts chosen last ("" until chosen: the
+// active sub-account).
+struct ReportDialogueState {
+  int16_t StartMonth = 0, StartDay = 0, StartYear = 0;
+  int16_t EndMonth = 0, EndDay = 0, EndYear = 0;
+  std::string CurrentMacroName;
+  std::string SubAccountList;
+};
+
 struct RunState {
   // Paths and accounts.
   std::string DataPath;
@@ -169,6 +180,7 @@ struct RunState {
   int16_t EntryDay = 0;
   int16_t EntryYear = 0;
   EntryState Entry;
+  ReportDialogueState Reports;
 
   // Global-key guards.
   bool ListGuard = false;

@@ -51,8 +51,6 @@ void WriteMarker(const std::string& path, const std::vector<int>& accounts) {
   platform::WriteTextFileAtomic(path, text);
 }
 
-bool PostsToBalance(char kind) { return ui::IsOneOf(kind, "DIOCW"); }
-
 struct Correction {
   int account;
   int subAccount;
@@ -119,10 +117,11 @@ bool BalancesFromRecords(int account, int subAccounts, std::vector<double>& bala
   EntryRecord record;
   for (int64_t r = 3; r <= reader.Count(); ++r) {
     if (!reader.Read(r, record)) return false;
-    if (!PostsToBalance(record.Kind) || !std::isfinite(record.Amount)) continue;
+    const double change = BalanceChange(record.Kind, record.Amount);
+    if (change == 0 || !std::isfinite(change)) continue;
     const size_t sub = record.SubAcct;
     if (sub >= balances.size()) balances.resize(sub + 1, 0.0);
-    balances[sub] += (record.Kind == 'C' || record.Kind == 'W') ? -record.Amount : record.Amount;
+    balances[sub] += change;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "state/runstate.h"
 #include "store/channels.h"
@@ -36,6 +37,10 @@ bool ReadEntryAt(int32_t fileRecord, EntryRecord& record) {
 bool WriteEntryAt(int32_t fileRecord, const EntryRecord& record) {
   RecordBytes bytes = EncodeEntry(record);
   return WriteRecord(kEntryChannel, fileRecord, bytes.data(), bytes.size());
+}
+
+bool IsBalanceKind(char kind) {
+  return kind != '\0' && std::string_view("DIOWC").find(kind) != std::string_view::npos;
 }
 
 void MoveNextRecordPast(int32_t fileRecord) {
@@ -193,6 +198,11 @@ bool RewriteEntry(int32_t fileRecord) {
   return true;
 }
 
+double BalanceChange(char kind, double amount) {
+  if (!IsBalanceKind(kind)) return 0;
+  return kind == 'W' || kind == 'C' ? -amount : amount;
+}
+
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow) {
   int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
   if (target == 0) target = 1;  // an entry for all sub-accounts starts with 1
@@ -201,14 +211,13 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   const bool read = ReadSubState(target);
   G.LastCheckNo = keptCheckNo;
 
-  if (kind == '\0' || std::string_view("DIOWC").find(kind) == std::string_view::npos) return;
+  if (!IsBalanceKind(kind)) return;
   // A balance that could not be read would be written back as 0 plus the
   // amount. The posting is left out instead; the change it belongs to is
   // then incomplete, and the next start corrects the balance from the
   // records.
   if (read) {
-    if (kind == 'W' || kind == 'C') amount = -amount;
-    G.CurrentBalance += amount;
+    G.CurrentBalance += BalanceChange(kind, amount);
     WriteSubState(target);
   }
   ReadSubState(subOnShow);
@@ -225,13 +234,16 @@ bool WriteMemo(int32_t position, const std::string& text) {
 }
 
 std::string ReadMemo(int32_t mainRecord) {
-  std::string memo;
-  EntryRecord piece;
-  if (ReadEntryAt(mainRecord + 1, piece) && piece.Kind == 'M') {
-    memo = piece.Remark + piece.AmountBytes();
-    if (ReadEntryAt(mainRecord + 2, piece) && piece.Kind == 'M')
-      memo += piece.Remark + piece.AmountBytes();
-  }
+  EntryRecord first;
+  if (!ReadEntryAt(mainRecord + 1, first) || first.Kind != 'M') return ui::Space(kMemoLength);
+  EntryRecord second;
+  bool hasSecond = ReadEntryAt(mainRecord + 2, second);
+  return MemoText(first, hasSecond ? &second : nullptr);
+}
+
+std::string MemoText(const EntryRecord& first, const EntryRecord* second) {
+  std::string memo = first.Remark + first.AmountBytes();
+  if (second != nullptr && second->Kind == 'M') memo += second->Remark + second->AmountBytes();
   return ui::LSet(memo, kMemoLength);
 }
 

@@ -64,6 +64,10 @@ bool RewriteEntry(int32_t fileRecord);
 // balance computed from nothing).
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow);
 
+// What an entry of `kind` does to its sub-account's balance: D, I and O add
+// the amount, C and W take it off, every other kind leaves it alone (0).
+double BalanceChange(char kind, double amount);
+
 // Writes a memo of up to 65 characters as the two M records at `position`
 // and `position` + 1, copies of the main record in G.Record (which is left
 // as it is). NextRecord moves past them when they are appended, so callers
@@ -72,6 +76,9 @@ bool WriteMemo(int32_t position, const std::string& text);
 // The memo after main record `mainRecord`, 65 characters (blanks when there
 // is none).
 std::string ReadMemo(int32_t mainRecord);
+// The text of a memo from its M records (`second` may be null or not an M
+// record), 65 characters.
+std::string MemoText(const EntryRecord& first, const EntryRecord* second);
 
 // Carries an investment account's value, price per share and shares
 // through one investment record.

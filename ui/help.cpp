@@ -68,6 +68,15 @@ std::string DecodePlane(std::string_view block, size_t& pos) {
   return plane;
 }
 
+// The open help file, closed however the viewer is left.
+struct HelpFile {
+  platform::FileHandle handle = -1;
+  HelpFile() = default;
+  ~HelpFile() { platform::CloseFile(handle); }
+  HelpFile(const HelpFile&) = delete;
+  HelpFile& operator=(const HelpFile&) = delete;
+};
+
 void DrawViewerFrame() {
   for (int row = 1; row <= platform::kRows; ++row) {
     PrintAt("▐"_cp, row, 1, kCalculatorColours);
@@ -169,12 +178,11 @@ void ShowHelp() {
   DrawViewerFrame();
   std::vector<int> pages = HelpPageList(state::G.HelpTopics);
   std::string path = platform::FindSystemFile(state::G.SystemPath, kHelpFileName);
-  platform::FileHandle file = -1;
-  if (platform::OpenFile(path, platform::OpenMode::Read, file) != 0) {
+  HelpFile help;
+  if (platform::OpenFile(path, platform::OpenMode::Read, help.handle) != 0) {
     RaiseError(kHelpFileMissing);
   } else {
-    BrowsePages(file, pages);
-    platform::CloseFile(file);
+    BrowsePages(help.handle, pages);
   }
   RestoreScreen(1);
 }

@@ -22,12 +22,34 @@ const std::map<std::string, std::string>& Layouts() {
                  "11,40,42,11,44,46,11,48,50,11,52,54,11,56,58,5,78,78,6,78,78,7,78,78,8,78,78"},
       {"ENTRY_SPLIT", " 6,7,34,58,8,49,58,9,58,58,10,56,58,5,78,78,7,78,78"},
       {"ENTRY_MEMO", " 1,12,12,76"},
+      // Reports: the options form; the record selection of the checking
+      // register and budget details, its sub-account fields alone (the other
+      // checking reports); the investment statement's selection and its
+      // account field alone.
+      {"REPORT_OPTIONS", " 19,5,24,31,6,24,24,"
+                 "5,51,52,5,54,55,5,57,58,6,51,52,6,54,55,6,57,58,8,67,67,9,72,79,17,20,75,"
+                 "20,28,30,20,34,36,20,40,42,20,46,48,20,52,54,20,58,60,22,28,30,22,58,60"},
+      {"REPORT_SELECT_C", " 22,6,23,25,7,23,23,8,23,23,9,23,23,"
+                 "10,23,25,10,27,29,10,31,33,10,35,37,10,39,41,"
+                 "6,56,56,7,56,56,8,56,56,9,56,56,10,56,56,11,56,56,"
+                 "6,78,78,7,78,78,8,78,78,9,78,78,10,78,78,11,78,78,12,78,78"},
+      {"REPORT_SELECT_C_SUBS", " 5,10,23,25,10,27,29,10,31,33,10,35,37,10,39,41"},
+      {"REPORT_SELECT_I", " 12,7,14,16,7,56,56,8,56,56,9,56,56,10,56,56,11,56,56,"
+                 "7,79,79,8,79,79,9,79,79,10,79,79,11,79,79,12,79,79"},
+      {"REPORT_SELECT_I_ACCOUNT", " 1,7,14,16"},
       // Investment data entry: the kind letter; the form of the kinds without
       // shares (date, memo, value, account, duplicate) and with shares
       // (their number before the account).
       {"INVEST_KIND", " 1,5,17,17"},
       {"INVEST_NO_SHARES", " 7,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,9,75,77,10,77,77"},
       {"INVEST_SHARES", " 8,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,8,67,77,9,75,77,10,77,77"},
+      // Investment change: the search form (kind, record number, date, value,
+      // shares, account, remark) and the record on show (delete answer, kind,
+      // date, remark, value, shares, account).
+      {"INVEST_SEARCH", " 9,11,27,27,15,54,58,16,54,55,16,57,58,16,60,61,17,54,63,18,54,64,"
+                        "19,54,56,20,54,78"},
+      {"INVEST_CHANGE", " 9,5,36,36,6,36,36,7,29,30,7,32,33,7,35,36,8,12,36,6,70,79,7,69,79,"
+                        "8,77,79"},
       // The sample form of the demonstration screen.
       {"SAMPLE", " 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30"},
   };

@@ -1,14 +1,10 @@
 // Investment data entry typed as a person would: the entry box, the kinds
 // and their shares, the automatic change-of-value record, duplicates, the
 // refusals, file failures and the F6 review list. The results are read back
-// as the bytes of 7INVEST.DAT, decoded here by offset.
+// as the bytes of 7INVEST.DAT, decoded by offset (tests/support/invest_fixture.h).
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,8 +15,9 @@
 #include "platform/screen.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
-#include "tests/support/record_bytes.h"
 #include "tests/support/headless.h"
+#include "tests/support/invest_fixture.h"
+#include "tests/support/record_bytes.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
 
@@ -29,65 +26,6 @@ namespace {
 using state::G;
 using namespace testing_support;
 using namespace testdata;
-
-// The fields of a 64-byte record that investments use: kind at 0, date at
-// 1..3, account at 10, value (double) at 11, remark at 19..43, link mark at
-// 44, shares (double) at 45.
-struct Inv {
-  char kind = ' ';
-  int month = 1, day = 5, year = 3;
-  int account = 0;
-  double value = 0;
-  std::string remark;
-  char link = ' ';
-  double shares = 0;
-  bool operator==(const Inv&) const = default;
-};
-
-void PrintTo(const Inv& r, std::ostream* os) {
-  *os << "{" << r.kind << " " << r.month << "/" << r.day << "/" << r.year << " acct " << r.account
-      << " value " << r.value << " '" << r.remark << "' link '" << r.link << "' shares "
-      << r.shares << "}";
-}
-
-Inv Decode(const std::string& r) {
-  Inv s;
-  s.kind = r[0];
-  s.month = static_cast<uint8_t>(r[1]);
-  s.day = static_cast<uint8_t>(r[2]);
-  s.year = static_cast<uint8_t>(r[3]);
-  s.account = static_cast<uint8_t>(r[10]);
-  s.value = std::bit_cast<double>(GetLittleEndian(r, 11, 8));
-  s.remark = r.substr(19, 25);
-  s.link = r[44];
-  s.shares = std::bit_cast<double>(GetLittleEndian(r, 45, 8));
-  return s;
-}
-
-std::string Encode(const Inv& s) {
-  std::string r(64, '\0');
-  r[0] = s.kind;
-  r[1] = static_cast<char>(s.month);
-  r[2] = static_cast<char>(s.day);
-  r[3] = static_cast<char>(s.year);
-  r[10] = static_cast<char>(s.account);
-  PutLittleEndian(r, 11, std::bit_cast<uint64_t>(s.value), 8);
-  r.replace(19, 25, Pad(s.remark, 25));
-  r[44] = s.link;
-  PutLittleEndian(r, 45, std::bit_cast<uint64_t>(s.shares), 8);
-  return r;
-}
-
-// A record as entered on 1/5/03 (today in these tests).
-Inv Made(char kind, double value, const std::string& remark, int account, double shares) {
-  Inv s;
-  s.kind = kind;
-  s.value = value;
-  s.remark = Pad(remark, 25);
-  s.account = account;
-  s.shares = shares;
-  return s;
-}
 
 Inv AutoReset(double value, int account) {
   return Made('C', value, "Auto. share value reset", account, 1);
@@ -105,47 +43,9 @@ std::string EntryKeys(const std::string& kind, const std::string& memo, const st
   return keys;
 }
 
-class InvestEntryTest : public ::testing::Test {
+class InvestEntryTest : public testdata::InvestFileTest {
  protected:
-  std::string dir = TempDirectory();
-
-  // What 7INVEST.DAT holds at the start of each Run (none: left alone).
-  std::optional<std::string> startFile = "";
-
-  void SetUp() override {
-    frame::ResetProgram();
-    WriteFileBytes(dir + "7INVCAT.DAT", NameFile({"Broker", "Fund"}));
-  }
-  void TearDown() override { store::CloseAllFiles(); }
-
-  // Starts the headless console with `keys` on 01-05-2003 and runs the
-  // entry screen. True when the screen was left by itself (Esc in the kind
-  // field).
-  bool Run(const std::string& keys) {
-    store::CloseAllFiles();
-    if (startFile) WriteFileBytes(dir + "7INVEST.DAT", *startFile);
-    StartWithKeys(keys);
-    G.DataPath = dir;
-    ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
-    return RunUntilKeysEnd([] { invest::AddInvestmentData(); });
-  }
-
-  std::string File() const { return ReadFileBytes(dir + "7INVEST.DAT"); }
-  int RecordCount() const { return static_cast<int>(File().size() / 64); }
-  // File record n (1 = the first).
-  Inv Record(int n) const {
-    std::string bytes = File();
-    size_t at = static_cast<size_t>(n - 1) * 64;
-    return bytes.size() >= at + 64 ? Decode(bytes.substr(at, 64)) : Inv{};
-  }
-  // The investment file each Run starts from: reserved records 1 and 2,
-  // then `records`.
-  void StartWithRecords(const std::vector<Inv>& records) {
-    std::string bytes(128, '\0');
-    for (const Inv& r : records) bytes += Encode(r);
-    startFile = bytes;
-  }
-  static std::string Status() { return ScreenText(25, 33, 55); }
+  bool Run(const std::string& keys) { return RunCommand(keys, invest::AddInvestmentData); }
 };
 
 // ---- the screen -----------------------------------------------------------------

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $1" >&2; failures=$((failures + 1)); }
 bin="$work/bin"
 mkdir -p "$bin"
 for tool in dirname cat; do ln -s "$(command -v $tool)" "$bin/$tool"; done
-stub() { printf '#!/bin/sh\n%s\n' "$2" > "$bin/$1"; chmod +x "$bin/$1"; }
+stub() { rm -f "$bin/$1"; printf '#!/bin/sh\n%s\n' "$2" > "$bin/$1"; chmod +x "$bin/$1"; }
 unstub() { rm -f "$bin/$1"; }
 
 cat > "$work/list" <<LIST

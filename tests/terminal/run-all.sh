@@ -518,8 +518,9 @@ test_sub_account_selected_from_the_menu() {
 # ---- tests: investments --------------------------------------------------------
 
 # A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an
-# automatic change of value (record 3) followed by the purchase (record 4).
-test_investment_purchase_entered_from_the_menu() {
+# automatic change of value (record 3) followed by the purchase (record 4),
+# and the edit screen finds it again.
+test_investment_purchase_entered_and_found_from_the_menu() {
   local dir=$WORK/invest-entry file
   rm -rf "$dir" && mkdir -p "$dir"
   file=$dir/7INVEST.DAT
@@ -547,6 +548,19 @@ test_investment_purchase_entered_from_the_menu() {
   send x
   send Escape
   wait_for "Add new investment purchases" || { fail "Esc in the kind field did not return to the menu"; return; }
+  # Found again by a search for purchases with "fund" in the memo.
+  send e
+  wait_for "INVESTMENT ACCOUNT CHANGE PROGRAM" || { fail "no search form"; return; }
+  send P Enter Enter Enter Enter Enter Enter Enter
+  send_text "fund"
+  send End
+  wait_for "Record Number:                    2" || { fail "purchase not found by the search"; return; }
+  assert_contains "For:     Index fund"
+  assert_contains "Number of Shares:            10.000"
+  send Escape
+  wait_for "Choose record type" || { fail "Esc did not bring back the search form"; return; }
+  send Escape
+  wait_for "Add new investment purchases" || { fail "Esc on the search form did not return to the menu"; return; }
   send q Enter
   wait_until_dead || { fail "program did not quit"; return; }
   # Record 3 at byte 128, record 4 at 192: kind at 0, value (double) at 11,
@@ -704,6 +718,76 @@ test_dos_portal_and_error_test() {
   assert_contains "Help file wasn't found.  Please"
   send x
   wait_for "Execute DOS commands" || fail "error test did not return to the menu"
+}
+
+# ---- tests: reports ----------------------------------------------------------
+
+# write_deposits FILE N: a checking file of N deposits of 25.00, dated
+# 1/1/03 onwards, remarks "Deposit 1".."Deposit N", sub-account 1.
+write_deposits() {
+  local file=$1 count=$2 i day
+  head -c 128 /dev/zero > "$file"
+  for ((i = 1; i <= count; i++)); do
+    day=$(printf '\\x%02x' "$i")
+    # kind, month, day, year, tax, clear, check no. (0.0), group, amount
+    # 25.0 (little-endian double), remark (25), link mark, shares, reserved,
+    # write-check flag, sub-account, reserved.
+    printf '%b' "D\x01${day}\x03NY\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x39\x40" >> "$file"
+    printf '%-25s' "Deposit $i" >> "$file"
+    printf '%b' " \x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00N\x01\x00" >> "$file"
+  done
+}
+
+# open_register_options DIR: the program in DIR, at the report options
+# form, with a start date of 1/1/03 typed (the cursor then in field 6).
+open_register_options() {
+  PW_RUN_DIR=$1 start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return 1; }
+  send r
+  wait_for "Select Macro Name:" || { fail "no report options form"; return 1; }
+  send Enter
+  send_text "010103"
+}
+
+test_check_register_on_the_screen_pages_through() {
+  local dir=$WORK/report-screen
+  rm -rf "$dir" && mkdir -p "$dir"
+  write_deposits "$dir/7CHECK1.DAT" 20
+  open_register_options "$dir" || return
+  send End
+  wait_for "RECORD SELECTION OPTIONS:" || { fail "no record selection form"; return; }
+  send End
+  wait_for "CHECK REGISTER REPORT FOR" || { fail "no register on the screen"; return; }
+  wait_for "PgDn or Esc to quit" || { fail "no paging prompt"; return; }
+  assert_contains "   16  1/16/03 DPOSIT   Y   0 Deposit 16                      25.00      400.00"
+  send PgDn
+  wait_for "Done. PgUp, or Esc to quit" || { fail "no second page"; return; }
+  assert_contains "   20  1/20/03 DPOSIT   Y   0 Deposit 20                      25.00      500.00"
+  send PgUp
+  wait_for "    1  1/ 1/03 DPOSIT" || { fail "PgUp did not bring the first page back"; return; }
+  send Escape
+  wait_for "Select Macro Name:" || { fail "Esc did not return to the options form"; return; }
+  send Escape
+  wait_for "Add account data" || fail "Esc on the options form did not return to the menu"
+}
+
+test_check_register_to_a_disk_file() {
+  local dir=$WORK/report-disk file
+  rm -rf "$dir" && mkdir -p "$dir"
+  write_deposits "$dir/7CHECK1.DAT" 3
+  file=$dir/REG.PWP
+  open_register_options "$dir" || return
+  send Enter Enter Enter Enter
+  send_text "reg"
+  send End
+  wait_for "RECORD SELECTION OPTIONS:" || { fail "no record selection form"; return; }
+  send End
+  wait_for "Select Macro Name:" || { fail "the dialogue did not come back after the report"; return; }
+  [[ -f $file ]] || { fail "REG.PWP was not written"; return; }
+  assert_equal "$(head -1 "$file" | cut -c10-60 | sed 's/^ *//; s/ *$//')" "CHECK REGISTER REPORT FOR Account 1" "title"
+  assert_equal "$(sed -n 8p "$file")" $'    3  1/ 3/03 DPOSIT   Y   0 Deposit 3                       25.00       75.00\r' "third line"
+  assert_equal "$(wc -l < "$file")" 8 "lines"
+  assert_equal "$(tr -cd '\r' < "$file" | wc -c)" 8 "every line ends in CR LF"
 }
 
 # F1 on the menu bar: the help pages of the highlighted item, paged, then

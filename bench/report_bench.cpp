@@ -1,0 +1,82 @@
+// The check register of the largest checking file the program allows
+// (32,699 records) and of a larger one (100,000 records), written to a
+// disk file: reading in blocks, formatting every line, one buffered writer.
+// bench/compare-register.sh runs this beside `ledger reg` and `hledger reg`
+// on the same transactions.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "frame/wiring.h"
+#include "platform/console.h"
+#include "reports/checkreports.h"
+#include "reports/engine.h"
+#include "state/runstate.h"
+#include "store/records.h"
+
+namespace {
+
+// Record i of the generated file (the compare script writes the same
+// transactions as a journal): every fourth a deposit, the others checks,
+// dated through 2003 in order.
+store::EntryRecord GeneratedRecord(int64_t i, int64_t count) {
+  store::EntryRecord r;
+  const bool deposit = i % 4 == 0;
+  r.Kind = deposit ? 'D' : 'C';
+  r.Month = static_cast<uint8_t>(1 + i * 12 / count);
+  r.Day = static_cast<uint8_t>(1 + (i * 12 * 28 / count) % 28);
+  r.Year = 3;
+  r.TaxFlag = 'N';
+  r.ClearFlag = 'N';
+  r.CheckNo = deposit ? 0.0f : static_cast<float>(1000 + i);
+  r.GroupNo = 1;
+  r.Amount = deposit ? 1000.0 + static_cast<double>(i % 300) : 10.0 + static_cast<double>(i % 500);
+  r.SetRemark("Payee " + std::to_string(i % 997));
+  r.LinkMark = '*';
+  r.SubAcct = 1;
+  return r;
+}
+
+std::string MakeFile(int64_t count) {
+  namespace fs = std::filesystem;
+  std::string dir = (fs::temp_directory_path() / ("pennwise_report_bench_" + std::to_string(count) + "/")).string();
+  fs::create_directories(dir);
+  std::FILE* file = std::fopen((dir + "7CHECK1.DAT").c_str(), "wb");
+  store::RecordBytes blank{};
+  std::fwrite(blank.data(), 1, blank.size(), file);
+  std::fwrite(blank.data(), 1, blank.size(), file);
+  for (int64_t i = 0; i < count; ++i) {
+    store::RecordBytes bytes = store::EncodeEntry(GeneratedRecord(i, count));
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+  }
+  std::fclose(file);
+  return dir;
+}
+
+void BM_CheckRegisterToDisk(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  const std::string dir = MakeFile(count);
+  frame::ResetProgram();
+  platform::StartHeadless("");
+  state::G.DataPath = dir;
+  reports::ReportParams p;
+  p.kind = "CD";
+  p.device = dir + "REGISTER.PWP";
+  p.startYear = 3;
+  p.endMonth = 12, p.endDay = 31, p.endYear = 3;
+  p.typeLetters = "BCRDIWPOSM";
+  for (auto _ : state) {
+    reports::ReportContext ctx;
+    ctx.params = p;
+    reports::OpenReportData(ctx);
+    reports::ReportBody body;
+    reports::PrepareCheckingReport(ctx, body);
+    benchmark::DoNotOptimize(reports::ProduceReport(ctx, body));
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CheckRegisterToDisk)->Arg(32699)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

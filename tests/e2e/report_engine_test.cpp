@@ -1,0 +1,343 @@
+// The report engine and the checking report bodies on small hand-made
+// files: the balance correction of the activity summary, the mended rules
+// of the register, paging on the screen, the printer through a stub
+// spooler, and failures of the disk file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "reports/checkreports.h"
+#include "reports/engine.h"
+#include "state/runstate.h"
+#include "tests/support/data_dir.h"
+#include "tests/support/headless.h"
+#include "tests/support/report_fixture.h"
+#include "ui/windows.h"
+
+namespace {
+
+using reportdata::QuarterReport;
+using reportdata::Rec;
+using reportdata::RecordBytes;
+using state::G;
+using testing_support::ScreenText;
+
+class ReportEngineTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& keys) {
+    testing_support::StartWithKeys(keys);
+    G.DataPath = dir_.path();
+    G.AccountNames[1] = "Family checking";
+  }
+  void WriteChecking(const std::vector<Rec>& records) {
+    std::string data;
+    for (const Rec& r : records) data += RecordBytes(r);
+    testdata::WriteFileText(dir_ / "7CHECK1.DAT", reportdata::TransactionFile(data));
+  }
+  std::string Produce(reports::ReportParams p) {
+    p.device = dir_ / "OUT.PWP";
+    reports::RunReport(p);
+    return testdata::ReadFileText(dir_ / "OUT.PWP");
+  }
+  // The data lines of a disk report: the lines after the five heading lines.
+  std::vector<std::string> DataLines(const std::string& file) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < file.size()) {
+      size_t end = file.find("\r\n", pos);
+      if (end == std::string::npos) end = file.size();
+      lines.push_back(file.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    return lines.size() > 5 ? std::vector<std::string>(lines.begin() + 5, lines.end()) : lines;
+  }
+  double StoredBalance(int sub) {
+    std::string bytes = testdata::ReadFileText(dir_ / "7INITC1.DAT");
+    size_t at = static_cast<size_t>(sub - 1) * 64;
+    return bytes.size() < at + 64 ? -1 : testdata::BalanceIn(bytes.substr(at, 64));
+  }
+
+  testdata::DataDir dir_;
+};
+
+// ---- account activity summary --------------------------------------------------
+
+TEST_F(ReportEngineTest, ActivitySummaryStoresEachSubAccountsBalanceFromTheRecords) {
+  Start("{Enter}{Enter}");  // the out-of-order warning, then the closing pause
+  reportdata::WriteFixture(dir_);
+  auto p = QuarterReport("CS", "OUT");
+  Produce(p);
+  // D + I + O - C - W over the whole file, per sub-account.
+  EXPECT_NEAR(StoredBalance(1), 1000 + 1200 + 1200 + 250 + 1200 - 1867.84 - 200, 1e-9);
+  EXPECT_NEAR(StoredBalance(2), 500 + 3.25 + 300 - 50, 1e-9);
+  EXPECT_NEAR(G.CurrentBalance, StoredBalance(1), 1e-9);  // the active sub-account on show
+}
+
+TEST_F(ReportEngineTest, ActivitySummaryCorrectsSubAccountOneWithoutAnyNames) {
+  Start("{Enter}");
+  WriteChecking({{'O', 1, 1, 3, 100.0, "Open", 0, 0, 1}, {'C', 1, 2, 3, 30.0, "Check", 1, 7, 1},
+                 {'D', 1, 3, 3, 50.0, "Other sub", 0, 0, 2}, {'B', 1, 4, 3, 999.0, "Budget", 1},
+                 {'Z', 1, 5, 3, 999.0, "Deleted", 1}});
+  auto p = QuarterReport("CS", "OUT");
+  auto lines = DataLines(Produce(p));
+  EXPECT_NEAR(StoredBalance(1), 70.0, 1e-9);
+  EXPECT_EQ(lines.back().substr(0, 20), "     Ending Balances");
+  EXPECT_EQ(testdata::ReadFileText(dir_ / "7INITC1.DAT").size(), 64u);  // only sub-account 1
+  // Budget and deleted records have no row: they are in no total.
+  EXPECT_NE(lines.back().find("$       120.00         $       120.00"), std::string::npos) << lines.back();  // 100 - 30 + 50
+}
+
+TEST_F(ReportEngineTest, StoppedActivitySummaryLeavesTheStoredBalancesAlone) {
+  Start("{Esc}");
+  WriteChecking({{'O', 1, 1, 3, 100.0, "Open", 0, 0, 1}});
+  Produce(QuarterReport("CS", "OUT"));
+  EXPECT_FALSE(testing_support::FileExists(dir_ / "7INITC1.DAT") &&
+               testdata::ReadFileText(dir_ / "7INITC1.DAT").size() >= 64);
+}
+
+// ---- register rules --------------------------------------------------------------
+
+TEST_F(ReportEngineTest, TooLargeABalanceIsCutWhereShownOnlyWithOneTone) {
+  Start("");
+  WriteChecking({{'D', 1, 1, 3, 9999999.0, "Big", 0}, {'D', 1, 2, 3, 5.0, "More", 0},
+                 {'D', 1, 3, 3, 1.0, "More", 0}, {'C', 1, 4, 3, 10.0, "Less", 1, 5}});
+  platform::ClearToneLog();
+  auto lines = DataLines(Produce(QuarterReport("CD", "OUT")));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].substr(67), "  9999999.99");
+  EXPECT_EQ(lines[2].substr(67), "  9999999.99");
+  EXPECT_EQ(lines[3].substr(67), "  9999995.00");  // the running balance was never cut
+  int tones = 0;
+  for (const auto& tone : platform::ToneLog()) tones += tone.frequency == 3000 ? 1 : 0;
+  EXPECT_EQ(tones, 1);
+}
+
+TEST_F(ReportEngineTest, OneGroupTotalCountsSplitLinesNotTheirMainRecord) {
+  Start("");
+  WriteChecking({{'C', 1, 1, 3, 100.0, "Split check", 1, 5, 1, 'N', 'N', 'S'},
+                 {'S', 1, 1, 3, 60.0, "Part one", 1, 5, 1, 'N', 'N', 'C'},
+                 {'S', 1, 1, 3, 40.0, "Part two", 2, 5, 1, 'N', 'N', 'C'},
+                 {'C', 1, 2, 3, 10.0, "Plain check", 1, 6}});
+  auto p = QuarterReport("CD", "OUT");
+  p.group = 1;
+  auto lines = DataLines(Produce(p));
+  ASSERT_EQ(lines.size(), 2u);  // the main record does not print
+  EXPECT_NE(lines[0].find("Part one"), std::string::npos);
+  EXPECT_EQ(lines[1].substr(67), "      -70.00");
+}
+
+TEST_F(ReportEngineTest, CheckOrderPrintsTheMemoOfACheckWithMemoOrWithBoth) {
+  struct Case {
+    char link;
+    bool memoShown;
+  };
+  for (Case c : {Case{'M', true}, Case{'B', true}, Case{'*', false}}) {
+    Start("");
+    Rec check{'C', 1, 1, 3, 10.0, "Check", 1, 5, 1, 'N', 'N', c.link};
+    std::string data = RecordBytes(check) + reportdata::MemoBytes(check, "Memo text");
+    testdata::WriteFileText(dir_ / "7CHECK1.DAT", reportdata::TransactionFile(data));
+    auto p = QuarterReport("CC", "OUT");
+    p.typeLetters = "C";
+    auto lines = DataLines(Produce(p));
+    ASSERT_EQ(lines.size(), c.memoShown ? 2u : 1u) << c.link;
+    if (c.memoShown) {
+      EXPECT_EQ(lines[1], std::string(14, ' ') + reportdata::Pad("Memo text", 65));
+    }
+  }
+}
+
+TEST_F(ReportEngineTest, NumbersOutsideTheNameListsShowBlankNames) {
+  Start("");
+  testdata::WriteFileText(dir_ / "7GROUP1.DAT", reportdata::NameFile({"Groceries"}));
+  WriteChecking({{'C', 1, 1, 3, 10.0, "Check", 9, 5, 7}});
+  auto p = QuarterReport("CD", "OUT");
+  p.typeLetters = "CGX";
+  auto lines = DataLines(Produce(p));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], std::string(15, ' ') + "Group:   " + std::string(56, ' '));
+  EXPECT_EQ(lines[2], std::string(15, ' ') + "SubAct:  " + std::string(56, ' '));
+}
+
+TEST_F(ReportEngineTest, OutOfOrderWarningShowsOnceAndTheReportGoesOn) {
+  Start("{Enter}");  // one key: a second warning would end the script
+  WriteChecking({{'D', 1, 5, 3, 1.0, "A", 0}, {'D', 1, 4, 3, 1.0, "B", 0},
+                 {'Z', 1, 1, 3, 1.0, "Deleted, not looked at", 0}, {'D', 1, 3, 3, 1.0, "C", 0},
+                 {'D', 1, 2, 3, 1.0, "D", 0}});
+  bool ran = testing_support::RunUntilKeysEnd([&] { Produce(QuarterReport("CD", "OUT")); });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(platform::KeysLeft(), 0u);
+  EXPECT_EQ(DataLines(testdata::ReadFileText(dir_ / "OUT.PWP")).size(), 4u);
+}
+
+// ---- screen ----------------------------------------------------------------------------
+
+std::vector<Rec> Deposits(int count) {
+  std::vector<Rec> records;
+  for (int i = 0; i < count; ++i)
+    records.push_back({'D', 1, 1 + i % 28, 3, 1.0 + i, "Deposit " + std::to_string(i + 1), 0});
+  return records;
+}
+
+reports::ReportParams ScreenReport() {
+  auto p = QuarterReport("CD", "");
+  p.device = reports::kScreenDevice;
+  return p;
+}
+
+TEST_F(ReportEngineTest, SixteenLinesFillTheFirstScreenPageAndEnd) {
+  Start("{Idle}{Esc}");
+  WriteChecking(Deposits(16));
+  // The Esc is taken at the prompt: a report stopped in between would
+  // leave no prompt on row 25.
+  testing_support::RunUntilKeysEnd([&] { reports::RunReport(ScreenReport()); });
+  EXPECT_EQ(ScreenText(21, 1, 20), "   16  1/16/03 DPOSI");
+  EXPECT_EQ(ScreenText(25, 1, 31), "    Done. PgUp, or Esc to quit ");
+}
+
+TEST_F(ReportEngineTest, ScreenPagesGoForwardAndBackAndEscStops) {
+  // 17 lines: page 1 (PgUp does nothing there), page 2, back to page 1, Esc.
+  Start("{PgUp}{PgDn}");
+  WriteChecking(Deposits(17));
+  testing_support::RunUntilKeysEnd([&] { reports::RunReport(ScreenReport()); });
+  EXPECT_EQ(ScreenText(6, 1, 14), "   17  1/17/03");
+  EXPECT_EQ(ScreenText(7, 1, 80), std::string(80, ' '));  // the old page is gone
+  EXPECT_EQ(ScreenText(25, 1, 31), "    Done. PgUp, or Esc to quit ");
+  Start("{PgDn}{PgUp}");
+  WriteChecking(Deposits(17));
+  testing_support::RunUntilKeysEnd([&] { reports::RunReport(ScreenReport()); });
+  EXPECT_EQ(ScreenText(6, 1, 14), "    1  1/ 1/03");  // page 1 produced again
+  EXPECT_EQ(ScreenText(21, 61, 80), "  16.00      136.00 ");
+  EXPECT_EQ(ScreenText(25, 1, 31), "    PgDn or Esc to quit        ");
+  Start("{Idle}{Esc}");
+  WriteChecking(Deposits(40));
+  bool returned = testing_support::RunUntilKeysEnd([&] { reports::RunReport(ScreenReport()); });
+  EXPECT_TRUE(returned);  // Esc at the first prompt ends the report
+}
+
+TEST_F(ReportEngineTest, ScreenLinesBelowTheWarningLevelShowInWarningColours) {
+  Start("");
+  WriteChecking({{'D', 1, 1, 3, 100.0, "In", 0}, {'C', 1, 2, 3, 150.0, "Out", 1, 5}});
+  testdata::WriteFileText(dir_ / "7INITC1.DAT", testdata::StateRecord(0, 0, 10));  // warning level 10
+  testing_support::RunUntilKeysEnd([&] { reports::RunReport(ScreenReport()); });
+  EXPECT_EQ(platform::AttributeAt(6, 70), ui::SlotAttribute(ui::kNormalColours));  // 100.00, above 10
+  EXPECT_EQ(platform::AttributeAt(7, 70), ui::SlotAttribute(ui::kMessageColours));  // -50.00
+}
+
+// ---- printer ---------------------------------------------------------------------------
+
+void WriteScript(const std::string& path, const std::string& body) {
+  testdata::WriteFileText(path, "#!/bin/sh\n" + body + "\n");
+  chmod(path.c_str(), 0755);
+}
+
+struct PathSetTo {
+  std::string saved;
+  explicit PathSetTo(const std::string& directory) {
+    const char* old = std::getenv("PATH");
+    saved = old != nullptr ? old : "";
+    setenv("PATH", directory.c_str(), 1);
+  }
+  ~PathSetTo() { setenv("PATH", saved.c_str(), 1); }
+  PathSetTo(const PathSetTo&) = delete;
+  PathSetTo& operator=(const PathSetTo&) = delete;
+};
+
+TEST_F(ReportEngineTest, PrinterGetsOneJobStartingWithTheSetUpCodesInCrLfLines) {
+  Start("");
+  testdata::DataDir bin;
+  WriteScript(bin / "lp", "/bin/cat > '" + (bin / "job") + "'");
+  PathSetTo path(bin.path());
+  G.DataPath = dir_.path();
+  WriteChecking({{'D', 1, 1, 3, 100.0, "In", 0}});
+  auto p = QuarterReport("CD", "");
+  p.device = "LPT1:";
+  p.setupCodes = {27, 64};
+  reports::RunReport(p);
+  std::string job = testdata::ReadFileText(bin / "job");
+  ASSERT_GE(job.size(), 3u);
+  EXPECT_EQ(job.substr(0, 3), "\x1b@ ");
+  EXPECT_NE(job.find("CHECK REGISTER REPORT FOR Family checking"), std::string::npos);
+  EXPECT_NE(job.find("\r\n    1  1/ 1/03 DPOSIT       0 In                             100.00      100.00\r\n"),
+            std::string::npos);
+  // Every line ends in CR LF: no lone line feed, no lone carriage return.
+  for (size_t i = 0; i < job.size(); ++i) {
+    if (job[i] == '\n') {
+      EXPECT_TRUE(i > 0 && job[i - 1] == '\r') << i;
+    }
+    if (job[i] == '\r') {
+      EXPECT_TRUE(i + 1 < job.size() && job[i + 1] == '\n') << i;
+    }
+  }
+}
+
+TEST_F(ReportEngineTest, FailingSpoolerAndUnknownDeviceShowThePrinterErrors) {
+  struct Case {
+    std::string device;
+    std::string spooler;
+    std::string message;
+  };
+  for (const Case& c : {Case{"PRN", "exit 3", "PRINTER IS OFF, JAMMED"},
+                        Case{"COM1:", "/bin/cat > /dev/null", "WRONG PRINTER SELECTED"}}) {
+    Start("");
+    testdata::DataDir bin;
+    WriteScript(bin / "lp", c.spooler);
+    PathSetTo path(bin.path());
+    G.DataPath = dir_.path();
+    WriteChecking({{'D', 1, 1, 3, 100.0, "In", 0}});
+    auto p = QuarterReport("CD", "");
+    p.device = c.device;
+    // The error box waits for a key: the script ends there.
+    bool returned = testing_support::RunUntilKeysEnd([&] { reports::RunReport(p); });
+    EXPECT_FALSE(returned) << c.device;
+    EXPECT_NE(platform::ScreenText().find(c.message), std::string::npos) << c.device;
+  }
+}
+
+// ---- disk -------------------------------------------------------------------------------
+
+TEST_F(ReportEngineTest, EscWhilePrintingStopsAfterTheCurrentLine) {
+  Start("{Esc}");
+  WriteChecking(Deposits(30));
+  std::string file = Produce(QuarterReport("CD", "OUT"));
+  EXPECT_EQ(DataLines(file).size(), 1u) << file;
+  EXPECT_EQ(file.find('\f'), std::string::npos);
+}
+
+TEST_F(ReportEngineTest, AFileThatCannotBeMadeIsToldAndNothingIsWritten) {
+  Start("");
+  WriteChecking(Deposits(3));
+  auto p = QuarterReport("CD", "");
+  p.device = dir_ / "missing-directory/OUT.PWP";
+  bool returned = testing_support::RunUntilKeysEnd([&] { reports::RunReport(p); });
+  EXPECT_FALSE(returned);  // the message waits for a key
+  EXPECT_EQ(ScreenText(25, 1, 37), "THE REPORT FILE COULD NOT BE CREATED.");
+  EXPECT_FALSE(testing_support::FileExists(dir_ / "missing-directory/OUT.PWP"));
+}
+
+TEST_F(ReportEngineTest, AFailedWriteIsShownOnceAndStopsTheReport) {
+  Start("{Enter}");
+  WriteChecking(Deposits(3));
+  auto p = QuarterReport("CD", "");
+  p.device = dir_ / "OUT.PWP";
+  bool returned = testing_support::RunUntilKeysEnd([&] {
+    G.DataPath = dir_.path();
+    reports::ReportContext ctx;
+    ctx.params = p;
+    reports::OpenReportData(ctx);
+    reports::ReportBody body;
+    reports::PrepareCheckingReport(ctx, body);
+    reports::RecordAt(ctx.records, 3);  // the records are in memory: only writing fails
+    platform::InjectFileFault(platform::err::kDiskFull, 1, 1000);  // after the file is opened
+    EXPECT_FALSE(reports::ProduceReport(ctx, body));
+  });
+  platform::InjectFileFault(0, 0, 0);
+  EXPECT_TRUE(returned);  // one message, one key
+  EXPECT_EQ(testdata::ReadFileText(dir_ / "OUT.PWP"), "");
+}
+
+}  // namespace
