@@ -132,7 +132,7 @@ struct RunState {
   int16_t ErrorState = kNoError;
   // The data path whose files were found read-only and the user was told
   // so (once per path).
-  std::string ReadOnlyToldFor;
+  std::optional<std::string> ReadOnlyToldFor;
   // A change of the data in progress (store/changes.h): how deep the
   // BeginChange calls are nested, the marker written by the outermost one,
   // and whether the change may be incomplete (a write of it failed, or one

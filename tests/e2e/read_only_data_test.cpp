@@ -84,9 +84,12 @@ class ReadOnlyDataTest : public ::testing::Test {
   }
 
   // Runs the entry screen as the other user; true when it was abandoned.
-  bool Run(const std::string& keys) {
+  // With `inStartDirectory` the data path is empty (the directory the
+  // program starts in), as a new configuration has it.
+  bool Run(const std::string& keys, bool inStartDirectory = false) {
     StartWithKeys(keys);
-    G.DataPath = dir;
+    G.DataPath = inStartDirectory ? "" : dir;
+    ScopedDirectory start(inStartDirectory ? dir : fs::current_path().string());
     ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
     AsUnprivilegedUser user;
     try {
@@ -99,10 +102,12 @@ class ReadOnlyDataTest : public ::testing::Test {
 };
 
 TEST_F(ReadOnlyDataTest, DataIsShownAsItIsSaidOnceAndNothingIsSaved) {
-  Run("");
-  EXPECT_EQ(ScreenText(7, 29, 57), "■ ■ ■  Warning Message  ■ ■ ■");
-  EXPECT_EQ(ScreenText(11, 28, 55), "Data directory is read-only:");
-  EXPECT_EQ(ScreenText(12, 28, 56), "entries are shown, not saved.");
+  for (bool inStartDirectory : {false, true}) {
+    Run("", inStartDirectory);
+    EXPECT_EQ(ScreenText(7, 29, 57), "■ ■ ■  Warning Message  ■ ■ ■") << inStartDirectory;
+    EXPECT_EQ(ScreenText(11, 28, 55), "Data directory is read-only:") << inStartDirectory;
+    EXPECT_EQ(ScreenText(12, 28, 56), "entries are shown, not saved.") << inStartDirectory;
+  }
 
   // Once dismissed, it does not come back as more files are opened; the
   // form shows the stored balance, the next check number and the groups.
