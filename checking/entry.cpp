@@ -153,7 +153,11 @@ void PrefillFromBill() {
 // After a payment has been saved the walk through the bills goes on (it
 // moves the paid bill on); outside pay-bills mode the screen carries on with
 // its own next form.
-bool ContinueAfterPayment() { return PayingBills(); }
+bool ContinueAfterPayment() {
+  if (!PayingBills()) return false;
+  G.Entry.PayBills.Outcome = state::BillOutcome::Paid;
+  return true;
+}
 
 // ---- the passes of the screen -----------------------------------------------
 
@@ -308,6 +312,7 @@ EntryEnd RunOneEntry(EntryStart start) {
   if (kind == '\0') return EntryEnd::Menu;
   if (kind == 'S') {
     OpenEntryFileFor(-G.ActiveAccount);
+    G.Entry.PayBills.Outcome = state::BillOutcome::Skipped;
     return EntryEnd::BillHandled;
   }
   ShowKindLabels(kind);
@@ -360,5 +365,10 @@ void CheckingEntry() {
 }
 void ContinueEntry() { RunEntries(EntryStart::Fresh); }
 void DuplicateEntry() { RunEntries(EntryStart::Duplicate); }
+
+void EntryForBill(bool redraw) {
+  G.Entry.PayBills.Outcome = state::BillOutcome::Open;
+  RunEntries(redraw ? EntryStart::Screen : EntryStart::Fresh);
+}
 
 }  // namespace checking

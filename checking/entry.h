@@ -23,4 +23,11 @@ void CheckingEntry();
 void ContinueEntry();
 void DuplicateEntry();
 
+// Pay-bills mode: the entry form pre-filled from the bill in state::G.Record
+// (file record G.Entry.PayBills.BillRecord of the unpaid-bills file, open on
+// channel 2), with the whole screen drawn first when `redraw`. Returns once
+// the bill was paid or skipped (G.Entry.PayBills.Outcome says which) or the
+// user left the screen.
+void EntryForBill(bool redraw);
+
 }  // namespace checking

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "checking/bills.h"
 #include "checking/entry.h"
 #include "checking/fieldchecks.h"
 #include "frame/config.h"
@@ -11,6 +12,8 @@
 #include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
+#include "invest/entry.h"
+#include "names/sort.h"
 #include "reports/options.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
@@ -96,6 +99,10 @@ void ChangeAccountCommand(char, char) {
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "P", [](char, char) { checking::PayBills(); }},
+    {'O', "C", [](char, char) { names::SortChecking(); }},
+    {'O', "U", [](char, char) { names::SortUnpaid(); }},
+    {'I', "O", [](char, char) { names::SortInvestments(); }},
     {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
     {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
     {'C', "W", [](char, char) { names::SetWarningLevel(); }},

@@ -1,5 +1,6 @@
 #include "frame/dispatch.h"
 
+#include "checking/bills.h"
 #include "frame/commands.h"
 #include "frame/config.h"
 #include "frame/dosportal.h"
@@ -38,12 +39,7 @@ void DispatchPass() {
   G.StatusLineOn = 1;
   G.ErrorState = state::kNoError;
   G.SubAccountCode = std::string(1, static_cast<char>(G.ActiveSubAccount));
-  if (G.BillCheckDue) {
-    // The scan of the unpaid-bill files fills BillReminder; it comes with
-    // the unpaid bills.
-    G.BillReminder.clear();
-    G.BillCheckDue = 0;
-  }
+  if (G.BillCheckDue) checking::CheckBillsDue();
   std::string code;
   if (!G.PendingMenuCode.empty()) {
     code = G.PendingMenuCode;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -511,6 +512,12 @@ int OpenFileCount() {
   for (int fd : descriptors)
     if (fd != -1) ++count;
   return count;
+}
+
+int64_t FreeDiskBytes(const std::string& dir) {
+  struct statvfs info {};
+  if (::statvfs(dir.empty() ? "." : dir.c_str(), &info) != 0) return 0;
+  return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
 }
 
 }  // namespace platform

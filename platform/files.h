@@ -116,4 +116,8 @@ void CrashAtFileOperation(int skip);
 // Number of open handles (tests check nothing leaks).
 int OpenFileCount();
 
+// Free bytes on the disk that holds `dir` ("" the current directory); 0 when
+// it cannot be told.
+int64_t FreeDiskBytes(const std::string& dir);
+
 }  // namespace platform

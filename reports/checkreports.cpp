@@ -77,6 +77,19 @@ bool Printable(const ReportContext& ctx, const ReportProgress& p, const EntryRec
 
 // ---- lines --------------------------------------------------------------------
 
+// The date of a record as lines show it. Records come in date order, so the
+// text of the date met last is kept for the next line.
+const std::string& DateText(const EntryRecord& r) {
+  static int kept = -1;
+  static std::string text;
+  const int key = (r.Month << 24) | (r.Day << 16) | (r.Year << 8) | (G.DateOrder & 0xFF);
+  if (key != kept) {
+    text = ui::NumericDate(r.Month, r.Day, r.Year);
+    kept = key;
+  }
+  return text;
+}
+
 // A name of a name list, 20 characters without a leading "^"; blank for a
 // number outside the list.
 std::string ListName(const std::vector<std::string>& names, int k) {
@@ -225,7 +238,7 @@ bool BillsStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
   }
   if (r.Kind != 'U') return true;
   p.running += r.Amount;
-  std::string line = ui::Using("##### ", at - 2) + ui::NumericDate(r.Month, r.Day, r.Year) +
+  std::string line = ui::Using("##### ", at - 2) + DateText(r) +
                      ui::UsingLine(" \\   \\  ### ###  \\                       \\ #######.## ########.##",
                                    {Cycle(r.ClearFlag), r.GroupNo, r.SubAcct, r.Remark, r.Amount,
                                     Shown(ctx, p.running)});
@@ -357,13 +370,20 @@ bool IsCheckingReport(const std::string& kind) {
 }
 
 std::string RegisterLine(const EntryRecord& r, int32_t fileRecord, bool withColumn, double value) {
-  std::string tax = r.Kind == 'B' || r.TaxFlag == 'Y' ? std::string(1, r.TaxFlag) : " ";
-  std::string cleared = r.ClearFlag == 'Y' ? "Y" : " ";
-  std::string line = ui::Using("##### ", fileRecord - 2) + ui::NumericDate(r.Month, r.Day, r.Year) +
-                     ui::UsingLine(" \\    \\ & & ### \\                       \\ ########.##",
-                                   {checking::TypeName(r, false), tax, cleared, r.GroupNo, r.Remark,
-                                    r.Amount});
-  return line + (withColumn ? ui::Using(" ########.##", value) : ui::Space(12));
+  const char tax = r.Kind == 'B' || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
+  const char cleared = r.ClearFlag == 'Y' ? 'Y' : ' ';
+  std::string line;
+  line.reserve(80);
+  ui::AppendUsingLine(line, "##### ", {fileRecord - 2});
+  line += DateText(r);
+  ui::AppendUsingLine(line, " \\    \\ & & ### \\                       \\ ########.##",
+                      {checking::TypeName(r, false), std::string_view(&tax, 1),
+                       std::string_view(&cleared, 1), r.GroupNo, r.Remark, r.Amount});
+  if (withColumn)
+    ui::AppendUsingLine(line, " ########.##", {value});
+  else
+    line.append(12, ' ');
+  return line;
 }
 
 std::vector<int32_t> CheckNumberOrder(ReportContext& ctx) {

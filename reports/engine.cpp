@@ -25,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kDiskChunk = 64 * 1024;  // bytes gathered before a disk write
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr int kRecordsPerClockCheck = 32;
 constexpr int kScreenPageEnd = 22;        // a screen page is full from this row on
 constexpr int kLastScreenRow = 24;
 constexpr int kBadPrinter = 68;
@@ -45,12 +46,16 @@ struct Output {
   int line = 0;              // number of the next line on the page
   Clock::time_point lastPoll{};
   bool polled = false;
+  int sinceClock = 0;        // records since the clock was read
 };
 
 // ---- keyboard -------------------------------------------------------------------
 
 // Looks for Esc now and then (not for every line); other keys are dropped.
+// The clock itself is read only every few records.
 bool EscPressed(Output& out) {
+  if (out.polled && ++out.sinceClock < kRecordsPerClockCheck) return false;
+  out.sinceClock = 0;
   Clock::time_point now = Clock::now();
   if (out.polled && now - out.lastPoll < kPollInterval) return false;
   out.polled = true;
@@ -170,7 +175,8 @@ bool ProducePaper(ReportContext& ctx, const ReportBody& body, Output& out) {
     ShowEvents(ctx, events);
     for (const ReportLine& line : lines) {
       if (out.line >= ctx.params.linesPerPage) PaperHeading(out, ctx, body);
-      Write(out, line.text + kLineEnd);
+      Write(out, line.text);
+      Write(out, kLineEnd);
       ++out.line;
     }
     if (EscPressed(out)) out.stopped = true;

@@ -45,9 +45,12 @@ struct FieldLayout {
 };
 
 // Pay-bills mode of checking data entry: the record number of the bill
-// being paid in the unpaid-bills file, 0 outside pay-bills mode.
+// being paid in the unpaid-bills file, 0 outside pay-bills mode, and how
+// the entry form left the bill on show.
+enum class BillOutcome : uint8_t { Open, Paid, Skipped };
 struct PayBillsState {
   int32_t BillRecord = 0;
+  BillOutcome Outcome = BillOutcome::Open;
 };
 
 // What checking data entry keeps from one entry to the next.

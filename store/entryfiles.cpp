@@ -102,18 +102,22 @@ std::string AccountSuffix(int code) {
   return G.FileNumberText;
 }
 
+std::string EntryFileName(int code) {
+  auto account = [](int n) { return std::to_string(n > kAccounts ? n - kAccounts : n); };
+  if (code < 0) return "7UNPDB" + account(-code) + ".DAT";
+  if (code == 0) return "7INVEST.DAT";
+  return "7CHECK" + account(code) + ".DAT";
+}
+
 bool OpenEntryFile(int code, int subAccount) {
-  std::string name;
   if (code < 0) {
-    name = "7UNPDB" + AccountSuffix(-code);
+    AccountSuffix(-code);
     G.BillCheckDue = 1;
-  } else if (code == 0) {
-    name = "7INVEST";
-  } else {
-    name = "7CHECK" + AccountSuffix(code);
+  } else if (code > 0) {
+    AccountSuffix(code);
     ReadSubState(subAccount);
   }
-  if (!OpenChannel(kEntryChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
+  if (!OpenChannel(kEntryChannel, G.DataPath + EntryFileName(code), platform::OpenMode::Records))
     return false;
   int64_t records = 0;
   if (!RecordCount(kEntryChannel, kEntrySize, records)) {
@@ -136,6 +140,15 @@ bool OpenEntryFile(int code, int subAccount) {
 }
 
 void CloseEntryFile() { CloseChannel(kEntryChannel); }
+
+bool OpenEntryFileToRead(int code, int64_t& records) {
+  records = 0;
+  CloseEntryFile();
+  std::string path = G.DataPath + EntryFileName(code);
+  if (!platform::FileExists(path)) return false;
+  if (!OpenChannel(kEntryChannel, path, platform::OpenMode::Read)) return false;
+  return RecordCount(kEntryChannel, kEntrySize, records);
+}
 
 bool ReadSubState(int subAccount) {
   RecordBytes bytes{};

@@ -33,6 +33,16 @@ std::string AccountSuffix(int code);
 bool OpenEntryFile(int code, int subAccount);
 void CloseEntryFile();
 
+// The name of the transaction file of `code` (as for OpenEntryFile):
+// "7CHECK3.DAT", "7UNPDB3.DAT", "7INVEST.DAT". Changes nothing.
+std::string EntryFileName(int code);
+
+// Opens the transaction file of `code` on channel 2 for reading only, when
+// it exists: a missing file gives false without a message and creates
+// nothing. `records` receives its length in whole records. NextRecord,
+// FileNumberText and BillCheckDue stay as they are.
+bool OpenEntryFileToRead(int code, int64_t& records);
+
 // Sub-account state record `subAccount` of the current account. Reading
 // repairs values out of range (see entryfiles.cpp); a record past the end
 // of the file reads as zeros.

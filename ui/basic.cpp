@@ -1,6 +1,8 @@
 #include "ui/basic.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -304,15 +306,210 @@ bool ParseTextField(std::string_view mask, size_t pos, size_t& length) {
   return true;
 }
 
-std::string FormatText(char kind, size_t width, std::string_view text) {
-  if (kind == '&') return std::string(text);
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
+void AppendText(std::string& out, char kind, size_t width, std::string_view text) {
+  if (kind == '&') {
+    out += text;
+    return;
+  }
+  std::string_view shown = text.substr(0, width);
+  out += shown;
+  out.append(width - shown.size(), ' ');
 }
 
-std::string ArgText(const UsingArg& arg) { return arg.isText ? arg.text : Str(arg.number); }
+void AppendArgText(std::string& out, char kind, size_t width, const UsingArg& arg) {
+  if (arg.isText) AppendText(out, kind, width, arg.text);
+  else AppendText(out, kind, width, Str(arg.number));
+}
+
 double ArgNumber(const UsingArg& arg) { return arg.isText ? Val(arg.text) : arg.number; }
+
+// The fixed-point form of FormatNumber without building strings: the same
+// digits (the value taken to 16 significant digits, then rounded halves
+// away from zero), written straight into `out`. False for the forms it
+// does not cover (exponents, NaN and infinities, magnitudes from 1E17 on,
+// very long fields), which FormatNumber then formats.
+bool AppendFixedNumber(std::string& out, const NumberField& f, double value) {
+  constexpr int kMaxDigits = 120;
+  if (f.exponent || !std::isfinite(value)) return false;
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e17 || f.decimals > 64 || f.length > 150) return false;
+
+  char digits[kMaxDigits + 2];
+  int count = 0;
+  int exponent = 0;
+  if (magnitude != 0) {
+    char buffer[48];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::scientific, 15);
+    if (error != std::errc()) return false;
+    const char* e = std::find(buffer, end, 'e');
+    for (const char* q = buffer; q < e; ++q)
+      if (*q != '.') digits[count++] = *q;
+    const char* expText = e + 1;
+    if (expText < end && *expText == '+') ++expText;
+    std::from_chars(expText, end, exponent);
+  }
+  // Rounding to the last decimal shown, as RoundDigits does.
+  const int keep = exponent + 1 + f.decimals;
+  if (count > 0 && keep < count) {
+    if (keep < 0) {
+      count = 0;
+    } else {
+      const bool up = digits[keep] >= '5';
+      count = keep;
+      if (up) {
+        int i = keep - 1;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+          ++digits[i];
+        } else {
+          std::memmove(digits + 1, digits, static_cast<size_t>(count));
+          digits[0] = '1';
+          ++count;
+          ++exponent;
+        }
+      }
+      while (count > 0 && digits[count - 1] == '0') --count;
+    }
+    if (count == 0) exponent = 0;
+  }
+  // All digits down to the last decimal, zeros filled in.
+  int total = count > 0 ? exponent + 1 + f.decimals : 0;
+  if (total > kMaxDigits) return false;
+  for (int i = count; i < total; ++i) digits[i] = '0';
+  const int lead = total < f.decimals ? f.decimals - total : 0;  // zeros before them
+
+  char text[256];
+  size_t n = 0;
+  const bool negative = std::signbit(value) && value != 0;
+  char trailing = 0;
+  if (f.leadingPlus) text[n++] = negative ? '-' : '+';
+  else if (f.trailingSign == '+') trailing = negative ? '-' : '+';
+  else if (f.trailingSign == '-') trailing = negative ? '-' : ' ';
+  else if (negative) text[n++] = '-';
+  if (f.dollar) text[n++] = '$';
+  const int all = total + lead;
+  const int wholeCount = all - f.decimals;
+  auto digitAt = [&](int i) { return i < lead ? '0' : digits[i - lead]; };
+  if (wholeCount == 0 && !f.point) text[n++] = '0';
+  for (int i = 0; i < wholeCount; ++i) {
+    if (f.comma && i > 0 && (wholeCount - i) % 3 == 0) text[n++] = ',';
+    text[n++] = digitAt(i);
+  }
+  if (f.point) {
+    text[n++] = '.';
+    for (int i = wholeCount; i < all; ++i) text[n++] = digitAt(i);
+  }
+  if (trailing != 0) text[n++] = trailing;
+  if (n < f.length) {
+    // A zero goes before a bare point when there is room for it.
+    size_t at = text[0] == '.' ? 0 : (text[0] == '+' || text[0] == '-') && n > 1 && text[1] == '.' ? 1 : n;
+    if (at < n) {
+      std::memmove(text + at + 1, text + at, n - at);
+      text[at] = '0';
+      ++n;
+    }
+  }
+  if (n > f.length) {
+    out += '%';
+  } else {
+    out.append(f.length - n, f.asterisk ? '*' : ' ');
+  }
+  out.append(text, n);
+  return true;
+}
+
+void AppendNumber(std::string& out, const NumberField& f, double value) {
+  if (!AppendFixedNumber(out, f, value)) out += FormatNumber(f, value);
+}
+
+// ---- masks taken apart ---------------------------------------------------------
+
+struct MaskPiece {
+  enum Kind { Literal, Text, Number } kind = Literal;
+  std::string literal;  // Literal: the characters
+  char textKind = 0;    // Text: '!', '&' or '\\'
+  size_t width = 0;     // Text: the width of a backslash pair
+  NumberField number;   // Number
+};
+
+struct ParsedMask {
+  std::vector<MaskPiece> pieces;
+  bool anyField = false;
+};
+
+void AddLiteral(ParsedMask& m, char c) {
+  if (m.pieces.empty() || m.pieces.back().kind != MaskPiece::Literal) m.pieces.emplace_back();
+  m.pieces.back().literal += c;
+}
+
+ParsedMask ParseMask(std::string_view mask) {
+  ParsedMask m;
+  size_t pos = 0;
+  while (pos < mask.size()) {
+    char c = mask[pos];
+    if (c == '_') {
+      AddLiteral(m, pos + 1 < mask.size() ? mask[pos + 1] : '_');
+      pos += 2;
+      continue;
+    }
+    MaskPiece piece;
+    if (ParseTextField(mask, pos, piece.width)) {
+      piece.kind = MaskPiece::Text;
+      piece.textKind = c;
+      pos += piece.width;
+    } else if (ParseNumberField(mask, pos, piece.number)) {
+      piece.kind = MaskPiece::Number;
+      pos += piece.number.length;
+    } else {
+      AddLiteral(m, c);
+      ++pos;
+      continue;
+    }
+    m.anyField = true;
+    m.pieces.push_back(std::move(piece));
+  }
+  return m;
+}
+
+// The masks met so far, each taken apart once (a program uses a few dozen;
+// masks built from data could grow the table, so it starts over when full).
+const ParsedMask& MaskOf(std::string_view mask) {
+  static std::map<std::string, ParsedMask, std::less<>> masks;
+  auto it = masks.find(mask);
+  if (it != masks.end()) return it->second;
+  if (masks.size() >= 512) masks.clear();
+  return masks.emplace(std::string(mask), ParseMask(mask)).first->second;
+}
+
+void AppendParsed(std::string& out, const ParsedMask& m, const UsingArg* args, size_t count) {
+  size_t next = 0;
+  // Literal text before the first field of a pass over the mask is taken
+  // back when that field gets no value.
+  size_t heldFrom = out.size();
+  bool holding = true;
+  for (;;) {
+    for (const MaskPiece& piece : m.pieces) {
+      if (piece.kind == MaskPiece::Literal) {
+        out += piece.literal;
+        continue;
+      }
+      if (next >= count) {
+        if (holding) out.resize(heldFrom);
+        return;
+      }
+      holding = false;
+      const UsingArg& arg = args[next++];
+      if (piece.kind == MaskPiece::Text)
+        AppendArgText(out, piece.textKind, piece.width, arg);
+      else
+        AppendNumber(out, piece.number, ArgNumber(arg));
+    }
+    if (!m.anyField || next >= count) return;
+    heldFrom = out.size();
+    holding = true;
+  }
+}
 
 // STR$ with `precision` significant digits.
 std::string StrDigits(double value, int precision) {
@@ -459,56 +656,19 @@ int IntFloor(double value) { return ClampToInt<int>(std::floor(value)); }
 
 // ---- PRINT USING ----------------------------------------------------------------
 
+void AppendUsingLine(std::string& out, std::string_view mask, std::initializer_list<UsingArg> args) {
+  AppendParsed(out, MaskOf(mask), args.begin(), args.size());
+}
+
+std::string UsingLine(std::string_view mask, std::initializer_list<UsingArg> args) {
+  std::string out;
+  AppendParsed(out, MaskOf(mask), args.begin(), args.size());
+  return out;
+}
+
 std::string UsingLine(std::string_view mask, const std::vector<UsingArg>& args) {
   std::string out;
-  // Literal text before the first field of a pass over the mask is held
-  // back until that field gets a value.
-  std::string held;
-  bool holding = true;
-  bool anyField = false;
-  size_t next = 0;
-  auto emit = [&](char c) { (holding ? held : out) += c; };
-
-  size_t pos = 0;
-  while (true) {
-    if (pos >= mask.size()) {
-      if (!anyField || next >= args.size()) break;
-      pos = 0;
-      held.clear();
-      holding = true;
-      continue;
-    }
-    char c = mask[pos];
-    if (c == '_') {
-      emit(pos + 1 < mask.size() ? mask[pos + 1] : '_');
-      pos += 2;
-      continue;
-    }
-    size_t width = 0;
-    NumberField number;
-    bool isText = ParseTextField(mask, pos, width);
-    bool isNumber = !isText && ParseNumberField(mask, pos, number);
-    if (!isText && !isNumber) {
-      emit(c);
-      ++pos;
-      continue;
-    }
-    anyField = true;
-    if (next >= args.size()) break;
-    if (holding) {
-      out += held;
-      holding = false;
-    }
-    const UsingArg& arg = args[next++];
-    if (isText) {
-      out += FormatText(c, width, ArgText(arg));
-      pos += width;
-    } else {
-      out += FormatNumber(number, ArgNumber(arg));
-      pos += number.length;
-    }
-  }
-  if (!anyField) out += held;
+  AppendParsed(out, MaskOf(mask), args.data(), args.size());
   return out;
 }
 

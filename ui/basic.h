@@ -14,6 +14,7 @@
 //   - CInt/CInt16/Fix/IntFloor give 0 for NaN and clamp everything else to
 //     the range of their result type.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -111,11 +112,13 @@ int IntFloor(double value);
 //   "_"     the next mask character is literal.
 // Everything else is copied.
 
-// One value of a PRINT USING list: a number or a text.
+// One value of a PRINT USING list: a number or a text. A text argument
+// refers to the text it was made from, so it lives only for the call it is
+// written in (as in UsingLine(mask, {name, amount})).
 struct UsingArg {
   bool isText = false;
   double number = 0;
-  std::string text;
+  std::string_view text;
 
   // Any arithmetic value is a number (a single character must be given as
   // a text).
@@ -134,7 +137,12 @@ struct UsingArg {
 // field gives its literal text once.
 // A number given to a text field is formatted as its Str text; a text given
 // to a number field counts as its Val.
+std::string UsingLine(std::string_view mask, std::initializer_list<UsingArg> args);
 std::string UsingLine(std::string_view mask, const std::vector<UsingArg>& args);
+// The same, appended to `out` (a report reuses one line buffer). A mask is
+// taken apart once and kept, so a line format used for every line of a
+// long report costs its parsing only the first time.
+void AppendUsingLine(std::string& out, std::string_view mask, std::initializer_list<UsingArg> args);
 
 // PRINT USING mask; value.
 std::string Using(std::string_view mask, double value);

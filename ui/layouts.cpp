@@ -22,6 +22,10 @@ const std::map<std::string, std::string>& Layouts() {
                  "11,40,42,11,44,46,11,48,50,11,52,54,11,56,58,5,78,78,6,78,78,7,78,78,8,78,78"},
       {"ENTRY_SPLIT", " 6,7,34,58,8,49,58,9,58,58,10,56,58,5,78,78,7,78,78"},
       {"ENTRY_MEMO", " 1,12,12,76"},
+      // Pay bills: the cut-off date, the first bill number, five
+      // sub-accounts.
+      {"PAY_BILLS", " 9,13,53,54,13,56,57,13,59,60,14,57,60,"
+                    "16,42,44,16,46,48,16,50,52,16,54,56,16,58,60"},
       // Reports: the options form; the record selection of the checking
       // register and budget details, its sub-account fields alone (the other
       // checking reports); the investment statement's selection and its

@@ -435,6 +435,84 @@ test_check_entered_from_the_menu() {
   assert_equal "$(od -An -tu1 -j 190 -N 1 "$file" | tr -d ' ')" 1 "sub-account"
 }
 
+# ---- tests: sorting and unpaid bills ---------------------------------------------
+
+# hex_bytes 0a 1b ...: those bytes.
+hex_bytes() { local b; for b in "$@"; do printf "\\x$b"; done; }
+
+# dated_record KIND MONTH DAY YEAR CLEAR AMOUNT REMARK SEQ: one 64-byte
+# record. AMOUNT and SEQ are the two high bytes of their double (the other
+# six are zero: "24 40" is 10.0, "44 40" 40.0, "08 40" 3.0, "10 40" 4.0).
+dated_record() {
+  printf '%s' "$1"
+  hex_bytes "$(printf %02x "$2")" "$(printf %02x "$3")" "$(printf %02x "$4")"
+  printf 'N%s' "$5"
+  hex_bytes 00 00 00 00 01 00 00 00 00 00 00 $6
+  printf '%-25s*' "$7"
+  hex_bytes 00 00 00 00 00 00 $8 00 00 00 00 00 00 00 00
+  printf 'N'
+  hex_bytes 01 00
+}
+
+# remark_of FILE N: the remark of file record N, trailing blanks removed.
+remark_of() { tail -c +$(((($2 - 1) * 64) + 20)) "$1" | head -c 25 | sed 's/ *$//'; }
+
+test_checking_file_sorted_from_the_menu() {
+  local dir=$WORK/sort file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  { head -c 128 /dev/zero
+    dated_record D 1 9 3 N "24 40" later "08 40"
+    dated_record D 1 2 3 N "24 40" earlier "10 40"; } > "$file"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send o
+  wait_for "Unpaid bills" || { fail "no organize menu"; return; }
+  send c
+  wait_for "Account to sort: 1" || { fail "no account form"; return; }
+  send Enter
+  wait_for "PRESS SOMETHING" || { fail "no pause after the sort"; return; }
+  assert_contains "│ READING FILE 7CHECK1.DAT"
+  assert_contains "│ WRITING NEW DATA FILE"
+  assert_contains "│ FINISHED"
+  send x
+  wait_for "Add account data" || { fail "sort did not return to the menu"; return; }
+  assert_equal "$(remark_of "$file" 3)" earlier "first record after the sort"
+  assert_equal "$(remark_of "$file" 4)" later "second record after the sort"
+  assert_equal "$(od -An -tf8 -j 173 -N 8 "$file" | tr -d ' ')" 3 "SeqNo of record 3"
+  assert_equal "$(find "$dir" -name '7RW*' | wc -l)" 0 "work files left"
+  send q Enter
+  wait_until_dead || fail "program did not quit"
+}
+
+test_due_bill_paid_from_the_reminder() {
+  local dir=$WORK/bills
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '%-20s%-20s%-20s' ' 4' '' 'Phone' > "$dir/7GROUP1.DAT"
+  # A bill of 40.00 due 1/1/03, to be paid once (frequency N).
+  { head -c 128 /dev/zero
+    dated_record U 1 1 3 N "44 40" "Phone company" "08 40"; } > "$dir/7UNPDB1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Pay Bills, Account 1" || { fail "no reminder of the bill due"; return; }
+  send p
+  wait_for "Pay bills falling due on or before:" || { fail "no pay-bills form"; return; }
+  send End
+  wait_for "Pay Next Bill?  Y" || { fail "the bill is not offered"; return; }
+  assert_contains "Phone company"
+  send C Enter End
+  wait_for "Add account data" || { fail "paying did not end at the menu"; return; }
+  wait_for "Organize (sort)" || { fail "no checking menu"; return; }
+  assert_not_contains "Pay Bills, Account"
+  local check=$dir/7CHECK1.DAT bills=$dir/7UNPDB1.DAT
+  assert_equal "$(head -c 129 "$check" | tail -c 1)" C "kind of the payment"
+  assert_equal "$(od -An -tf8 -j 139 -N 8 "$check" | tr -d ' ')" 40 "amount paid"
+  assert_equal "$(remark_of "$check" 3)" "Phone company" "payee"
+  assert_equal "$(head -c 129 "$bills" | tail -c 1)" Z "the bill paid once is deleted"
+  assert_equal "$(od -An -tf8 -j 11 -N 8 "$dir/7INITC1.DAT" | tr -d ' ')" -40 "balance"
+  send q Enter
+  wait_until_dead || fail "program did not quit"
+}
+
 # entry_record KIND GROUP SUB: one 64-byte entry record dated 1/5/03 with
 # the group and sub-account given (bytes 10 and 62), everything else zero
 # or blank.

@@ -328,4 +328,14 @@ TEST_F(Basic, UsingLineMixedArgumentKinds) {
   EXPECT_EQ(ui::UsingLine("## ## ####.##", {int16_t{7}, uint8_t{200}, 2.5f}), " 7 %200    2.50");
 }
 
+TEST_F(Basic, AppendUsingLineAddsToTheLineAndTakesBackUnusedText) {
+  std::string line = "REC";
+  ui::AppendUsingLine(line, "###:", {42});
+  ui::AppendUsingLine(line, " [##/##]", {});  // no value: its leading text goes too
+  ui::AppendUsingLine(line, " \\  \\ ####.##", {"Groceries", -2.675});
+  EXPECT_EQ(line, "REC 42: Groc   -2.68");
+  // The same mask again, after other masks, gives the same text.
+  EXPECT_EQ(ui::UsingLine("###:", {42}), " 42:");
+}
+
 }  // namespace
