@@ -62,11 +62,11 @@ bool RecordStream::Apply(store::EntryRecord& record) {
   return false;
 }
 
-// Takes back what `amount` of an entry of `record`'s kind posted.
-void RecordStream::Reverse(const store::EntryRecord& record, double amount) {
-  double sign = PostingSign(record.Kind);
+// Takes back what `amount` of an entry of `kind` posted to `subAccount`.
+void RecordStream::Reverse(char kind, uint8_t subAccount, double amount) {
+  double sign = PostingSign(kind);
   if (sign == 0 || amount == 0) return;
-  size_t sub = record.SubAcct == 0 ? 1 : record.SubAcct;  // as posted: all counts as 1
+  size_t sub = subAccount == 0 ? 1 : subAccount;  // as posted: all counts as 1
   balances[sub] -= sign * amount;
 }
 
@@ -81,7 +81,7 @@ void RecordStream::SettleRun(store::EntryRecord& main, bool mainDeleted) {
   }
   if (lowering_ == 0) return;
   main.Amount -= lowering_;
-  Reverse(main, lowering_);
+  Reverse(main.Kind, main.SubAcct, lowering_);
 }
 
 void RecordStream::Flush(std::vector<store::RecordBytes>& out) {
@@ -96,18 +96,20 @@ void RecordStream::Take(const store::RecordBytes& in, std::vector<store::RecordB
     return;
   }
   store::EntryRecord record = store::DecodeEntry(in);
-  const store::EntryRecord before = record;
+  const char kind = record.Kind;
+  const uint8_t subAccount = record.SubAcct;
+  const double amount = record.Amount;
   const bool deleted = Apply(record);
 
-  if (splitLines && (before.Kind == kSplitLine || before.Kind == kDeleted)) {
+  if (splitLines && (kind == kSplitLine || kind == kDeleted)) {
     // Deleted records before the first line need nothing later: they go out
     // at once, so a long stretch of deleted records is not held back.
-    if (run_.empty() && before.Kind == kDeleted) {
+    if (run_.empty() && kind == kDeleted) {
       out.push_back(EncodeEntry(record));
       return;
     }
-    bool deletedLine = deleted && before.Kind == kSplitLine;
-    if (deletedLine) lowering_ += before.Amount;
+    bool deletedLine = deleted && kind == kSplitLine;
+    if (deletedLine) lowering_ += amount;
     run_.push_back({record, deletedLine});
     return;
   }
@@ -116,7 +118,7 @@ void RecordStream::Take(const store::RecordBytes& in, std::vector<store::RecordB
     if (!run_.empty()) SettleRun(record, deleted);
     Flush(out);
   }
-  if (deleted) Reverse(before, before.Amount);
+  if (deleted) Reverse(kind, subAccount, amount);
   out.push_back(store::EncodeEntry(record));
 }
 

@@ -69,7 +69,7 @@ struct RecordStream {
   uint8_t& Reference(store::EntryRecord& record) const;
   // Applies the change to the record's reference; true when it deletes it.
   bool Apply(store::EntryRecord& record);
-  void Reverse(const store::EntryRecord& record, double amount);
+  void Reverse(char kind, uint8_t subAccount, double amount);
   void SettleRun(store::EntryRecord& main, bool mainDeleted);
   void Flush(std::vector<store::RecordBytes>& out);
 };

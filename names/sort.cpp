@@ -258,17 +258,26 @@ void SortFile(FileKind kind, int account) {
 // ---- the commands --------------------------------------------------------------
 
 // Runs `body` and then makes the account that was current before it current
-// again (also when the command is abandoned), with the shared sub-account
-// state of its active sub-account.
+// again (also when the command is abandoned), with the sub-account state it
+// had: opening another account's checking file reads that account's state.
+// The state is kept in memory, so a state file the sort deleted is not
+// made again.
 template <typename Body>
 void KeepingCurrentAccount(Body body) {
   const int16_t account = G.ActiveAccount;
   const std::string text = G.FileNumberText;
+  const double balance = G.CurrentBalance;
+  const float lastCheckNo = G.LastCheckNo;
+  const int16_t warnLevel = G.WarnLevel;
+  const std::string balanceDate = G.BalanceDate;
   auto restore = [&] {
     store::CloseAllFiles();
     G.ActiveAccount = account;
     G.FileNumberText = text;
-    store::ReadSubState(G.ActiveSubAccount);
+    G.CurrentBalance = balance;
+    G.LastCheckNo = lastCheckNo;
+    G.WarnLevel = warnLevel;
+    G.BalanceDate = balanceDate;
   };
   try {
     body();

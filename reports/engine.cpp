@@ -159,7 +159,21 @@ void ShowEvents(ReportContext& ctx, Events& events) {
   }
 }
 
-bool ProducePaper(ReportContext& ctx, const ReportBody& body, Output& out) {
+// The next part of a report on paper: after a form feed on a fresh page
+// when form feeds are configured, else on the top of the next form (the
+// heading's line feeds take it there).
+bool StartNextPaperPart(Output& out, const ReportContext& ctx, ReportBody& body, ReportProgress& progress) {
+  if (body.nextPart == nullptr || !body.nextPart(ctx, progress, body)) return false;
+  if (G.FormFeedFlag == "Y") {
+    Write(out, "\f" + kLineEnd);
+    out.page = 1;
+    out.line = 0;
+  }
+  PaperHeading(out, ctx, body);
+  return true;
+}
+
+bool ProducePaper(ReportContext& ctx, ReportBody& body, Output& out) {
   ui::ClearScreen();
   ShowPrintingBox();
   if (!OpenPaper(out, ctx)) return false;
@@ -168,10 +182,10 @@ bool ProducePaper(ReportContext& ctx, const ReportBody& body, Output& out) {
   PaperHeading(out, ctx, body);
   ReportProgress progress = body.start;
   Lines lines;
-  bool more = true;
-  while (more && !out.stopped) {
+  bool finished = false;
+  while (!out.stopped) {
     lines.clear();
-    more = body.step(ctx, progress, lines);
+    const bool more = body.step(ctx, progress, lines);
     ShowEvents(ctx, events);
     for (const ReportLine& line : lines) {
       if (out.line >= ctx.params.linesPerPage) PaperHeading(out, ctx, body);
@@ -180,8 +194,13 @@ bool ProducePaper(ReportContext& ctx, const ReportBody& body, Output& out) {
       ++out.line;
     }
     if (EscPressed(out)) out.stopped = true;
+    if (more || out.stopped) continue;
+    if (!StartNextPaperPart(out, ctx, body, progress)) {
+      finished = true;
+      break;
+    }
   }
-  bool complete = !more && !out.stopped;
+  bool complete = finished && !out.stopped;
   if (complete && G.FormFeedFlag == "Y") Write(out, "\f");
   ClosePaper(out, ctx.params.device, complete);
   complete = complete && !out.failed;
@@ -233,12 +252,16 @@ Turn FullPage(size_t pageNumber) {
   }
 }
 
-// At the end: PgUp goes back a page, Esc ends the report.
-Turn LastPage(size_t pageNumber) {
+// At the end of a part: PgUp goes back a page, PgDn on to the next part
+// (when one follows), Esc ends the report.
+Turn LastPage(size_t pageNumber, bool partFollows, const std::string& nextPartPrompt) {
+  std::string prompt = "    Done. PgUp, or Esc to quit ";
+  if (partFollows && !nextPartPrompt.empty()) prompt += ui::Space(25) + nextPartPrompt;
   for (;;) {
-    std::string key = PagePrompt("    Done. PgUp, or Esc to quit ");
+    std::string key = PagePrompt(prompt);
     if (key == ui::kEscResult) return Turn::Done;
     if (key == ui::kPgUpResult && pageNumber >= 2) return Turn::Back;
+    if (key == ui::kPgDnResult && partFollows) return Turn::Next;
   }
 }
 
@@ -252,12 +275,12 @@ struct StatusLineOff {
   StatusLineOff& operator=(const StatusLineOff&) = delete;
 };
 
-bool ProduceScreen(ReportContext& ctx, const ReportBody& body, Output& out) {
+bool ProduceScreen(ReportContext& ctx, ReportBody& body, Output& out) {
   StatusLineOff statusLineOff;
   Events events;
   ScreenHeading(ctx, body);
   ShowEvents(ctx, events);
-  const int firstRow = FirstDataRow(body);
+  int firstRow = FirstDataRow(body);
   // Where each page began: paging back produces the page again from there.
   std::vector<ReportProgress> pageStarts{body.start};
   ReportProgress progress = body.start;
@@ -287,6 +310,7 @@ bool ProduceScreen(ReportContext& ctx, const ReportBody& body, Output& out) {
           break;
         }
         pageStarts.push_back(before);
+        if (body.headingOnEveryScreenPage) ScreenHeading(ctx, body);
         BlankRows(firstRow, kLastScreenRow);
         row = firstRow;
       }
@@ -296,8 +320,22 @@ bool ProduceScreen(ReportContext& ctx, const ReportBody& body, Output& out) {
     if (EscPressed(out)) return false;
     if (more) continue;
     BlankRows(row, kLastScreenRow);
-    if (LastPage(pageStarts.size()) == Turn::Done) break;
-    turnBack();
+    // Whether a part follows is asked on copies: the part starts only on PgDn.
+    ReportProgress nextProgress = progress;
+    ReportBody nextBody = body;
+    const bool partFollows = body.nextPart != nullptr && body.nextPart(ctx, nextProgress, nextBody);
+    Turn turn = LastPage(pageStarts.size(), partFollows, body.nextPartPrompt);
+    if (turn == Turn::Done) break;
+    if (turn == Turn::Back) {
+      turnBack();
+      continue;
+    }
+    body = nextBody;
+    progress = nextProgress;
+    pageStarts.assign(1, progress);
+    ScreenHeading(ctx, body);
+    firstRow = FirstDataRow(body);
+    row = firstRow;
   }
   if (body.finish != nullptr) body.finish(ctx, progress);
   return true;
@@ -352,7 +390,7 @@ void OpenReportData(ReportContext& ctx) {
   ctx.records.end = G.NextRecord;
 }
 
-bool ProduceReport(ReportContext& ctx, const ReportBody& body) {
+bool ProduceReport(ReportContext& ctx, ReportBody& body) {
   Output out;
   const std::string& device = ctx.params.device;
   if (device == kScreenDevice) return ProduceScreen(ctx, body, out);

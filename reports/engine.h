@@ -26,8 +26,8 @@ void OpenReportData(ReportContext& ctx);
 
 // Sends the body's output to ctx.params.device. True when the report went
 // out completely (not stopped by Esc or a failed write); the body's finish
-// step has then run.
-bool ProduceReport(ReportContext& ctx, const ReportBody& body);
+// step has then run. A report in parts goes on with each part in turn.
+bool ProduceReport(ReportContext& ctx, ReportBody& body);
 
 // The first line of every page heading: dates and the centred title (the
 // typed heading, or the body's default title).

@@ -101,6 +101,19 @@ struct ReportBody {
   bool (*step)(ReportContext&, ReportProgress&, Lines&) = nullptr;
   // Runs after the report went out completely (not after Esc or a failure).
   void (*finish)(ReportContext&, const ReportProgress&) = nullptr;
+
+  // Reports in parts (one per purchase group or investment account, or the
+  // deposit section of a budget summary): after a part's last step, moves
+  // the progress to the start of the next part and sets that part's title
+  // and columns in `body`; false after the last part. It must change
+  // nothing else, since the screen asks it ahead to know whether a part
+  // follows.
+  bool (*nextPart)(const ReportContext&, ReportProgress&, ReportBody&) = nullptr;
+  // Added to the screen's "Done" prompt when a further part follows.
+  std::string nextPartPrompt;
+  // The screen shows the whole heading again on every page, not only on
+  // the first.
+  bool headingOnEveryScreenPage = false;
 };
 
 }  // namespace reports

@@ -273,3 +273,32 @@ TEST_F(BillsTest, DispatchPassScansTheBillsAndTheMenuShowsTheReminder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BillsTest, AdvancedBillTakesItsMemoRecordsAlongAndStopsAtTheNextBill) {
+  EntrySpec rent = Bill("Rent", 12, 15, 99, 'M', 500, 3);
+  rent.link = 'M';
+  std::vector<EntrySpec> records = {rent};
+  for (const EntrySpec& memo : MemoOf(rent, "Flat 2", 4)) records.push_back(memo);
+  EntrySpec water = Bill("Water", 12, 15, 99, 'Q', 30, 6);
+  records.push_back(water);
+  Write("7UNPDB1.DAT", EntryFile(records));
+  Start("");
+  checking::AdvanceBill(3, 1);
+  store::CloseAllFiles();
+
+  std::string unpaid = File("7UNPDB1.DAT");
+  const char kinds[] = {'U', 'M', 'M'};
+  for (int n = 3; n <= 5; ++n) {
+    std::string r = RecordAt(unpaid, n);
+    EXPECT_EQ(r[0], kinds[n - 3]) << n;
+    EXPECT_EQ(MonthOf(r), 1) << n;  // 12/15/99 monthly: 01/15/00
+    EXPECT_EQ(DayOf(r), 15) << n;
+    EXPECT_EQ(YearOf(r), 0) << n;
+  }
+  EXPECT_EQ(testdata::RemarkOf(RecordAt(unpaid, 4)), "Flat 2");
+  EXPECT_EQ(RecordAt(unpaid, 6), testdata::EntryBytes(water));
+}
+
+}  // namespace

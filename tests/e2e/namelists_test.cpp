@@ -132,6 +132,16 @@ TEST_F(NameListsTest, NamesAddedWithF8AreTakenByTheFormAtOnce) {
   EXPECT_EQ(entries.substr(2 * 64 + 19, 4), "Shop");
 }
 
+TEST_F(NameListsTest, F8OnTheInvestmentFormAddsAnInvestmentAccount) {
+  Write("7INVCAT.DAT", NameFile({"Broker"}));
+  const std::string buy = "P{Enter}{Enter}{Enter}{Enter}Fund{Enter}25{Enter}10{Enter}";
+  ASSERT_FALSE(Run("IA", buy + "{F8}Bank{Enter}{Esc}2{End}"));
+  EXPECT_EQ(File("7INVCAT.DAT"), NameFile({"Broker", "Bank"}));
+  const std::string entries = File("7INVEST.DAT");
+  ASSERT_GE(entries.size(), 3u * 64);
+  EXPECT_EQ(entries[entries.size() - 64 + 10], 2) << "the purchase is in the new account";
+}
+
 // ---- deleting a purchase group --------------------------------------------------
 
 TEST_F(NameListsTest, DeletingGroupThreeOfFiveRenumbersEverythingAfterIt) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -338,6 +339,84 @@ TEST_F(ReportEngineTest, AFailedWriteIsShownOnceAndStopsTheReport) {
   platform::InjectFileFault(0, 0, 0);
   EXPECT_TRUE(returned);  // one message, one key
   EXPECT_EQ(testdata::ReadFileText(dir_ / "OUT.PWP"), "");
+}
+
+
+// ---- reports in parts ---------------------------------------------------------------
+
+namespace parts {
+
+// Two parts of three lines each; `running` holds the part's number.
+bool Step(reports::ReportContext&, reports::ReportProgress& p, reports::Lines& out) {
+  if (p.next >= 3) return false;
+  out.push_back({"part " + std::to_string(static_cast<int>(p.running) + 1) + " line " +
+                 std::to_string(++p.next)});
+  return true;
+}
+
+bool NextPart(const reports::ReportContext&, reports::ReportProgress& p, reports::ReportBody& body) {
+  if (p.running >= 1) return false;
+  p.running = 1;
+  p.next = 0;
+  body.title = "PART TWO";
+  return true;
+}
+
+reports::ReportBody Body() {
+  reports::ReportBody body;
+  body.start.next = 0;
+  body.title = "PART ONE";
+  body.columns = {"COLUMNS", "----"};
+  body.step = Step;
+  body.nextPart = NextPart;
+  body.nextPartPrompt = "PgDn for Part Two";
+  return body;
+}
+
+}  // namespace parts
+
+TEST_F(ReportEngineTest, PartsOnPaperStartOnANewForm) {
+  for (const char* formFeed : {"Y", "N"}) {
+    Start("");
+    G.FormFeedFlag = formFeed;
+    reports::ReportContext ctx;
+    ctx.params = QuarterReport("CD", "OUT");
+    reports::ReportBody body = parts::Body();
+    ASSERT_TRUE(reports::ProduceReport(ctx, body));
+    std::string file = testdata::ReadFileText(dir_ / "OUT.PWP");
+    size_t second = file.find("PART TWO");
+    ASSERT_NE(second, std::string::npos) << formFeed;
+    std::string before = file.substr(0, file.rfind("\r\n", second) + 2);
+    if (G.FormFeedFlag == "Y") {
+      const std::string end = "part 1 line 3\r\n\f\r\n";
+      EXPECT_EQ(before.substr(before.size() - end.size()), end);
+      EXPECT_EQ(file.back(), '\f');
+    } else {
+      // 5 heading lines and 3 lines, then line feeds to the top of the next
+      // 66-line form.
+      EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 66);
+      EXPECT_EQ(file.find('\f'), std::string::npos);
+    }
+    EXPECT_NE(file.find("part 2 line 3\r\n"), std::string::npos);
+  }
+}
+
+TEST_F(ReportEngineTest, PartsOnTheScreenFollowWithPgDnAtDone) {
+  Start("{Idle}{PgDn}");
+  reports::ReportContext ctx;
+  ctx.params = QuarterReport("CD", "");
+  ctx.params.device = reports::kScreenDevice;
+  reports::ReportBody body = parts::Body();
+  testing_support::RunUntilKeysEnd([&] { reports::ProduceReport(ctx, body); });
+  EXPECT_NE(ScreenText(1, 1, 80).find("PART TWO"), std::string::npos);
+  EXPECT_EQ(ScreenText(6, 1, 13), "part 2 line 1");
+  EXPECT_EQ(ScreenText(25, 1, 31), "    Done. PgUp, or Esc to quit ");  // no part after it
+  EXPECT_EQ(ScreenText(25, 32, 80), std::string(49, ' '));
+
+  Start("{Idle}");
+  body = parts::Body();
+  testing_support::RunUntilKeysEnd([&] { reports::ProduceReport(ctx, body); });
+  EXPECT_EQ(ScreenText(25, 32, 80), std::string(25, ' ') + "PgDn for Part Two" + std::string(7, ' '));
 }
 
 }  // namespace

@@ -174,10 +174,13 @@ TEST_F(SortTest, AllAccountsRemoveUnusedFilesButKeepAStateFileHoldingASetting) {
   Write("7CHECK4.DAT", "");
   Write("7INITC4.DAT", StateRecord(0) + StateRecord(0, 200));  // a warning level set
 
+  // Sorting from the unused account 3: it comes back as it was, and its
+  // state file is not made again.
   StartWithKeys("17{Enter}  ");  // one key for each file that was sorted
   G.DataPath = dir;
-  G.ActiveAccount = 2;
-  G.FileNumberText = "2";
+  G.ActiveAccount = 3;
+  G.FileNumberText = "3";
+  G.CurrentBalance = 12.5;
   ASSERT_TRUE(RunUntilKeysEnd([] { names::SortChecking(); }));
 
   EXPECT_EQ(testdata::FileNames(dir),
@@ -185,8 +188,9 @@ TEST_F(SortTest, AllAccountsRemoveUnusedFilesButKeepAStateFileHoldingASetting) {
                                       "7check2.dat"}));
   EXPECT_EQ(Remarks(File("7CHECK1.DAT")), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(Remarks(File("7check2.dat")), (std::vector<std::string>{"c", "d"}));
-  EXPECT_EQ(G.ActiveAccount, 2);
-  EXPECT_EQ(G.FileNumberText, "2");
+  EXPECT_EQ(G.ActiveAccount, 3);
+  EXPECT_EQ(G.FileNumberText, "3");
+  EXPECT_EQ(G.CurrentBalance, 12.5);
 }
 
 TEST_F(SortTest, UnpaidBillsOfAnAccountWithNoneLeaveTheStateFileAlone) {
