@@ -129,15 +129,26 @@ int CheckNumberField(int field) {
   return 0;
 }
 
-int AmountField(int field, int splitField) {
+int RefuseField(const std::string& message, int field) { return Refuse(message, field); }
+
+namespace {
+
+int CheckAmount(int field, bool split) {
   double amount = ui::Val(FieldText(field));
   G.Record.Amount = amount;
-  bool negativeAllowed = G.Record.Kind == 'B' || G.Record.Kind == 'O' ||
-                         (splitField > 0 && ui::AnsweredYes(splitField));
+  bool negativeAllowed = G.Record.Kind == 'B' || G.Record.Kind == 'O' || split;
   if (amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
     return Refuse("INVALID " + G.CurrencySymbol + " AMOUNT", field);
   return 0;
 }
+
+}  // namespace
+
+int AmountField(int field, int splitField) {
+  return CheckAmount(field, splitField > 0 && ui::AnsweredYes(splitField));
+}
+
+int SplitAmountField(int field) { return CheckAmount(field, true); }
 
 void TaxFlagField(int field) {
   std::string answer = ui::FieldAnswer(field);

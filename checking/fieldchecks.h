@@ -22,10 +22,18 @@ int Refuse(const std::string& message, int field);
 // anything else is "BAD CHECK NO.".
 int CheckNumberField(int field);
 
+// Shows `message` as the template of the form editor, lets the user correct
+// the form from `field` on and returns `field`: the refusal every check
+// below uses, for screens with checks of their own.
+int RefuseField(const std::string& message, int field);
+
 // Amount goes to Amount whatever it is, then must be 0 <= amount < 10000000.
 // A negative amount is allowed for budgets (B), opening balances (O) and
 // when the form's split question `splitField` holds "Y" (0: no question).
 int AmountField(int field, int splitField = 0);
+// The same for a split line or a split main record, whose amount may be
+// negative (the split answer was "Y" when they were entered).
+int SplitAmountField(int field);
 
 // TaxFlag from a Y/N field; for budgets the monthly/yearly answer Y or M
 // (M by default). Never refuses.

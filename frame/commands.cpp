@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "checking/bills.h"
+#include "checking/editdelete.h"
 #include "checking/entry.h"
 #include "checking/fieldchecks.h"
 #include "frame/config.h"
@@ -12,8 +13,8 @@
 #include "invest/entry.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
-#include "invest/entry.h"
 #include "names/sort.h"
+#include "reconcile/balance.h"
 #include "reports/options.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
@@ -99,6 +100,8 @@ void ChangeAccountCommand(char, char) {
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
     {'C', "A", [](char, char) { checking::CheckingEntry(); }},
+    {'C', "E", [](char, char) { checking::EditChecking(); }},
+    {'C', "B", [](char, char) { reconcile::BalanceAccount(); }},
     {'C', "P", [](char, char) { checking::PayBills(); }},
     {'O', "C", [](char, char) { names::SortChecking(); }},
     {'O', "U", [](char, char) { names::SortUnpaid(); }},

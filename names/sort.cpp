@@ -56,7 +56,7 @@ void DrawProgressWindow(const std::string& fileName) {
   ui::DrawWindow(2, 9, 10, 70, kSortColours);
   ShowProgressText("SORT SPACE REMAINING", 3, 12);
   ShowProgressText("│ READING FILE "_cp + fileName, 3, 39);
-  ui::PrintAt(std::string(21, '\xC4'), 4, 12, kRuleColours);
+  ui::PrintAt(ui::Repeat("─"_cp, 21), 4, 12, kRuleColours);
   ShowProgressText(ui::Using("FILE RECORDS:   ##### ", kMostRecordsToSort - DataRecords()), 5, 12);
   double memory =
       std::min<double>(static_cast<double>(platform::ReadMemoryFigures().freeMemory), 9999999);
@@ -101,8 +101,8 @@ void DeleteUnusedStateFile(int account) {
   ui::Guarded(ui::Recovery::Routine, [&] { return platform::DeleteFile(path); });
 }
 
-// A file with fewer than two records is left as it is; an empty one is
-// removed.
+// A file with fewer than two data records is left as it is; an empty one
+// is removed (a length that cannot be told keeps it).
 void HandleShortFile(FileKind kind, int code, int account) {
   int64_t length = 0;
   bool measured = platform::FileLength(store::Channel(store::kEntryChannel), length) == 0;

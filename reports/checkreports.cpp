@@ -340,6 +340,7 @@ bool ActivityStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
 // The stored balance of every sub-account becomes the one the records give.
 // Sub-account 1 is corrected even when no sub-account names exist.
 void CorrectBalances(ReportContext& ctx, const ReportProgress& p) {
+  ui::PrintAt(ui::Space(80), 25, 1, ui::kNormalColours);  // the "Done" prompt goes
   ui::PrintAt("Fixing subaccount balances", 25, 1, ui::kMessageColours);
   int last = std::clamp(ctx.subAccountCount, 1, static_cast<int>(p.subBalances.size()) - 1);
   for (int sub = 1; sub <= last; ++sub) {

@@ -339,6 +339,10 @@ void RunDialogue(char account) {
 bool ReportOptionsForm(char account, ReportParams& params) {
   const Dialogue& d = DialogueFor(account);
   params.account = G.ActiveAccount;
+  // Each pass of the dialogue starts without a macro: a name typed again
+  // after a report loads its file again instead of saving the fresh form's
+  // defaults over it.
+  G.Reports.CurrentMacroName.clear();
   DrawOptionsScreen(d);
   ui::LoadFieldLayout("REPORT_OPTIONS");
   int field = kTypeField;

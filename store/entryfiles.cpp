@@ -77,9 +77,9 @@ void TakeState(const SubAccountState& state) {
   G.BalanceDate = RepairedBalanceDate(state.BalanceDate);
 }
 
-// The two M records of a memo: copies of the main record carrying the text
-// in their remark and amount bytes.
-std::array<EntryRecord, 2> MemoRecords(const EntryRecord& main, int32_t position,
+}  // namespace
+
+std::array<EntryRecord, 2> MemoRecordsOf(const EntryRecord& main, int32_t position,
                                        const std::string& text) {
   std::string memo = ui::LSet(text, kMemoLength);
   std::array<EntryRecord, 2> records{main, main};
@@ -94,8 +94,6 @@ std::array<EntryRecord, 2> MemoRecords(const EntryRecord& main, int32_t position
   records[1].SetAmountBytes(memo.substr(58, 7) + " ");
   return records;
 }
-
-}  // namespace
 
 std::string AccountSuffix(int code) {
   G.FileNumberText = std::to_string(code > kAccounts ? code - kAccounts : code);
@@ -236,8 +234,19 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   ReadSubState(subOnShow);
 }
 
+bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow) {
+  int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
+  if (target == 0) target = 1;
+  if (IsBalanceKind(kind)) {
+    if (!ReadSubState(target)) return false;
+    G.CurrentBalance += BalanceChange(kind, amount);
+    if (!WriteSubState(target)) return false;
+  }
+  return ReadSubState(subOnShow);
+}
+
 bool WriteMemo(int32_t position, const std::string& text) {
-  std::array<EntryRecord, 2> records = MemoRecords(G.Record, position, text);
+  std::array<EntryRecord, 2> records = MemoRecordsOf(G.Record, position, text);
   for (size_t i = 0; i < records.size(); ++i) {
     int32_t at = position + static_cast<int32_t>(i);
     if (!WriteEntryAt(at, records[i])) return false;

@@ -6,6 +6,7 @@
 //
 // File operations go through the error handler; the ones returning bool
 // report success, and state::G.ErrorState holds the outcome as usual.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,6 +74,20 @@ bool RewriteEntry(int32_t fileRecord);
 // the target's state cannot be read, nothing is posted (rather than a
 // balance computed from nothing).
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow);
+
+// Posting for edits and balancing, which correct entries of any
+// sub-account: the same balance effect as PostAmount, but every
+// sub-account keeps its own stored last check number (only data entry
+// carries the in-memory LastCheckNo), and the shared state is that of
+// `subOnShow` afterwards whatever the kind. False when a state record could
+// not be read or written (the error handler has been through it).
+bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow);
+
+// The two M records of a memo of up to 65 characters for the main record
+// `main`, the first at file record `position`: copies of the main record
+// carrying the text in their remark and amount bytes.
+std::array<EntryRecord, 2> MemoRecordsOf(const EntryRecord& main, int32_t position,
+                                         const std::string& text);
 
 // What an entry of `kind` does to its sub-account's balance: D, I and O add
 // the amount, C and W take it off, every other kind leaves it alone (0).

@@ -22,6 +22,27 @@ const std::map<std::string, std::string>& Layouts() {
                  "11,40,42,11,44,46,11,48,50,11,52,54,11,56,58,5,78,78,6,78,78,7,78,78,8,78,78"},
       {"ENTRY_SPLIT", " 6,7,34,58,8,49,58,9,58,58,10,56,58,5,78,78,7,78,78"},
       {"ENTRY_MEMO", " 1,12,12,76"},
+      // Checking edit/delete: the selection form (kind, record number,
+      // sub-accounts, check number, date, amount, group, remark); the record
+      // display of most kinds, of a bill (write-check and frequency fields)
+      // and of a split line.
+      {"EDIT_SELECT", " 14,9,27,27,13,52,56,14,52,54,14,56,58,14,60,62,14,64,66,14,68,70,"
+                      "15,52,57,16,52,53,16,55,56,16,58,59,17,52,61,18,52,54,19,52,76"},
+      {"EDIT_OTHER", " 13,5,35,35,6,35,35,7,28,29,7,31,32,7,34,35,8,26,35,9,11,35,10,12,76,"
+                     "5,71,76,6,74,76,7,76,76,8,74,76,9,76,76"},
+      {"EDIT_BILL", " 13,5,35,35,6,35,35,7,28,29,7,31,32,7,34,35,8,26,35,9,11,35,10,12,76,"
+                    "5,76,76,6,74,76,7,76,76,8,74,76,9,76,76"},
+      {"EDIT_SPLIT", " 5,5,35,35,8,26,35,9,11,35,7,76,76,8,74,76"},
+      // Checkbook balancing: the opening form (answer, sub-accounts,
+      // statement balance); an entry of the walk (answer, date, group,
+      // sub-account, check number for checks only, remark, amount); the
+      // closing choice.
+      {"BALANCE_OPEN", " 7,11,56,56,13,40,42,13,44,46,13,48,50,13,52,54,13,56,58,15,56,65"},
+      {"BALANCE_CHECK", " 9,5,69,69,17,8,9,17,11,12,17,14,15,17,18,20,17,23,25,17,28,33,"
+                        "17,38,62,17,69,78"},
+      {"BALANCE_OTHER", " 8,5,69,69,17,8,9,17,11,12,17,14,15,17,18,20,17,23,25,"
+                        "17,38,62,17,69,78"},
+      {"BALANCE_CLOSE", " 1,22,27,27"},
       // Pay bills: the cut-off date, the first bill number, five
       // sub-accounts.
       {"PAY_BILLS", " 9,13,53,54,13,56,57,13,59,60,14,57,60,"

@@ -22,6 +22,7 @@
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
+#include "tests/support/register_files.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -35,85 +36,7 @@ using namespace testing_support;
 
 using namespace testdata;
 
-// What a 64-byte entry record holds, decoded by offset.
-struct Seen {
-  char kind = ' ';
-  int month = 0, day = 0, year = 0;
-  char tax = ' ', clear = ' ';
-  float checkNo = 0;
-  int group = 0;
-  double amount = 0;
-  std::string remark;
-  char link = ' ';
-  double seqNo = 0;
-  char writeCheck = ' ';
-  int sub = 0;
-  bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& s, std::ostream* os) {
-  *os << "{" << s.kind << " " << s.month << "/" << s.day << "/" << s.year << " tax " << s.tax
-      << " clear " << s.clear << " check " << s.checkNo << " group " << s.group << " amount "
-      << s.amount << " '" << s.remark << "' link " << s.link << " seq " << s.seqNo << " write "
-      << s.writeCheck << " sub " << s.sub << "}";
-}
-
-Seen Decode(const std::string& r) {
-  Seen s;
-  s.kind = r[0];
-  s.month = static_cast<uint8_t>(r[1]);
-  s.day = static_cast<uint8_t>(r[2]);
-  s.year = static_cast<uint8_t>(r[3]);
-  s.tax = r[4];
-  s.clear = r[5];
-  s.checkNo = SingleAt(r, 6);
-  s.group = static_cast<uint8_t>(r[10]);
-  s.amount = DoubleAt(r, 11);
-  s.remark = r.substr(19, 25);
-  s.link = r[44];
-  s.seqNo = DoubleAt(r, 45);
-  s.writeCheck = r[61];
-  s.sub = static_cast<uint8_t>(r[62]);
-  return s;
-}
-
-// A record as entered on 1/5/03 (today in these tests) unless changed.
-Seen Entry(char kind, double amount, const std::string& remark, int group, int sub, double seqNo) {
-  Seen s;
-  s.kind = kind;
-  s.month = 1;
-  s.day = 5;
-  s.year = 3;
-  s.tax = 'N';
-  s.clear = 'N';
-  s.group = group;
-  s.amount = amount;
-  s.remark = Pad(remark, 25);
-  s.link = '*';
-  s.seqNo = seqNo;
-  s.writeCheck = 'N';
-  s.sub = sub;
-  return s;
-}
-
-std::string RecordBytes(const Seen& s) {
-  std::string r(64, '\0');
-  r[0] = s.kind;
-  r[1] = static_cast<char>(s.month);
-  r[2] = static_cast<char>(s.day);
-  r[3] = static_cast<char>(s.year);
-  r[4] = s.tax;
-  r[5] = s.clear;
-  PutLittleEndian(r, 6, std::bit_cast<uint32_t>(s.checkNo), 4);
-  r[10] = static_cast<char>(s.group);
-  PutLittleEndian(r, 11, std::bit_cast<uint64_t>(s.amount), 8);
-  r.replace(19, 25, Pad(s.remark, 25));
-  r[44] = s.link;
-  PutLittleEndian(r, 45, std::bit_cast<uint64_t>(s.seqNo), 8);
-  r[61] = s.writeCheck;
-  r[62] = static_cast<char>(s.sub);
-  return r;
-}
+using namespace register_files;
 
 // ---- the fixture --------------------------------------------------------------
 

@@ -191,6 +191,18 @@ TEST_F(ReportDialogueTest, AMacroKeepsEveryAnswerAndGivesThemBack) {
   EXPECT_EQ(again.subAccounts, std::string(1, '\2'));
 }
 
+TEST_F(ReportDialogueTest, AMacroRunsAgainByNameAfterAReport) {
+  // Unpaid bills to the file OUT.PWP, saved as macro M; after the report the
+  // options form comes back and M is typed again.
+  Start("{Up}M{End}3" + Keys("{Enter}", 7) + "OUT{End}{End}" + "{Up}M{End}{End}{End}");
+  RunUntilKeysEnd([] { reports::RunCheckingReports(); });
+  std::vector<std::string> items = Macro("M.CRM");
+  ASSERT_GE(items.size(), 19u);
+  EXPECT_EQ(items[1], "3");  // not the fresh form's 1 saved over it
+  EXPECT_EQ(items[9], "OUT     ");
+  EXPECT_EQ(ScreenText(5, 3, 20), "Select Macro Name:");  // the third pass's form
+}
+
 TEST_F(ReportDialogueTest, APartialMacroFillsOnlyItsFieldsAndSavingKeepsTheRest) {
   // Items 1..4 only: the name, type 2, a start date of 1/2; 45 items in
   // the other file, of which the forms cover 41.

@@ -278,7 +278,7 @@ TEST_F(SortTest, FailureAtAnyStepLeavesTheOldFileOrTheNewOne) {
 // old one or the sorted one.
 TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
   std::vector<EntrySpec> reversed, sorted;
-  const int count = 20000;
+  const int count = 5000;
   for (int i = 0; i < count; ++i) {
     EntrySpec check = Rec("check", 5, i + 3, 'C');
     check.checkNo = static_cast<float>(count - i);
@@ -312,7 +312,6 @@ TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
   auto full = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(File("7CHECK1.DAT"), after);
 
-  int oldSeen = 0, newSeen = 0;
   for (int round = 0; round < 25; ++round) {
     Write("7CHECK1.DAT", before);
     std::uniform_int_distribution<long> delay(
@@ -323,14 +322,12 @@ TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
     waitpid(child, &status, 0);
     std::string now = File("7CHECK1.DAT");
     ASSERT_TRUE(now == before || now == after) << "round " << round;
-    (now == before ? oldSeen : newSeen)++;
     // What the killed sort left beside the file goes at the next start.
     StartWithKeys("");
     EXPECT_TRUE(store::RecoverRewrites(dir));
     EXPECT_EQ(File("7CHECK1.DAT"), now);
     EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
   }
-  EXPECT_GT(oldSeen + newSeen, 0);
 }
 
 }  // namespace

@@ -435,6 +435,75 @@ test_check_entered_from_the_menu() {
   assert_equal "$(od -An -tu1 -j 190 -N 1 "$file" | tr -d ' ')" 1 "sub-account"
 }
 
+# A check of 25.00 (number 101, group 1, sub-account 1) as record 3 of a
+# checking file, written byte by byte: kind, date 1/5/03, flags, check number
+# (single), group, amount (double), remark, link mark, sequence number,
+# write-check flag, sub-account.
+write_one_check() {
+  {
+    head -c 128 /dev/zero
+    printf 'C\x01\x05\x03NN\x00\x00\xca\x42\x01\x00\x00\x00\x00\x00\x00\x39\x40'
+    printf '%-25s*' 'Grocer'
+    printf '\x00\x00\x00\x00\x00\x00\x08\x40'
+    head -c 8 /dev/zero
+    printf 'N\x01\x00'
+  } > "$1/7CHECK1.DAT"
+  printf '%-20s%-20s%-20s' ' 4' '' 'Food' > "$1/7GROUP1.DAT"
+}
+
+quit_pw() {
+  send Escape
+  wait_for "Add account data" || { fail "Esc did not return to the menu"; return 1; }
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return 1; }
+}
+
+test_check_edited_from_the_menu() {
+  local dir=$WORK/checking-edit file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  write_one_check "$dir"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send e
+  wait_for "CHECKING EDIT/DELETE PROGRAM" || { fail "no selection form"; return; }
+  # Kind C, a search by part of the payee typed in lower case.
+  send C Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter
+  send_text "groc"
+  send End
+  wait_for "Press PgDn/PgUp to continue" || { fail "check not found"; return; }
+  assert_contains "Grocer"
+  # Amount (field 6) from 25.00 to 30.00.
+  send Enter Enter Enter Enter Enter
+  send_text "30"
+  send End
+  wait_for "Choose record type" || { fail "no selection form after the change"; return; }
+  quit_pw || return
+  assert_equal "$(od -An -tf8 -j 139 -N 8 "$file" | tr -d ' ')" 30 "amount"
+  assert_equal "$(od -An -tf8 -j 11 -N 8 "$dir/7INITC1.DAT" | tr -d ' ')" -5 "balance"
+}
+
+test_account_balanced_from_the_menu() {
+  local dir=$WORK/balancing
+  rm -rf "$dir" && mkdir -p "$dir"
+  write_one_check "$dir"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send b
+  wait_for "Have you entered all transactions" || { fail "no opening form"; return; }
+  send Y End
+  wait_for "Does the bank statement reflect" || { fail "no walking screen"; return; }
+  wait_for "Grocer" || { fail "check not shown"; return; }
+  send Y End
+  wait_for "CHECKBOOK BALANCE= $    -25.00" || { fail "no closing totals"; return; }
+  send 1 Enter
+  wait_for "Add account data" || { fail "not back at the menu"; return; }
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+  assert_equal "$(head -c 134 "$dir/7CHECK1.DAT" | tail -c 1)" Y "cleared flag"
+  assert_equal "$(tail -c +20 "$dir/7INITC1.DAT" | head -c 8)" "$(date +%m-%d-%y)" "balance date"
+}
+
 # ---- tests: sorting and unpaid bills ---------------------------------------------
 
 # hex_bytes 0a 1b ...: those bytes.

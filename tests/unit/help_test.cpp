@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -103,6 +105,83 @@ TEST(HelpFile, BuiltFileHoldsEveryPageAsWritten) {
     ++pages;
   }
   EXPECT_GT(pages, 0);
+}
+
+// The page numbers a source line names: each quoted run of two-digit numbers
+// ("030405" names 03, 04 and 05).
+void CollectTopics(const std::string& line, std::set<std::string>& named) {
+  static const std::regex digits("\"((?:[0-9][0-9]){1,6})\"");
+  for (std::sregex_iterator it(line.begin(), line.end(), digits), end; it != end; ++it) {
+    std::string run = (*it)[1].str();
+    for (size_t i = 0; i < run.size(); i += 2) named.insert(run.substr(i, 2));
+  }
+}
+
+bool MentionsHelp(const std::string& line) {
+  std::string lower = line;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("help") != std::string::npos;
+}
+
+// The help topics one source file names. A line counts when it mentions help
+// (G.HelpTopics = "10"; kHelpPage = "06") or a constant that is assigned to
+// HelpTopics (G.HelpTopics = kSearchTopics). In a file that declares a table
+// member for help topics (const char* helpTopics;), every line counts, since
+// the table's rows carry the topics without naming them.
+std::set<std::string> TopicsNamedIn(const fs::path& file) {
+  static const std::regex tableMember(R"((char\s*\*|std::string|std::string_view)\s*(const\s*)?\w*[Hh]elp\w*\s*;)");
+  static const std::regex assignedConstant(R"(HelpTopics\s*=[^;]*?\b(k[A-Z]\w*))");
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  bool table = false;
+  std::set<std::string> constants;
+  for (const std::string& line : lines) {
+    if (std::regex_search(line, tableMember)) table = true;
+    for (std::sregex_iterator it(line.begin(), line.end(), assignedConstant), end; it != end; ++it)
+      constants.insert((*it)[1].str());
+  }
+  std::set<std::string> named;
+  for (const std::string& line : lines) {
+    bool counts = table || MentionsHelp(line);
+    for (const std::string& constant : constants)
+      counts = counts || std::regex_search(line, std::regex("\\b" + constant + "\\b"));
+    if (counts) CollectTopics(line, named);
+  }
+  return named;
+}
+
+TEST(HelpFile, TopicsAreFoundInTablesConstantsAndHelpLines) {
+  fs::path dir = testing_support::TempDirectory();
+  std::ofstream(dir / "table.cpp") << "struct Row { const char* name; const char* helpTopics; };\n"
+                                      "Row rows[] = {{\"Reports\", \"5220\"}, {\"Other\", \"31\"}};\n";
+  std::ofstream(dir / "screen.cpp") << "constexpr const char* kSearchTopics = \"1112\";\n"
+                                       "int Width() { return std::stoi(\"77\"); }\n"
+                                       "void Show() { G.HelpTopics = ready ? kSearchTopics : \"45\"; }\n";
+  std::ofstream(dir / "plain.cpp") << "const char* kLayout = \"0102\";\n"
+                                      "void Help() { G.HelpTopics = \"09\"; }\n";
+  EXPECT_EQ(TopicsNamedIn(dir / "table.cpp"), (std::set<std::string>{"52", "20", "31"}));
+  EXPECT_EQ(TopicsNamedIn(dir / "screen.cpp"), (std::set<std::string>{"11", "12", "45"}));
+  EXPECT_EQ(TopicsNamedIn(dir / "plain.cpp"), (std::set<std::string>{"09"}));
+}
+
+// Every page number a screen names in the code has its page in help/, so a
+// new screen without its page fails here.
+TEST(HelpFile, EveryTopicNamedInTheCodeHasAPage) {
+  std::set<std::string> named;
+  for (const auto& entry : fs::recursive_directory_iterator(kSourceDir)) {
+    std::string rel = fs::relative(entry.path(), kSourceDir).generic_string();
+    if (rel.rfind("build", 0) == 0 || rel.rfind("tests/", 0) == 0 || rel.rfind(".git", 0) == 0) continue;
+    if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+    named.merge(TopicsNamedIn(entry.path()));
+  }
+  // The code's own topics, found through each way of naming them: a help
+  // line, a constant, the menu bar's table and the name-list settings.
+  for (const char* known : {"03", "06", "13", "56", "68"}) EXPECT_EQ(named.count(known), 1u) << known;
+  for (const char* general : {"46", "47", "48", "49", "50", "51", "65", "66"}) named.insert(general);
+  named.erase("00");
+  for (const std::string& page : named)
+    EXPECT_TRUE(fs::exists(kSourceDir / "help" / (page + ".txt"))) << "no help page " << page;
 }
 
 // A help file of 69 pages whose page k reads "PAGE k".

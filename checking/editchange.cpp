@@ -1,0 +1,353 @@
+#include "checking/editchange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "checking/fieldchecks.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/rewrite.h"
+#include "ui/basic.h"
+#include "ui/dates.h"
+#include "ui/editor.h"
+#include "ui/errors.h"
+
+namespace checking {
+namespace {
+
+using state::FieldText;
+using state::G;
+
+constexpr int kFirstDataRecord = 3;
+constexpr int kMainAmountWarning = 150;
+constexpr int kOperationFailed = 152;
+constexpr double kSplitAmountSlack = 0.01;
+constexpr std::string_view kChangeKinds = "CBDIOPRUW";
+
+// Edit layout of a record that is not a split line.
+constexpr int kKindField = 2, kDateField = 3, kAmountField = 6, kRemarkField = 7,
+              kMemoField = 8, kCheckField = 9, kSubField = 10, kTaxField = 11,
+              kGroupField = 12, kClearField = 13;
+// Edit layout of a split line.
+constexpr int kLineAmountField = 2, kLineRemarkField = 3, kLineTaxField = 4,
+              kLineGroupField = 5;
+
+std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
+
+bool LeftWithEsc() { return FieldText(1) == ui::kEscResult; }
+
+bool HasSplitLines(const store::EntryRecord& r) { return r.LinkMark == 'S' || r.LinkMark == 'B'; }
+
+std::string SubText(uint8_t subAcct) { return std::string(1, static_cast<char>(subAcct)); }
+
+// A change that cannot be written ends the command: the user has seen why
+// (a failure the handler passes over silently gets the general message),
+// and nothing that depends on the failed write follows it.
+void Fail() {
+  if (G.ErrorState == state::kErrorSkipped) ui::ErrorHandler(kOperationFailed);
+  ui::AbandonUnless(false);
+}
+
+void WriteAt(int32_t position, const store::EntryRecord& record) {
+  G.Record = record;
+  if (!store::RewriteEntry(position)) Fail();
+}
+
+void ReopenFile(int fileCode) {
+  if (!store::OpenEntryFile(fileCode, G.ActiveSubAccount)) Fail();
+}
+
+bool ReadAt(int32_t position, store::EntryRecord& record) {
+  if (position < kFirstDataRecord || position >= G.NextRecord) return false;
+  if (!store::ReadEntry(position)) return false;
+  record = G.Record;
+  return true;
+}
+
+void Post(double amount, char kind, uint8_t subAcct) {
+  if (!store::PostCorrection(amount, kind, SubText(subAcct), G.ActiveSubAccount)) Fail();
+}
+
+store::EntryRecord Deleted(store::EntryRecord record) {
+  G.Record = record;
+  G.Record.Kind = 'Z';
+  BlankDeletedRecord();
+  return G.Record;
+}
+
+// The split lines (and deleted records among them) directly before `main`,
+// nearest first, never below the first data record.
+std::vector<int32_t> LinesBefore(int32_t main, bool withDeleted) {
+  std::vector<int32_t> lines;
+  store::EntryRecord r;
+  for (int32_t q = main - 1; ReadAt(q, r); --q) {
+    if (r.Kind == 'S' || (withDeleted && r.Kind == 'Z'))
+      lines.push_back(q);
+    else if (r.Kind != 'Z')
+      break;
+  }
+  return lines;
+}
+
+// The memo records directly after `main`.
+std::vector<int32_t> MemoRecordsAfter(int32_t main) {
+  std::vector<int32_t> memos;
+  store::EntryRecord r;
+  for (int32_t q = main + 1; ReadAt(q, r) && r.Kind == 'M'; ++q) memos.push_back(q);
+  return memos;
+}
+
+// The main record a split line at `line` belongs to: the first record after
+// it that is neither a line nor deleted, when it has split lines. 0 when
+// there is none in the file.
+int32_t MainRecordOf(int32_t line, store::EntryRecord& main) {
+  for (int32_t q = line + 1; ReadAt(q, main); ++q) {
+    if (main.Kind == 'S' || main.Kind == 'Z') continue;
+    return HasSplitLines(main) ? q : 0;
+  }
+  return 0;
+}
+
+void DeleteAt(int32_t position) {
+  store::EntryRecord r;
+  if (!ReadAt(position, r)) Fail();
+  WriteAt(position, Deleted(r));
+}
+
+void MarkKindZ(int32_t position) {
+  store::EntryRecord r;
+  if (!ReadAt(position, r)) Fail();
+  r.Kind = 'Z';
+  WriteAt(position, r);
+}
+
+// Each split line before the main record at `main` takes the main record's
+// fields, keeping its own remark, amount, tax flag and group.
+void RebuildSplitLines(int32_t main, const store::EntryRecord& record) {
+  for (int32_t q : LinesBefore(main, true)) {
+    store::EntryRecord line;
+    if (!ReadAt(q, line)) Fail();
+    if (line.Kind != 'S') continue;
+    store::EntryRecord rebuilt = record;
+    rebuilt.Kind = 'S';
+    rebuilt.LinkMark = record.Kind;
+    rebuilt.SeqNo = q;
+    rebuilt.TaxFlag = line.TaxFlag;
+    rebuilt.Remark = line.Remark;
+    rebuilt.Amount = line.Amount;
+    rebuilt.GroupNo = line.GroupNo;
+    WriteAt(q, rebuilt);
+  }
+}
+
+std::string FileNameOf(int fileCode) {
+  return (fileCode < 0 ? "7UNPDB" + std::to_string(-fileCode) : "7CHECK" + std::to_string(fileCode)) +
+         ".DAT";
+}
+
+// Moves the entry on show (its split lines, the changed main record and a
+// new memo) to the end of its file, so that the memo records can follow it;
+// the old slots read as deleted (kind Z, other fields kept). The file is
+// rewritten as a whole through the crash-safe rewrite: after an
+// interruption it is either as it was or completely changed. Returns the
+// main record's new position.
+int32_t MoveEntryToEnd(const RecordOnShow& shown, const store::EntryRecord& record,
+                       const std::string& memo, bool withLines) {
+  const int32_t main = shown.position;
+  std::vector<int32_t> lines;
+  if (withLines) lines = LinesBefore(main, false);
+  std::reverse(lines.begin(), lines.end());  // the lines keep their order
+  std::vector<int32_t> oldSlots = lines;
+  oldSlots.push_back(main);
+  for (int32_t q : MemoRecordsAfter(main)) oldSlots.push_back(q);  // a memo cut short
+
+  const std::string name = FileNameOf(shown.fileCode);
+  store::RecordReader old;
+  if (!old.Open(G.DataPath + name, store::kEntrySize)) Fail();
+  store::Rewrite change(G.DataPath);
+  store::RecordWriter* out = change.Add(name, store::kEntrySize);
+  if (out == nullptr) Fail();
+  store::RecordBytes bytes{};
+  for (int64_t r = 1; r <= old.Count(); ++r) {
+    if (!old.Read(r, bytes)) Fail();
+    bool vacated = std::find(oldSlots.begin(), oldSlots.end(), r) != oldSlots.end();
+    if (!vacated) {
+      if (!out->Put(bytes)) Fail();
+      continue;
+    }
+    store::EntryRecord slot = store::DecodeEntry(bytes);
+    slot.Kind = 'Z';
+    if (!out->Put(slot)) Fail();
+  }
+  for (int32_t q : lines) {
+    store::EntryRecord line;
+    if (!old.Read(q, line)) Fail();
+    line.SeqNo = static_cast<double>(out->Count() + 1);
+    if (!out->Put(line)) Fail();
+  }
+  store::EntryRecord moved = record;
+  const auto newPosition = static_cast<int32_t>(out->Count() + 1);
+  moved.SeqNo = newPosition;
+  if (!out->Put(moved)) Fail();
+  for (const store::EntryRecord& piece : store::MemoRecordsOf(moved, newPosition + 1, memo))
+    if (!out->Put(piece)) Fail();
+  old.Close();
+  store::CloseEntryFile();
+  if (!change.Commit()) Fail();
+  ReopenFile(shown.fileCode);
+  return newPosition;
+}
+
+// ---- checking the edit form -----------------------------------------------------
+
+// The amount field into Amount. The amount is shown rounded to cents, so a
+// field left as it was shown keeps the stored value exactly.
+int AmountInto(int field, bool split, const RecordOnShow& shown) {
+  int resume = split ? SplitAmountField(field) : AmountField(field);
+  if (resume != 0) return resume;
+  if (ui::Trim(FieldText(field)) == ui::Trim(shown.amountShown))
+    G.Record.Amount = shown.stored.Amount;
+  return 0;
+}
+
+// The fields of a record that is not a split line into G.Record (a copy of
+// the stored record); `subAcct` gets the sub-account typed. Returns 0 when
+// all passed, else the field the user was sent back to.
+int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
+  auto& r = G.Record;
+  r = shown.stored;
+  std::string kind = Answer(kKindField);
+  bool known = kind.size() == 1 && ui::IsOneOf(kind[0], kChangeKinds);
+  if (!known || (kind[0] == 'U') != (shown.stored.Kind == 'U'))
+    return RefuseField("USE F1 FOR HELP", kKindField);
+  r.Kind = kind[0];
+
+  int result = G.CurrentField;
+  ui::CheckDate(result, kDateField, kDateField + 1, kDateField + 2);
+  if (result != 0) return result;
+  SetClearFlag(kClearField, kClearField);
+  std::string list;
+  if (int resume = SubAccountFields(kSubField, kSubField, list)) return resume;
+  auto first = static_cast<uint8_t>(list.at(0));
+  r.SubAcct = first == 0 ? 1 : first;  // "ALL" here means sub-account 1
+  subAcct = SubText(r.SubAcct);
+
+  if (r.Kind == 'C') {
+    if (int resume = CheckNumberField(kCheckField)) return resume;
+  } else if (r.Kind == 'U') {
+    r.WriteCheck = Answer(kCheckField) == "Y" ? 'Y' : 'N';
+  } else {
+    r.CheckNo = 0;
+  }
+
+  r.SetRemark(FieldText(kRemarkField));
+  const bool split = HasSplitLines(shown.stored);
+  if (int resume = AmountInto(kAmountField, split, shown)) return resume;
+  if (split && std::fabs(r.Amount - shown.stored.Amount) > kSplitAmountSlack) {
+    ui::RaiseError(kMainAmountWarning);
+    r.Amount = shown.stored.Amount;
+  }
+  if (int resume = GroupField(kGroupField, 'C')) return resume;
+  TaxFlagField(kTaxField);
+  return 0;
+}
+
+int CheckLineFields(const RecordOnShow& shown) {
+  auto& r = G.Record;
+  r = shown.stored;
+  r.SetRemark(FieldText(kLineRemarkField));
+  if (int resume = AmountInto(kLineAmountField, true, shown)) return resume;
+  TaxFlagField(kLineTaxField);
+  return GroupField(kLineGroupField, 'C');
+}
+
+// ---- writing the change ---------------------------------------------------------
+
+void WriteMainChange(RecordOnShow& shown, const std::string& subAcct) {
+  const store::EntryRecord& old = shown.stored;
+  store::EntryRecord record = G.Record;
+  const std::string memo = FieldText(kMemoField);
+  const bool memoWanted = !ui::Trim(memo).empty();
+  const bool split = HasSplitLines(old);
+  // A memo overwrites one of two records in place; a memo of one record, or
+  // none, has no room and the entry moves.
+  store::EntryRecord second;
+  const bool roomForMemo = shown.memoExists && ReadAt(shown.position + 2, second) && second.Kind == 'M';
+  if (memoWanted) record.LinkMark = split ? 'B' : 'M';
+
+  int32_t position = shown.position;
+  if (memoWanted && !roomForMemo) {
+    position = MoveEntryToEnd(shown, record, memo, split);
+  } else {
+    WriteAt(position, record);
+    if (memoWanted) {
+      G.Record = record;
+      if (!store::WriteMemo(position + 1, memo)) Fail();
+    } else if (shown.memoExists) {
+      for (int32_t q : MemoRecordsAfter(position)) MarkKindZ(q);
+    }
+  }
+  Post(-old.Amount, old.Kind, old.SubAcct);
+  Post(record.Amount, record.Kind, static_cast<uint8_t>(subAcct.at(0)));
+  if (split) RebuildSplitLines(position, record);
+  shown.position = position;
+  shown.memoExists = memoWanted;
+}
+
+// A split line's change of amount is carried to its main record and to the
+// balance of the line's sub-account.
+void WriteLineChange(const RecordOnShow& shown) {
+  store::EntryRecord line = G.Record;
+  WriteAt(shown.position, line);
+  store::EntryRecord main;
+  int32_t at = MainRecordOf(shown.position, main);
+  if (at == 0) return;
+  const double oldMain = main.Amount;
+  main.Amount += line.Amount - shown.stored.Amount;
+  WriteAt(at, main);
+  Post(-oldMain, main.Kind, line.SubAcct);
+  Post(main.Amount, main.Kind, line.SubAcct);
+}
+
+}  // namespace
+
+void DeleteRecord(const RecordOnShow& shown) {
+  const store::EntryRecord& old = shown.stored;
+  const int32_t p = shown.position;
+  if (old.Kind == 'S') {
+    WriteAt(p, Deleted(old));
+    store::EntryRecord main;
+    if (int32_t at = MainRecordOf(p, main)) {
+      main.Amount -= old.Amount;
+      WriteAt(at, main);
+      Post(-old.Amount, main.Kind, old.SubAcct);
+    }
+  } else {
+    WriteAt(p, Deleted(old));
+    Post(-old.Amount, old.Kind, old.SubAcct);
+    for (int32_t q : MemoRecordsAfter(p)) DeleteAt(q);
+    if (HasSplitLines(old))
+      for (int32_t q : LinesBefore(p, true)) DeleteAt(q);
+  }
+  ReopenFile(shown.fileCode);
+}
+
+bool ChangeRecord(RecordOnShow& shown) {
+  const bool line = shown.stored.Kind == 'S';
+  std::string subAcct;
+  for (;;) {
+    int resume = line ? CheckLineFields(shown) : CheckMainFields(shown, subAcct);
+    if (resume == 0) break;
+    if (LeftWithEsc()) return false;
+  }
+  if (line)
+    WriteLineChange(shown);
+  else
+    WriteMainChange(shown, subAcct);
+  ReopenFile(shown.fileCode);
+  return true;
+}
+
+}  // namespace checking

@@ -1,0 +1,156 @@
+// Checkbook balancing typed as a person would: the opening form, the walk
+// through the register with its answers and corrections, and the closing
+// screen. Files are made by hand and read back by offset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/wiring.h"
+#include "platform/console.h"
+#include "reconcile/balance.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "tests/support/headless.h"
+#include "tests/support/register_files.h"
+#include "tests/support/register_fixture.h"
+#include "ui/dates.h"
+
+namespace {
+
+using state::G;
+using namespace testing_support;
+using namespace register_files;
+
+Seen Chk(double amount, const std::string& remark, int sub, double seqNo) {
+  Seen s = Entry('C', amount, remark, 1, sub, seqNo);
+  s.checkNo = 101;
+  return s;
+}
+
+Seen Cleared(Seen s) {
+  s.clear = 'Y';
+  return s;
+}
+
+class BalanceTest : public RegisterTest {
+ protected:
+  bool Run(const std::string& keys) { return RunCommand(keys, [] { reconcile::BalanceAccount(); }); }
+};
+
+TEST_F(BalanceTest, OpeningFormAsDrawnAndAnythingButYLeaves) {
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(ScreenText(2, 28, 54), "CHECKBOOK BALANCING PROGRAM");
+  EXPECT_EQ(ScreenText(8, 16, 60), "Date the account was last balanced:   1/ 1/20");
+  EXPECT_EQ(ScreenText(11, 19, 57), "interest and service charges? (Y/N) [ ]");
+  EXPECT_EQ(ScreenText(13, 16, 58), "Select SubAccounts:" + std::string(21, ' ') + "  1");
+  EXPECT_EQ(ScreenText(15, 16, 66), "Enter the statement ending balance:   $[          ]");
+  EXPECT_TRUE(Run("N{End}"));
+  EXPECT_TRUE(Run("{Esc}"));
+}
+
+TEST_F(BalanceTest, EverythingClearedGoesStraightToTheTotals) {
+  SetRecords({Cleared(Entry('O', 100, "Opening", 1, 1, 3)), Cleared(Chk(25, "Grocer", 1, 4)),
+              Entry('P', 9, "Cash", 1, 1, 5), Cleared(Entry('D', 40, "Pay", 1, 2, 6))});
+  Run("Y{Enter}{Enter}{Enter}{Enter}{Enter}80{End}");
+  EXPECT_EQ(ScreenText(11, 26, 55), "CHECKBOOK BALANCE= $     75.00");
+  // The opening balance is cleared; nothing is outstanding.
+  EXPECT_EQ(ScreenText(13, 26, 55), "STATEMENT BALANCE= $     80.00");
+  EXPECT_EQ(ScreenText(18, 27, 58), "1. Consider the account balanced");
+}
+
+TEST_F(BalanceTest, ChoosingOneRecordsTodayOtherwiseNothing) {
+  SetRecords({Cleared(Entry('D', 10, "Pay", 1, 1, 3))});
+  Run("Y{End}2{Enter}");
+  EXPECT_EQ(BalanceDate(1), "        ");
+  Run("Y{End}1{Enter}");
+  EXPECT_EQ(BalanceDate(1), "01-05-03");
+  EXPECT_DOUBLE_EQ(Balance(1), 100);
+}
+
+TEST_F(BalanceTest, AnsweringStoresTheFlagAndCountsInBothTotals) {
+  SetRecords({Chk(25, "Grocer", 1, 3), Entry('D', 40, "Pay", 1, 1, 4)});
+  Run("Y{End}Y{End}N{End}");
+  EXPECT_EQ(Rec(1).clear, 'Y');
+  EXPECT_EQ(Rec(2).clear, 'N');
+  EXPECT_EQ(ScreenText(11, 26, 55), "CHECKBOOK BALANCE= $     15.00");
+  EXPECT_EQ(ScreenText(13, 26, 55), "STATEMENT BALANCE= $     40.00");
+  EXPECT_DOUBLE_EQ(Balance(1), 100);  // unchanged amounts post nothing
+}
+
+TEST_F(BalanceTest, AnswersOtherThanYOrNAskAgain) {
+  SetRecords({Chk(25, "Grocer", 1, 3)});
+  Run("Y{End}x{End}");
+  EXPECT_EQ(ScreenText(17, 1, 5), "    1");
+  EXPECT_EQ(Rec(1).clear, 'N');
+}
+
+TEST_F(BalanceTest, PgUpWalksBackToTheTopAndTheTotalsComeBack) {
+  SetRecords({Cleared(Entry('D', 50, "Cleared pay", 1, 1, 3)), Chk(25, "Grocer", 1, 4)});
+  // PgUp on the check, PgUp on the cleared deposit: the top of the file.
+  Run("Y{End}{PgUp}{PgUp} Y{End}");
+  const auto& tones = platform::ToneLog();
+  ASSERT_GE(tones.size(), 2u);
+  EXPECT_EQ(tones[tones.size() - 2].frequency, 1000);
+  EXPECT_EQ(tones.back().frequency, 2000);
+  EXPECT_EQ(ScreenText(11, 26, 55), "CHECKBOOK BALANCE= $     25.00");
+  EXPECT_EQ(ScreenText(13, 26, 55), "STATEMENT BALANCE= $      0.00");
+}
+
+TEST_F(BalanceTest, AllInAnySlotSelectsEverySubAccount) {
+  SetRecords({Chk(25, "Grocer", 3, 3)});
+  Run("Y1{Enter}aLl{End}");
+  EXPECT_EQ(ScreenText(17, 1, 5), "    1");
+  // Only sub-account 1: the check of sub-account 3 is not shown.
+  Run("Y{End}");
+  EXPECT_EQ(ScreenText(11, 26, 55), "CHECKBOOK BALANCE= $      0.00");
+}
+
+TEST_F(BalanceTest, MovingAnEntryToAnotherSubAccountMovesItsAmount) {
+  SetRecords({Chk(25, "Grocer", 1, 3)});
+  // Answer Y, then the sub-account field (field 6) becomes 3.
+  Run("Y{End}Y{Enter}{Enter}{Enter}{Enter}3{End}");
+  EXPECT_EQ(Rec(1).sub, 3);
+  EXPECT_DOUBLE_EQ(Balance(1), 125);
+  EXPECT_DOUBLE_EQ(Balance(3), 25);
+  // Out of the selection, it is not counted.
+  EXPECT_EQ(ScreenText(11, 26, 55), "CHECKBOOK BALANCE= $      0.00");
+}
+
+TEST_F(BalanceTest, ASplitEntryKeepsItsAmountAndItsLinesFollow) {
+  Seen check = Chk(25.5, "Shop", 1, 5);
+  check.link = 'S';
+  Seen line1 = check, line2 = check;
+  line1.kind = line2.kind = 'S';
+  line1.link = line2.link = 'C';
+  line1.amount = 10;
+  line2.amount = 15.5;
+  line2.kind = 'Z';  // a deleted line among them
+  SetRecords({line1, line2, check});
+  // Answer Y and change the amount (field 8): refused with the warning.
+  Run("Y{End}Y{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}99{End} ");
+  EXPECT_EQ(Rec(3).clear, 'N');  // written back unchanged
+  EXPECT_DOUBLE_EQ(Rec(3).amount, 25.5);
+  EXPECT_DOUBLE_EQ(Balance(1), 100);
+  Run("Y{End}Y{End}");
+  EXPECT_EQ(Rec(3).clear, 'Y');
+  EXPECT_EQ(Rec(1).clear, 'Y');  // the line past the deleted one follows
+  EXPECT_EQ(Rec(2).kind, 'Z');
+}
+
+TEST_F(BalanceTest, ANegativeAmountIsRefused) {
+  SetRecords({Chk(25, "Grocer", 1, 3)});
+  Run("Y{End}Y{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}-5{End}");
+  EXPECT_EQ(ScreenText(25, 33, 55), "   █▐│BAD AMOUNT│▌█    ");
+  EXPECT_DOUBLE_EQ(Rec(1).amount, 25);
+}
+
+TEST_F(BalanceTest, EscHalfwayKeepsEarlierAnswers) {
+  SetRecords({Chk(25, "Grocer", 1, 3), Entry('D', 40, "Pay", 1, 1, 4)});
+  EXPECT_TRUE(Run("Y{End}Y{End}{Esc}"));
+  EXPECT_EQ(Rec(1).clear, 'Y');
+  EXPECT_EQ(Rec(2).clear, 'N');
+  EXPECT_EQ(BalanceDate(1), "        ");
+}
+
+}  // namespace
