@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "checking/editdelete.h"
 #include "checking/entry.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
@@ -27,6 +29,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
 #include "ui/dates.h"
+#include "ui/errors.h"
 
 namespace {
 
@@ -201,6 +204,86 @@ TEST_F(InterruptedChangeTest, KilledAtEveryFileOperationTheNextStartRepairs) {
   EXPECT_GT(unposted, 0);  // the points the repair is there for were reached
   std::printf("%d kills, one at each file operation: %d left records not posted\n", kills,
               unposted);
+}
+
+// Edit/delete: a split deposit with a memo, two checks and an opening
+// balance, the balances matching; then one change or delete, killed at each
+// of its file operations in turn.
+class InterruptedEditTest : public InterruptedChangeTest {
+ protected:
+  void WriteRegister() const {
+    std::string memo = testdata::EntryRecordBytes('M', 0, 1, 'D', 6);
+    memo.replace(11, 8, "January ");
+    const std::string records[] = {
+        testdata::EntryRecordBytes('S', 60, 1, 'D', 3), testdata::EntryRecordBytes('S', 40, 1, 'D', 4),
+        testdata::EntryRecordBytes('D', 100, 1, 'B', 5), memo, memo,
+        testdata::EntryRecordBytes('C', 25, 1, '*', 8), testdata::EntryRecordBytes('C', 10, 3, '*', 9),
+        testdata::EntryRecordBytes('O', 500, 1, '*', 10)};
+    std::string file(128, '\0');
+    for (const auto& r : records) file += r;
+    // Every record is in purchase group 1; the checks carry their numbers
+    // (a single at offset 6).
+    for (size_t at = 128 + 10; at < file.size(); at += 64) file[at] = 1;
+    for (size_t check : {5u, 6u})
+      testdata::PutLittleEndian(file, 128 + check * 64 + 6, std::bit_cast<uint32_t>(1040.0f + static_cast<float>(check)), 4);
+    WriteFileBytes(dir + "7CHECK1.DAT", file);
+    WriteFileBytes(dir + "7INITC1.DAT", testdata::StateRecord(575, 1041) +
+                                            testdata::StateRecord(0, 1041) +
+                                            testdata::StateRecord(-10, 1041));
+  }
+
+  // Runs the edit/delete screen on `keys` in a child that kills itself at
+  // file operation `operation`; true when it was killed.
+  bool EditKilledAt(const std::string& keys, int operation) const {
+    pid_t pid = fork();
+    if (pid == 0) {
+      StartWithKeys(keys);
+      platform::CrashAtFileOperation(operation);
+      G.DataPath = dir;
+      ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
+      try {
+        RunUntilKeysEnd([] { checking::EditChecking(); });
+      } catch (const ui::AbandonCommand&) {
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+};
+
+TEST_F(InterruptedEditTest, KilledAtEveryFileOperationOfAnEditOrDeleteTheNextStartRepairs) {
+  struct Case {
+    const char* name;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"delete split deposit with memo", "D3{End}Y{End}"},
+      {"delete one split line", "S2{End}Y{End}"},
+      {"change check amount", "C6{End}{Enter}{Enter}{Enter}{Enter}{Enter}30{End}"},
+  };
+  for (const Case& c : cases) {
+    WriteRegister();
+    ASSERT_TRUE(BalancesMatchRecords()) << c.name;
+    const std::string original = ReadFileBytes(dir + "7CHECK1.DAT");
+    int kills = 0, unposted = 0;
+    for (int operation = 0;; ++operation) {
+      WriteRegister();
+      std::remove((dir + store::kChangeMarker).c_str());
+      if (!EditKilledAt(c.keys, operation)) break;
+      ++kills;
+      ASSERT_EQ(ReadFileBytes(dir + "7CHECK1.DAT").size() % 64, 0u) << c.name << " " << operation;
+      if (!BalancesMatchRecords()) ++unposted;
+      StartAgain();
+      EXPECT_TRUE(BalancesMatchRecords()) << c.name << ": killed at operation " << operation;
+    }
+    // The finished change itself keeps balances and records together.
+    EXPECT_TRUE(BalancesMatchRecords()) << c.name;
+    EXPECT_NE(ReadFileBytes(dir + "7CHECK1.DAT"), original) << c.name;  // it was made
+    EXPECT_GT(unposted, 0) << c.name;  // points between a record and its balance were hit
+    std::printf("%s: %d kills, %d left records not posted\n", c.name, kills, unposted);
+  }
 }
 
 }  // namespace
