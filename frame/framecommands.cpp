@@ -75,7 +75,7 @@ void RunCompanion(char item, char menu) {
   platform::Present();
 
   std::string program =
-      platform::ResolveCase(G.SystemPath + (menu == 'S' ? "SETUPPW7.OVL" : "UTILPW7.OVL"));
+      platform::FindSystemFile(G.SystemPath, menu == 'S' ? "SETUPPW7.OVL" : "UTILPW7.OVL");
   store::CloseAllFiles();
   platform::ReplaceProcess(program, {});
 

@@ -156,6 +156,11 @@ TEST(Quit, ClearsTemporaryLineOfExistingConfiguration) {
 
 TEST(Companion, MissingProgramIsReportedAndNotPendingAgain) {
   Session s;
+  // A system directory without the companion programs (the build directory
+  // beside the test program holds them).
+  std::filesystem::create_directory(s.dir + "sys");
+  WriteFileBytes(s.dir + "CONFIG.PW7", "\"\",\"" + s.dir + "sys/\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n"
+                 "5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n");
   s.Run("ue", "Q");  // Utilities, Export data
   EXPECT_NE(platform::ScreenText().find("UTILPW7.OVL"), std::string::npos);
   std::string config = ReadFileBytes(s.dir + "CONFIG.PW7");

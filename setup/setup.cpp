@@ -1,0 +1,74 @@
+#include "setup/setup.h"
+
+#include <cstdio>
+
+#include "frame/handback.h"
+#include "frame/wiring.h"
+#include "platform/console.h"
+#include "setup/reformat.h"
+#include "setup/screen.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "ui/errors.h"
+#include "ui/help.h"
+
+namespace setup {
+
+using state::G;
+
+namespace {
+
+void RunMenuCode(const std::string& code) {
+  const char item = code.size() > 1 && code[0] == 'S' ? code[1] : ' ';
+  switch (item) {
+    case 'S': frame::ShowNotYetAvailable("Set colors", "setup program"); break;
+    case 'O': frame::ShowNotYetAvailable("Other defaults", "setup program"); break;
+    case 'P': frame::ShowNotYetAvailable("Print manual", "setup program"); break;
+    case 'R': CheckAndRepairData(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::string WaitCommandKey() {
+  for (;;) {
+    platform::Present();
+    std::string key = platform::WaitKey();
+    if (key != platform::ExtendedKey(platform::scan::F1)) return key;
+    ui::ShowHelp();
+  }
+}
+
+bool AskYesNo() {
+  for (;;) {
+    const std::string key = WaitCommandKey();
+    if (key == "y" || key == "Y") return true;
+    if (key == "n" || key == "N" || key == "\x1b") return false;
+  }
+}
+
+std::string RunPendingCommand() {
+  const std::string code = frame::TakePendingMenuCode();
+  frame::PrepareCompanionScreen();
+  try {
+    RunMenuCode(code);
+  } catch (const ui::AbandonCommand&) {
+    // The error handler has shown what went wrong; back to Pennwise.
+  }
+  store::CloseAllFiles();
+  return code;
+}
+
+int RunSetup() {
+  frame::ResetProgram();
+  if (!platform::StartTerminal()) return 1;
+  RunPendingCommand();
+  const int error = frame::ReturnToPennwise();
+  platform::StopTerminal();
+  std::fprintf(stderr, "SETUPPW7.OVL: could not start %s again (error %d).\n",
+               frame::PennwiseProgram().c_str(), error);
+  return 1;
+}
+
+}  // namespace setup
