@@ -139,7 +139,7 @@ void ShowRecordRows(const RecordOnShow& shown) {
                      ui::Using(" ###", r.SubAcct);
   std::string row7 = "    " + ui::UsingLine("Date:  &      ", {G.DateStyle}) +
                      ui::NumericDate(r.Month, r.Day, r.Year) + ui::Space(11);
-  row7 += r.Kind == 'B' ? "Monthly or Yearly:   " + ui::Space(8) + "    " + Letter(r.TaxFlag)
+  row7 += r.Kind == 'B' ? "Monthly or Yearly:   " + ui::Space(8) + Letter(r.TaxFlag)
                         : "Tax Deduction:" + ui::Space(11) + "    " + Letter(r.TaxFlag);
   std::string row8 = ui::UsingLine("    Amount of money:   ! #######.##", {G.CurrencySymbol, r.Amount}) +
                      ui::Space(11) + "Purchase Group:" + ui::Space(11) + ui::Using(" ###", r.GroupNo);

@@ -94,21 +94,54 @@ void ShowEntryDate() {
   ui::PrintAt(ui::EntryDateText(), 6, 51, ui::kNormalColours);
 }
 
-void ShowRecordNumber() { ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, ui::kNormalColours); }
+// The number the entry will get, over whatever longer number the last form
+// showed (up to the clock at column 64).
+void ShowRecordNumber() {
+  ui::PrintAt(ui::Space(7), 2, 57, ui::kNormalColours);
+  ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, ui::kNormalColours);
+}
+
+// The sub-account fields as typed, kept for a duplicate form.
+void RememberSubAccountFields(const EntryForm& form) {
+  for (int k = 0; k < 5; ++k) {
+    auto field = static_cast<size_t>(form[kFirstSubAccountField] + k);
+    G.Entry.SubAccountTexts[static_cast<size_t>(k)] = ui::ReadFieldFromScreen(static_cast<int>(field));
+    G.Entry.SubAccountCols[static_cast<size_t>(k)] = G.Layout.FieldFirstCol[field];
+  }
+}
+
+// Row 11's sub-account fields. A fresh form shows the chosen list. A
+// duplicate form keeps the fields as the user typed them, since they are
+// read back as the next entry's sub-accounts; only where a split subtotal
+// was written over them are they cleared and the typed texts put back.
+void ShowSubAccounts(bool duplicate) {
+  if (duplicate && !G.Entry.SubtotalShown) return;
+  DrawEntryBoxRows(11, 11, 26, 59);
+  G.Entry.SubtotalShown = false;
+  if (!duplicate) {
+    ShowSubAccountList(G.Entry.SubAccountList, 11, 58, 1);
+    return;
+  }
+  for (size_t k = 0; k < G.Entry.SubAccountTexts.size(); ++k)
+    ui::PrintAt(G.Entry.SubAccountTexts[k], 11, G.Entry.SubAccountCols[k], ui::kFieldColours);
+}
 
 // The balance of the sub-account on show, the check number proposed next
-// and the chosen sub-accounts (over whatever the last form left on row 11,
-// a split subtotal for one).
-void ShowAccountState() {
+// and the chosen sub-accounts.
+void ShowAccountState(bool duplicate) {
   std::string balance = ui::UsingLine("! ########.##", {G.CurrencySymbol, G.CurrentBalance});
   bool belowWarning = G.WarnLevel > G.CurrentBalance;
+  // Columns 62..79; a balance too wide for its mask is cut there, so the
+  // box's border at column 80 stays.
+  constexpr size_t kBalanceWidth = 18;
+  balance = balance.substr(0, kBalanceWidth);
   ui::PrintAt(balance, 11, 62, belowWarning ? ui::kMessageColours : ui::kNormalColours);
-  ui::PrintAt("     ║"_cp, 11, 62 + static_cast<int>(balance.size()), ui::kNormalColours);
+  ui::PrintAt(ui::Space(static_cast<int>(kBalanceWidth - balance.size())) + "║"_cp, 11,
+              62 + static_cast<int>(balance.size()), ui::kNormalColours);
 
   ui::PrintAt(ui::Space(6), 5, 53, ui::kNormalColours);
   ui::PrintAt(ui::Right(ui::StrSingle(G.LastCheckNo + 1), 6), 5, 53, ui::kNormalColours);
-  DrawEntryBoxRows(11, 11, 26, 59);
-  ShowSubAccountList(G.Entry.SubAccountList, 11, 58, 1);
+  ShowSubAccounts(duplicate);
 }
 
 // The labels that change with the kind. A duplicate form may have been
@@ -237,6 +270,7 @@ int CheckEntryFields(const EntryForm& form) {
   if (int resume = SubAccountFields(form[kFirstSubAccountField], form[kLastSubAccountField],
                                     entry.SubAccountList))
     return resume;
+  RememberSubAccountFields(form);
   auto first = static_cast<uint8_t>(entry.SubAccountList.at(0));
   r.SubAcct = first == 0 ? 1 : first;
   SetClearFlag(form[kNumberField]);  // a bill's frequency; other kinds ignore it
@@ -305,7 +339,7 @@ EntryEnd RunOneEntry(EntryStart start) {
   else
     StartFreshForm();
   OpenEntryFileFor(G.ActiveAccount);
-  ShowAccountState();
+  ShowAccountState(start == EntryStart::Duplicate);
 
   char kind = ReadKind();
   if (kind == '\0') return EntryEnd::Menu;

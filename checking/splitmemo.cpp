@@ -40,6 +40,7 @@ void ShowSplitLine() {
   ui::PrintAt(
       ui::UsingLine("Split Subtotal:      !#######.##", {G.CurrencySymbol, entry.SplitSubtotal}),
       11, 27, ui::kNormalColours);
+  G.Entry.SubtotalShown = true;
 }
 
 // The fields of a split line into the current record; 0 when they passed,

@@ -11,6 +11,7 @@
 #include "store/textitems.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
+#include "ui/windows.h"
 
 namespace frame {
 
@@ -157,9 +158,12 @@ void ApplySettings(const ConfigValues& v) {
   G.LinesPerPage = v.linesPerPage;
 }
 
+// The file's paths may come from a DOS machine; they are used in this
+// system's form, while line 1 keeps them as written.
 void ApplyPathsAndAccount(const ConfigValues& v) {
-  G.DataPath = v.currentDataPath.empty() ? v.defaultDataPath : v.currentDataPath;
-  G.SystemPath = v.currentSystemPath.empty() ? v.defaultSystemPath : v.currentSystemPath;
+  G.DataPath = platform::LocalPath(v.currentDataPath.empty() ? v.defaultDataPath : v.currentDataPath);
+  G.SystemPath =
+      platform::LocalPath(v.currentSystemPath.empty() ? v.defaultSystemPath : v.currentSystemPath);
   if (ValidAccount(v.currentAccount)) G.ActiveAccount = v.currentAccount;
   else if (ValidAccount(v.defaultAccount)) G.ActiveAccount = v.defaultAccount;
   else G.ActiveAccount = 1;
@@ -220,7 +224,33 @@ void WriteConfig(const std::string& text) {
   });
 }
 
+// Tells the user that a configured path is not there and that the run uses
+// the current directory instead.
+void ShowMissingPath(const std::string& what, const std::string& path, const char* change) {
+  ui::SaveScreen(0);
+  ui::DrawWindow(8, 15, 10, 71, ui::kMessageColours);
+  ui::PrintAt("The " + what + " path of CONFIG.PW7 was not found:", 9, 13, ui::kMessageColours);
+  ui::PrintAt(path.size() > 56 ? "..." + path.substr(path.size() - 53) : path, 10, 13,
+              ui::kMessageColours);
+  ui::PrintAt("This run uses the current directory instead.", 12, 13, ui::kMessageColours);
+  ui::PrintAt(std::string("DOS Portal, ") + change + " sets a new one.", 13, 13,
+              ui::kMessageColours);
+  ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
+  ui::RestoreScreen(0);
+}
+
 }  // namespace
+
+void UseExistingPaths() {
+  if (!G.DataPath.empty() && !platform::DirectoryExists(G.DataPath)) {
+    ShowMissingPath("data", G.DataPath, "Data path change");
+    G.DataPath.clear();
+  }
+  if (!G.SystemPath.empty() && !platform::DirectoryExists(G.SystemPath)) {
+    ShowMissingPath("program", G.SystemPath, "Program path change");
+    G.SystemPath.clear();
+  }
+}
 
 std::string ConfigFilePath() { return G.StartDirectory + "CONFIG.PW7"; }
 

@@ -23,4 +23,9 @@ std::string ConfigFilePath();
 // be written is left as it is.
 void ConfigFile(int mode, std::string& menuCode);
 
+// At start-up, after the load: a data or program path that does not exist
+// (a DOS drive letter, a disk not mounted) is reported once and the run uses
+// the current directory for it. The file itself is not changed.
+void UseExistingPaths();
+
 }  // namespace frame

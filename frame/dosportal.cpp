@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/system.h"
+#include "platform/files.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "store/rewrite.h"
@@ -85,8 +86,10 @@ bool AskForPath(bool dataPath, std::string& newPath) {
   if (FieldText(1) == ui::kEscResult) return false;
   std::string typed = ui::RTrim(FieldText(1));
   if (typed.empty()) return false;
-  // The letter case stays as typed: file names are case-sensitive here.
-  newPath = typed + "/";
+  // The letter case stays as typed: file names are case-sensitive here. A
+  // path typed the DOS way uses backslashes.
+  newPath = platform::LocalPath(typed);
+  if (newPath.back() != '/') newPath += '/';
   return true;
 }
 

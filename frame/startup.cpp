@@ -77,9 +77,6 @@ void ShowTitleScreen() {
 
 void LoadActiveAccount() { store::LoadAccountNames(G.ActiveSubAccount); }
 
-std::string UpperArgument(int argc, char** argv) {
-  return argc > 1 ? ui::Upper(argv[1]) : std::string();
-}
 
 void StartUp(const std::string& code) {
   ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
@@ -89,6 +86,7 @@ void StartUp(const std::string& code) {
   }
   G.DisplayMode.assign(1, code == "D" ? 'D' : 'F');
   ConfigFile(kConfigLoad, G.PendingMenuCode);
+  UseExistingPaths();
   ui::PaintBackdrop(1);
   ui::ClearScreen();
   platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
@@ -104,6 +102,12 @@ void StartUp(const std::string& code) {
 }
 
 }  // namespace
+
+std::string RestartCode(int argc, char** argv) {
+  std::string code;
+  for (int i = 1; i < argc; ++i) code += (i > 1 ? " " : "") + ui::Upper(argv[i]);
+  return code;
+}
 
 int RunSession(const std::string& code) {
   try {
@@ -126,7 +130,7 @@ int RunPennwise(int argc, char** argv) {
   }
   ResetProgram();
   if (!platform::StartTerminal()) return 1;
-  int rc = RunSession(UpperArgument(argc, argv));
+  int rc = RunSession(RestartCode(argc, argv));
   platform::StopTerminal();
   return rc;
 }

@@ -405,6 +405,13 @@ bool DirectoryExists(const std::string& path) {
   return ::stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string LocalPath(const std::string& dosPath) {
+  std::string path = dosPath;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
 std::string ResolveCase(const std::string& path) {
   std::string name = NamePart(path);
   if (name.empty()) return path;

@@ -84,6 +84,11 @@ int CopyFile(const std::string& from, const std::string& to);
 // The names in `dir` ("." and ".." left out), in no particular order.
 int ListDirectory(const std::string& dir, std::vector<std::string>& names);
 
+// A path as a DOS user writes it ("C:\PW7\DATA\") in this system's form:
+// every backslash becomes a slash, so that no file is ever created with a
+// backslash in its name. A drive letter stays (it names nothing here).
+std::string LocalPath(const std::string& dosPath);
+
 // The path of an existing file whose name matches `path`'s last component
 // without regard to case, or `path` itself when there is none (or several
 // equal candidates and an exact match).

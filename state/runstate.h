@@ -62,6 +62,11 @@ struct EntryState {
   bool MemoBoxWanted = true;     // the memo box is still to be drawn for this entry
   int32_t GroupFirstRecord = 0;  // file record of the first record of the entry
   double SplitSubtotal = 0;      // sum of the split lines entered so far
+  bool SubtotalShown = false;    // the split subtotal covers the sub-account fields
+  // The sub-account fields as typed (row 11), for a duplicate form to show
+  // again after a split subtotal was written over them.
+  std::array<std::string, 5> SubAccountTexts{};
+  std::array<int16_t, 5> SubAccountCols{};
   int16_t FileCode = 0;          // OpenEntryFile code of the file entries go to (0 none yet)
   PayBillsState PayBills;
 };
@@ -109,7 +114,9 @@ struct RunState {
   std::string ScreenTitle;
   std::string OwnerName;
   std::string SubAccountName;
-  int16_t StatusLineOn = 1;
+  // The status row shows the insert letter and the clock only once the
+  // dispatch loop has started (not on the title screen).
+  int16_t StatusLineOn = 0;
   // The six whole-screen save slots (5 keeps the backdrop).
   std::array<std::optional<platform::ScreenCells>, 6> ScreenSlots{};
   int16_t LastFrameMode = 0;

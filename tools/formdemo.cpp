@@ -68,6 +68,7 @@ void EditInMode(const std::string& templ, int row, const std::string& label) {
 
 int main() {
   frame::ResetProgram();
+  G.StatusLineOn = 1;  // the insert letter and the clock, as under the dispatch loop
   G.AccountNames[1] = "Sample account";
   if (!platform::StartTerminal()) return 1;
   ui::PaintBackdrop(1);

@@ -188,10 +188,14 @@ void Backspace(Editor& e) {
   }
 }
 
+// Text fields take every printable character of the code page: ASCII and
+// the letters, symbols and box characters 128..254 (the files store
+// code-page bytes, so a payee named Café is kept as typed). 255 is the
+// code page's non-breaking blank.
 bool Accepted(const Editor& e, char key) {
   auto code = static_cast<uint8_t>(key);
   if (e.mode == kDigits) return (key >= '0' && key <= '9') || key == '.';
-  return code >= 32 && code <= 127;
+  return code >= 32 && code <= 254;
 }
 
 Outcome OrdinaryKey(Editor& e, char key) {

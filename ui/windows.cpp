@@ -82,10 +82,7 @@ uint8_t SlotAttribute(SlotPair slots) {
 void PrintAtColours(const std::string& text, int row, int col, int fg, int bg) {
   uint8_t attr = AttributeOf(fg, bg);
   for (char c : text) {
-    if (col > platform::kCols) {
-      col = 1;
-      ++row;
-    }
+    if (col > platform::kCols) break;  // the screen has 80 columns; the next row is not ours
     platform::PutCell(row, col, static_cast<uint8_t>(c), attr);
     ++col;
   }

@@ -31,8 +31,8 @@ uint8_t AttributeOf(int fg, int bg);
 // Attribute of a pair of colour-table slots.
 uint8_t SlotAttribute(SlotPair slots);
 
-// Writes CP437 `text` at (row, col) in the slot pair; text longer than the
-// row continues on the next row.
+// Writes CP437 `text` at (row, col) in the slot pair; text past column 80
+// is cut off, never continued on the next row.
 void PrintAt(const std::string& text, int row, int col, SlotPair slots);
 // The same with the two slot numbers given apart.
 inline void PrintAt(const std::string& text, int row, int col, int fgSlot, int bgSlot) {

@@ -228,6 +228,42 @@ TEST_F(CheckingEntryTest, DepositForAllSubAccountsRaisesEveryBalance) {
   EXPECT_DOUBLE_EQ(Balance(3), 150);
 }
 
+// A duplicate of an ALL entry goes to every sub-account again: the form
+// keeps the sub-account fields as typed, so "all" is read back as typed.
+// After a split entry the subtotal row is cleared and the typed sub-accounts
+// come back in their fields.
+TEST_F(CheckingEntryTest, DuplicateOfAnAllEntryGoesToEverySubAccountAgain) {
+  const std::string deposit =
+      "D{Enter}{Enter}{Enter}{Enter}Pay{Enter}100{Enter}{Enter}3{Enter}all"
+      "{Enter}{Enter}{Enter}{Enter}Y{End}";
+  EXPECT_FALSE(Run(deposit));
+  EXPECT_EQ(ScreenText(11, 40, 58), "all               1");  // as typed over the fresh form
+
+  ResetFiles();
+  EXPECT_TRUE(Run(deposit + "{Enter}{End}{Esc}"));
+  ASSERT_EQ(RecordCount("7CHECK1.DAT"), 8);
+  EXPECT_DOUBLE_EQ(Balance(1), 300);
+  EXPECT_DOUBLE_EQ(Balance(2), 200);
+  EXPECT_DOUBLE_EQ(Balance(3), 250);
+
+  // Split deposit for sub-accounts 1 and 3, duplicated.
+  ResetFiles();
+  const std::string split =
+      "D{Enter}{Enter}{Enter}{Enter}Pay{Enter}{Enter}{Enter}3{Enter}1{Enter}3{Enter}"
+      "{Enter}{Enter}{Enter}Y{Enter}Y{Enter}"
+      "Job{Enter}60{Enter}{Enter}3{Enter}{Enter}N";
+  EXPECT_FALSE(Run(split + "{Enter}"));
+  EXPECT_EQ(ScreenText(11, 27, 39), "SubAccounts: ");
+  EXPECT_EQ(ScreenText(11, 40, 58), "1   3             1");
+  ResetFiles();
+  EXPECT_TRUE(Run(split + "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+                          "{Enter}{Enter}{Enter}{Enter}{Enter}N{Enter}Job{Enter}60{Enter}{Enter}"
+                          "3{Enter}{Enter}N{Enter}{Esc}"));
+  EXPECT_DOUBLE_EQ(Balance(1), 220);
+  EXPECT_DOUBLE_EQ(Balance(2), 0);
+  EXPECT_DOUBLE_EQ(Balance(3), 170);
+}
+
 struct NoBalanceCase {
   const char* kind;
   const char* tax;  // keys of the tax field (a typed letter moves on by itself)
@@ -285,6 +321,43 @@ TEST_F(CheckingEntryTest, DuplicateAnswerKeepsTheFormForTheNextEntry) {
 }
 
 // ---- bills and post-dated entries -----------------------------------------------
+
+// The record number shown is the one the entry gets in the file it goes to:
+// a bill starts the unpaid-bills file's numbering, and no digit of the
+// checking file's longer number stays behind.
+TEST_F(CheckingEntryTest, BillFormShowsTheBillsOwnRecordNumber) {
+  WriteFileBytes(dir + "7CHECK1.DAT", std::string(12 * 64, '\0'));
+  const std::string deposit = "D{Enter}{Enter}{Enter}{Enter}Pay{Enter}5{Enter}{Enter}3{End}";
+  EXPECT_FALSE(Run(deposit));
+  ASSERT_EQ(RecordCount("7CHECK1.DAT"), 13);  // the deposit became entry 11
+  WriteFileBytes(dir + "7CHECK1.DAT", std::string(12 * 64, '\0'));
+  EXPECT_FALSE(Run(deposit + "U{Enter}"));
+  EXPECT_EQ(ScreenText(2, 57, 63), " 1     ");
+}
+
+TEST_F(CheckingEntryTest, PayeeWithCodePageLettersIsStoredAsTyped) {
+  EXPECT_TRUE(Run(CheckKeys("Caf{#130} M{#129}ller", "4", "1") + "{End}{Esc}"));
+  ASSERT_EQ(RecordCount("7CHECK1.DAT"), 3);
+  EXPECT_EQ(Record("7CHECK1.DAT", 3).remark, Pad("Caf\x82 M\x81ller", 25));
+}
+
+// Numbers too wide for their masks never run past column 80 into the next
+// row: the balance keeps the box border, a damaged record's review line
+// stays on its row.
+TEST_F(CheckingEntryTest, WideNumbersStayInsideTheirRows) {
+  SetBalances({-12345678.5, 0, 50});
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(ScreenText(11, 62, 80), "$ %-12345678.50   ║");
+  EXPECT_EQ(platform::ScreenLine(12),
+            "╚═══════════════════════╩══════════════════════════════════╧═══════════════════╝");
+
+  Seen damaged = Entry('D', 123456789012.0, "Damaged", 1, 1, 3);
+  damaged.month = 255;
+  WriteFileBytes(dir + "7CHECK1.DAT", std::string(128, '\0') + RecordBytes(damaged));
+  EXPECT_FALSE(Run("{F6}"));
+  EXPECT_NE(ScreenText(13, 4, 80).find("Damaged"), std::string::npos);
+  EXPECT_EQ(ScreenText(14, 3, 80), "║" + std::string(76, ' ') + "║");  // nothing ran over
+}
 
 TEST_F(CheckingEntryTest, PostDatedCheckWarnsAndIsSavedAfterTheKey) {
   std::string keys = "C{Enter}{Enter}0201{Enter}Rent{Enter}500{Enter}{Enter}2{End}";

@@ -5,7 +5,9 @@
 #include <random>
 
 #include "state/runstate.h"
+#include "frame/config.h"
 #include "frame/startup.h"
+#include "platform/files.h"
 #include "platform/console.h"
 #include "tests/support/headless.h"
 
@@ -21,6 +23,18 @@ std::string RandomBytes(size_t size, unsigned seed) {
   return bytes;
 }
 
+// A garbage CONFIG.PW7 may name paths that are not there; start-up reports
+// each of them once, and a key goes on.
+std::string KeysForMissingPaths() {
+  StartWithKeys("");
+  std::string unused;
+  frame::ConfigFile(frame::kConfigLoad, unused);
+  std::string keys;
+  for (const std::string& path : {state::G.DataPath, state::G.SystemPath})
+    if (!path.empty() && !platform::DirectoryExists(path)) keys += "{Enter}";
+  return keys;
+}
+
 TEST(DamagedFiles, GarbageEverywhereStillShowsEveryScreen) {
   for (unsigned seed = 1; seed <= 5; ++seed) {
     std::string dir = TempDirectory();
@@ -31,14 +45,15 @@ TEST(DamagedFiles, GarbageEverywhereStillShowsEveryScreen) {
       WriteFileBytes(dir + name, RandomBytes(64 * 7 + seed * 13, seed));
     std::string check = ReadFileBytes(dir + "7CHECK1.DAT");
 
-    StartWithKeys("a{F6}");
+    const std::string messages = KeysForMissingPaths();
+    StartWithKeys(messages + "a{F6}");
     RunUntilKeysEnd([] { frame::RunSession("Q"); });
     EXPECT_NE(platform::ScreenText().find("Rec #   Date    Check"), std::string::npos)
         << "seed " << seed << "\n" << platform::ScreenText();
 
     // The menu, checking entry with its review list, the next page of the
     // group list, then Esc back to the menu and Quit.
-    StartWithKeys("a{F6}x{F3}{Esc}q{Enter}");
+    StartWithKeys(messages + "a{F6}x{F3}{Esc}q{Enter}");
     bool quit = RunUntilKeysEnd([] { frame::RunSession("Q"); });
     EXPECT_TRUE(quit) << "seed " << seed << "\n" << platform::ScreenText();
     EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), check) << "reading changed the file";

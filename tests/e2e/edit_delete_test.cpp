@@ -189,6 +189,40 @@ TEST_F(EditDeleteTest, PagingSkipsMemoRecordsAndATypedMemoShowsItsMain) {
   EXPECT_EQ(ScreenText(2, 56, 57), " 1");
 }
 
+TEST_F(EditDeleteTest, BillsAndBudgetsAndDeletedRecordsShowTheirOwnLabels) {
+  Seen bill = Entry('U', 80, "Phone company", 1, 1, 3);
+  bill.clear = 'M';  // monthly
+  bill.writeCheck = 'Y';
+  std::string bills(128, '\0');
+  bills += RecordBytes(bill);
+  WriteFileBytes(dir + "7UNPDB1.DAT", bills);
+  Run(Select("U", "1") + "{End}");
+  EXPECT_EQ(ScreenText(5, 47, 76), "Write check (Y or N):        Y");
+  EXPECT_EQ(ScreenText(9, 47, 76), "Frequency: DWBMQSYN or #     M");
+  EXPECT_EQ(ScreenText(9, 11, 23), "Phone company");
+
+  Seen budget = Entry('B', 300, "Food budget", 1, 1, 3);
+  budget.tax = 'Y';
+  Seen deleted = Entry('Z', 0, "", 0, 1, 4);
+  SetRecords({budget, deleted});
+  Run(Select("B", "1") + "{End}");
+  EXPECT_EQ(ScreenText(7, 47, 76), "Monthly or Yearly:           Y");
+  Run(Select("Z", "2") + "{End}");
+  EXPECT_EQ(ScreenText(6, 24, 35), "Deleted    Z");
+  EXPECT_EQ(ScreenText(7, 28, 35), " 0/ 0/ 0");  // blanked
+}
+
+TEST_F(EditDeleteTest, AllInTheSubAccountFieldMeansSubAccountOne) {
+  Seen check = Check(1041, 25, "Grocer", 3);
+  check.sub = 3;
+  SetRecords({check});
+  SetBalances({100, 0, 25});
+  Run(Select("C", "1") + "{End}" + ToField(10) + "all{End}");
+  EXPECT_EQ(Rec(1).sub, 1);
+  EXPECT_DOUBLE_EQ(Balance(1), 75);
+  EXPECT_DOUBLE_EQ(Balance(3), 50);
+}
+
 // ---- deleting ---------------------------------------------------------------------
 
 TEST_F(EditDeleteTest, DeletingADepositWithSplitsAndMemo) {

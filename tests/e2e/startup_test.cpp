@@ -58,6 +58,39 @@ TEST(StartUp, RestartCodeWithQSkipsTitleScreen) {
   EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
 }
 
+TEST(StartUp, RestartCodeIsTheWholeCommandTail) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* code;
+  };
+  const Case cases[] = {
+      {{}, ""}, {{"q"}, "Q"}, {{"x", "q"}, "X Q"}, {{"d"}, "D"}, {{"@"}, "@"}, {{"a", "b", "c"}, "A B C"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"pennwise"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    EXPECT_EQ(frame::RestartCode(static_cast<int>(argv.size()), argv.data()), c.code);
+  }
+  // "pennwise x q" skips the title screen.
+  Session s;
+  s.Run("", "X Q");
+  EXPECT_EQ(platform::ScreenLine(2).find("╔═══╗"), std::string::npos);
+}
+
+// The title screen comes before the dispatch loop has switched the status
+// row on: no insert letter at row 25, no clock at row 2. The menu has both.
+TEST(StartUp, TitleScreenShowsNeitherInsertLetterNorClock) {
+  Session s;
+  s.Run("x{Idle}");  // the option window waits for Space
+  EXPECT_EQ(ScreenText(25, 2, 2), " ");
+  EXPECT_EQ(ScreenText(2, 64, 68), "     ");
+  s.Run("x {Idle}");
+  EXPECT_EQ(ScreenText(25, 2, 2), "I");
+  EXPECT_EQ(ScreenText(2, 64, 68), "10:30");
+}
+
 TEST(StartUp, HelpAndVersionPrintAndTouchNoFile) {
   Session s;
   for (const char* option : {"--help", "--version"}) {
@@ -152,6 +185,38 @@ TEST(Quit, ClearsTemporaryLineOfExistingConfiguration) {
   s.Run("q{Enter}", "Q");
   EXPECT_TRUE(s.quit);
   EXPECT_EQ(ReadFileBytes(s.dir + "CONFIG.PW7"), ConfigWithLine14("\"\",\"\",0,36,66,55,\"\""));
+}
+
+// A CONFIG.PW7 copied from a DOS machine: its paths use backslashes. A
+// path that exists here is used with slashes; one that does not (a drive
+// letter) is reported, the run uses the current directory, and line 1 of
+// the file keeps the paths as they were written.
+TEST(StartUp, DosPathsOfACopiedConfiguration) {
+  Session s;
+  const std::string line1 = "\"C:\\PW7\\DATA\\\",\"C:\\PW7\\\",\"1:\",1,1\r\n";
+  const std::string dosConfig = line1 + ConfigWithLine14("\"\",\"\",0,36,66,55,\"\"").substr(
+                                            ConfigWithLine14("").find("\r\n") + 2);
+  WriteFileBytes(s.dir + "CONFIG.PW7", dosConfig);
+  s.Run("", "Q");
+  EXPECT_NE(platform::ScreenText().find("The data path of CONFIG.PW7 was not found:"),
+            std::string::npos);
+  EXPECT_NE(platform::ScreenText().find("C:/PW7/DATA/"), std::string::npos);
+
+  s.Run("{Enter}{Enter}q{Enter}", "Q");  // both messages, then Quit from the menu
+  EXPECT_TRUE(s.quit);
+  EXPECT_EQ(G.DataPath, "");
+  EXPECT_EQ(G.SystemPath, "");
+  for (const auto& entry : std::filesystem::directory_iterator(s.dir))
+    EXPECT_EQ(entry.path().filename().string().find('\\'), std::string::npos) << entry.path();
+  std::string config = ReadFileBytes(s.dir + "CONFIG.PW7");
+  EXPECT_EQ(config.substr(0, line1.size()), line1);
+
+  // A relative DOS path that exists here.
+  std::filesystem::create_directories(s.dir + "PW7/DATA");
+  WriteFileBytes(s.dir + "CONFIG.PW7", "\"PW7\\DATA\\\"" + dosConfig.substr(dosConfig.find(',')));
+  s.Run("{Enter}", "Q");  // the program path's message only
+  EXPECT_EQ(G.DataPath, "PW7/DATA/");
+  EXPECT_EQ(ScreenText(25, 4, 12), "PW7/DATA ");  // the status row shows it without its slash
 }
 
 TEST(Companion, MissingProgramIsReportedAndNotPendingAgain) {

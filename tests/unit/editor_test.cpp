@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"BackspaceAfterTyping", "ab{Bksp}c{Enter}", "xyz", "ac  "},
         TypingCase{"BackspaceInField", "{Right}{Right}{Bksp}{Enter}", "abcd", "acd "},
         TypingCase{"DelRemovesUnderCursor", "{Right}{Del}{Enter}", "abcd", "acd "},
-        TypingCase{"CharactersAbove127Ignored", "a{#130}b{Enter}", "", "ab  "},
+        // Letters of the code page (é 130, ñ 164, ü 129) are typed as they come.
+        TypingCase{"CodePageLettersAreTyped", "{#130}{#164}{#129}b{Enter}", "", "\x82\xA4\x81" "b"},
+        TypingCase{"CodePageBlank255Ignored", "a{#255}b{Enter}", "", "ab  "},
         TypingCase{"EndFinishesAnywhere", "x{End}", "abcd", "x   "}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
@@ -240,9 +242,15 @@ TEST(EditForm, CurrentFieldIsHighlightedBlackOnWhite) {
 TEST(EditForm, ClockShownWhileWaiting) {
   PrepareForm("{Idle}", " 1,5,10,12");
   RunUntilKeysEnd([] { Edit(); });
+  EXPECT_EQ(ScreenText(2, 64, 68), "     ");  // the status row is still off
+
+  PrepareForm("{Idle}", " 1,5,10,12");
+  G.StatusLineOn = 1;  // as the dispatch loop has it
+  RunUntilKeysEnd([] { Edit(); });
   EXPECT_EQ(ScreenText(2, 64, 68), "10:30");
 
   PrepareForm("{Idle}", " 1,5,10,12");
+  G.StatusLineOn = 1;
   G.ClockOption = "N";
   RunUntilKeysEnd([] { Edit(); });
   EXPECT_EQ(ScreenText(2, 64, 68), "     ");
@@ -250,6 +258,7 @@ TEST(EditForm, ClockShownWhileWaiting) {
 
 TEST(EditForm, InsToggleShowsLetterAndShape) {
   PrepareForm("{Ins}", " 1,5,10,12");
+  G.StatusLineOn = 1;
   RunUntilKeysEnd([] { Edit(); });
   EXPECT_EQ(G.InsertMode, 0);
   EXPECT_EQ(ScreenText(25, 2, 2), "O");

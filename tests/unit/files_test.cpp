@@ -27,6 +27,17 @@ TEST_F(FilesTest, ErrnoValuesMapToErrorNumbers) {
     EXPECT_EQ(platform::ErrorNumberFor(errnoValue), number) << errnoValue;
 }
 
+TEST_F(FilesTest, LocalPathTurnsDosSeparatorsIntoSlashes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"C:\\PW7\\DATA\\", "C:/PW7/DATA/"},
+      {"data\\", "data/"},
+      {"/home/ann/money/", "/home/ann/money/"},
+      {"mixed\\dir/sub\\", "mixed/dir/sub/"},
+  };
+  for (auto [dos, local] : cases) EXPECT_EQ(platform::LocalPath(dos), local) << dos;
+}
+
 TEST_F(FilesTest, OpenTellsMissingFileFromMissingDirectory) {
   platform::FileHandle h = -1;
   EXPECT_EQ(platform::OpenFile(Path("NONE.DAT"), platform::OpenMode::Read, h), err::kFileNotFound);

@@ -20,12 +20,19 @@ TEST(Attributes, BuiltFromColourPair) {
   EXPECT_EQ(ui::SlotAttribute(ui::kMessageColours), ui::AttributeOf(4, 7));  // default slots 3=4, 4=7
 }
 
-TEST(PrintAt, WritesInSlotColoursAndWrapsPastColumn80) {
+// A text longer than the rest of its row is cut at column 80: nothing is
+// ever drawn into the next row (a box border there stays whole).
+TEST(PrintAt, WritesInSlotColoursAndStopsAtColumn80) {
   StartWithKeys("");
-  ui::PrintAt("abcd", 3, 79, ui::kNormalColours);
+  ui::PrintAt("║║"_cp, 4, 1, ui::kNormalColours);
+  ui::PrintAt("abcd", 3, 79, ui::kMessageColours);
   EXPECT_EQ(ScreenText(3, 79, 80), "ab");
-  EXPECT_EQ(ScreenText(4, 1, 2), "cd");
-  EXPECT_EQ(platform::GetCell(4, 2).attr, ui::AttributeOf(15, 1));
+  EXPECT_EQ(platform::GetCell(3, 80).attr, ui::SlotAttribute(ui::kMessageColours));
+  EXPECT_EQ(ScreenText(4, 1, 2), "║║");
+  EXPECT_EQ(platform::GetCell(4, 1).attr, ui::SlotAttribute(ui::kNormalColours));
+  ui::PrintAtColours(std::string(90, 'x'), 5, 1, 7, 0);
+  EXPECT_EQ(ScreenText(5, 1, 80), std::string(80, 'x'));
+  EXPECT_EQ(ScreenText(6, 1, 10), std::string(10, ' '));
 }
 
 TEST(CentreText, PadsBothSidesByHalfTheRest) {
@@ -161,6 +168,7 @@ TEST(PauseMessage, ShowsWaitsAndBlanks) {
 
 TEST(DrawMainFrame, StandardFrame) {
   StartWithKeys("");
+  G.StatusLineOn = 1;
   G.DataPath = "/home/ann/money/";
   G.ScreenTitle = "Ann Smith";
   int mode = 0;
