@@ -203,12 +203,12 @@ int32_t MoveEntryToEnd(const RecordOnShow& shown, const store::EntryRecord& reco
 // ---- checking the edit form -----------------------------------------------------
 
 // The amount field into Amount. The amount is shown rounded to cents, so a
-// field left as it was shown keeps the stored value exactly.
+// field left as it was shown keeps the amount shown exactly (the stored
+// one; a deleted record shows, and keeps, none).
 int AmountInto(int field, bool split, const RecordOnShow& shown) {
   int resume = split ? SplitAmountField(field) : AmountField(field);
   if (resume != 0) return resume;
-  if (ui::Trim(FieldText(field)) == ui::Trim(shown.amountShown))
-    G.Record.Amount = shown.stored.Amount;
+  if (ui::Trim(FieldText(field)) == ui::Trim(shown.amountText)) G.Record.Amount = shown.amountShown;
   return 0;
 }
 

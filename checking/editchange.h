@@ -15,7 +15,8 @@ struct RecordOnShow {
   int32_t position = 0;      // file record
   store::EntryRecord stored;  // as read from the file
   bool memoExists = false;   // the record after it is a memo record
-  std::string amountShown;   // the amount field's text as displayed
+  double amountShown = 0;    // the amount displayed (0 for a deleted record)
+  std::string amountText;    // the amount field's text as displayed
 };
 
 // Deletes the record on show: a main record with its memo records and split

@@ -179,7 +179,8 @@ RecordOnShow ShowRecord(int32_t position, const Browse& browse) {
   ui::PrintAt("Press PgDn/PgUp to continue", 25, 4, ui::kNormalColours);
   G.Record = shown.stored;
   if (G.Record.Kind == 'Z') BlankDeletedRecord();
-  shown.amountShown = ui::Using("#######.##", G.Record.Amount);
+  shown.amountShown = G.Record.Amount;
+  shown.amountText = ui::Using("#######.##", G.Record.Amount);
   G.Record = shown.stored;
   return shown;
 }

@@ -7,6 +7,7 @@
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "ui/dates.h"
+#include "ui/errors.h"
 #include "ui/windows.h"
 
 namespace frame {
@@ -30,6 +31,18 @@ void PrepareCompanionScreen() {
   store::LoadAccountNames(G.ActiveSubAccount);
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
   G.ScreenTitle = G.OwnerName;
+}
+
+std::string RunHandedOverCommand(const std::function<void(const std::string&)>& command) {
+  const std::string code = TakePendingMenuCode();
+  PrepareCompanionScreen();
+  try {
+    command(code);
+  } catch (const ui::AbandonCommand&) {
+    // The error handler has shown what went wrong; back to Pennwise.
+  }
+  store::CloseAllFiles();
+  return code;
 }
 
 std::string PennwiseProgram() { return platform::FindSystemFile(G.SystemPath, "PENNWISE.EXE"); }

@@ -3,6 +3,7 @@
 // into CONFIG.PW7 and replaces itself with the companion (RunCompanion);
 // the companion takes the MenuCode, runs that one command on the same
 // screen and starts Pennwise again.
+#include <functional>
 #include <string>
 
 namespace frame {
@@ -15,6 +16,11 @@ std::string TakePendingMenuCode();
 // Paints the companion's screen and loads the active account's names, as
 // Pennwise shows them.
 void PrepareCompanionScreen();
+
+// The whole of a companion's run on a started console: takes the MenuCode,
+// prepares the screen, runs `command` with the MenuCode (an abandoned
+// command has shown its error) and closes every file. Returns the MenuCode.
+std::string RunHandedOverCommand(const std::function<void(const std::string&)>& command);
 
 // Starts Pennwise again in place of this program, straight to its menu;
 // returns only when it could not be started, with the error number.

@@ -8,8 +8,6 @@
 #include "setup/reformat.h"
 #include "setup/screen.h"
 #include "state/runstate.h"
-#include "store/entryfiles.h"
-#include "ui/errors.h"
 #include "ui/help.h"
 
 namespace setup {
@@ -49,15 +47,7 @@ bool AskYesNo() {
 }
 
 std::string RunPendingCommand() {
-  const std::string code = frame::TakePendingMenuCode();
-  frame::PrepareCompanionScreen();
-  try {
-    RunMenuCode(code);
-  } catch (const ui::AbandonCommand&) {
-    // The error handler has shown what went wrong; back to Pennwise.
-  }
-  store::CloseAllFiles();
-  return code;
+  return frame::RunHandedOverCommand(RunMenuCode);
 }
 
 int RunSetup() {

@@ -223,6 +223,16 @@ TEST_F(EditDeleteTest, AllInTheSubAccountFieldMeansSubAccountOne) {
   EXPECT_DOUBLE_EQ(Balance(3), 50);
 }
 
+TEST_F(EditDeleteTest, ADeletedRecordBroughtBackTakesWhatTheFormShows) {
+  Seen slot = Check(1041, 25, "Moved away", 3);  // an old slot keeps its fields
+  slot.kind = 'Z';
+  SetRecords({slot});
+  Run(Select("Z", "1") + "{End}{Enter}D010503" + ToSelectionField(8) + "1{End}");  // and group 1
+  EXPECT_EQ(Rec(1).kind, 'D');
+  EXPECT_EQ(Rec(1).amount, 0);  // blank on the screen, so nothing posted
+  EXPECT_DOUBLE_EQ(Balance(1), 100);
+}
+
 // ---- deleting ---------------------------------------------------------------------
 
 TEST_F(EditDeleteTest, DeletingADepositWithSplitsAndMemo) {

@@ -989,6 +989,64 @@ test_setup_check_and_repair_round_trip() {
   [[ $(tail -1 "$dir/CONFIG.PW7") == *',""'* ]] || fail "the MenuCode was not cleared"
 }
 
+# ---- tests: the utilities companion ---------------------------------------------
+
+# wait_until_dead: the program in the session has ended.
+wait_until_dead() {
+  local deadline
+  deadline=$(deadline_after "$DEFAULT_TIMEOUT")
+  until [[ $(pane_format '#{pane_dead}') == 1 ]]; do
+    past "$deadline" && return 1
+    sleep 0.02
+  done
+}
+
+# Export data from the Utilities menu: Pennwise hands over to UTILPW7.OVL,
+# which writes the CSV and starts Pennwise again with the MenuCode consumed;
+# Quit then leaves the terminal as it was.
+test_export_round_trip_through_the_utilities() {
+  local dir=$WORK/utilities-export
+  rm -rf "$dir" && mkdir -p "$dir"
+  # One deposit of 12.50 dated 1/5/03 (amount as its IEEE double bytes).
+  { printf '\0%.0s' $(seq 128)
+    printf 'D\001\005\003NN\0\0\0\0\0\0\0\0\0\0\0\051\100%-25s*' "Pay day"
+    printf '\0%.0s' $(seq 16); printf 'N\001\0'; } > "$dir/7CHECK1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "Export data" || { fail "no Utilities menu"; return; }
+  send e
+  wait_for "EXPORT DATA" || { fail "the utilities program did not show the export form"; return; }
+  assert_equal "$(tail -1 "$dir/CONFIG.PW7" | tr -d '\r')" '"","",1,36,66,55,""' "pending MenuCode cleared"
+  send End
+  wait_for "1 entries written to EXPORT1.CSV" || { fail "no export done"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(sed -n 2p "$dir/EXPORT1.CSV")" $'2003-01-05,D,,Pay day,12.50,N,,,N,,1,\r' "exported line"
+  send Right Right
+  wait_for "Export data" || { fail "no Utilities menu after the return"; return; }
+  send Escape Left Left Left
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+}
+
+# Graphing is not built yet: the utilities program says so and returns.
+test_graphing_not_yet_available() {
+  local dir=$WORK/utilities-graphing
+  rm -rf "$dir" && mkdir -p "$dir"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "Graphing" || { fail "no Utilities menu"; return; }
+  send g
+  wait_for "Checking account" || { fail "no graphing menu"; return; }
+  send c
+  wait_for "is not yet available" || { fail "no not-yet-available box"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(tail -1 "$dir/CONFIG.PW7" | tr -d '\r')" '"","",1,36,66,55,""' "pending MenuCode cleared"
+}
+
 # ---- main ---------------------------------------------------------------------
 
 main() {

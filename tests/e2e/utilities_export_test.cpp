@@ -1,0 +1,200 @@
+// The export as other programs read it: the journal balanced by hledger
+// equals what the account activity summary computes from the records, and
+// the CSV read back by Python's csv module. Both run the real UTILPW7.OVL
+// from the command line over a hand-made account.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/system.h"
+#include "utilities/companion.h"
+#include "utilities/export.h"
+#include "reports/checkreports.h"
+#include "reports/engine.h"
+#include "store/namefiles.h"
+#include "tests/support/utilities_fixture.h"
+
+namespace {
+
+const std::string kUtilities = std::string(PENNWISE_BINARY_DIR) + "/UTILPW7.OVL";
+
+// The sub-account balances the activity summary arrives at.
+std::map<int, double> SummaryBalances() {
+  reports::ReportContext ctx;
+  ctx.params.kind = "CS";
+  ctx.params.startYear = 2;
+  ctx.params.endYear = 3;
+  reports::OpenReportData(ctx);
+  reports::ReportBody body;
+  reports::PrepareCheckingReport(ctx, body);
+  reports::ReportProgress progress = body.start;
+  reports::Lines lines;
+  while (body.step(ctx, progress, lines)) {
+  }
+  return {{1, progress.subBalances[1]}, {2, progress.subBalances[2]}};
+}
+
+std::string Capture(const std::string& program, const std::vector<std::string>& args) {
+  std::string output;
+  EXPECT_EQ(platform::CaptureProgram(program, args, output), 0) << program;
+  return output;
+}
+
+class ExportReadBackTest : public testdata::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    testdata::WriteSampleAccount(DataPath());
+    store::LoadAccountNames(1);
+  }
+  std::string ExportTo(const std::string& format, const std::string& file) {
+    std::string output;
+    const int rc = platform::CaptureProgram(
+        kUtilities, {"export", "--format", format, "--account", "1", "--data", DataPath(), "--output", Path(file)},
+        output);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(testing_support::FileExists(Path(file))) << output;
+    return output;
+  }
+};
+
+TEST_F(ExportReadBackTest, HledgerBalancesEqualTheActivitySummary) {
+  ExportTo("ledger", "out.journal");
+  const std::string report =
+      Capture("/usr/bin/hledger", {"-f", Path("out.journal"), "balance", "Assets", "--flat", "-N", "--no-elide"});
+  std::map<int, double> summary = SummaryBalances();
+  ASSERT_NEAR(summary[1], 1750.00, 0.001);  // the fixture's own figures, worked by hand
+  ASSERT_NEAR(summary[2], 251.17, 0.001);
+
+  std::map<std::string, double> hledger;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    double amount = 0;
+    std::string account;
+    if (words >> amount && std::getline(words >> std::ws, account)) hledger[account] = amount;
+  }
+  EXPECT_NEAR(hledger["Assets:Account 1:Joint"], summary[1], 0.001) << report;
+  EXPECT_NEAR(hledger["Assets:Account 1:Savings"], summary[2], 0.001) << report;
+  EXPECT_EQ(hledger.size(), 2u) << report;
+
+  // The whole journal balances: every transaction's postings sum to zero,
+  // which hledger checks on reading; income and expenses are as entered.
+  const std::string groups = Capture("/usr/bin/hledger", {"-f", Path("out.journal"), "balance", "Expenses", "Income",
+                                                      "--flat", "-N"});
+  EXPECT_NE(groups.find("709.75  Expenses:Rent"), std::string::npos) << groups;  // the check and a split line
+  EXPECT_NE(groups.find("40.25  Expenses:Food"), std::string::npos) << groups;
+  EXPECT_NE(groups.find("-1500.00  Income:Salary"), std::string::npos) << groups;
+}
+
+TEST_F(ExportReadBackTest, CsvReadsBackWithPythonsCsvModule) {
+  ExportTo("csv", "out.csv");
+  const std::string script =
+      "import csv, sys\n"
+      "rows = list(csv.DictReader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+      "sums = {}\n"
+      "for r in rows:\n"
+      "    if r['kind'] in 'CDWIO' and r['split_of'] == '':\n"
+      "        sums[r['subaccount']] = sums.get(r['subaccount'], 0) + float(r['amount'])\n"
+      "print(len(rows), rows[1]['payee'], rows[2]['memo'], sep='|')\n"
+      "for k in sorted(sums): print(k, '%.2f' % sums[k])\n";
+  testing_support::WriteFileBytes(Path("read.py"), script);
+  const std::string out = Capture("/usr/bin/env", {"python3", Path("read.py"), Path("out.csv")});
+  std::map<int, double> summary = SummaryBalances();
+  char expected[200];
+  std::snprintf(expected, sizeof expected, "9|Acme, Inc. \"payroll\"|January rent, paid late\nJoint %.2f\nSavings %.2f\n",
+                summary[1], summary[2]);
+  EXPECT_EQ(out, expected);
+}
+
+TEST_F(ExportReadBackTest, CommandLineRefusesBadArgumentsWithStatusTwo) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"export", "--format", "xls", "--account", "1"}, "--format must be"},
+      {{"export", "--format", "csv", "--account", "17"}, "--account needs"},
+      {{"export", "--format", "csv", "--account", "1", "--from", "2003-02-30"}, "--from needs a date"},
+      {{"export", "--format"}, "--format needs a value"},
+      {{"frobnicate"}, "unknown command"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data", DataPath()});
+    std::vector<std::string> shellArgs = {"-c", "\"$0\" \"$@\"; echo \"status=$?\"", kUtilities};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    platform::CaptureProgram("/bin/sh", shellArgs, output);
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    EXPECT_NE(output.find("status=2"), std::string::npos) << output;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The export form as Pennwise hands it over: CONFIG.PW7 with the MenuCode
+// "UE" pending in the start directory.
+class ExportScreenTest : public testdata::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    testdata::WriteSampleAccount(DataPath());
+  }
+  // Each run is one hand-over from Pennwise.
+  bool RunWithKeys(const std::string& keys) {
+    testing_support::WriteFileBytes(Path("CONFIG.PW7"),
+                                    "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+                                    "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"UE\"\r\n");
+    testing_support::StartWithKeys(keys);
+    state::G.DataPath = DataPath();
+    return testing_support::RunUntilKeysEnd([] { utilities::RunPendingCommand(); });
+  }
+  std::string PendingLine() {
+    std::string config = testing_support::ReadFileBytes(Path("CONFIG.PW7"));
+    return config.substr(config.rfind("\"\",\"\","));
+  }
+};
+
+TEST_F(ExportScreenTest, TheMenuCodeIsConsumedBeforeTheFormIsShown) {
+  testing_support::ScopedDirectory here(DataPath());
+  EXPECT_FALSE(RunWithKeys(""));  // stops in the form
+  EXPECT_NE(platform::ScreenText().find("EXPORT DATA"), std::string::npos);
+  EXPECT_EQ(state::G.HelpTopics, "313233");
+  EXPECT_EQ(PendingLine(), "\"\",\"\",1,36,66,55,\"\"\r\n");
+}
+
+TEST_F(ExportScreenTest, FormWritesTheChosenFormatAndEscWritesNothing) {
+  testing_support::ScopedDirectory here(DataPath());
+  // Sub-account 2 only, ledger format.
+  EXPECT_TRUE(RunWithKeys("{Enter}2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}L{End}x"));
+  const std::string journal = testing_support::ReadFileBytes(Path("EXPORT1.JOURNAL"));
+  EXPECT_NE(journal.find("2003-01-01 * Opening savings\n    Assets:Account 1:Savings"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("Joint"), std::string::npos);
+
+  EXPECT_TRUE(RunWithKeys("{Esc}"));
+  EXPECT_NE(platform::ScreenText().find("EXPORT DATA"), std::string::npos);
+  EXPECT_FALSE(testing_support::FileExists(Path("EXPORT1.CSV")));
+}
+
+TEST_F(ExportScreenTest, AnExistingFileIsReplacedOnlyAfterYes) {
+  testing_support::ScopedDirectory here(DataPath());
+  testing_support::WriteFileBytes(Path("EXPORT1.CSV"), "keep me");
+  EXPECT_TRUE(RunWithKeys("{End}N"));
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("EXPORT1.CSV")), "keep me");
+  EXPECT_TRUE(RunWithKeys("{End}Yx"));
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("EXPORT1.CSV")).rfind(utilities::CsvHeader(), 0), 0u);
+}
+
+TEST_F(ExportScreenTest, ABadDateSendsTheUserBackToTheField) {
+  testing_support::ScopedDirectory here(DataPath());
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2003-02-30{End}"));
+  EXPECT_NE(platform::ScreenText().find("BAD DATE"), std::string::npos);
+  EXPECT_FALSE(testing_support::FileExists(Path("EXPORT1.CSV")));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+// A small checking account built byte by byte for the utilities tests:
+// entry records, the group and sub-account name files, and the data
+// directory they live in.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/store_fixture.h"
+
+namespace testdata {
+
+// One 64-byte entry record. Numbers go in as their little-endian IEEE bytes
+// (the test machines are little-endian, as the file format is).
+struct Rec {
+  char kind = 'D';
+  uint8_t month = 1, day = 5, year = 3;
+  char tax = 'N', cleared = 'N';
+  float checkNo = 0;
+  uint8_t group = 0;
+  double amount = 0;
+  std::string remark;
+  char link = '*';
+  uint8_t sub = 1;
+  std::string rawAmount;  // memo records: 8 bytes of text instead of the amount
+};
+
+inline Bytes RecordBytes(const Rec& r, double seqNo) {
+  Bytes b(64, 0);
+  b[0] = static_cast<uint8_t>(r.kind);
+  b[1] = r.month;
+  b[2] = r.day;
+  b[3] = r.year;
+  b[4] = static_cast<uint8_t>(r.tax);
+  b[5] = static_cast<uint8_t>(r.cleared);
+  std::memcpy(&b[6], &r.checkNo, 4);
+  b[10] = r.group;
+  if (r.rawAmount.empty()) std::memcpy(&b[11], &r.amount, 8);
+  else Put(b, 11, (r.rawAmount + std::string(8, ' ')).substr(0, 8));
+  Put(b, 19, (r.remark + std::string(25, ' ')).substr(0, 25));
+  b[44] = static_cast<uint8_t>(r.link);
+  std::memcpy(&b[45], &seqNo, 8);
+  b[61] = 'N';
+  b[62] = r.sub;
+  return b;
+}
+
+// The checking file of records 3.. from `records` (records 1 and 2 zero).
+inline Bytes CheckingFile(const std::vector<Rec>& records) {
+  Bytes file(128, 0);
+  double seq = 3;
+  for (const Rec& r : records) {
+    Bytes b = RecordBytes(r, seq);
+    file.insert(file.end(), b.begin(), b.end());
+    ++seq;
+  }
+  return file;
+}
+
+// A name file: record 1 the next free record as text, record 2 blank, then
+// the names, 20 bytes each.
+inline Bytes NameFile(const std::vector<std::string>& names) {
+  auto padded = [](const std::string& text) {
+    std::string t = (text + std::string(20, ' ')).substr(0, 20);
+    return Bytes(t.begin(), t.end());
+  };
+  Bytes file = padded(" " + std::to_string(names.size() + 3));
+  Bytes blank = padded("");
+  file.insert(file.end(), blank.begin(), blank.end());
+  for (const std::string& name : names) {
+    Bytes n = padded(name);
+    file.insert(file.end(), n.begin(), n.end());
+  }
+  return file;
+}
+
+// A two-line memo as the two M records after a main record of `kind`.
+inline std::vector<Rec> MemoRecords(const Rec& main, const std::string& memo) {
+  std::string m = (memo + std::string(66, ' ')).substr(0, 66);
+  Rec first = main, second = main;
+  first.kind = second.kind = 'M';
+  first.link = second.link = main.kind;
+  first.remark = m.substr(0, 25);
+  first.rawAmount = m.substr(25, 8);
+  second.remark = m.substr(33, 25);
+  second.rawAmount = m.substr(58, 8);
+  return {first, second};
+}
+
+// Account 1 of the utilities tests: groups Food, Rent, Salary; sub-accounts
+// Joint and Savings; a deposit, a check with a memo, a split withdrawal,
+// a credit (no balance effect), a deleted record, an opening balance and
+// interest in sub-account 2.
+inline std::vector<Rec> SampleAccount() {
+  std::vector<Rec> r;
+  r.push_back({'O', 12, 31, 2, 'N', 'Y', 0, 0, 1000.00, "Opening", '*', 1, ""});
+  r.push_back({'D', 1, 2, 3, 'N', 'Y', 0, 3, 1500.00, "Acme, Inc. \"payroll\"", '*', 1, ""});
+  Rec check{'C', 1, 5, 3, 'Y', 'N', 101, 2, 700.00, "Landlord", 'M', 1, ""};
+  r.push_back(check);
+  for (const Rec& m : MemoRecords(check, "January rent, paid late")) r.push_back(m);
+  r.push_back({'S', 1, 9, 3, 'N', 'N', 0, 1, 40.25, "Bread and milk", 'W', 1, ""});
+  r.push_back({'S', 1, 9, 3, 'N', 'N', 0, 2, 9.75, "Key deposit", 'W', 1, ""});
+  r.push_back({'W', 1, 9, 3, 'N', 'N', 0, 0, 50.00, "Cash machine", 'S', 1, ""});
+  r.push_back({'R', 1, 10, 3, 'N', 'Y', 0, 1, 33.00, "Card purchase", '*', 1, ""});
+  r.push_back({'Z', 1, 11, 3, 'N', 'N', 0, 1, 999.00, "Gone", '*', 1, ""});
+  r.push_back({'O', 1, 1, 3, 'N', 'Y', 0, 0, 250.00, "Opening savings", '*', 2, ""});
+  r.push_back({'I', 2, 28, 3, 'N', 'N', 0, 0, 1.17, "Interest", '*', 2, ""});
+  return r;
+}
+
+// Writes the sample account 1 into the data directory `dir`.
+inline void WriteSampleAccount(const std::string& dir) {
+  WriteFileBytes(dir + "7CHECK1.DAT", CheckingFile(SampleAccount()));
+  WriteFileBytes(dir + "7GROUP1.DAT", NameFile({"Food", "Rent", "Salary"}));
+  WriteFileBytes(dir + "7SUBNM1.DAT", NameFile({"Joint", "Savings"}));
+}
+
+}  // namespace testdata

@@ -1,0 +1,198 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/config.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/namefiles.h"
+#include "ui/basic.h"
+#include "ui/errors.h"
+#include "utilities/companion.h"
+#include "utilities/export.h"
+#include "utilities/importer.h"
+
+namespace utilities {
+
+using state::G;
+
+namespace {
+
+const char* const kUsage =
+    "Usage:\n"
+    "  UTILPW7.OVL export --format ledger|csv|qif --account N [--from DATE --to DATE]\n"
+    "                     [--output FILE] [--data DIR]\n"
+    "  UTILPW7.OVL import --format csv|ofx|qif --account N [--sub N]\n"
+    "                     [--columns date,check,payee,amount|debit|credit,...]\n"
+    "                     [--date-order mdy|dmy|ymd] [--dry-run] [--data DIR] FILE\n"
+    "\n"
+    "Without arguments the program runs the command Pennwise handed it.\n"
+    "DATE is YYYY-MM-DD. The data directory is the one CONFIG.PW7 in the\n"
+    "current directory names, or DIR. Exit status: 0 done, 1 failed, 2 usage.\n";
+
+struct Arguments {
+  std::string command;
+  std::map<std::string, std::string> options;
+  std::vector<std::string> files;
+  bool dryRun = false;
+};
+
+std::string ErrorText(int number) {
+  const ui::ErrorMessage message = ui::MessageFor(number);
+  return ui::Trim(platform::ToUtf8(ui::Trim(message.line1) + " " + ui::Trim(message.line2))) +
+         " (error " + std::to_string(number) + ")";
+}
+
+// The text of the message box the error handler left on the (headless)
+// screen, without its frame.
+std::string MessageOnScreen() {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) {
+    std::string line = platform::ScreenLine(row), plain;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(line[i]);
+      if (byte == 0xE2 && i + 2 < line.size() &&
+          (static_cast<unsigned char>(line[i + 1]) & 0xFC) == 0x94) {
+        i += 2;  // a box-drawing character (U+2500..U+25FF)
+        plain += ' ';
+        continue;
+      }
+      plain += line[i];
+    }
+    plain = ui::Trim(plain);
+    if (!plain.empty()) text += (text.empty() ? "" : " ") + plain;
+  }
+  return text.empty() ? "a file operation failed" : text;
+}
+
+bool TakesValue(const std::string& option) {
+  return option == "--format" || option == "--account" || option == "--from" || option == "--to" ||
+         option == "--output" || option == "--data" || option == "--sub" || option == "--columns" ||
+         option == "--date-order";
+}
+
+bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& err) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (parsed.command.empty() && a.rfind("--", 0) != 0) {
+      parsed.command = a;
+    } else if (a == "--dry-run") {
+      parsed.dryRun = true;
+    } else if (TakesValue(a)) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        err += "UTILPW7.OVL: " + a + " needs a value\n";
+        return false;
+      }
+      parsed.options[a] = args[++i];
+    } else if (a.rfind("--", 0) == 0) {
+      err += "UTILPW7.OVL: unknown option " + a + "\n";
+      return false;
+    } else {
+      parsed.files.push_back(a);
+    }
+  }
+  return true;
+}
+
+std::string Option(const Arguments& a, const std::string& name) {
+  auto it = a.options.find(name);
+  return it == a.options.end() ? "" : it->second;
+}
+
+// The data directory and active account as Pennwise would start with them.
+bool LoadSettings(const Arguments& a, std::string& err) {
+  std::string pending;
+  frame::ConfigFile(frame::kConfigLoad, pending);
+  if (const std::string dir = Option(a, "--data"); !dir.empty())
+    G.DataPath = dir.back() == '/' ? dir : dir + "/";
+  if (!G.DataPath.empty() && !platform::DirectoryExists(G.DataPath)) {
+    err += "UTILPW7.OVL: data directory " + G.DataPath + " does not exist\n";
+    return false;
+  }
+  store::LoadAccountNames(G.ActiveSubAccount);
+  return true;
+}
+
+bool AccountOption(const Arguments& a, int& account, std::string& err) {
+  const std::string text = Option(a, "--account");
+  account = text.empty() ? 0 : ui::CInt(ui::Val(text));
+  if (account >= 1 && account <= 16 && text.find_first_not_of("0123456789") == std::string::npos) return true;
+  err += "UTILPW7.OVL: --account needs an account number 1..16\n";
+  return false;
+}
+
+int Export(const Arguments& a, std::string& out, std::string& err) {
+  ExportChoice choice;
+  if (!ParseExportFormat(Option(a, "--format"), choice.format)) {
+    err += "UTILPW7.OVL: --format must be ledger, csv or qif\n";
+    return 2;
+  }
+  if (!AccountOption(a, choice.account, err)) return 2;
+  for (auto [name, date] : {std::pair{"--from", &choice.from}, std::pair{"--to", &choice.to}}) {
+    const std::string text = Option(a, name);
+    if (!text.empty() && !ParseIsoDate(text, *date)) {
+      err += std::string("UTILPW7.OVL: ") + name + " needs a date YYYY-MM-DD, not " + text + "\n";
+      return 2;
+    }
+  }
+  if (!LoadSettings(a, err)) return 1;
+  AccountData data;
+  if (!OpenAccount(choice.account, data)) {
+    err += "UTILPW7.OVL: cannot open the checking file of account " + std::to_string(choice.account) + "\n";
+    return 1;
+  }
+  const ExportResult result = ExportAccount(choice, data);
+  store::CloseAllFiles();
+  for (int32_t record : result.badDates)
+    err += "UTILPW7.OVL: record " + std::to_string(record) + " has no calendar date; left out\n";
+  if (!result.complete) {
+    err += "UTILPW7.OVL: the checking file could not be read to its end; nothing written\n";
+    return 1;
+  }
+  const std::string output = Option(a, "--output");
+  if (output.empty() || output == "-") {
+    out += result.text;
+    return 0;
+  }
+  if (int error = platform::WriteTextFileAtomic(output, result.text); error != 0) {
+    err += "UTILPW7.OVL: cannot write " + output + ": " + ErrorText(error) + "\n";
+    return 1;
+  }
+  err += std::to_string(result.entries) + " entries written to " + output + "\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  Arguments a;
+  if (!Parse(args, a, err)) {
+    err += kUsage;
+    return 2;
+  }
+  if (a.command == "--help" || a.options.count("--help") || a.command == "help" ||
+      (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
+    out += kUsage;
+    return 0;
+  }
+  // No screen: a prompt of the error handler would have nobody to answer
+  // it, so the headless console stands in and unwinds any such wait.
+  platform::StartHeadless("");
+  try {
+    if (a.command == "export") return Export(a, out, err);
+    if (a.command == "import") return ImportCommand(a.options, a.files, a.dryRun, out, err);
+  } catch (const platform::ScriptEnded&) {
+    err += "UTILPW7.OVL: " + MessageOnScreen() + "\n";
+    return 1;
+  } catch (const ui::AbandonCommand&) {
+    err += "UTILPW7.OVL: a file operation failed\n";
+    return 1;
+  }
+  err += "UTILPW7.OVL: unknown command " + a.command + "\n" + kUsage;
+  return 2;
+}
+
+}  // namespace utilities

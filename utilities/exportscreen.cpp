@@ -1,0 +1,142 @@
+#include <string>
+
+#include "checking/fieldchecks.h"
+#include "platform/files.h"
+#include "state/runstate.h"
+#include "ui/basic.h"
+#include "ui/editor.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+#include "utilities/export.h"
+#include "utilities/screens.h"
+
+namespace utilities {
+
+using state::FieldText;
+using state::G;
+
+namespace {
+
+enum ExportField {
+  kAccountField = 1,
+  kFirstSubField = 2,
+  kLastSubField = 6,
+  kFromField = 7,
+  kToField = 8,
+  kFormatField = 9,
+  kFileField = 10,
+};
+
+const char* const kExportLayout =
+    " 10,5,24,25,7,24,26,7,28,30,7,32,34,7,36,38,7,40,42,9,24,33,10,24,33,12,24,24,14,24,73";
+
+void DrawExportForm() {
+  ui::DrawMainFrame(0);
+  G.HelpTopics = "313233";
+  ui::PrintAt("EXPORT DATA", 4, 35, ui::kNormalColours);
+  ui::PrintAt("Account:", 5, 6, ui::kNormalColours);
+  ui::PrintAt("Sub-accounts:", 7, 6, ui::kNormalColours);
+  ui::PrintAt("(numbers, or ALL)", 7, 45, ui::kNormalColours);
+  ui::PrintAt("From date:", 9, 6, ui::kNormalColours);
+  ui::PrintAt("To date:", 10, 6, ui::kNormalColours);
+  ui::PrintAt("[YYYY-MM-DD]  blank: all dates", 9, 36, ui::kNormalColours);
+  ui::PrintAt("Format:", 12, 6, ui::kNormalColours);
+  ui::PrintAt("C = CSV   Q = QIF (bank)   L = ledger/hledger journal", 12, 27, ui::kNormalColours);
+  ui::PrintAt("Output file:", 14, 6, ui::kNormalColours);
+  ui::PrintAt("blank: EXPORT<account>.CSV/.QIF/.JOURNAL in the data directory", 15, 6,
+              ui::kNormalColours);
+  ui::LoadFieldLayoutLine(kExportLayout);
+  auto field = [](int f, const std::string& text) {
+    const auto& l = G.Layout;
+    const int width = l.FieldLastCol[static_cast<size_t>(f)] - l.FieldFirstCol[static_cast<size_t>(f)] + 1;
+    ui::PrintAt(ui::LSet(text, width), l.FieldRow[static_cast<size_t>(f)],
+                l.FieldFirstCol[static_cast<size_t>(f)], ui::kFieldColours);
+  };
+  field(kAccountField, std::to_string(G.ActiveAccount));
+  field(kFirstSubField, "ALL");
+  for (int f = kFirstSubField + 1; f <= kLastSubField; ++f) field(f, "");
+  field(kFromField, "");
+  field(kToField, "");
+  field(kFormatField, "C");
+  field(kFileField, "");
+}
+
+int DateField(int field, Date& date, const Date& blank) {
+  const std::string text = ui::Trim(FieldText(field));
+  if (text.empty()) {
+    date = blank;
+    return 0;
+  }
+  if (!ParseIsoDate(text, date)) return checking::Refuse("BAD DATE", field);
+  return 0;
+}
+
+// Checks the form; 0 when every field passed, else the field refused (the
+// user has been sent back to it).
+int CheckExportForm(ExportChoice& choice, std::string& path) {
+  const int account = ui::CInt(ui::Val(FieldText(kAccountField)));
+  if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", kAccountField);
+  choice.account = account;
+  if (int refused = checking::SubAccountFields(kFirstSubField, kLastSubField, choice.subAccounts))
+    return refused;
+  if (int refused = DateField(kFromField, choice.from, ExportChoice{}.from)) return refused;
+  if (int refused = DateField(kToField, choice.to, ExportChoice{}.to)) return refused;
+  if (choice.to < choice.from) return checking::Refuse("TO BEFORE FROM", kToField);
+  const std::string format = ui::FieldAnswer(kFormatField);
+  if (format == "C") choice.format = ExportFormat::Csv;
+  else if (format == "Q") choice.format = ExportFormat::Qif;
+  else if (format == "L") choice.format = ExportFormat::Ledger;
+  else return checking::Refuse("C, Q OR L", kFormatField);
+  path = ui::Trim(FieldText(kFileField));
+  if (path.empty()) path = "EXPORT" + std::to_string(account) + ui::Upper(ExportExtension(choice.format));
+  if (path.find('/') == std::string::npos) path = G.DataPath + path;
+  return 0;
+}
+
+void ShowDone(const ExportResult& result, const std::string& path) {
+  ui::DrawWindow(17, 21, 6, 75, ui::kHighlightColours);
+  std::string line = std::to_string(result.entries) + " entries written to ";
+  std::string shown = path.size() + line.size() > 64 ? "..." + path.substr(path.size() - (61 - line.size())) : path;
+  ui::PrintAt(line + shown, 18, 8, ui::kHighlightColours);
+  if (!result.badDates.empty())
+    ui::PrintAt(std::to_string(result.badDates.size()) + " entries without a real date left out (first: record " +
+                    std::to_string(result.badDates.front()) + ")",
+                19, 8, ui::kHighlightColours);
+  if (!result.complete) ui::PrintAt("The checking file could not be read to its end.", 20, 8, ui::kHighlightColours);
+  ui::PauseMessage("PRESS ANY KEY TO RETURN TO PENNWISE", 25);
+}
+
+}  // namespace
+
+bool AskYesNo(const std::string& question) {
+  for (;;) {
+    ui::PrintAt(ui::LSet(question, ui::kStatusAreaWidth), 25, ui::kStatusAreaCol, ui::kMessageColours);
+    const std::string key = ui::Upper(ui::ReadKey(25, ui::kStatusAreaCol + static_cast<int>(question.size())));
+    if (key == "Y" || key == "N" || key == ui::kEscResult) {
+      ui::PrintAt(std::string(ui::kStatusAreaWidth, ' '), 25, ui::kStatusAreaCol, ui::kNormalColours);
+      return key == "Y";
+    }
+  }
+}
+
+void ExportData() {
+  DrawExportForm();
+  ExportChoice choice;
+  std::string path;
+  int field = 1;
+  ui::EditForm(ui::BlankTemplate(), field);
+  for (;;) {
+    if (FieldText(1) == ui::kEscResult) return;
+    if (CheckExportForm(choice, path) == 0) break;
+  }
+  if (platform::FileExists(platform::ResolveCase(path)) && !AskYesNo("REPLACE FILE? (Y/N) ")) return;
+
+  AccountData data;
+  ui::AbandonUnless(OpenAccount(choice.account, data));
+  const ExportResult result = ExportAccount(choice, data);
+  ui::AbandonUnless(ui::Guarded(ui::Recovery::Routine,
+                                [&] { return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, result.text)); }));
+  ShowDone(result, path);
+}
+
+}  // namespace utilities
