@@ -1,27 +1,32 @@
 # `make` builds build/pennwise; `make run` starts it in run/; `make test`
 # builds and runs every test (plain and sanitized builds, then the
-# real-terminal tests in tmux).
+# real-terminal tests in tmux). The test targets build with warnings as
+# errors.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test unit asan terminal bench clean
+.PHONY: all strict run test unit asan terminal bench clean
 
 all:
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build -j $(JOBS)
+
+strict:
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPENNWISE_WERROR=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 
 run: all
 	@mkdir -p run
 	@cd run && ../build/pennwise $(ARGS)
 
-unit: all
+unit: strict
 	@cd build && ctest --output-on-failure -j $(JOBS)
 
 asan:
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPENNWISE_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPENNWISE_SANITIZE=ON -DPENNWISE_WERROR=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-terminal: all
+terminal: strict
 	@tests/terminal/run-all.sh build/pennwise
 
 test: unit asan terminal

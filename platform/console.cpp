@@ -92,6 +92,9 @@ void StopTerminal() { terminal::Stop(); }
 void SuspendTerminal() {
   if (!headless.on) terminal::Suspend();
 }
+void HandOverTerminal() {
+  if (!headless.on) terminal::HandOver();
+}
 void ResumeTerminal() {
   if (!headless.on) terminal::Resume();
 }

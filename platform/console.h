@@ -17,6 +17,10 @@ void StopTerminal();
 // Hands the terminal to another program (a shell) and takes it back.
 void SuspendTerminal();
 void ResumeTerminal();
+// Hands the terminal to a program that replaces this process, leaving the
+// screen as it is (see terminal::HandOver); ResumeTerminal takes it back
+// when the program could not be started.
+void HandOverTerminal();
 bool TerminalActive();
 
 // ---- output ---------------------------------------------------------------

@@ -183,11 +183,12 @@ bool PipeTo(const std::string& program, const std::string& data, bool& started) 
 int ReplaceProcess(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv = ArgumentVector(program, args);
   const bool terminal = TerminalActive();
-  if (terminal) StopTerminal();
+  // The screen stays up (the "Loading Module" box) until the companion draws.
+  if (terminal) HandOverTerminal();
   std::fflush(nullptr);
   execv(program.c_str(), argv.data());
   const int error = errno;
-  if (terminal) StartTerminal();
+  if (terminal) ResumeTerminal();
   return ErrorNumberForPath(error, program);
 }
 

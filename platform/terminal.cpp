@@ -431,12 +431,23 @@ bool StartOn(FILE* out, FILE* in) {
   InstallExitHandlers();
   state.screen = newterm(nullptr, out, in);
   state.out = out;
+  const char* type = std::getenv("TERM");
   if (state.screen == nullptr) {
-    const char* type = std::getenv("TERM");
     std::fprintf(stderr, "Pennwise cannot use this terminal (TERM=%s).\n", type ? type : "");
     return false;
   }
   set_term(state.screen);
+  // A terminal that cannot place the cursor (TERM=dumb, a printing
+  // terminal) would get a garbled screen: refuse it before drawing anything.
+  if (TerminalString("cup") == nullptr) {
+    endwin();
+    delscreen(state.screen);
+    state.screen = nullptr;
+    std::fprintf(stderr,
+                 "Pennwise cannot use this terminal (TERM=%s): it cannot place the cursor.\n",
+                 type ? type : "");
+    return false;
+  }
   state.mode = Mode::Running;
   cbreak();
   noecho();
@@ -476,6 +487,15 @@ void Suspend() {
   ResetCursorShape();
   endwin();
   std::fflush(stdout);
+  state.mode = Mode::Suspended;
+}
+
+void HandOver() {
+  if (state.mode != Mode::Running) return;
+  ResetCursorShape();
+  curs_set(1);
+  reset_shell_mode();  // the modes only: no sequence that would leave the alternate screen
+  if (state.out != nullptr) std::fflush(state.out);
   state.mode = Mode::Suspended;
 }
 
@@ -541,6 +561,9 @@ std::string PollKey() {
       continue;
     }
     std::string key = ch == 27 ? AfterEscape() : KeyOfChar(ch);
+    // While the terminal is too small only the message is on show: a key
+    // typed then would land in a form the user cannot see, so it is dropped.
+    if (LINES < kRows || COLS < kCols) continue;
     if (!key.empty()) return key;
   }
 }

@@ -11,6 +11,11 @@ bool Start();
 bool StartOn(FILE* out, FILE* in);
 void Stop();
 void Suspend();
+// Like Suspend, for a program that replaces this one: the tty modes go back
+// to the shell's (echo, line editing) but the screen is left as it is, on the
+// alternate screen, so the last thing drawn stays until the new program
+// draws. Resume takes the terminal back if the program could not start.
+void HandOver();
 void Resume();
 bool Active();
 // Draws the changed cells and the cursor.

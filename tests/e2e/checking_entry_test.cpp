@@ -2,6 +2,7 @@
 // entries, memos, duplicates and the F6 review list. The results are read
 // back as the bytes of the data files, decoded here by hand.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -20,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "store/entryfiles.h"
+#include "tests/support/case_names.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/register_files.h"
@@ -172,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"W", 5, 27, "                                 "},
                       LabelCase{"B", 9, 27, "Yearly or Monthly Budget?      M"},
                       LabelCase{"U", 5, 27, "Frequency: DWBMQSYN or #       N"},
-                      LabelCase{"U", 7, 27, "Note:"}));
+                      LabelCase{"U", 7, 27, "Note:"}),
+    [](const auto& param_info) {
+      return testing_support::CaseName(param_info.index,
+                                       std::string(param_info.param.kind) + param_info.param.label);
+    });
 
 TEST_F(CheckingEntryTest, UnknownKindIsAPoorChoiceAndSkipAsksAgain) {
   EXPECT_FALSE(Run("x{Enter}"));
@@ -287,12 +293,15 @@ TEST_P(KindsWithoutBalance, AreWrittenClearedAndLeaveTheStateFileAlone) {
   EXPECT_EQ(File("7INITC1.DAT"), before);  // neither balance nor last check number
 }
 
-INSTANTIATE_TEST_SUITE_P(CheckingEntry, KindsWithoutBalance,
-                         ::testing::Values(NoBalanceCase{"P", "{Enter}", 'N'},
-                                           NoBalanceCase{"r", "y", 'Y'},
-                                           NoBalanceCase{"B", "y", 'Y'},
-                                           NoBalanceCase{"B", "x", 'M'},
-                                           NoBalanceCase{"B", "{Enter}", 'M'}));
+INSTANTIATE_TEST_SUITE_P(
+    CheckingEntry, KindsWithoutBalance,
+    ::testing::Values(NoBalanceCase{"P", "{Enter}", 'N'}, NoBalanceCase{"r", "y", 'Y'},
+                      NoBalanceCase{"B", "y", 'Y'}, NoBalanceCase{"B", "x", 'M'},
+                      NoBalanceCase{"B", "{Enter}", 'M'}),
+    [](const auto& param_info) {
+      return testing_support::CaseName(param_info.index,
+                                       std::string(param_info.param.kind) + param_info.param.tax);
+    });
 
 TEST_F(CheckingEntryTest, DuplicateAnswerKeepsTheFormForTheNextEntry) {
   std::string first =

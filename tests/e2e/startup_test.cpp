@@ -7,6 +7,7 @@
 #include "state/runstate.h"
 #include "frame/startup.h"
 #include "platform/console.h"
+#include "tests/support/case_names.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -91,17 +92,26 @@ TEST(StartUp, TitleScreenShowsNeitherInsertLetterNorClock) {
   EXPECT_EQ(ScreenText(2, 64, 68), "10:30");
 }
 
+// --help prints the usage with the restart codes, --version the version
+// line alone; neither starts the screen or touches a file.
 TEST(StartUp, HelpAndVersionPrintAndTouchNoFile) {
   Session s;
-  for (const char* option : {"--help", "--version"}) {
+  const auto printedFor = [](const char* option) {
     char program[] = "pennwise";
     std::string argument = option;
     char* argv[] = {program, argument.data(), nullptr};
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(frame::RunPennwise(2, argv), 0);
-    std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("Pennwise"), std::string::npos) << option;
-  }
+    EXPECT_EQ(frame::RunPennwise(2, argv), 0) << option;
+    return ::testing::internal::GetCapturedStdout();
+  };
+  const std::string help = printedFor("--help");
+  EXPECT_EQ(help.rfind("Usage: pennwise [CODE]\n", 0), 0u) << help;
+  for (const char* line : {"  Q...   any text containing Q", "  D      display through the console",
+                           "  @      show the credit line", "  --version  show the version"})
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  EXPECT_EQ(printedFor("-h"), help);
+  EXPECT_EQ(printedFor("--version"), "Pennwise 7 (version 7.0)\n");
+  EXPECT_FALSE(platform::TerminalActive());
   EXPECT_TRUE(std::filesystem::is_empty(s.dir));
 }
 
@@ -153,10 +163,15 @@ TEST_P(HiddenErrorTest, ShowsTheMessageOfTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     ErrorTest, HiddenErrorTest,
-    ::testing::Values(ErrorTestCase{"0", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "ILLEGAL OPERATION. SEE MANUAL"},
-                      ErrorTestCase{"300", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "ILLEGAL OPERATION. SEE MANUAL"},
-                      ErrorTestCase{"155", "■ ■ ■  Warning Message  ■ ■ ■", "Help file wasn't found.  Please"},
-                      ErrorTestCase{"99", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "      "}));
+    ::testing::Values(
+        ErrorTestCase{"0", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "ILLEGAL OPERATION. SEE MANUAL"},
+        ErrorTestCase{"300", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "ILLEGAL OPERATION. SEE MANUAL"},
+        ErrorTestCase{"155", "■ ■ ■  Warning Message  ■ ■ ■", "Help file wasn't found.  Please"},
+        ErrorTestCase{"99", "■ ■ ■ ■ ERROR MESSAGE ■ ■ ■ ■", "      "}),
+    [](const auto& param_info) {
+      return testing_support::CaseName(param_info.index,
+                                       "Error" + std::string(param_info.param.typed));
+    });
 
 TEST(ErrorTest, NinetyNineShowsNumberAndLocation) {
   Session s;

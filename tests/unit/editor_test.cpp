@@ -104,10 +104,12 @@ TEST(EditForm, EnterFollowsLayoutOrderAcrossRows) {
 }
 
 TEST(EditForm, TabPrefersLaterFieldOnSameRow) {
-  PrepareForm("{Tab}x{Enter}{Enter}", " 3,5,10,12,7,10,12,5,20,22");
-  Edit();
+  PrepareForm("{Tab}x{Enter}", " 3,5,10,12,7,10,12,5,20,22", {"one", "two"});
+  int left = Edit();
+  EXPECT_EQ(left, 3);  // Tab skipped field 2 on the next row; Enter in the last field finished
+  EXPECT_EQ(FieldText(1), "one");
+  EXPECT_EQ(FieldText(2), "two");
   EXPECT_EQ(FieldText(3), "x  ");
-  EXPECT_EQ(FieldText(2), "   ");
 }
 
 TEST(EditForm, EscReturnsMarkerAndLeavesOtherTextsAlone) {
@@ -122,10 +124,12 @@ TEST(EditForm, EscReturnsMarkerAndLeavesOtherTextsAlone) {
 TEST(EditForm, VerticalSearchTakesOverlappingFieldOnNearestRow) {
   // Row 5: fields 1 (10..12) and 2 (20..22); row 7: fields 3 (10..12), 4 (20..22).
   const char* layout = " 4,5,10,12,5,20,22,7,10,12,7,20,22";
-  PrepareForm("{Tab}{Down}x{Up}y", layout);
+  PrepareForm("{Tab}{Down}x{Up}y", layout, {"f1", "f2", "f3", "f4"});
   RunUntilKeysEnd([] { Edit(); });
   EXPECT_EQ(ScreenText(7, 20, 22), "x  ");
   EXPECT_EQ(ScreenText(5, 20, 22), "y  ");
+  EXPECT_EQ(ScreenText(5, 10, 12), "f1 ");  // the fields passed over keep their texts
+  EXPECT_EQ(ScreenText(7, 10, 12), "f3 ");
 
   // Nothing above field 2: the previous field in layout order.
   PrepareForm("{Tab}{Up}z", layout);
@@ -270,6 +274,7 @@ TEST(RunForm, StartsInSecondFieldWhenFirstIsEightWide) {
   ui::ClearScreen();
   ui::RunForm("SAMPLE");  // field 1 of the sample form is 8 columns wide
   EXPECT_EQ(G.CurrentField, 2);
+  EXPECT_EQ(FieldText(1), std::string(8, ' '));  // never entered
   EXPECT_EQ(FieldText(2), "x     ");
   EXPECT_EQ(ScreenText(25, 33, 55), std::string(23, ' '));
 }

@@ -10,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "tests/support/case_names.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
 #include "ui/basic.h"
@@ -72,14 +73,15 @@ TEST_P(CheckNumbers, AcceptsOneToNineHundredNinetyNineThousand) {
   EXPECT_EQ(G.Record.CheckNo, c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(FieldChecks, CheckNumbers,
-                         ::testing::Values(CheckNumberCase{"0", 2, 4.0f},
-                                           CheckNumberCase{"999999", 0, 999999.0f},
-                                           CheckNumberCase{"1000000", 2, 4.0f},
-                                           CheckNumberCase{"", 2, 4.0f},
-                                           CheckNumberCase{"-3", 2, 4.0f},
-                                           CheckNumberCase{"1041.5", 0, 1042.0f},
-                                           CheckNumberCase{"12.5", 0, 12.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    FieldChecks, CheckNumbers,
+    ::testing::Values(CheckNumberCase{"0", 2, 4.0f}, CheckNumberCase{"999999", 0, 999999.0f},
+                      CheckNumberCase{"1000000", 2, 4.0f}, CheckNumberCase{"", 2, 4.0f},
+                      CheckNumberCase{"-3", 2, 4.0f}, CheckNumberCase{"1041.5", 0, 1042.0f},
+                      CheckNumberCase{"12.5", 0, 12.0f}),
+    [](const auto& param_info) {
+      return testing_support::CaseName(param_info.index, std::string(param_info.param.text));
+    });
 
 TEST(FieldChecks, RefusalShowsMessageWithCursorOnTheField) {
   PrepareForm("", {"x", "0"});
@@ -163,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(FieldChecks, TaxFlags,
                          ::testing::Values(FlagCase{'B', "y", 'Y'}, FlagCase{'B', "m", 'M'},
                                            FlagCase{'B', "x", 'M'}, FlagCase{'B', "", 'M'},
                                            FlagCase{'C', "Y", 'Y'}, FlagCase{'C', "x", 'N'},
-                                           FlagCase{'C', "M", 'N'}, FlagCase{'S', "y", 'Y'}));
+                                           FlagCase{'C', "M", 'N'}, FlagCase{'S', "y", 'Y'}),
+                         [](const auto& param_info) {
+                           return testing_support::CaseName(
+                               param_info.index,
+                               std::string(1, param_info.param.kind) + param_info.param.answer);
+                         });
 
 struct ClearCase {
   char kind;
@@ -182,13 +189,18 @@ TEST_P(ClearFlags, ByKindFrequencyOrAnswer) {
   EXPECT_EQ(G.Record.ClearFlag, c.flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FieldChecks, ClearFlags,
-    ::testing::Values(ClearCase{'P', "N", 1, 'Y'}, ClearCase{'B', "", 0, 'Y'},
-                      ClearCase{'R', "", 0, 'Y'}, ClearCase{'O', "", 0, 'Y'},
-                      ClearCase{'U', "m", 0, 'M'}, ClearCase{'U', "7", 0, '7'},
-                      ClearCase{'U', "x", 0, 'N'}, ClearCase{'C', "y", 1, 'Y'},
-                      ClearCase{'C', "Y", 0, 'N'}, ClearCase{'D', "n", 1, 'N'}));
+INSTANTIATE_TEST_SUITE_P(FieldChecks, ClearFlags,
+                         ::testing::Values(ClearCase{'P', "N", 1, 'Y'}, ClearCase{'B', "", 0, 'Y'},
+                                           ClearCase{'R', "", 0, 'Y'}, ClearCase{'O', "", 0, 'Y'},
+                                           ClearCase{'U', "m", 0, 'M'}, ClearCase{'U', "7", 0, '7'},
+                                           ClearCase{'U', "x", 0, 'N'}, ClearCase{'C', "y", 1, 'Y'},
+                                           ClearCase{'C', "Y", 0, 'N'},
+                                           ClearCase{'D', "n", 1, 'N'}),
+                         [](const auto& param_info) {
+                           return testing_support::CaseName(
+                               param_info.index,
+                               std::string(1, param_info.param.kind) + param_info.param.field);
+                         });
 
 // ---- group numbers --------------------------------------------------------------
 
@@ -355,7 +367,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{true, 'F', ' ', 0, "BKR Fee"}, TypeCase{true, 'I', ' ', 0, "INT-rnv"},
         TypeCase{true, 'N', ' ', 0, "INT-pd "}, TypeCase{true, 'D', ' ', 0, "DIV-rnv"},
         TypeCase{true, 'V', ' ', 0, "DIV-pd "}, TypeCase{true, 'Z', ' ', 0, "**DEL**"},
-        TypeCase{true, 'E', ' ', 0, "Bkr fEe"}, TypeCase{true, 'W', ' ', 0, "UNKNOWN"}));
+        TypeCase{true, 'E', ' ', 0, "Bkr fEe"}, TypeCase{true, 'W', ' ', 0, "UNKNOWN"}),
+    [](const auto& param_info) {
+      return testing_support::CaseName(param_info.index, std::string(param_info.param.name));
+    });
 
 // ---- name pick list ------------------------------------------------------------------
 
@@ -416,8 +431,20 @@ TEST(NamePickList, F3InDigitModeLeavesThePage) {
   G.DataPath = testing_support::TempDirectory();
   WriteNameFile("7GROUP1.DAT", ThirtyGroups());
   checking::NamePickList(15, 1);
+  std::vector<std::string> panel;
+  for (int row = 14; row <= 23; ++row) panel.push_back(ScreenText(row, 1, 80));
   PressInForm("{F3}", "#");
+  // The whole panel stays on its first page, and F3 outside digit mode
+  // still goes on to the second.
+  for (int row = 14; row <= 23; ++row)
+    EXPECT_EQ(ScreenText(row, 1, 80), panel[static_cast<size_t>(row - 14)]) << "row " << row;
   EXPECT_EQ(ScreenText(15, 5, 14), "  1 GROUP1");
+  EXPECT_EQ(ScreenText(22, 30, 40), " 16 GROUP16");
+  EXPECT_EQ(ScreenText(22, 55, 65), " 24 GROUP24");
+  EXPECT_EQ(ScreenText(23, 6, 22), "Press F3 for more");
+  EXPECT_EQ(G.PickListNext, 25);
+  PressInForm("{F3}", std::string(23, ' '));
+  EXPECT_EQ(ScreenText(15, 5, 15), " 25 GROUP25");
 }
 
 TEST(NamePickList, MinusNinetyNineShowsTheLastListFromPageOne) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ struct PtyTerminal {
   FILE* device = nullptr;
   bool started = false;
 
-  explicit PtyTerminal(int rows = 25, int cols = 80) {
+  explicit PtyTerminal(int rows = 25, int cols = 80, const char* type = "xterm-256color") {
     master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
     Resize(rows, cols);
@@ -41,7 +42,7 @@ struct PtyTerminal {
     if (slave < 0) return;
     device = fdopen(slave, "r+");
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", type, 1);
     unsetenv("LINES");
     unsetenv("COLUMNS");
     started = terminal::StartOn(device, device);
@@ -218,6 +219,60 @@ TEST(TerminalScreen, AsksForALargerTerminalAndComesBackWhenEnlarged) {
   std::raise(SIGWINCH);
   EXPECT_EQ(terminal::PollKey(), "");
   EXPECT_NE(pty.Sent().find('Q'), std::string::npos);
+}
+
+// A terminal without cursor addressing is refused before anything is drawn,
+// with one line on stderr.
+TEST(TerminalScreen, RefusesATerminalThatCannotPlaceTheCursor) {
+  StartClean();
+  ::testing::internal::CaptureStderr();
+  PtyTerminal pty(25, 80, "dumb");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(pty.started);
+  EXPECT_FALSE(terminal::Active());
+  EXPECT_EQ(said, "Pennwise cannot use this terminal (TERM=dumb): it cannot place the cursor.\n");
+  EXPECT_EQ(pty.Sent().find("Pennwise needs"), std::string::npos);
+  setenv("TERM", "xterm-256color", 1);
+}
+
+// Keys typed while the "enlarge" message is up never reach the form below.
+TEST(TerminalKeys, KeysTypedWhileTooSmallAreDropped) {
+  StartClean();
+  PtyTerminal pty(24, 80);
+  ASSERT_TRUE(pty.started);
+  pty.Sent();
+  pty.Type("abc");
+  EXPECT_EQ(PtyTerminal::NextKey(std::chrono::milliseconds(300)), "");
+
+  pty.Resize(25, 80);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(terminal::PollKey(), "");
+  pty.Type("x");
+  EXPECT_EQ(PtyTerminal::NextKey(), "x");
+}
+
+// Handing over to a program that replaces this one leaves the screen (the
+// "Loading Module" box) on the alternate screen, with the tty echoing and
+// editing lines again for the new program.
+TEST(TerminalScreen, HandOverKeepsTheScreenAndRestoresTheTtyModes) {
+  StartClean();
+  platform::PutCell(3, 3, 'L', 0x07);
+  PtyTerminal pty;
+  ASSERT_TRUE(pty.started);
+  pty.Sent();
+  terminal::HandOver();
+  const std::string sent = pty.Sent();
+  EXPECT_EQ(sent.find("\x1b[?1049l"), std::string::npos) << "stays on the alternate screen";
+  EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos) << "nothing is cleared";
+  termios modes{};
+  ASSERT_EQ(tcgetattr(fileno(pty.device), &modes), 0);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+
+  terminal::Resume();  // the program could not be started
+  EXPECT_NE(pty.Sent().find('L'), std::string::npos);
+  ASSERT_EQ(tcgetattr(fileno(pty.device), &modes), 0);
+  EXPECT_FALSE(modes.c_lflag & ECHO);
 }
 
 TEST(TerminalScreen, HandsTheTerminalOverAndRedrawsEverythingOnReturn) {
