@@ -5,6 +5,7 @@
 #include "frame/handback.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
+#include "setup/colours.h"
 #include "setup/reformat.h"
 #include "setup/screen.h"
 #include "state/runstate.h"
@@ -19,7 +20,7 @@ namespace {
 void RunMenuCode(const std::string& code) {
   const char item = code.size() > 1 && code[0] == 'S' ? code[1] : ' ';
   switch (item) {
-    case 'S': frame::ShowNotYetAvailable("Set colors", "setup program"); break;
+    case 'S': SetColours(); break;
     case 'O': frame::ShowNotYetAvailable("Other defaults", "setup program"); break;
     case 'P': frame::ShowNotYetAvailable("Print manual", "setup program"); break;
     case 'R': CheckAndRepairData(); break;

@@ -82,3 +82,52 @@ TEST(SetupProgram, ItemsNotBuiltSaySoAndAnUnknownCodeDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Line `n` (1 = the first) of a CR LF text.
+std::string LineOf(const std::string& text, int n) {
+  size_t from = 0;
+  for (int i = 1; i < n; ++i) from = text.find("\r\n", from) + 2;
+  return text.substr(from, text.find("\r\n", from) - from);
+}
+
+TEST(SetupProgram, SetColorsChangesTheSamplesAsTheUserPicksAndSavesOnEnter) {
+  SetupSession s;
+  // Background from 1 (blue) to 2 (green): the samples are redrawn in it.
+  s.Run("{Down}{Right}", "SS");
+  EXPECT_EQ(ScreenText(7, 5, 29), "Background            2  ");
+  EXPECT_EQ(platform::AttributeAt(7, 50), 0x2F);  // white on green
+  EXPECT_EQ(LineOf(s.ConfigText(), 3), "1");         // not saved yet
+
+  s.Run("{Down}{Right}{Enter}", "SS");
+  EXPECT_EQ(LineOf(s.ConfigText(), 3), "2");
+  EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"" + s.data + "\",\"\",1,36,66,55,\"\"");
+}
+
+TEST(SetupProgram, SetColorsTableRules) {
+  struct Case {
+    const char* keys;
+    std::vector<std::string> lines2to12;
+  };
+  const Case cases[] = {
+      // Esc: nothing saved, whatever was picked.
+      {"{Down}{Right}{Right}{Esc}", {"15", "1", "14", "4", "7", "5", "9", "7", "15", "0", "4"}},
+      // A background goes round within 0..7, a text colour within 0..15.
+      {"{Down}{Left}{Left}{Up}{Left}{Enter}",
+       {"14", "7", "14", "4", "7", "5", "9", "7", "15", "0", "4"}},
+      {"{Up}{Right}{Right}{Right}{Right}{Enter}", {"15", "1", "14", "4", "7", "5", "9", "7", "15", "0", "0"}},
+      // The monochrome set, then back to the colour set.
+      {"m{Enter}", {"7", "0", "15", "0", "7", "0", "0", "7", "15", "0", "7"}},
+      {"m{Down}{Right}c{Enter}", {"15", "1", "14", "4", "7", "5", "9", "7", "15", "0", "4"}},
+  };
+  for (const Case& c : cases) {
+    SetupSession s;
+    s.Run(c.keys, "SS");
+    std::vector<std::string> lines;
+    for (int n = 2; n <= 12; ++n) lines.push_back(LineOf(s.ConfigText(), n));
+    EXPECT_EQ(lines, c.lines2to12) << c.keys;
+  }
+}
+
+}  // namespace
