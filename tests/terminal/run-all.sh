@@ -1047,6 +1047,34 @@ test_graphing_not_yet_available() {
   assert_equal "$(tail -1 "$dir/CONFIG.PW7" | tr -d '\r')" '"","",1,36,66,55,""' "pending MenuCode cleared"
 }
 
+# Import data from the Utilities menu: a QIF file previewed, confirmed and
+# written as a record of 7CHECK1.DAT; then back in Pennwise.
+test_import_from_the_utilities_menu() {
+  local dir=$WORK/utilities-import file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  printf '!Type:Bank\nD3/9/03\nT-9.99\nPKiosk\n^\n' > "$dir/bank.qif"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "iMport data" || { fail "no Utilities menu"; return; }
+  send m
+  wait_for "IMPORT DATA" || { fail "the utilities program did not show the import form"; return; }
+  send Enter Enter Q
+  send_text "bank.qif"
+  send End
+  wait_for "IMPORT PREVIEW: 1 of 1" || { fail "no preview"; return; }
+  assert_contains "2003-03-09 W        Kiosk"
+  send Enter
+  wait_for "WRITE THEM?" || { fail "no confirmation asked"; return; }
+  send y
+  wait_for "1 entries written to account 1" || { fail "nothing written"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
+  assert_equal "$(tail -c +148 "$file" | head -c 25)" "Kiosk                    " "remark"
+}
+
 # ---- main ---------------------------------------------------------------------
 
 main() {
