@@ -74,7 +74,8 @@ void ShowUnwritten(const std::string& what) {
 void FlushDisk(Output& out) {
   if (out.where != Destination::Disk || out.pending.empty() || out.failed) return;
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
-    return platform::WriteAt(out.file, out.written, out.pending.data(), out.pending.size());
+    return ui::WriteFailureNumber(
+        platform::WriteAt(out.file, out.written, out.pending.data(), out.pending.size()));
   });
   if (!ok) {
     ShowUnwritten("THE REPORT FILE COULD NOT BE WRITTEN.");

@@ -48,8 +48,8 @@ EntrySpec Rec(const std::string& remark, int day, double seq, char kind = 'D') {
 std::string StateRecord(double balance, int16_t warnLevel = 0) {
   std::string r(64, '\0');
   r[0] = 26;
-  testdata::PutLe(r, 2, static_cast<uint16_t>(warnLevel), 2);
-  testdata::PutLe(r, 11, std::bit_cast<uint64_t>(balance), 8);
+  testdata::PutLittleEndian(r, 2, static_cast<uint16_t>(warnLevel), 2);
+  testdata::PutLittleEndian(r, 11, std::bit_cast<uint64_t>(balance), 8);
   r.replace(19, 25, std::string(25, ' '));
   return r;
 }
