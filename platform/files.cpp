@@ -440,6 +440,41 @@ int SyncDirectory(const std::string& dir) {
   return ErrorNumberFor(e);
 }
 
+int MakeDirectory(const std::string& path) {
+  if (int injected = TakeFault()) return injected;
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  if (::mkdir(name.c_str(), 0777) == 0) return 0;
+  if (errno == EEXIST && DirectoryExists(name)) return 0;
+  return ErrorNumberForPath(errno, name);
+}
+
+int CopyFile(const std::string& from, const std::string& to) {
+  FileHandle in = -1;
+  if (int number = OpenFile(from, OpenMode::Read, in)) return number;
+  FileHandle out = -1;
+  if (int number = CreateNewFile(to, out)) {
+    CloseFile(in);
+    return number;
+  }
+  std::vector<uint8_t> block(64 * 1024);
+  int64_t offset = 0;
+  int number = 0;
+  for (;;) {
+    size_t got = 0;
+    number = ReadAt(in, offset, block.data(), block.size(), got);
+    if (number != 0 || got == 0) break;
+    number = WriteAt(out, offset, block.data(), got);
+    if (number != 0) break;
+    offset += static_cast<int64_t>(got);
+  }
+  if (number == 0) number = SyncFile(out);
+  CloseFile(in);
+  CloseFile(out);
+  if (number != 0) ::unlink(to.c_str());
+  return number;
+}
+
 int ListDirectory(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
   if (int injected = TakeFault()) return injected;

@@ -84,6 +84,13 @@ int CreateUniqueFile(const std::string& dir, const std::string& prefix, const st
 // Flushes a directory to the disk: the files created, renamed and removed
 // in it so far survive a crash.
 int SyncDirectory(const std::string& dir);
+// Creates the directory `path` (a trailing "/" is allowed); one that exists
+// already is not an error.
+int MakeDirectory(const std::string& path);
+// Copies the file `from` (found in any letter case) to the new file `to`,
+// block by block, and flushes it; `to` must not exist yet. A copy that
+// fails part way is removed.
+int CopyFile(const std::string& from, const std::string& to);
 // The names in `dir` ("." and ".." left out), in no particular order.
 int ListDirectory(const std::string& dir, std::vector<std::string>& names);
 
