@@ -994,6 +994,38 @@ test_help_from_the_menu() {
   [[ $(capture | sed "1,2d;25d") == "$before" ]] || fail "the menu is not as it was after help"
 }
 
+# ---- tests: the setup program ---------------------------------------------------
+
+# Setup, Reformat data: Pennwise hands over to SETUPPW7.OVL, which lists the
+# half record at the end of 7CHECK1.DAT, cuts it off after copying the file
+# to REPAIR/, and starts Pennwise again at its menu with the MenuCode gone.
+test_setup_check_and_repair_round_trip() {
+  local dir=$WORK/setup-repair backup
+  rm -rf "$dir" && mkdir -p "$dir"
+  # Records 1 and 2 reserved, a check as record 3, then 10 stray bytes.
+  head -c 128 /dev/zero > "$dir/7CHECK1.DAT"
+  { printf 'C'; head -c 43 /dev/zero; printf '*'; head -c 17 /dev/zero; printf '\001\000'; } \
+    >> "$dir/7CHECK1.DAT"
+  printf 'xxxxxxxxxx' >> "$dir/7CHECK1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send s
+  wait_for "Reformat data" || { fail "no Setup menu"; return; }
+  send r
+  wait_for "CHECK & REPAIR DATA FILES" || { fail "the setup program did not start"; return; }
+  assert_contains "7CHECK1.DAT: 10 bytes of a half record at the end"
+  send Enter
+  wait_for "Repair now? (Y/N)" || { fail "no repair offered"; return; }
+  send y
+  wait_for "Repaired. The old files are in" || { fail "repair not done"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(stat -c %s "$dir/7CHECK1.DAT")" 192 "repaired file size"
+  backup=$(ls -d "$dir"/REPAIR/*/ 2>/dev/null | head -1)
+  assert_equal "$(stat -c %s "${backup}7CHECK1.DAT" 2>/dev/null)" 202 "backup file size"
+  [[ $(tail -1 "$dir/CONFIG.PW7") == *',""'* ]] || fail "the MenuCode was not cleared"
+}
+
 # ---- tests: the utilities companion ---------------------------------------------
 
 # wait_until_dead: the program in the session has ended.
