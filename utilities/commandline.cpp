@@ -196,3 +196,124 @@ int RunCommandLine(const std::vector<std::string>& args, std::string& out, std::
 }
 
 }  // namespace utilities
+
+namespace utilities {
+
+namespace {
+
+bool SubOption(const std::map<std::string, std::string>& options, int& sub, std::string& err) {
+  auto it = options.find("--sub");
+  if (it == options.end()) {
+    sub = G.ActiveSubAccount;
+    return true;
+  }
+  sub = ui::CInt(ui::Val(it->second));
+  if (sub >= 1 && sub <= store::kMaxNames && it->second.find_first_not_of("0123456789") == std::string::npos)
+    return true;
+  err += "UTILPW7.OVL: --sub needs a sub-account number\n";
+  return false;
+}
+
+std::string ValueOf(const std::map<std::string, std::string>& options, const std::string& name) {
+  auto it = options.find(name);
+  return it == options.end() ? "" : it->second;
+}
+
+// The CSV mapping: --columns, else the one saved for the account, else
+// the names of the file's header line.
+bool ChooseMapping(const std::map<std::string, std::string>& options, const ImportMemory& memory,
+                   const std::string& text, CsvMapping& mapping, std::string& err) {
+  const std::string order = ValueOf(options, "--date-order");
+  if (!order.empty() && order != "mdy" && order != "dmy" && order != "ymd") {
+    err += "UTILPW7.OVL: --date-order must be mdy, dmy or ymd\n";
+    return false;
+  }
+  if (const std::string columns = ValueOf(options, "--columns"); !columns.empty()) {
+    std::string message;
+    if (!ParseColumns(columns, mapping, message)) {
+      err += "UTILPW7.OVL: --columns: " + message + "\n";
+      return false;
+    }
+    // A first line whose fields name the columns is a header, not data.
+    CsvMapping header;
+    mapping.headerLine = MappingFromHeader(text.substr(0, text.find('\n')), header);
+  } else if (memory.haveMapping) {
+    mapping = memory.mapping;
+    CsvMapping header;
+    mapping.headerLine = MappingFromHeader(text.substr(0, text.find('\n')), header);
+  } else if (!MappingFromHeader(text.substr(0, text.find('\n')), mapping)) {
+    err += "UTILPW7.OVL: the first line does not name the columns; give them with --columns\n";
+    return false;
+  }
+  if (!order.empty()) mapping.dateOrder = order;
+  return true;
+}
+
+}  // namespace
+
+int ImportCommand(const std::map<std::string, std::string>& options, const std::vector<std::string>& files,
+                  bool dryRun, std::string& out, std::string& err) {
+  ImportFormat format{};
+  if (!ParseImportFormat(ValueOf(options, "--format"), format)) {
+    err += "UTILPW7.OVL: --format must be csv, ofx or qif\n";
+    return 2;
+  }
+  Arguments a;
+  a.options = options;
+  int account = 0;
+  if (!AccountOption(a, account, err)) return 2;
+  if (files.size() != 1) {
+    err += "UTILPW7.OVL: import needs one FILE\n";
+    return 2;
+  }
+  if (!LoadSettings(a, err)) return 1;
+  int sub = 1;
+  if (!SubOption(options, sub, err)) return 2;
+  std::string text;
+  if (int error = platform::ReadTextFile(files[0], text); error != 0) {
+    err += "UTILPW7.OVL: cannot read " + files[0] + ": " + ErrorText(error) + "\n";
+    return 1;
+  }
+  ImportMemory memory = LoadImportMemory(account);
+  ImportFile file;
+  if (format == ImportFormat::Csv) {
+    CsvMapping mapping;
+    if (!ChooseMapping(options, memory, text, mapping, err)) return 2;
+    file = ReadCsv(text, mapping);
+    if (!ValueOf(options, "--columns").empty()) {
+      memory.mapping = mapping;
+      memory.haveMapping = true;
+    }
+  } else if (format == ImportFormat::Ofx) {
+    file = ReadOfx(text);
+  } else {
+    file = ReadQif(text, ValueOf(options, "--date-order").empty() ? "mdy" : ValueOf(options, "--date-order"));
+  }
+  for (const ImportProblem& p : file.problems)
+    err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "; skipped\n";
+
+  AccountData data;
+  if (!OpenAccount(account, data)) {
+    err += "UTILPW7.OVL: cannot open the checking file of account " + std::to_string(account) + "\n";
+    return 1;
+  }
+  PrepareLines(file, data, sub, memory);
+  int duplicates = 0;
+  for (const ImportLine& line : file.lines) {
+    out += PreviewText(line, data) + "\n";
+    duplicates += line.duplicate;
+  }
+  const int wanted = static_cast<int>(file.lines.size()) - duplicates;
+  if (dryRun) {
+    err += std::to_string(wanted) + " entries would be imported, " + std::to_string(duplicates) +
+           " duplicates left out (dry run: nothing written)\n";
+    return 0;
+  }
+  const int written = WriteImport(file, account, sub, memory);
+  store::CloseAllFiles();
+  err += std::to_string(written) + " entries imported into account " + std::to_string(account) + ", sub-account " +
+         std::to_string(sub) + "; " + std::to_string(duplicates) + " duplicates left out\n";
+  return 0;
+}
+
+}  // namespace utilities

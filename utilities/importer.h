@@ -1,10 +1,92 @@
 #pragma once
-// Import of a bank's download (CSV, OFX/QFX, QIF) into a checking account.
+// Import of a bank's download into a checking account: CSV with a column
+// mapping, OFX/QFX (SGML 1.x and XML 2.x) and QIF (bank type). A file is
+// read into a preview first; nothing is written until the preview is
+// confirmed, and then each entry goes through the record operations of the
+// entry screen (append, post to its sub-account).
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "utilities/exchange.h"
+
 namespace utilities {
+
+enum class ImportFormat { Csv, Ofx, Qif };
+bool ParseImportFormat(const std::string& name, ImportFormat& format);
+
+// One transaction of the file, and what the preview decided for it.
+struct ImportLine {
+  int line = 0;            // line of the file it starts on
+  Date date;
+  std::string payee;       // UTF-8
+  double amount = 0;       // money in positive, money out negative
+  int64_t checkNo = 0;     // 0: none
+  std::string bankId;      // the bank's transaction id (OFX FITID), "" none
+  char kind = 'W';         // C (a check), D (money in) or W (money out)
+  int group = 0;           // purchase group, 0 none
+  bool duplicate = false;  // already in the register, or its bank id imported before
+  bool keep = true;        // false: dropped from the import
+};
+
+// A line of the file that could not be read, with its number.
+struct ImportProblem {
+  int line = 0;
+  std::string message;
+};
+
+struct ImportFile {
+  std::vector<ImportLine> lines;
+  std::vector<ImportProblem> problems;
+};
+
+// The columns of a CSV download: names out of "date", "check", "payee",
+// "amount", "debit", "credit", "memo", "skip" (any other name is skipped),
+// and the order of the date's parts ("mdy", "dmy" or "ymd").
+struct CsvMapping {
+  std::vector<std::string> columns;
+  std::string dateOrder = "mdy";
+  bool headerLine = false;  // the first line names the columns, not data
+};
+// Reads "date,check,payee,amount"; false (with a message) for an unknown
+// name or a mapping without date, payee and an amount or debit/credit.
+bool ParseColumns(const std::string& text, CsvMapping& mapping, std::string& message);
+// The mapping a header line's names say, when they name the needed columns.
+bool MappingFromHeader(const std::string& firstLine, CsvMapping& mapping);
+
+// The readers. Text that is not UTF-8 (nor plain ASCII) is one problem and
+// no lines: guessing its encoding would put wrong names in the register.
+ImportFile ReadCsv(const std::string& text, const CsvMapping& mapping);
+ImportFile ReadOfx(const std::string& text);
+ImportFile ReadQif(const std::string& text, const std::string& dateOrder = "mdy");
+
+// What the importer remembers per account in the data path: the CSV
+// mapping, the group last given to a payee, the bank ids imported.
+struct ImportMemory {
+  CsvMapping mapping;
+  bool haveMapping = false;
+  std::map<std::string, int> payeeGroups;  // payee in capitals -> group
+  std::map<std::string, bool> bankIds;
+};
+std::string ImportMemoryFile(int account);  // DataPath + "IMPORT<n>.PW7"
+ImportMemory LoadImportMemory(int account);
+bool SaveImportMemory(int account, const ImportMemory& memory);
+
+// Gives each line its kind, the group remembered for its payee, and marks
+// duplicates of sub-account `sub` of the open account (OpenAccount first):
+// same date, amount and check number as an entry there, or a bank id
+// imported before. Duplicates start dropped.
+void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory);
+
+// Writes the kept lines to sub-account `sub` of the open account, one after
+// the other (each appended, then posted), and remembers their payees' groups
+// and bank ids. A write that fails ends the import through the error
+// handler; the entries before it stay whole. Returns the entries written.
+int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory);
+
+// One preview line as the command line prints it.
+std::string PreviewText(const ImportLine& line, const AccountData& data);
 
 // The command line's import: options by name, the file, --dry-run.
 int ImportCommand(const std::map<std::string, std::string>& options,

@@ -1,20 +1,268 @@
-#include <map>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "checking/fieldchecks.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "state/runstate.h"
+#include "ui/basic.h"
+#include "ui/editor.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
 #include "utilities/companion.h"
 #include "utilities/importer.h"
 #include "utilities/screens.h"
 
 namespace utilities {
 
-void ImportData() { ShowNotYetAvailable("Import of data"); }
-void TransferData() { ShowNotYetAvailable("Transfer of data"); }
+using state::FieldText;
+using state::G;
 
-int ImportCommand(const std::map<std::string, std::string>&, const std::vector<std::string>&, bool,
-                  std::string&, std::string& err) {
-  err += "UTILPW7.OVL: import is not yet available in this version\n";
-  return 1;
+namespace {
+
+enum ImportField {
+  kAccountField = 1,
+  kSubField = 2,
+  kFormatField = 3,
+  kFileField = 4,
+  kColumnsField = 5,
+  kOrderField = 6,
+};
+
+const char* const kImportLayout = " 6,5,24,25,6,24,26,8,24,24,10,24,73,12,24,73,14,24,26";
+
+constexpr int kFirstListRow = 6;
+constexpr int kListRows = 15;
+
+void ShowField(int f, const std::string& text) {
+  const auto& l = G.Layout;
+  const auto i = static_cast<size_t>(f);
+  ui::PrintAt(ui::LSet(text, l.FieldLastCol[i] - l.FieldFirstCol[i] + 1), l.FieldRow[i], l.FieldFirstCol[i],
+              ui::kFieldColours);
 }
+
+void DrawImportForm(const ImportMemory& memory) {
+  ui::DrawMainFrame(0);
+  G.HelpTopics = "404142";
+  ui::PrintAt("IMPORT DATA", 4, 35, ui::kNormalColours);
+  ui::PrintAt("Account:", 5, 6, ui::kNormalColours);
+  ui::PrintAt("Sub-account:", 6, 6, ui::kNormalColours);
+  ui::PrintAt("Format:", 8, 6, ui::kNormalColours);
+  ui::PrintAt("C = CSV   O = OFX/QFX   Q = QIF (bank)", 8, 27, ui::kNormalColours);
+  ui::PrintAt("File:", 10, 6, ui::kNormalColours);
+  ui::PrintAt("CSV columns:", 12, 6, ui::kNormalColours);
+  ui::PrintAt("date,check,payee,amount|debit|credit,memo,skip  blank: saved or header", 13, 6,
+              ui::kNormalColours);
+  ui::PrintAt("Date order:", 14, 6, ui::kNormalColours);
+  ui::PrintAt("MDY, DMY or YMD", 14, 29, ui::kNormalColours);
+  ui::LoadFieldLayoutLine(kImportLayout);
+  ShowField(kAccountField, std::to_string(G.ActiveAccount));
+  ShowField(kSubField, std::to_string(G.ActiveSubAccount));
+  ShowField(kFormatField, "C");
+  ShowField(kFileField, "");
+  std::string columns;
+  if (memory.haveMapping)
+    for (const std::string& c : memory.mapping.columns) columns += (columns.empty() ? "" : ",") + c;
+  ShowField(kColumnsField, columns);
+  ShowField(kOrderField, ui::Upper(memory.haveMapping ? memory.mapping.dateOrder : "mdy"));
+}
+
+struct ImportRequest {
+  int account = 1;
+  int sub = 1;
+  ImportFormat format = ImportFormat::Csv;
+  std::string path;
+  std::string columns;
+  std::string order = "mdy";
+};
+
+int CheckImportForm(ImportRequest& request) {
+  const int account = ui::CInt(ui::Val(FieldText(kAccountField)));
+  if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", kAccountField);
+  const int sub = ui::CInt(ui::Val(FieldText(kSubField)));
+  if (sub < 1 || sub > store::kMaxNames) return checking::Refuse("BAD SUB-ACCOUNT #", kSubField);
+  const std::string format = ui::FieldAnswer(kFormatField);
+  if (format == "C") request.format = ImportFormat::Csv;
+  else if (format == "O") request.format = ImportFormat::Ofx;
+  else if (format == "Q") request.format = ImportFormat::Qif;
+  else return checking::Refuse("C, O OR Q", kFormatField);
+  request.path = platform::ToUtf8(ui::Trim(FieldText(kFileField)));
+  if (request.path.empty()) return checking::Refuse("NAME THE FILE", kFileField);
+  if (request.path.find('/') == std::string::npos) request.path = G.DataPath + request.path;
+  request.order = ui::Upper(ui::FieldAnswer(kOrderField));
+  if (request.order != "MDY" && request.order != "DMY" && request.order != "YMD")
+    return checking::Refuse("MDY, DMY OR YMD", kOrderField);
+  for (char& ch : request.order) ch = static_cast<char>(ch - 'A' + 'a');
+  request.columns = ui::Trim(FieldText(kColumnsField));
+  request.account = account;
+  request.sub = sub;
+  return 0;
+}
+
+// Shows a message box and waits for a key.
+void ShowBox(const std::vector<std::string>& lines) {
+  const int top = 17, bottom = top + static_cast<int>(lines.size()) + 1;
+  ui::DrawWindow(top, bottom, 4, 77, ui::kHighlightColours);
+  for (size_t i = 0; i < lines.size(); ++i)
+    ui::PrintAt(ui::LSet(lines[i], 70), top + 1 + static_cast<int>(i), 6, ui::kHighlightColours);
+  ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
+}
+
+// Reads the file the form names; false (after saying why) when it cannot
+// be read or gives nothing to import.
+bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFile& file) {
+  std::string text;
+  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ReadTextFile(request.path, text); }) ||
+      G.ErrorState < state::kNoError) {
+    ShowBox({"The file could not be read:", request.path.substr(0, 70)});
+    return false;
+  }
+  const std::string firstLine = text.substr(0, text.find('\n'));
+  if (request.format == ImportFormat::Csv) {
+    CsvMapping mapping;
+    mapping.dateOrder = request.order;
+    std::string message;
+    if (!request.columns.empty()) {
+      if (!ParseColumns(request.columns, mapping, message)) {
+        ShowBox({message.substr(0, 70)});
+        return false;
+      }
+      CsvMapping header;
+      mapping.headerLine = MappingFromHeader(firstLine, header);
+      memory.mapping = mapping;
+      memory.haveMapping = true;
+    } else if (!MappingFromHeader(firstLine, mapping)) {
+      ShowBox({"The first line does not name the columns:", "type them in the CSV columns field."});
+      return false;
+    }
+    mapping.dateOrder = request.order;
+    file = ReadCsv(text, mapping);
+  } else if (request.format == ImportFormat::Ofx) {
+    file = ReadOfx(text);
+  } else {
+    file = ReadQif(text, request.order);
+  }
+  if (!file.problems.empty()) {
+    std::vector<std::string> lines = {std::to_string(file.problems.size()) + " lines could not be read and are skipped:"};
+    for (size_t i = 0; i < file.problems.size() && i < 4; ++i)
+      lines.push_back(platform::ToCp437("line " + std::to_string(file.problems[i].line) + ": " +
+                                        file.problems[i].message).substr(0, 70));
+    ShowBox(lines);
+  }
+  if (file.lines.empty()) {
+    ShowBox({"The file holds nothing to import."});
+    return false;
+  }
+  return true;
+}
+
+// ---- the preview ----------------------------------------------------------------------
+
+std::string ListLine(const ImportLine& line, const AccountData& data) {
+  char text[160];
+  const std::string check = line.kind == 'C' ? std::to_string(line.checkNo) : "";
+  const std::string status = line.duplicate ? "DUPLICATE" : line.keep ? "" : "dropped";
+  std::snprintf(text, sizeof text, "%c%s %c %-6s %-25s %11.2f %-10s %s", line.keep ? ' ' : '-',
+                IsoDate(line.date).c_str(), line.kind, check.c_str(),
+                ui::LSet(platform::ToCp437(line.payee), 25).c_str(), line.amount,
+                ui::LSet(platform::ToCp437(NameAt(data.groupNames, line.group)), 10).c_str(), status.c_str());
+  return ui::LSet(text, 79);
+}
+
+void DrawPreview(const ImportFile& file, const AccountData& data, int top, int cursor) {
+  ui::DrawMainFrame(0);
+  G.HelpTopics = "404142";
+  int kept = 0;
+  for (const ImportLine& line : file.lines) kept += line.keep;
+  ui::PrintAt("IMPORT PREVIEW: " + std::to_string(kept) + " of " + std::to_string(file.lines.size()) +
+                  " to be written",
+              4, 3, ui::kNormalColours);
+  ui::PrintAt(" DATE       K CHECK  PAYEE                          AMOUNT GROUP", 5, 1, ui::kNormalColours);
+  for (int row = 0; row < kListRows; ++row) {
+    const int at = top + row;
+    const bool shown = at < static_cast<int>(file.lines.size());
+    const std::string text = shown ? ListLine(file.lines[static_cast<size_t>(at)], data) : "";
+    ui::PrintAt(shown ? text : std::string(79, ' '), kFirstListRow + row, 1, at == cursor ? ui::kHighlightColours : ui::kNormalColours);
+  }
+  ui::PrintAt("Up/Down move  D drop/keep  K kind C/D/W  G group  Enter write  Esc leave", 22, 4,
+              ui::kNormalColours);
+}
+
+// Asks for a group number for a line: 0 clears it.
+void AskGroup(ImportLine& line, const AccountData& data) {
+  ui::PrintAt("Group number (0 none):", 23, 4, ui::kNormalColours);
+  ui::PrintAt("    ", 23, 27, ui::kFieldColours);
+  ui::SetSingleField(23, 27, 29);
+  int field = 1;
+  ui::EditForm(ui::BlankTemplate(), field);
+  if (FieldText(1) == ui::kEscResult) return;
+  const int group = ui::CInt(ui::Val(FieldText(1)));
+  if (group >= 0 && group < static_cast<int>(data.groupNames.size())) line.group = group;
+  else platform::Tone(1000, 1);
+}
+
+// The kinds go round C, D, W; C only for a line with a check number.
+char NextKind(const ImportLine& line) {
+  if (line.kind == 'C') return 'D';
+  if (line.kind == 'D') return 'W';
+  return line.checkNo > 0 ? 'C' : 'D';
+}
+
+std::string ReadPreviewKey() {
+  ui::SetSingleField(25, 2, 2);
+  int field = 1;
+  ui::EditForm("@", field);
+  return FieldText(1);
+}
+
+// Runs the preview; true when the user confirmed the import.
+bool RunPreview(ImportFile& file, const AccountData& data) {
+  int cursor = 0, top = 0;
+  const int count = static_cast<int>(file.lines.size());
+  for (;;) {
+    top = std::clamp(top, std::max(0, cursor - kListRows + 1), cursor);
+    DrawPreview(file, data, top, cursor);
+    const std::string key = ReadPreviewKey();
+    ImportLine& line = file.lines[static_cast<size_t>(cursor)];
+    const std::string upper = ui::Upper(key);
+    if (key == ui::kEscResult) return false;
+    if (key == platform::ExtendedKey(platform::scan::Up)) cursor = std::max(0, cursor - 1);
+    else if (key == platform::ExtendedKey(platform::scan::Down)) cursor = std::min(count - 1, cursor + 1);
+    else if (upper == "D" || key == platform::ExtendedKey(platform::scan::Del)) line.keep = !line.keep;
+    else if (upper == "K") line.kind = NextKind(line);
+    else if (upper == "G") AskGroup(line, data);
+    else if (key == "\r") return AskYesNo("WRITE THEM? (Y/N) ");
+  }
+}
+
+}  // namespace
+
+void ImportData() {
+  ImportRequest request;
+  request.account = G.ActiveAccount;
+  ImportMemory memory = LoadImportMemory(request.account);
+  DrawImportForm(memory);
+  int field = 1;
+  ui::EditForm(ui::BlankTemplate(), field);
+  for (;;) {
+    if (FieldText(1) == ui::kEscResult) return;
+    if (CheckImportForm(request) == 0) break;
+  }
+  if (request.account != G.ActiveAccount) memory = LoadImportMemory(request.account);
+  ImportFile file;
+  if (!ReadImportFile(request, memory, file)) return;
+  AccountData data;
+  ui::AbandonUnless(OpenAccount(request.account, data));
+  PrepareLines(file, data, request.sub, memory);
+  if (!RunPreview(file, data)) return;
+  const int written = WriteImport(file, request.account, request.sub, memory);
+  ShowBox({std::to_string(written) + " entries written to account " + std::to_string(request.account) +
+           ", sub-account " + std::to_string(request.sub) + "."});
+}
+
+void TransferData() { ShowNotYetAvailable("Transfer of data"); }
 
 }  // namespace utilities

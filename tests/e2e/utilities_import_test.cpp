@@ -1,0 +1,200 @@
+// Import on the screen as Pennwise hands it over ("Ui" pending in
+// CONFIG.PW7): an OFX file written after the preview, the same file again
+// found to be duplicates, Esc in the preview, a CSV with bad lines, and a
+// write that fails part way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/records.h"
+#include "tests/support/utilities_fixture.h"
+#include "ui/errors.h"
+#include "utilities/companion.h"
+#include "utilities/importer.h"
+
+namespace {
+
+using state::G;
+
+const char* const kOfx =
+    "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKTRANLIST>\n"
+    "<STMTTRN>\n<TRNTYPE>CHECK\n<DTPOSTED>20030305\n<TRNAMT>-40.00\n<FITID>B1\n<CHECKNUM>150\n<NAME>Plumber\n</STMTTRN>\n"
+    "<STMTTRN>\n<TRNTYPE>CREDIT\n<DTPOSTED>20030306\n<TRNAMT>200.00\n<FITID>B2\n<NAME>Refund\n</STMTTRN>\n"
+    "</BANKTRANLIST></OFX>\n";
+
+class ImportScreenTest : public testdata::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    testdata::WriteSampleAccount(DataPath());
+    testing_support::WriteFileBytes(Path("bank.ofx"), kOfx);
+    before_ = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
+  }
+  bool RunWithKeys(const std::string& keys) {
+    testing_support::WriteFileBytes(Path("CONFIG.PW7"),
+                                    "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+                                    "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"Ui\"\r\n");
+    testing_support::StartWithKeys(keys);
+    return testing_support::RunUntilKeysEnd([] { utilities::RunPendingCommand(); });
+  }
+  double Balance(int sub) {
+    store::AccountSuffix(1);
+    store::ReadSubState(sub);
+    return G.CurrentBalance;
+  }
+  size_t Records() { return testing_support::ReadFileBytes(Path("7CHECK1.DAT")).size() / 64; }
+  store::EntryRecord Record(size_t fileRecord) {
+    std::string bytes = testing_support::ReadFileBytes(Path("7CHECK1.DAT")).substr((fileRecord - 1) * 64, 64);
+    store::RecordBytes raw{};
+    std::copy(bytes.begin(), bytes.end(), raw.begin());
+    return store::DecodeEntry(raw);
+  }
+  std::string before_;
+};
+
+TEST_F(ImportScreenTest, OfxIsWrittenAfterThePreviewAndIsDuplicateTheSecondTime) {
+  testing_support::ScopedDirectory here(DataPath());
+  const size_t records = Records();
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}"));
+  EXPECT_NE(platform::ScreenText().find("IMPORT PREVIEW: 2 of 2"), std::string::npos) << platform::ScreenText();
+  EXPECT_EQ(G.HelpTopics, "404142");
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);  // nothing yet
+
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}{Enter}Yx"));
+  ASSERT_EQ(Records(), records + 2);
+  const store::EntryRecord check = Record(records + 1);
+  EXPECT_EQ(check.Kind, 'C');
+  EXPECT_EQ(check.CheckNo, 150.0f);
+  EXPECT_EQ(check.Amount, 40.0);
+  EXPECT_EQ(check.Remark.substr(0, 7), "Plumber");
+  EXPECT_EQ(check.SubAcct, 1);
+  EXPECT_EQ((std::array<int, 3>{check.Month, check.Day, check.Year}), (std::array<int, 3>{3, 5, 3}));
+  EXPECT_EQ(check.SeqNo, static_cast<double>(records + 1));
+  EXPECT_EQ(Record(records + 2).Kind, 'D');
+  // The stored balance started at 0 in the fixture: the two entries moved it.
+  EXPECT_NEAR(Balance(1), 160.00, 0.001);
+  EXPECT_EQ(G.LastCheckNo, 150.0f);
+
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}"));
+  const std::string preview = platform::ScreenText();
+  EXPECT_NE(preview.find("IMPORT PREVIEW: 0 of 2"), std::string::npos) << preview;
+  EXPECT_NE(preview.find("Plumber"), std::string::npos);
+  EXPECT_NE(preview.find("DUPLICATE"), std::string::npos);
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}{Enter}Yx"));
+  EXPECT_EQ(Records(), records + 2);
+}
+
+TEST_F(ImportScreenTest, EscInThePreviewWritesNothing) {
+  testing_support::ScopedDirectory here(DataPath());
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}{Down}D{Esc}"));
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
+  EXPECT_FALSE(testing_support::FileExists(Path("IMPORT1.PW7")));
+  // A dropped line is left out; the other is written.
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}{Down}D{Enter}Yx"));
+  EXPECT_EQ(Records(), before_.size() / 64 + 1);
+  EXPECT_NEAR(Balance(1), -40.00, 0.001);
+}
+
+TEST_F(ImportScreenTest, CsvBadLinesAreListedWithTheirNumbersAndSkipped) {
+  testing_support::ScopedDirectory here(DataPath());
+  testing_support::WriteFileBytes(Path("bank.csv"),
+                                  "Date,Description,Amount\n03/01/2003,Shop,-5.00\n02/30/2003,Nope,-1\n"
+                                  "03/02/2003,Cafe,ten\n03/03/2003,Market,-7.25\n");
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Cbank.csv{End}"));
+  const std::string box = platform::ScreenText();
+  EXPECT_NE(box.find("2 lines could not be read"), std::string::npos) << box;
+  EXPECT_NE(box.find("line 3: not a date: \"02/30/2003\""), std::string::npos) << box;
+  EXPECT_NE(box.find("line 4: not an amount: \"ten\""), std::string::npos) << box;
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Cbank.csv{End}x{Enter}Yx"));
+  EXPECT_EQ(Records(), before_.size() / 64 + 2);
+  EXPECT_NEAR(Balance(1), -12.25, 0.001);
+}
+
+// A fault at each file operation of the write in turn: the records that
+// landed are whole and in order, and every one of them but at most the
+// last (whose posting the fault may have hit) is in the balance.
+TEST_F(ImportScreenTest, AFailedWriteLeavesEverythingBeforeItWhole) {
+  const double amounts[] = {-40.00, 200.00};
+  int failures = 0, partial = 0;
+  for (int skip = 0; skip < 12; ++skip) {
+    testdata::WriteSampleAccount(DataPath());
+    platform::DeleteFile(Path("7INITC1.DAT"));
+    platform::DeleteFile(Path("IMPORT1.PW7"));
+    testing_support::StartWithKeys("x");
+    G.DataPath = DataPath();
+    utilities::ImportFile file = utilities::ReadOfx(kOfx);
+    utilities::AccountData data;
+    ASSERT_TRUE(utilities::OpenAccount(1, data));
+    utilities::ImportMemory memory;
+    utilities::PrepareLines(file, data, 1, memory);
+    platform::InjectFileFault(platform::err::kDiskFull, skip, 100);
+    bool failed = false;
+    try {
+      utilities::WriteImport(file, 1, 1, memory);
+    } catch (const ui::AbandonCommand&) {
+      failed = true;
+    } catch (const platform::ScriptEnded&) {
+      failed = true;
+    }
+    platform::InjectFileFault(0, 0, 0);
+    const std::string bytes = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
+    ASSERT_EQ(bytes.size() % 64, 0u) << skip;
+    const size_t added = bytes.size() / 64 - before_.size() / 64;
+    ASSERT_LE(added, 2u) << skip;
+    double landed = 0, allButLast = 0;
+    for (size_t i = 0; i < added; ++i) {
+      EXPECT_EQ(Record(before_.size() / 64 + 1 + i).Kind, i == 0 ? 'C' : 'D') << skip;
+      allButLast = landed;
+      landed += amounts[i];
+    }
+    const double balance = Balance(1);
+    EXPECT_TRUE(std::abs(balance - landed) < 0.001 || std::abs(balance - allButLast) < 0.001)
+        << "skip " << skip << " balance " << balance;
+    if (!failed) {
+      EXPECT_EQ(added, 2u);
+    }
+    failures += failed;
+    partial += added == 1;
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_GT(partial, 0);  // some faults hit the second entry
+}
+
+TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDuplicates) {
+  const std::string utilities = std::string(PENNWISE_BINARY_DIR) + "/UTILPW7.OVL";
+  testing_support::WriteFileBytes(Path("bank.qif"), "!Type:Bank\nD3/9/03\nT-9.99\nPKiosk\n^\n");
+  auto run = [&](std::vector<std::string> args) {
+    std::vector<std::string> all = {"-c", "\"$0\" \"$@\"; echo \"status=$?\"", utilities, "import", "--format",
+                                    "qif", "--account", "1", "--data", DataPath()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::string output;
+    platform::CaptureProgram("/bin/sh", all, output);
+    return output;
+  };
+  std::string out = run({"--dry-run", Path("bank.qif")});
+  EXPECT_NE(out.find("2003-03-09 W        Kiosk"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 entries would be imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("status=0"), std::string::npos) << out;
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
+
+  out = run({Path("bank.qif")});
+  EXPECT_NE(out.find("1 entries imported"), std::string::npos) << out;
+  EXPECT_EQ(Records(), before_.size() / 64 + 1);
+  out = run({Path("bank.qif")});
+  EXPECT_NE(out.find("DUPLICATE"), std::string::npos) << out;
+  EXPECT_NE(out.find("0 entries imported"), std::string::npos) << out;
+  EXPECT_EQ(Records(), before_.size() / 64 + 1);
+
+  out = run({Path("missing.qif")});
+  EXPECT_NE(out.find("cannot read"), std::string::npos) << out;
+  EXPECT_NE(out.find("status=1"), std::string::npos) << out;
+  out = run({"--sub", "x", Path("bank.qif")});
+  EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+}
+
+}  // namespace
