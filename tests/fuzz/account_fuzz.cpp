@@ -8,11 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string dir = fuzz::StartInFreshDirectory();
   fuzz::WriteBytes(dir + "ACCOUNT.PW7", data, size);
-  // The state file of sub-account 1 is read with the names; it is there as
-  // in any data directory in use (a missing one is the state file's case).
-  std::string state(64, '\0');
-  state[0] = 26;
-  fuzz::WriteBytes(dir + "7INITC1.DAT", state);
   auto before = fuzz::Snapshot(dir);
 
   fuzz::RunReader([&] {
