@@ -252,6 +252,25 @@ void UseExistingPaths() {
   }
 }
 
+ConfigDefaults ReadConfigDefaults() {
+  ConfigValues v = FromRunState();
+  ReadConfig(v);
+  return {v.defaultDataPath, v.defaultSystemPath, v.defaultAccount};
+}
+
+bool SaveConfigDefaults(const ConfigDefaults& defaults) {
+  ConfigValues v = FromRunState();
+  ReadConfig(v);
+  v.defaultDataPath = defaults.dataPath;
+  v.defaultSystemPath = defaults.systemPath;
+  v.defaultAccount = defaults.account;
+  const std::string text =
+      ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode);
+  return ui::Guarded(ui::Recovery::Routine, [&] {
+    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(ConfigFilePath(), text));
+  });
+}
+
 std::string ConfigFilePath() { return G.StartDirectory + "CONFIG.PW7"; }
 
 void ConfigFile(int mode, std::string& menuCode) {

@@ -4,6 +4,7 @@
 // the defaults the setup program maintains; line 14 holds the paths and
 // account in use and a MenuCode to run at the next start, so that they
 // survive the hand-over to a companion program.
+#include <cstdint>
 #include <string>
 
 namespace frame {
@@ -27,5 +28,22 @@ void ConfigFile(int mode, std::string& menuCode);
 // (a DOS drive letter, a disk not mounted) is reported once and the run uses
 // the current directory for it. The file itself is not changed.
 void UseExistingPaths();
+
+// The defaults of line 1 that live only in the file: the default data and
+// system paths and the default account.
+struct ConfigDefaults {
+  std::string dataPath;
+  std::string systemPath;
+  int16_t account = 0;
+};
+
+// Line 1's defaults as the file holds them (empty and 0 without a file).
+ConfigDefaults ReadConfigDefaults();
+
+// The setup program's save: lines 1..13 from `defaults` and the run state
+// (printer port, sub-account, colours, options), line 14 as the file holds
+// it, with the page and currency values of the run state. Written
+// atomically; false (error shown) when the file could not be written.
+bool SaveConfigDefaults(const ConfigDefaults& defaults);
 
 }  // namespace frame

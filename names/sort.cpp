@@ -141,7 +141,7 @@ ReadResult ReadKeys(bool investment) {
   const int32_t end = G.NextRecord;
   for (int32_t first = kFirstData; first < end; first += kBlockRecords) {
     int count = std::min(kBlockRecords, end - first);
-    if (!store::ReadEntryBlock(first, count, block)) throw ui::AbandonCommand{};
+    ui::AbandonUnless(store::ReadEntryBlock(first, count, block));
     for (size_t i = 0; i < block.size(); ++i) {
       store::EntryRecord& record = block[i];
       const int32_t recordNo = first + static_cast<int32_t>(i);
@@ -151,7 +151,7 @@ ReadResult ReadKeys(bool investment) {
       }
       if (RepairRecord(record)) {
         G.Record = record;
-        if (!store::RewriteEntry(recordNo)) throw ui::AbandonCommand{};
+        ui::AbandonUnless(store::RewriteEntry(recordNo));
       }
       result.entries.push_back({SortKey(record, investment), recordNo});
     }
@@ -186,27 +186,26 @@ bool ReadChunk(store::RecordReader& old, const std::vector<SortEntry>& entries, 
 void WriteSortedFile(const std::string& fileName, const std::vector<SortEntry>& entries,
                      bool renumber) {
   store::RecordReader old;
-  if (!old.Open(G.DataPath + fileName, store::kEntrySize)) throw ui::AbandonCommand{};
+  ui::AbandonUnless(old.Open(G.DataPath + fileName, store::kEntrySize));
   store::Rewrite change(G.DataPath);
   store::RecordWriter* out = change.Add(fileName, store::kEntrySize);
-  if (out == nullptr) throw ui::AbandonCommand{};
+  ui::AbandonUnless(out != nullptr);
   store::RecordBytes header{};
-  if (!old.Read(1, header) || !out->Put(header) || !out->Put(store::RecordBytes{}))
-    throw ui::AbandonCommand{};
+  ui::AbandonUnless(old.Read(1, header) && out->Put(header) && out->Put(store::RecordBytes{}));
 
   std::vector<store::EntryRecord> chunk;
   for (size_t from = 0; from < entries.size(); from += kBlockRecords) {
     chunk.assign(std::min<size_t>(kBlockRecords, entries.size() - from), store::EntryRecord{});
-    if (!ReadChunk(old, entries, from, chunk)) throw ui::AbandonCommand{};
+    ui::AbandonUnless(ReadChunk(old, entries, from, chunk));
     for (size_t i = 0; i < chunk.size(); ++i) {
       if (renumber) chunk[i].SeqNo = static_cast<double>(kFirstData + from + i);
-      if (!out->Put(chunk[i])) throw ui::AbandonCommand{};
+      ui::AbandonUnless(out->Put(chunk[i]));
     }
     ShowCount(static_cast<int64_t>(from + chunk.size()), 5, 63);
   }
   old.Close();
   store::CloseEntryFile();
-  if (!change.Commit()) throw ui::AbandonCommand{};
+  ui::AbandonUnless(change.Commit());
 }
 
 // ---- one file ------------------------------------------------------------------

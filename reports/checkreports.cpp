@@ -21,7 +21,9 @@ using store::EntryRecord;
 constexpr double kLargestShown = 9999999.99;
 constexpr int kMemoIndent = 14;
 
-// ---- record tests shared by the checking reports ------------------------------
+}  // namespace
+
+// ---- record tests shared by the reports of every file -------------------------
 
 float DayOf(const EntryRecord& r) { return ui::DayNumberOf(r.Month, r.Day, r.Year); }
 
@@ -144,6 +146,8 @@ void PrintMemo(ReportContext& ctx, ReportProgress& p, int32_t fileRecord, bool s
   const EntryRecord* next = RecordAt(ctx.records, fileRecord + 1);
   if (next != nullptr && next->Kind == 'M') p.next = fileRecord + 2;
 }
+
+namespace {
 
 // ---- check register -----------------------------------------------------------
 
@@ -354,17 +358,17 @@ void CorrectBalances(ReportContext& ctx, const ReportProgress& p) {
 
 // ---- headings -------------------------------------------------------------------------
 
-std::vector<std::string> RegisterColumns(const std::string& last) {
-  return {"  REC TRANSA'N CHECK  T R PUR          REMARKS            TRANSAC'N" + last,
-          "  NO.   DATE     NO.  X ? GRP" + ui::Space(32) + "AMOUNT"};
-}
-
 std::string GroupTitle(const ReportContext& ctx, const std::string& lead) {
   return lead + ": " + TitleName(ListName(ctx.groupNames, ctx.params.group)) + ", " +
          TitleName(ctx.accountName);
 }
 
 }  // namespace
+
+std::vector<std::string> RegisterColumns(const std::string& last) {
+  return {"  REC TRANSA'N CHECK  T R PUR          REMARKS            TRANSAC'N" + last,
+          "  NO.   DATE     NO.  X ? GRP" + ui::Space(32) + "AMOUNT"};
+}
 
 bool IsCheckingReport(const std::string& kind) {
   return kind == "CD" || kind == "CC" || kind == "CS" || kind == "CU";

@@ -7,7 +7,9 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "checking/fieldchecks.h"
+#include "reports/budget.h"
 #include "reports/checkreports.h"
+#include "reports/invest.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -74,7 +76,8 @@ void ShowUnwritten(const std::string& what) {
 void FlushDisk(Output& out) {
   if (out.where != Destination::Disk || out.pending.empty() || out.failed) return;
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
-    return platform::WriteAt(out.file, out.written, out.pending.data(), out.pending.size());
+    return ui::WriteFailureNumber(
+        platform::WriteAt(out.file, out.written, out.pending.data(), out.pending.size()));
   });
   if (!ok) {
     ShowUnwritten("THE REPORT FILE COULD NOT BE WRITTEN.");
@@ -188,7 +191,9 @@ bool ProducePaper(ReportContext& ctx, ReportBody& body, Output& out) {
     const bool more = body.step(ctx, progress, lines);
     ShowEvents(ctx, events);
     for (const ReportLine& line : lines) {
-      if (out.line >= ctx.params.linesPerPage) PaperHeading(out, ctx, body);
+      if (out.line >= ctx.params.linesPerPage ||
+          (line.keepTogether > 0 && out.line > ctx.params.linesPerPage - line.keepTogether))
+        PaperHeading(out, ctx, body);
       Write(out, line.text);
       Write(out, kLineEnd);
       ++out.line;
@@ -300,7 +305,8 @@ bool ProduceScreen(ReportContext& ctx, ReportBody& body, Output& out) {
     bool wentBack = false;
     for (size_t i = 0; i < lines.size() && !wentBack; ++i) {
       // A record's lines stay together on a page unless they fill it.
-      if (row >= kScreenPageEnd && (i == 0 || row > kLastScreenRow)) {
+      const bool pageOfItsOwn = lines[i].keepTogether > 0 && row > firstRow;
+      if ((row >= kScreenPageEnd && (i == 0 || row > kLastScreenRow)) || pageOfItsOwn) {
         BlankRows(row, kLastScreenRow);
         Turn turn = FullPage(pageStarts.size());
         if (turn == Turn::Stop) return false;
@@ -375,7 +381,10 @@ void OpenReportData(ReportContext& ctx) {
   ctx.currency = G.CurrencySymbol.empty() ? "$" : G.CurrencySymbol;
   if (account >= 1 && account <= 16) ctx.accountName = G.AccountNames[static_cast<size_t>(account)];
 
-  store::LoadNameList(account);
+  // The investment reports name investment accounts where the checking
+  // reports name purchase groups.
+  const bool investment = !p.kind.empty() && p.kind[0] == 'I';
+  store::LoadNameList(investment ? store::kInvestAccountNamesCode : account);
   ctx.groupNames.assign(1, "");
   for (size_t k = 3; k < G.NameList.size(); ++k) ctx.groupNames.push_back(G.NameList[k]);
   store::LoadSubAccountNames(account);
@@ -384,7 +393,8 @@ void OpenReportData(ReportContext& ctx) {
   ctx.subAccountCount = static_cast<int>(ctx.subNames.size()) - 1;
 
   const bool bills = p.kind.size() == 2 && p.kind[1] == 'U';
-  store::OpenEntryFile(bills ? -account : account, G.ActiveSubAccount);
+  const int file = investment ? store::kInvestmentFileCode : bills ? -account : account;
+  store::OpenEntryFile(file, G.ActiveSubAccount);
   ctx.warnLevel = G.WarnLevel;
   ctx.records = RecordSource{};
   ctx.records.end = G.NextRecord;
@@ -399,7 +409,10 @@ bool ProduceReport(ReportContext& ctx, ReportBody& body) {
 }
 
 void RunReport(const ReportParams& params) {
-  if (!IsCheckingReport(params.kind)) {
+  const bool checking = IsCheckingReport(params.kind);
+  const bool budget = IsBudgetReport(params.kind);
+  const bool investment = IsInvestmentReport(params.kind);
+  if (!checking && !budget && !investment) {
     ShowNotBuilt();
     return;
   }
@@ -408,7 +421,12 @@ void RunReport(const ReportParams& params) {
   ctx.ruleChar = params.device == kScreenDevice ? "═"_cp : "=";
   OpenReportData(ctx);
   ReportBody body;
-  PrepareCheckingReport(ctx, body);
+  if (budget)
+    PrepareBudgetReport(ctx, body);
+  else if (investment)
+    PrepareInvestmentReport(ctx, body);
+  else
+    PrepareCheckingReport(ctx, body);
   ProduceReport(ctx, body);
 }
 

@@ -35,8 +35,9 @@ bool WriteMacroFile(const std::string& path, const std::vector<std::string>& ite
   lines.reserve(items.size());
   for (const std::string& item : items) lines.push_back(store::QuotedItem(item));
   const std::string contents = store::JoinLines(lines);
-  return ui::Guarded(ui::Recovery::Routine,
-                     [&] { return platform::WriteTextFileAtomic(path, contents); });
+  return ui::Guarded(ui::Recovery::Routine, [&] {
+    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, contents));
+  });
 }
 
 void EditAgain() {

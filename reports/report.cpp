@@ -10,7 +10,34 @@ namespace {
 constexpr int32_t kBlockRecords = 512;  // records fetched by one read (32 KB)
 constexpr int32_t kFirstData = 3;
 
+bool PreparedStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
+  if (p.part >= ctx.prepared.size()) return false;
+  const Lines& lines = ctx.prepared[p.part].lines;
+  if (p.next < 0 || static_cast<size_t>(p.next) >= lines.size()) return false;
+  out.push_back(lines[static_cast<size_t>(p.next++)]);
+  return static_cast<size_t>(p.next) < lines.size();
+}
+
+bool PreparedNextPart(const ReportContext& ctx, ReportProgress& p, ReportBody& body) {
+  if (p.part + 1 >= ctx.prepared.size()) return false;
+  ++p.part;
+  p.next = 0;
+  body.title = ctx.prepared[p.part].title;
+  body.columns = ctx.prepared[p.part].columns;
+  return true;
+}
+
 }  // namespace
+
+void UsePreparedParts(const ReportContext& ctx, ReportBody& body) {
+  body.start = ReportProgress{};
+  body.start.next = 0;
+  body.step = PreparedStep;
+  body.nextPart = PreparedNextPart;
+  if (ctx.prepared.empty()) return;
+  body.title = ctx.prepared.front().title;
+  body.columns = ctx.prepared.front().columns;
+}
 
 const store::EntryRecord* RecordAt(RecordSource& source, int32_t fileRecord) {
   if (source.failed || fileRecord < kFirstData || fileRecord >= source.end) return nullptr;

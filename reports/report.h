@@ -37,6 +37,10 @@ struct ReportParams {
 struct ReportLine {
   std::string text;  // CP437
   bool warning = false;
+  // Lines that must stay together from this one on: on paper a new page
+  // starts first when fewer are left on the page; on the screen they start
+  // a page of their own.
+  int keepTogether = 0;
 };
 using Lines = std::vector<ReportLine>;
 
@@ -53,6 +57,14 @@ struct RecordSource {
 // a failed read).
 const store::EntryRecord* RecordAt(RecordSource& source, int32_t fileRecord);
 
+// An investment account's value, price per share and shares, as its
+// records in file order advance them.
+struct Valuation {
+  double value = 0;
+  double price = 0;
+  double shares = 0;
+};
+
 // Where a report stands and everything it has added up: a copy of it marks
 // the start of a screen page, so that paging back produces that page again.
 struct ReportProgress {
@@ -62,6 +74,16 @@ struct ReportProgress {
   bool closed = false;       // the closing lines have been produced
   std::array<double, 56> activity{};       // activity summary table, rows 1..55
   std::array<double, 256> subBalances{};   // balances by sub-account number
+  size_t part = 0;           // the part being produced, of a report in parts
+  Valuation valuation;       // of the investment account of a statement
+};
+
+// A part of a report whose lines are all worked out in one pass over the
+// file before any goes out (the summaries, the budget details).
+struct PreparedPart {
+  std::string title;
+  std::vector<std::string> columns;
+  Lines lines;
 };
 
 // What a report reads besides its records, and the marks it leaves for the
@@ -87,6 +109,7 @@ struct ReportContext {
   bool orderChecking = true;
   bool outOfOrderFound = false;  // set once; the engine shows its warning
   bool overflowFound = false;    // a value too large to print was met; the engine sounds a tone
+  std::vector<PreparedPart> prepared;  // the parts of a report worked out beforehand
 };
 
 // A report body: its default title and column headings, one step of its
@@ -115,5 +138,9 @@ struct ReportBody {
   // the first.
   bool headingOnEveryScreenPage = false;
 };
+
+// Makes `body` produce the parts of ctx.prepared in turn, one line a step.
+// With no parts prepared the body produces nothing.
+void UsePreparedParts(const ReportContext& ctx, ReportBody& body);
 
 }  // namespace reports

@@ -242,8 +242,8 @@ RecordWriter::RecordWriter(std::string target, std::string tempName, platform::F
 bool RecordWriter::Flush() {
   if (buffer_.empty()) return true;
   if (!Step([&] {
-        return platform::WriteAt(handle_, OffsetOf(bufferFirst_, recordSize_), buffer_.data(),
-                                 buffer_.size());
+        return ui::WriteFailureNumber(platform::WriteAt(
+            handle_, OffsetOf(bufferFirst_, recordSize_), buffer_.data(), buffer_.size()));
       }))
     return false;
   bufferFirst_ = count_ + 1;
@@ -267,7 +267,8 @@ bool RecordWriter::PutAt(int64_t recordNo, const uint8_t* bytes) {
   }
   if (recordNo > count_ && !Flush()) return false;  // a gap: the buffer goes first
   if (!Step([&] {
-        return platform::WriteAt(handle_, OffsetOf(recordNo, recordSize_), bytes, recordSize_);
+        return ui::WriteFailureNumber(
+            platform::WriteAt(handle_, OffsetOf(recordNo, recordSize_), bytes, recordSize_));
       }))
     return false;
   if (recordNo > count_) {
@@ -371,7 +372,9 @@ bool Rewrite::WriteJournal() {
   platform::FileHandle handle = -1;
   if (!Step([&] { return platform::CreateNewFile(path, handle); })) return false;
   journalStarted_ = true;
-  bool ok = Step([&] { return platform::WriteAt(handle, 0, text.data(), text.size()); }) &&
+  bool ok = Step([&] {
+              return ui::WriteFailureNumber(platform::WriteAt(handle, 0, text.data(), text.size()));
+            }) &&
             Step([&] { return platform::SyncFile(handle); });
   platform::CloseFile(handle);
   return ok && Step([&] { return platform::SyncDirectory(directory_); });

@@ -44,8 +44,8 @@ std::string NameFile(const std::vector<std::string>& names) {
 std::string StateRecord(double balance, float lastCheckNo) {
   std::string r(64, '\0');
   r[0] = 26;
-  testdata::PutLe(r, 6, std::bit_cast<uint32_t>(lastCheckNo), 4);
-  testdata::PutLe(r, 11, std::bit_cast<uint64_t>(balance), 8);
+  testdata::PutLittleEndian(r, 6, std::bit_cast<uint32_t>(lastCheckNo), 4);
+  testdata::PutLittleEndian(r, 11, std::bit_cast<uint64_t>(balance), 8);
   r.replace(19, 25, std::string(25, ' '));
   return r;
 }
@@ -80,9 +80,9 @@ std::vector<EntrySpec> MemoOf(const EntrySpec& bill, const std::string& text, do
 int DayOf(const std::string& r) { return static_cast<uint8_t>(r[2]); }
 int MonthOf(const std::string& r) { return static_cast<uint8_t>(r[1]); }
 int YearOf(const std::string& r) { return static_cast<uint8_t>(r[3]); }
-double AmountOf(const std::string& r) { return std::bit_cast<double>(testdata::GetLe(r, 11, 8)); }
+double AmountOf(const std::string& r) { return std::bit_cast<double>(testdata::GetLittleEndian(r, 11, 8)); }
 float CheckNoOf(const std::string& r) {
-  return std::bit_cast<float>(static_cast<uint32_t>(testdata::GetLe(r, 6, 4)));
+  return std::bit_cast<float>(static_cast<uint32_t>(testdata::GetLittleEndian(r, 6, 4)));
 }
 
 class BillsTest : public ::testing::Test {
@@ -111,7 +111,7 @@ class BillsTest : public ::testing::Test {
     WriteFileBytes(dir + name, bytes);
   }
   double Balance() const {
-    return std::bit_cast<double>(testdata::GetLe(File("7INITC1.DAT"), 11, 8));
+    return std::bit_cast<double>(testdata::GetLittleEndian(File("7INITC1.DAT"), 11, 8));
   }
 };
 

@@ -265,10 +265,17 @@ TEST_F(ReportDialogueTest, InvestmentStatementSelection) {
   EXPECT_EQ(p.typeLetters, "PCFEINDVG");
 }
 
-TEST_F(ReportDialogueTest, ReportsNotBuiltYetSaySo) {
+TEST_F(ReportDialogueTest, BudgetAndInvestmentReportsRunFromTheDialogue) {
   Start("4{End}{End}");
+  G.AccountNames[1] = "Home";
   RunUntilKeysEnd([] { reports::RunCheckingReports(); });
-  EXPECT_EQ(ScreenText(25, 1, 33), "THIS REPORT IS NOT AVAILABLE YET.");
+  EXPECT_EQ(ScreenText(1, 1, 39), "        Home, MONTHLY BUDGET FOR: 01/03");
+  EXPECT_EQ(ScreenText(25, 1, 31), "    Done. PgUp, or Esc to quit ");
+
+  Start("3{End}");
+  testdata::WriteFileText(dir_ / "7INVCAT.DAT", testdata::NameFile({"Fund"}));
+  RunUntilKeysEnd([] { reports::RunInvestmentReports(); });
+  EXPECT_EQ(ScreenText(6, 1, 20), "  1 Fund            ");
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ EntrySpec Rec(const std::string& remark, int day, double seq, char kind = 'D') {
 std::string StateRecord(double balance, int16_t warnLevel = 0) {
   std::string r(64, '\0');
   r[0] = 26;
-  testdata::PutLe(r, 2, static_cast<uint16_t>(warnLevel), 2);
-  testdata::PutLe(r, 11, std::bit_cast<uint64_t>(balance), 8);
+  testdata::PutLittleEndian(r, 2, static_cast<uint16_t>(warnLevel), 2);
+  testdata::PutLittleEndian(r, 11, std::bit_cast<uint64_t>(balance), 8);
   r.replace(19, 25, std::string(25, ' '));
   return r;
 }
@@ -101,7 +101,7 @@ TEST_F(SortTest, FileInOrderIsNotRewritten) {
   EXPECT_EQ(tones[tones.size() - 2].frequency, 1000);
   EXPECT_EQ(tones.back().frequency, 2000);
   EXPECT_EQ(File("7CHECK1.DAT"), file);
-  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
+  EXPECT_EQ(testdata::FileNames(dir), std::vector<std::string>{"7CHECK1.DAT"});  // reading made no state file
 }
 
 TEST_F(SortTest, DeletedRecordIsDroppedAndTheRestRenumbered) {
@@ -112,7 +112,7 @@ TEST_F(SortTest, DeletedRecordIsDroppedAndTheRestRenumbered) {
   std::string expected =
       EntryFile({Rec("a", 1, 3), Rec("b", 2, 4), Rec("c", 3, 5)});  // record 1 copied, 2 empty
   EXPECT_EQ(File("7CHECK1.DAT"), expected);
-  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
+  EXPECT_EQ(testdata::FileNames(dir), std::vector<std::string>{"7CHECK1.DAT"});  // reading made no state file
   EXPECT_EQ(platform::OpenFileCount(), 0);
 }
 
@@ -227,7 +227,7 @@ TEST_F(SortTest, FileTooLargeIsRefusedBeforeAnythingChanges) {
   EXPECT_FALSE(Run("1{Enter}"));
   EXPECT_EQ(ScreenText(4, 12, 52), "7CHECK1.DAT HAS TOO MANY RECORDS TO SORT:");
   EXPECT_EQ(File("7CHECK1.DAT"), file);
-  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
+  EXPECT_EQ(testdata::FileNames(dir), std::vector<std::string>{"7CHECK1.DAT"});  // reading made no state file
 
   // One record fewer is sorted: the repaired first record and the last one
   // (both of 1/1 now) lead, in their old order.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/record_bytes.h"
+
 namespace testdata {
 
 // The fields a test sets; the rest of the 64 bytes are zero.
@@ -22,19 +24,6 @@ struct EntrySpec {
   int sub = 1;
 };
 
-inline void PutLe(std::string& bytes, size_t at, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i)
-    bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
-
-inline uint64_t GetLe(const std::string& bytes, size_t at, int width) {
-  uint64_t value = 0;
-  for (int i = 0; i < width; ++i)
-    value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]))
-             << (8 * i);
-  return value;
-}
-
 // 0 kind, 1..3 date, 4 tax, 5 clear, 6 check number (single), 10 group,
 // 11 amount (double), 19 remark (25), 44 link, 45 SeqNo (double),
 // 61 write-check, 62 sub-account.
@@ -46,14 +35,14 @@ inline std::string EntryBytes(const EntrySpec& s) {
   r[3] = static_cast<char>(s.year);
   r[4] = s.tax;
   r[5] = s.clear;
-  PutLe(r, 6, std::bit_cast<uint32_t>(s.checkNo), 4);
+  PutLittleEndian(r, 6, std::bit_cast<uint32_t>(s.checkNo), 4);
   r[10] = static_cast<char>(s.group);
-  PutLe(r, 11, std::bit_cast<uint64_t>(s.amount), 8);
+  PutLittleEndian(r, 11, std::bit_cast<uint64_t>(s.amount), 8);
   std::string remark = s.remark.substr(0, 25);
   remark.resize(25, ' ');
   r.replace(19, 25, remark);
   r[44] = s.link;
-  PutLe(r, 45, std::bit_cast<uint64_t>(s.seq), 8);
+  PutLittleEndian(r, 45, std::bit_cast<uint64_t>(s.seq), 8);
   r[61] = 'N';
   r[62] = static_cast<char>(s.sub);
   return r;
@@ -78,7 +67,7 @@ inline std::string RemarkOf(const std::string& record) {
   return remark.substr(0, remark.find_last_not_of(' ') + 1);
 }
 inline double SeqOf(const std::string& record) {
-  return std::bit_cast<double>(GetLe(record, 45, 8));
+  return std::bit_cast<double>(GetLittleEndian(record, 45, 8));
 }
 
 // The remarks of records 3.. of a file, in file order.

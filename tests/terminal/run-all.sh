@@ -937,6 +937,43 @@ test_check_register_to_a_disk_file() {
   assert_equal "$(tr -cd '\r' < "$file" | wc -c)" 8 "every line ends in CR LF"
 }
 
+# The monthly budget summary on the screen from the menu: a monthly
+# budget of 200.00 for Food, a check of 50.00 and a deposit to ^Salary in
+# January 2003; the purchase groups first, PgDn for the deposit groups.
+test_budget_summary_on_the_screen() {
+  local dir=$WORK/report-budget file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  head -c 128 /dev/zero > "$file"
+  budget_record() {  # the first 19 bytes, the remark; then the rest of the 64
+    printf '%b' "$1" >> "$file"
+    printf '%-25s' "$2" >> "$file"
+    printf '%b' " \x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00N\x01\x00" >> "$file"
+  }
+  # kind, month, day, year, tax, clear, check no., group, amount (double)
+  budget_record "B\x01\x01\x03MY\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x69\x40" "Food budget"
+  budget_record "C\x01\x0f\x03NN\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x49\x40" "Grocer"
+  budget_record "D\x01\x14\x03NN\x00\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x49\x40" "Paycheck"
+  printf '%-20s%-20s%-20s%-20s' " 5" "" "Food" "^Salary" > "$dir/7GROUP1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send r
+  wait_for "Select Macro Name:" || { fail "no report options form"; return; }
+  send_text "4012003"
+  send End
+  wait_for "RECORD SELECTION OPTIONS:" || { fail "no record selection form"; return; }
+  send End
+  wait_for "MONTHLY BUDGET FOR: 01/03" || { fail "no budget summary on the screen"; return; }
+  assert_contains "No.   Purchase Group       \$ Budgeted       \$ Spent   \$ Remaining   \$ Carryover"
+  assert_contains "  1 Food                       200.00         50.00        150.00        150.00"
+  assert_contains "Done. PgUp, or Esc to quit                          PgDn for Deposit Report"
+  send PgDn
+  wait_for "No.   Deposit Group" || { fail "PgDn did not show the deposit groups"; return; }
+  assert_contains "  2 Salary                       0.00         50.00         50.00         50.00"
+  send Escape
+  wait_for "Select Macro Name:" || fail "Esc did not return to the options form"
+}
+
 # F1 on the menu bar: the help pages of the highlighted item, paged, then
 # the menu as it was.
 test_help_from_the_menu() {
@@ -955,6 +992,38 @@ test_help_from_the_menu() {
   wait_for "Add account data" || { fail "Esc did not leave help"; return; }
   sleep 0.2
   [[ $(capture | sed "1,2d;25d") == "$before" ]] || fail "the menu is not as it was after help"
+}
+
+# ---- tests: the setup program ---------------------------------------------------
+
+# Setup, Reformat data: Pennwise hands over to SETUPPW7.OVL, which lists the
+# half record at the end of 7CHECK1.DAT, cuts it off after copying the file
+# to REPAIR/, and starts Pennwise again at its menu with the MenuCode gone.
+test_setup_check_and_repair_round_trip() {
+  local dir=$WORK/setup-repair backup
+  rm -rf "$dir" && mkdir -p "$dir"
+  # Records 1 and 2 reserved, a check as record 3, then 10 stray bytes.
+  head -c 128 /dev/zero > "$dir/7CHECK1.DAT"
+  { printf 'C'; head -c 43 /dev/zero; printf '*'; head -c 17 /dev/zero; printf '\001\000'; } \
+    >> "$dir/7CHECK1.DAT"
+  printf 'xxxxxxxxxx' >> "$dir/7CHECK1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send s
+  wait_for "Reformat data" || { fail "no Setup menu"; return; }
+  send r
+  wait_for "CHECK & REPAIR DATA FILES" || { fail "the setup program did not start"; return; }
+  assert_contains "7CHECK1.DAT: 10 bytes of a half record at the end"
+  send Enter
+  wait_for "Repair now? (Y/N)" || { fail "no repair offered"; return; }
+  send y
+  wait_for "Repaired. The old files are in" || { fail "repair not done"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(stat -c %s "$dir/7CHECK1.DAT")" 192 "repaired file size"
+  backup=$(ls -d "$dir"/REPAIR/*/ 2>/dev/null | head -1)
+  assert_equal "$(stat -c %s "${backup}7CHECK1.DAT" 2>/dev/null)" 202 "backup file size"
+  [[ $(tail -1 "$dir/CONFIG.PW7") == *',""'* ]] || fail "the MenuCode was not cleared"
 }
 
 # ---- tests: the utilities companion ---------------------------------------------

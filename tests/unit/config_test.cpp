@@ -318,3 +318,33 @@ TEST_F(ConfigTest, DiskFullShowsTheErrorAndLeavesTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The setup program's save writes what the user chose into lines 1..13 and
+// keeps line 14 (the paths in use and the pending MenuCode) as it was.
+TEST_F(ConfigTest, SaveDefaultsWritesTheChosenValuesAndKeepsLine14) {
+  const std::string line14 = "\"/x/data/\",\"/x/sys/\",3,36,66,55,\"SS\"\r\n";
+  WriteFile(Lines1To13(kExample) + line14);
+  Load();
+  EXPECT_EQ(frame::ReadConfigDefaults().account, 1);
+  G.ColourTable[1] = 2;
+  G.ColourTable[10] = 6;
+  G.CurrencySymbol = "\x9C";
+  ASSERT_TRUE(frame::SaveConfigDefaults({"/d/", "/s/", 4}));
+  EXPECT_EQ(FileText(),
+            "\"/d/\",\"/s/\",\"1:\",4,1\r\n"
+            "15\r\n2\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n6\r\n"
+            "\"F\",\"[MM/DD/YY]\",0,\"\x9C\",\"Y\",\"N\",1\r\n" +
+                line14);
+  const frame::ConfigDefaults read = frame::ReadConfigDefaults();
+  EXPECT_EQ(read.dataPath, "/d/");
+  EXPECT_EQ(read.systemPath, "/s/");
+}
+
+TEST_F(ConfigTest, SaveDefaultsWithoutAFileCreatesOne) {
+  ASSERT_TRUE(frame::SaveConfigDefaults({"", "", 2}));
+  EXPECT_EQ(FileText(), "\"\",\"\",\"1:\",2,1\r\n" + kExample.substr(kExample.find("15\r\n")));
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "frame/handback.h"
+
+#include "frame/config.h"
+#include "platform/console.h"
+#include "platform/system.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/namefiles.h"
+#include "ui/dates.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+namespace frame {
+
+using state::G;
+
+std::string TakePendingMenuCode() {
+  ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
+  std::string code;
+  ConfigFile(kConfigLoad, code);
+  store::AccountSuffix(G.ActiveAccount);
+  std::string none;
+  ConfigFile(kConfigSaveCurrent, none);
+  return code;
+}
+
+void PrepareCompanionScreen() {
+  ui::PaintBackdrop(1);
+  ui::ClearScreen();
+  platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
+  store::LoadAccountNames(G.ActiveSubAccount);
+  store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+  G.ScreenTitle = G.OwnerName;
+}
+
+std::string RunHandedOverCommand(const std::function<void(const std::string&)>& command) {
+  const std::string code = TakePendingMenuCode();
+  PrepareCompanionScreen();
+  try {
+    command(code);
+  } catch (const ui::AbandonCommand&) {
+    // The error handler has shown what went wrong; back to Pennwise.
+  }
+  store::CloseAllFiles();
+  return code;
+}
+
+std::string PennwiseProgram() { return platform::FindSystemFile(G.SystemPath, "PENNWISE.EXE"); }
+
+int ReturnToPennwise() {
+  // "Q": straight to the menu, without the title screen.
+  return platform::ReplaceProcess(PennwiseProgram(), {"Q"});
+}
+
+void ShowNotYetAvailable(const std::string& what, const std::string& program) {
+  ui::DrawMainFrame(0);
+  ui::DrawWindow(11, 16, 20, 60, ui::kMessageColours);
+  ui::PrintAt(what, 12, 23, ui::kMessageColours);
+  ui::PrintAt("is not yet available in this", 13, 23, ui::kMessageColours);
+  ui::PrintAt("version of the " + program + ".", 14, 23, ui::kMessageColours);
+  ui::PauseMessage("PRESS ANY KEY TO RETURN TO PENNWISE", 25);
+}
+
+}  // namespace frame

@@ -1,0 +1,35 @@
+#pragma once
+// The companion programs' side of the hand-over: Pennwise writes a MenuCode
+// into CONFIG.PW7 and replaces itself with the companion (RunCompanion);
+// the companion takes the MenuCode, runs that one command on the same
+// screen and starts Pennwise again.
+#include <functional>
+#include <string>
+
+namespace frame {
+
+// Reads CONFIG.PW7 and the active account as Pennwise left them, and
+// clears the pending MenuCode at once: whatever happens to the command, the
+// next start of Pennwise must not meet it again. Returns the MenuCode.
+std::string TakePendingMenuCode();
+
+// Paints the companion's screen and loads the active account's names, as
+// Pennwise shows them.
+void PrepareCompanionScreen();
+
+// The whole of a companion's run on a started console: takes the MenuCode,
+// prepares the screen, runs `command` with the MenuCode (an abandoned
+// command has shown its error) and closes every file. Returns the MenuCode.
+std::string RunHandedOverCommand(const std::function<void(const std::string&)>& command);
+
+// Starts Pennwise again in place of this program, straight to its menu;
+// returns only when it could not be started, with the error number.
+int ReturnToPennwise();
+
+// The full name of the Pennwise program the companion returns to.
+std::string PennwiseProgram();
+
+// The box of a companion command not built yet; waits for a key.
+void ShowNotYetAvailable(const std::string& what, const std::string& program);
+
+}  // namespace frame

@@ -1,0 +1,353 @@
+#include "setup/datacheck.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "platform/files.h"
+#include "store/entryfiles.h"
+#include "store/records.h"
+#include "store/rewrite.h"
+#include "ui/errors.h"
+
+namespace setup {
+
+namespace {
+
+constexpr int64_t kFirstDataRecord = 3;  // records 1 and 2 are reserved
+// Below half a cent two balances print the same.
+constexpr double kBalanceTolerance = 0.005;
+
+enum class FileKind { kChecking, kBills, kInvest, kState };
+
+struct DataFile {
+  FileKind kind;
+  int account;       // 1..16; 0 for the investment file
+  std::string name;  // as the program names it
+};
+
+const char* KindLetters(FileKind kind) {
+  switch (kind) {
+    case FileKind::kChecking: return "CDWIOPRBSMZ";
+    case FileKind::kBills: return "USMZ";
+    case FileKind::kInvest: return "PSCFINDVEZ";
+    case FileKind::kState: return "";
+  }
+  return "";
+}
+
+std::vector<DataFile> DataFiles() {
+  std::vector<DataFile> files;
+  for (int account = 1; account <= store::kAccounts; ++account) {
+    const std::string n = std::to_string(account);
+    files.push_back({FileKind::kChecking, account, "7CHECK" + n + ".DAT"});
+    files.push_back({FileKind::kBills, account, "7UNPDB" + n + ".DAT"});
+    files.push_back({FileKind::kState, account, "7INITC" + n + ".DAT"});
+  }
+  files.push_back({FileKind::kInvest, 0, "7INVEST.DAT"});
+  return files;
+}
+
+// The name of the file on disk (its letter case), without the directory.
+std::string FoundName(const std::string& dataPath, const std::string& name) {
+  return platform::ResolveCase(dataPath + name).substr(dataPath.size());
+}
+
+bool LengthOf(const std::string& path, int64_t& length) {
+  return ui::Guarded(ui::Recovery::Routine, [&] {
+    platform::FileHandle handle = -1;
+    int number = platform::OpenFile(path, platform::OpenMode::Read, handle);
+    if (number == 0) number = platform::FileLength(handle, length);
+    platform::CloseFile(handle);
+    return number;
+  });
+}
+
+bool IsOneOf(char letter, const char* letters) {
+  for (const char* p = letters; *p != '\0'; ++p)
+    if (*p == letter) return true;
+  return false;
+}
+
+// The faults of the records of one transaction file; `sums` receives the
+// balance change of its records per sub-account (checking files).
+class RecordScan {
+ public:
+  RecordScan(const DataFile& file, std::string found, std::vector<DataFault>& faults)
+      : file_(file), found_(std::move(found)), faults_(faults) {}
+
+  void Look(int64_t number, const store::EntryRecord& r, std::map<int, double>& sums) {
+    if (!IsOneOf(r.Kind, KindLetters(file_.kind))) {
+      DataFault f = Fault(FaultKind::kUnknownKind, number);
+      f.letter = r.Kind;
+      faults_.push_back(f);
+    }
+    if (file_.kind == FileKind::kInvest) return;
+    if (file_.kind == FileKind::kChecking) {
+      const int sub = r.SubAcct == 0 ? 1 : r.SubAcct;
+      sums[sub] += store::BalanceChange(r.Kind, r.Amount);
+    }
+    LookAtLinks(number, r);
+  }
+
+  void End() { EndSplitRun(false); }
+
+ private:
+  DataFault Fault(FaultKind kind, int64_t number) const {
+    DataFault f;
+    f.kind = kind;
+    f.file = found_;
+    f.record = number;
+    return f;
+  }
+
+  // Split lines come directly before their main record, whose link mark is
+  // "S" or "B"; memo records directly after a main record marked "M" or
+  // "B", two at most. A deleted main record keeps its marks and so still
+  // owns what surrounds it.
+  void LookAtLinks(int64_t number, const store::EntryRecord& r) {
+    if (r.Kind == 'S') {
+      splitRun_.push_back(number);
+      memosAllowed_ = 0;
+      return;
+    }
+    if (r.Kind == 'M') {
+      EndSplitRun(false);
+      if (memosAllowed_ > 0) --memosAllowed_;
+      else faults_.push_back(Fault(FaultKind::kStrayMemo, number));
+      return;
+    }
+    EndSplitRun(r.LinkMark == 'S' || r.LinkMark == 'B');
+    memosAllowed_ = (r.LinkMark == 'M' || r.LinkMark == 'B') ? 2 : 0;
+  }
+
+  void EndSplitRun(bool owned) {
+    if (!owned)
+      for (int64_t line : splitRun_) faults_.push_back(Fault(FaultKind::kOrphanSplit, line));
+    splitRun_.clear();
+  }
+
+  const DataFile& file_;
+  std::string found_;
+  std::vector<DataFault>& faults_;
+  std::vector<int64_t> splitRun_;
+  int memosAllowed_ = 0;
+};
+
+bool CheckRecords(const std::string& dataPath, const DataFile& file, const std::string& found,
+                  std::vector<DataFault>& faults, std::map<int, double>& sums) {
+  store::RecordReader reader;
+  if (!reader.Open(dataPath + found, store::kEntrySize)) return false;
+  RecordScan scan(file, found, faults);
+  store::EntryRecord record;
+  for (int64_t r = kFirstDataRecord; r <= reader.Count(); ++r) {
+    if (!reader.Read(r, record)) return false;
+    scan.Look(r, record, sums);
+  }
+  scan.End();
+  return true;
+}
+
+bool CheckBalances(const std::string& dataPath, const std::string& stateName,
+                   const std::map<int, double>& sums, std::vector<DataFault>& faults) {
+  const std::string found = FoundName(dataPath, stateName);
+  std::map<int, double> stored;
+  int64_t count = 0;
+  if (platform::FileExists(dataPath + found)) {
+    store::RecordReader reader;
+    if (!reader.Open(dataPath + found, store::kEntrySize)) return false;
+    count = reader.Count();
+    store::RecordBytes bytes{};
+    for (int64_t s = 1; s <= count; ++s) {
+      if (!reader.Read(s, bytes)) return false;
+      stored[static_cast<int>(s)] = store::DecodeState(bytes).Balance;
+    }
+  }
+  std::set<int> subs;
+  for (const auto& [sub, sum] : sums) subs.insert(sub);
+  for (const auto& [sub, balance] : stored)
+    if (balance != 0) subs.insert(sub);
+  for (int sub : subs) {
+    const double computed = sums.count(sub) ? sums.at(sub) : 0.0;
+    const double balance = stored.count(sub) ? stored.at(sub) : 0.0;
+    if (std::fabs(computed - balance) < kBalanceTolerance) continue;
+    DataFault f;
+    f.kind = FaultKind::kWrongBalance;
+    f.file = found;
+    f.record = sub;
+    f.subAccount = sub;
+    f.stored = balance;
+    f.computed = computed;
+    faults.push_back(f);
+  }
+  return true;
+}
+
+// The files among the faults of `kind`, each once, in the order met.
+std::vector<std::string> FilesOf(const std::vector<DataFault>& faults, FaultKind kind) {
+  std::vector<std::string> files;
+  for (const DataFault& f : faults) {
+    if (f.kind != kind) continue;
+    bool seen = false;
+    for (const std::string& name : files) seen = seen || name == f.file;
+    if (!seen) files.push_back(f.file);
+  }
+  return files;
+}
+
+bool BackUp(const std::string& dataPath, const std::vector<std::string>& files,
+            const std::string& backupDir) {
+  if (!ui::Guarded(ui::Recovery::Routine,
+                   [&] { return platform::MakeDirectory(dataPath + "REPAIR/"); }))
+    return false;
+  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::MakeDirectory(backupDir); }))
+    return false;
+  for (const std::string& name : files) {
+    if (!platform::FileExists(dataPath + name)) continue;  // a state file made by the repair
+    if (!ui::Guarded(ui::Recovery::Routine,
+                     [&] { return platform::CopyFile(dataPath + name, backupDir + name); }))
+      return false;
+  }
+  return ui::Guarded(ui::Recovery::Routine, [&] { return platform::SyncDirectory(backupDir); });
+}
+
+// The new content of one file: its whole records, with `mend` applied to
+// each (record number, bytes).
+template <typename Mend>
+bool CopyRecords(const std::string& dataPath, const std::string& name, store::Rewrite& change,
+                 Mend mend) {
+  store::RecordWriter* out = change.Add(name, store::kEntrySize);
+  if (out == nullptr) return false;
+  if (!platform::FileExists(dataPath + name)) return mend(0, nullptr, *out);
+  store::RecordReader in;
+  if (!in.Open(dataPath + name, store::kEntrySize)) return false;
+  store::RecordBytes bytes{};
+  for (int64_t r = 1; r <= in.Count(); ++r) {
+    if (!in.Read(r, bytes)) return false;
+    if (!mend(r, &bytes, *out)) return false;
+  }
+  return mend(in.Count() + 1, nullptr, *out);
+}
+
+// The mend for one kind in one file: called for each record with its bytes,
+// and once more after the last with none.
+bool RewriteFile(const std::string& dataPath, FaultKind kind, const std::string& name,
+                 const std::vector<DataFault>& faults, store::Rewrite& change) {
+  std::set<int64_t> marked;
+  std::map<int64_t, double> balances;
+  for (const DataFault& f : faults) {
+    if (f.kind != kind || f.file != name) continue;
+    marked.insert(f.record);
+    balances[f.record] = f.computed;
+  }
+  return CopyRecords(dataPath, name, change,
+                     [&](int64_t r, store::RecordBytes* bytes, store::RecordWriter& out) {
+    if (bytes == nullptr) {
+      // State records past the end of the file: the sub-accounts whose
+      // balance had no record yet.
+      if (kind != FaultKind::kWrongBalance) return true;
+      for (const auto& [sub, balance] : balances) {
+        if (sub < r) continue;
+        store::SubAccountState state;
+        state.Balance = balance;
+        if (!out.PutAt(sub, store::EncodeState(state).data())) return false;
+      }
+      return true;
+    }
+    if (marked.count(r) != 0) {
+      if (kind == FaultKind::kWrongBalance) {
+        store::SubAccountState state = store::DecodeState(*bytes);
+        state.Balance = balances[r];
+        return out.Put(store::EncodeState(state));
+      }
+      if (kind == FaultKind::kOrphanSplit || kind == FaultKind::kStrayMemo) {
+        store::EntryRecord record = store::DecodeEntry(*bytes);
+        record.Kind = 'Z';
+        return out.Put(record);
+      }
+    }
+    return out.Put(*bytes);
+  });
+}
+
+std::string Money(double amount) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", amount);
+  return text;
+}
+
+}  // namespace
+
+bool CheckData(const std::string& dataPath, std::vector<DataFault>& faults) {
+  faults.clear();
+  std::map<int, double> sums;
+  for (const DataFile& file : DataFiles()) {
+    const std::string found = FoundName(dataPath, file.name);
+    const bool exists = platform::FileExists(dataPath + found);
+    if (exists) {
+      int64_t length = 0;
+      if (!LengthOf(dataPath + found, length)) return false;
+      if (length % store::kEntrySize != 0) {
+        DataFault f;
+        f.kind = FaultKind::kPartRecord;
+        f.file = found;
+        f.record = length / store::kEntrySize + 1;
+        f.extraBytes = length % store::kEntrySize;
+        faults.push_back(f);
+      }
+    }
+    if (file.kind == FileKind::kState) {
+      // The state file follows the account's checking file in DataFiles.
+      if (!CheckBalances(dataPath, file.name, sums, faults)) return false;
+      sums.clear();
+      continue;
+    }
+    if (exists && !CheckRecords(dataPath, file, found, faults, sums)) return false;
+  }
+  return true;
+}
+
+std::string DescribeFault(const DataFault& f) {
+  const std::string where = f.file + (f.record > 0 && f.kind != FaultKind::kPartRecord &&
+                                              f.kind != FaultKind::kWrongBalance
+                                          ? " record " + std::to_string(f.record - 2)
+                                          : std::string());
+  switch (f.kind) {
+    case FaultKind::kPartRecord:
+      return f.file + ": " + std::to_string(f.extraBytes) + " bytes of a half record at the end";
+    case FaultKind::kUnknownKind: {
+      const unsigned code = static_cast<unsigned char>(f.letter);
+      std::string shown = code >= 32 && code < 127 ? std::string("\"") + f.letter + "\""
+                                                   : "code " + std::to_string(code);
+      return where + ": unknown record kind " + shown;
+    }
+    case FaultKind::kOrphanSplit: return where + ": split line without its main record";
+    case FaultKind::kStrayMemo: return where + ": memo record out of place";
+    case FaultKind::kWrongBalance:
+      return f.file + " sub-account " + std::to_string(f.subAccount) + ": balance " +
+             Money(f.stored) + ", records add up to " + Money(f.computed);
+  }
+  return where;
+}
+
+bool Repairable(FaultKind kind) { return kind != FaultKind::kUnknownKind; }
+
+bool RepairData(const std::string& dataPath, FaultKind kind, const std::vector<DataFault>& faults,
+                const std::string& stamp, std::string& backupDir) {
+  // A second repair within the same second gets a folder of its own.
+  backupDir = dataPath + "REPAIR/" + stamp + "/";
+  for (int n = 2; platform::DirectoryExists(backupDir); ++n)
+    backupDir = dataPath + "REPAIR/" + stamp + "-" + std::to_string(n) + "/";
+  if (!Repairable(kind)) return false;
+  const std::vector<std::string> files = FilesOf(faults, kind);
+  if (files.empty()) return true;
+  if (!BackUp(dataPath, files, backupDir)) return false;
+  store::CloseAllFiles();
+  store::Rewrite change(dataPath);
+  for (const std::string& name : files)
+    if (!RewriteFile(dataPath, kind, name, faults, change)) return false;
+  return change.Commit();
+}
+
+}  // namespace setup

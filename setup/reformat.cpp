@@ -1,0 +1,141 @@
+#include "setup/reformat.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "setup/datacheck.h"
+#include "setup/screen.h"
+#include "state/runstate.h"
+#include "ui/basic.h"
+#include "ui/windows.h"
+
+namespace setup {
+
+using state::G;
+
+namespace {
+
+constexpr int kListTop = 6;
+constexpr int kListRows = 14;
+
+const FaultKind kRepairOrder[] = {FaultKind::kPartRecord, FaultKind::kOrphanSplit,
+                                  FaultKind::kStrayMemo, FaultKind::kWrongBalance};
+
+std::string RepairText(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kPartRecord: return "Cut the half records off the ends of files";
+    case FaultKind::kOrphanSplit: return "Mark split lines without a main record deleted";
+    case FaultKind::kStrayMemo: return "Mark memo records out of place deleted";
+    case FaultKind::kWrongBalance: return "Correct the stored sub-account balances";
+    case FaultKind::kUnknownKind: break;
+  }
+  return "";
+}
+
+int CountOf(const std::vector<DataFault>& faults, FaultKind kind) {
+  return static_cast<int>(
+      std::count_if(faults.begin(), faults.end(), [&](const DataFault& f) { return f.kind == kind; }));
+}
+
+void DrawListFrame(const std::vector<DataFault>& faults) {
+  G.Banner = "CHECK & REPAIR DATA FILES";
+  G.HelpTopics = "09";
+  ui::DrawMainFrame(0);
+  ui::DrawWindow(4, 22, 2, 79, ui::kNormalColours);
+  const std::string count = std::to_string(faults.size());
+  ui::PrintAt(faults.size() == 1 ? "1 fault found in the data files:"
+                                 : count + " faults found in the data files:",
+              5, 4, ui::kNormalColours);
+}
+
+// Shows the list a page at a time; returns when the user goes on.
+void ShowFaultList(const std::vector<DataFault>& faults) {
+  DrawListFrame(faults);
+  const int pages = std::max(1, (static_cast<int>(faults.size()) + kListRows - 1) / kListRows);
+  int page = 0;
+  for (;;) {
+    for (int row = 0; row < kListRows; ++row) {
+      const size_t index = static_cast<size_t>(page * kListRows + row);
+      const std::string line = index < faults.size() ? DescribeFault(faults[index]) : "";
+      ui::PrintAt(ui::LSet(line, 74), kListTop + row, 4, ui::kNormalColours);
+    }
+    std::string prompt = "Page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
+                         (pages > 1 ? "   PgDn/PgUp for more" : "") + "   Enter to go on";
+    ui::PrintAt(ui::LSet(prompt, 74), 21, 4, ui::kFieldColours);
+    const std::string key = WaitCommandKey();
+    if (key == platform::ExtendedKey(platform::scan::PgDn)) page = std::min(page + 1, pages - 1);
+    else if (key == platform::ExtendedKey(platform::scan::PgUp)) page = std::max(page - 1, 0);
+    else if (key == "\r" || key == "\x1b") return;
+  }
+}
+
+// The next repair to offer: a kind with faults the user has not been asked
+// about yet.
+bool NextRepair(const std::vector<DataFault>& faults, const std::set<FaultKind>& asked,
+                FaultKind& kind) {
+  for (FaultKind k : kRepairOrder) {
+    if (asked.count(k) == 0 && CountOf(faults, k) > 0) {
+      kind = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AskRepair(FaultKind kind, int count) {
+  ui::DrawWindow(10, 15, 8, 73, ui::kHighlightColours);
+  ui::PrintAt(RepairText(kind) + " (" + std::to_string(count) + ")?", 11, 10,
+              ui::kHighlightColours);
+  ui::PrintAt("The files are copied to a backup folder first.", 12, 10, ui::kHighlightColours);
+  ui::PrintAt("Repair now? (Y/N)", 14, 10, ui::kHighlightColours);
+  return AskYesNo();
+}
+
+std::string RepairStamp() {
+  std::string date = platform::SystemDate();  // MM-DD-YYYY
+  std::string time = platform::SystemTime();  // HH:MM:SS
+  std::string stamp = date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2) + "-" +
+                      time.substr(0, 2) + time.substr(3, 2) + time.substr(6, 2);
+  return stamp;
+}
+
+void ShowRepairDone(const std::string& backupDir) {
+  ui::DrawWindow(10, 15, 8, 73, ui::kHighlightColours);
+  ui::PrintAt("Repaired. The old files are in", 11, 10, ui::kHighlightColours);
+  std::string shown = backupDir.size() > 60 ? "..." + backupDir.substr(backupDir.size() - 57)
+                                            : backupDir;
+  ui::PrintAt(shown, 12, 10, ui::kHighlightColours);
+  ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
+}
+
+void ShowNoFaults() {
+  DrawListFrame({});
+  ui::PrintAt("No faults found in the data files.", 5, 4, ui::kNormalColours);
+  ui::PauseMessage("PRESS ANY KEY TO RETURN TO PENNWISE", 25);
+}
+
+}  // namespace
+
+void CheckAndRepairData() {
+  std::set<FaultKind> asked;
+  for (;;) {
+    std::vector<DataFault> faults;
+    if (!CheckData(G.DataPath, faults)) return;  // the error has been shown
+    if (faults.empty()) {
+      if (asked.empty()) ShowNoFaults();
+      return;
+    }
+    ShowFaultList(faults);
+    FaultKind kind{};
+    if (!NextRepair(faults, asked, kind)) return;
+    asked.insert(kind);
+    if (!AskRepair(kind, CountOf(faults, kind))) continue;
+    std::string backupDir;
+    if (RepairData(G.DataPath, kind, faults, RepairStamp(), backupDir)) ShowRepairDone(backupDir);
+  }
+}
+
+}  // namespace setup

@@ -1,0 +1,65 @@
+#include "setup/setup.h"
+
+#include <cstdio>
+
+#include "frame/handback.h"
+#include "frame/wiring.h"
+#include "platform/console.h"
+#include "setup/colours.h"
+#include "setup/reformat.h"
+#include "setup/screen.h"
+#include "state/runstate.h"
+#include "ui/help.h"
+
+namespace setup {
+
+using state::G;
+
+namespace {
+
+void RunMenuCode(const std::string& code) {
+  const char item = code.size() > 1 && code[0] == 'S' ? code[1] : ' ';
+  switch (item) {
+    case 'S': SetColours(); break;
+    case 'O': frame::ShowNotYetAvailable("Other defaults", "setup program"); break;
+    case 'P': frame::ShowNotYetAvailable("Print manual", "setup program"); break;
+    case 'R': CheckAndRepairData(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::string WaitCommandKey() {
+  for (;;) {
+    platform::Present();
+    std::string key = platform::WaitKey();
+    if (key != platform::ExtendedKey(platform::scan::F1)) return key;
+    ui::ShowHelp();
+  }
+}
+
+bool AskYesNo() {
+  for (;;) {
+    const std::string key = WaitCommandKey();
+    if (key == "y" || key == "Y") return true;
+    if (key == "n" || key == "N" || key == "\x1b") return false;
+  }
+}
+
+std::string RunPendingCommand() {
+  return frame::RunHandedOverCommand(RunMenuCode);
+}
+
+int RunSetup() {
+  frame::ResetProgram();
+  if (!platform::StartTerminal()) return 1;
+  RunPendingCommand();
+  const int error = frame::ReturnToPennwise();
+  platform::StopTerminal();
+  std::fprintf(stderr, "SETUPPW7.OVL: could not start %s again (error %d).\n",
+               frame::PennwiseProgram().c_str(), error);
+  return 1;
+}
+
+}  // namespace setup

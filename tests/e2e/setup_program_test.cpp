@@ -1,0 +1,133 @@
+// The setup program driven as a user would after Pennwise handed it a
+// MenuCode of menu S through CONFIG.PW7.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "setup/setup.h"
+#include "state/runstate.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using state::G;
+using namespace testing_support;
+
+std::string Config(const std::string& dataPath, const std::string& menuCode) {
+  return "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+         "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"" +
+         dataPath + "\",\"\",1,36,66,55,\"" + menuCode + "\"\r\n";
+}
+
+struct SetupSession {
+  std::string start = TempDirectory();
+  std::string data = TempDirectory();
+  std::string code;
+
+  void Run(const std::string& keys, const std::string& menuCode) {
+    StartWithKeys(keys);
+    G.StartDirectory = start;
+    WriteFileBytes(start + "CONFIG.PW7", Config(data, menuCode));
+    RunUntilKeysEnd([&] { code = setup::RunPendingCommand(); });
+  }
+  std::string ConfigText() const { return ReadFileBytes(start + "CONFIG.PW7"); }
+};
+
+// A checking file of one check (record 3) and 10 loose bytes.
+std::string CheckingWithHalfRecord() {
+  std::string file(128, '\0');
+  std::string check(64, '\0');
+  check[0] = 'C';
+  check[44] = '*';
+  check[62] = 1;
+  return file + check + std::string(10, 'x');
+}
+
+TEST(SetupProgram, CheckAndRepairFromTheMenuCodeCutsTheHalfRecordAndClearsTheCode) {
+  SetupSession s;
+  WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
+  // The list, then yes to the repair; the box saying where the old file
+  // went waits for a key.
+  s.Run("{Enter}Y", "SR");
+  EXPECT_NE(s.ConfigText().find(",\"\"\r\n"), std::string::npos);  // MenuCode cleared
+  EXPECT_EQ(ScreenText(5, 4, 35), "1 fault found in the data files:");
+  EXPECT_EQ(ScreenText(6, 4, 52), "7CHECK1.DAT: 10 bytes of a half record at the end");
+  EXPECT_EQ(ScreenText(11, 10, 39), "Repaired. The old files are in");
+  EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT").size(), 192u);
+  EXPECT_EQ(ReadFileBytes(s.data + "REPAIR/2003-01-05-103000/7CHECK1.DAT"),
+            CheckingWithHalfRecord());
+
+  s.Run("", "SR");  // checked again: nothing left
+  EXPECT_EQ(ScreenText(5, 4, 37), "No faults found in the data files.");
+}
+
+TEST(SetupProgram, DeclinedRepairChangesNothing) {
+  SetupSession s;
+  WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
+  s.Run("{Enter}N{Enter}", "SR");
+  EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), CheckingWithHalfRecord());
+  EXPECT_FALSE(platform::DirectoryExists(s.data + "REPAIR"));
+}
+
+TEST(SetupProgram, ItemsNotBuiltSaySoAndAnUnknownCodeDoesNothing) {
+  SetupSession s;
+  s.Run("", "SP");
+  EXPECT_EQ(ScreenText(12, 23, 34), "Print manual");
+  EXPECT_EQ(ScreenText(14, 23, 51), "version of the setup program.");
+  s.Run("", "SZ");
+  EXPECT_EQ(s.code, "SZ");
+  EXPECT_NE(s.ConfigText().find(",\"\"\r\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Line `n` (1 = the first) of a CR LF text.
+std::string LineOf(const std::string& text, int n) {
+  size_t from = 0;
+  for (int i = 1; i < n; ++i) from = text.find("\r\n", from) + 2;
+  return text.substr(from, text.find("\r\n", from) - from);
+}
+
+TEST(SetupProgram, SetColorsChangesTheSamplesAsTheUserPicksAndSavesOnEnter) {
+  SetupSession s;
+  // Background from 1 (blue) to 2 (green): the samples are redrawn in it.
+  s.Run("{Down}{Right}", "SS");
+  EXPECT_EQ(ScreenText(7, 5, 29), "Background            2  ");
+  EXPECT_EQ(platform::AttributeAt(7, 50), 0x2F);  // white on green
+  EXPECT_EQ(LineOf(s.ConfigText(), 3), "1");         // not saved yet
+
+  s.Run("{Down}{Right}{Enter}", "SS");
+  EXPECT_EQ(LineOf(s.ConfigText(), 3), "2");
+  EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"" + s.data + "\",\"\",1,36,66,55,\"\"");
+}
+
+TEST(SetupProgram, SetColorsTableRules) {
+  struct Case {
+    const char* keys;
+    std::vector<std::string> lines2to12;
+  };
+  const Case cases[] = {
+      // Esc: nothing saved, whatever was picked.
+      {"{Down}{Right}{Right}{Esc}", {"15", "1", "14", "4", "7", "5", "9", "7", "15", "0", "4"}},
+      // A background goes round within 0..7, a text colour within 0..15.
+      {"{Down}{Left}{Left}{Up}{Left}{Enter}",
+       {"14", "7", "14", "4", "7", "5", "9", "7", "15", "0", "4"}},
+      {"{Up}{Right}{Right}{Right}{Right}{Enter}", {"15", "1", "14", "4", "7", "5", "9", "7", "15", "0", "0"}},
+      // The monochrome set, then back to the colour set.
+      {"m{Enter}", {"7", "0", "15", "0", "7", "0", "0", "7", "15", "0", "7"}},
+      {"m{Down}{Right}c{Enter}", {"15", "1", "14", "4", "7", "5", "9", "7", "15", "0", "4"}},
+  };
+  for (const Case& c : cases) {
+    SetupSession s;
+    s.Run(c.keys, "SS");
+    std::vector<std::string> lines;
+    for (int n = 2; n <= 12; ++n) lines.push_back(LineOf(s.ConfigText(), n));
+    EXPECT_EQ(lines, c.lines2to12) << c.keys;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "setup/datacheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/store_fixture.h"
+
+namespace {
+
+using testdata::Bytes;
+using testdata::Put;
+using testdata::PutRecord;
+using testdata::ReadFileBytes;
+using testdata::RecordOf;
+using testdata::WriteFileBytes;
+
+// Doubles as their little-endian IEEE bytes.
+const std::initializer_list<uint8_t> k25 = {0, 0, 0, 0, 0, 0, 0x39, 0x40};
+const std::initializer_list<uint8_t> k50 = {0, 0, 0, 0, 0, 0, 0x49, 0x40};
+const std::initializer_list<uint8_t> k75 = {0, 0, 0, 0, 0, 0xC0, 0x52, 0x40};
+const std::initializer_list<uint8_t> k100 = {0, 0, 0, 0, 0, 0, 0x59, 0x40};
+
+Bytes Entry(char kind, std::initializer_list<uint8_t> amount, char link, uint8_t sub = 1) {
+  Bytes b(64, 0);
+  Put(b, 0, std::string(1, kind));
+  Put(b, 1, {1, 5, 3});
+  Put(b, 11, amount);
+  Put(b, 19, "Payee                    ");
+  Put(b, 44, std::string(1, link));
+  Put(b, 62, {sub});
+  return b;
+}
+
+Bytes State(std::initializer_list<uint8_t> balance) {
+  Bytes b(64, 0);
+  b[0] = 26;
+  Put(b, 11, balance);
+  Put(b, 19, "01-05-03                 ");
+  b[50] = 0xEE;  // a byte without meaning, kept by a repair
+  return b;
+}
+
+// A checking file with one fault of every kind, and a state file whose
+// balance is off: records 3.. are a check of 25, a split line whose main
+// record is not marked split, a deposit of 100, a memo after a record
+// marked "nothing attached", a record of kind "Q", then 10 loose bytes.
+Bytes DamagedChecking() {
+  Bytes file(128, 0);
+  PutRecord(file, 3, Entry('C', k25, '*'));
+  PutRecord(file, 4, Entry('S', k25, 'D'));
+  PutRecord(file, 5, Entry('D', k100, '*'));
+  PutRecord(file, 6, Entry('M', k25, 'D'));
+  PutRecord(file, 7, Entry('Q', k25, '*'));
+  file.resize(file.size() + 10, 0x55);
+  return file;
+}
+
+// Split lines before a main marked "B", its two memo records, a deposit in
+// sub-account 2 and a deleted split entry: nothing wrong.
+Bytes CleanChecking() {
+  Bytes file(128, 0);
+  PutRecord(file, 3, Entry('S', k25, 'C'));
+  PutRecord(file, 4, Entry('S', k25, 'C'));
+  PutRecord(file, 5, Entry('C', k50, 'B'));
+  PutRecord(file, 6, Entry('M', k25, 'C'));
+  PutRecord(file, 7, Entry('M', k25, 'C'));
+  PutRecord(file, 8, Entry('D', k100, '*', 2));
+  PutRecord(file, 9, Entry('S', k25, 'W'));
+  PutRecord(file, 10, Entry('Z', k25, 'S'));
+  return file;
+}
+
+class DataCheckTest : public testdata::StoreTest {
+ protected:
+  std::vector<std::string> Lines() {
+    std::vector<setup::DataFault> faults;
+    EXPECT_TRUE(setup::CheckData(DataPath(), faults));
+    std::vector<std::string> lines;
+    for (const auto& f : faults) lines.push_back(setup::DescribeFault(f));
+    return lines;
+  }
+  std::vector<setup::DataFault> Faults() {
+    std::vector<setup::DataFault> faults;
+    EXPECT_TRUE(setup::CheckData(DataPath(), faults));
+    return faults;
+  }
+  void WriteDamaged() {
+    WriteFileBytes(Path("7CHECK1.DAT"), DamagedChecking());
+    Bytes state = State(k50);
+    WriteFileBytes(Path("7INITC1.DAT"), state);
+  }
+};
+
+TEST_F(DataCheckTest, DamagedFilesAreReportedLineByLineWithoutChangingThem) {
+  WriteDamaged();
+  Bytes investments(192, 0);
+  PutRecord(investments, 3, Entry('X', k25, ' '));
+  WriteFileBytes(Path("7INVEST.DAT"), investments);
+  const Bytes before = ReadFileBytes(Path("7CHECK1.DAT"));
+
+  const std::vector<std::string> expected = {
+      "7CHECK1.DAT: 10 bytes of a half record at the end",
+      "7CHECK1.DAT record 2: split line without its main record",
+      "7CHECK1.DAT record 4: memo record out of place",
+      "7CHECK1.DAT record 5: unknown record kind \"Q\"",
+      "7INITC1.DAT sub-account 1: balance 50.00, records add up to 75.00",
+      "7INVEST.DAT record 1: unknown record kind \"X\"",
+  };
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), before);
+  EXPECT_FALSE(platform::DirectoryExists(Path("REPAIR")));
+}
+
+TEST_F(DataCheckTest, CleanFilesReportNothingAndRepairChangesNothing) {
+  WriteFileBytes(Path("7CHECK1.DAT"), CleanChecking());
+  Bytes states(128, 0);
+  // Sub-account 1 holds -50, sub-account 2 holds 100.
+  const Bytes minus50 = State({0, 0, 0, 0, 0, 0, 0x49, 0xC0});
+  PutRecord(states, 1, minus50);
+  PutRecord(states, 2, State(k100));
+  WriteFileBytes(Path("7INITC1.DAT"), states);
+  // An unpaid bill with its split line and memo, in the bills file.
+  Bytes bills(128, 0);
+  PutRecord(bills, 3, Entry('S', k25, 'U'));
+  PutRecord(bills, 4, Entry('U', k25, 'B'));
+  PutRecord(bills, 5, Entry('M', k25, 'U'));
+  WriteFileBytes(Path("7UNPDB1.DAT"), bills);
+
+  EXPECT_TRUE(Lines().empty());
+  std::string backup;
+  for (auto kind : {setup::FaultKind::kPartRecord, setup::FaultKind::kWrongBalance})
+    EXPECT_TRUE(setup::RepairData(DataPath(), kind, {}, "2003-01-05-103000", backup));
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), CleanChecking());
+  EXPECT_EQ(ReadFileBytes(Path("7INITC1.DAT")), states);
+  EXPECT_FALSE(platform::DirectoryExists(Path("REPAIR")));
+}
+
+TEST_F(DataCheckTest, EachRepairBacksUpTheOldBytesAndMendsOneKind) {
+  WriteDamaged();
+  const Bytes oldChecking = ReadFileBytes(Path("7CHECK1.DAT"));
+  const Bytes oldState = ReadFileBytes(Path("7INITC1.DAT"));
+  std::string backup;
+
+  ASSERT_TRUE(setup::RepairData(DataPath(), setup::FaultKind::kPartRecord, Faults(),
+                                "2003-01-05-103000", backup));
+  EXPECT_EQ(backup, Path("REPAIR/2003-01-05-103000/"));
+  EXPECT_EQ(ReadFileBytes(backup + "7CHECK1.DAT"), oldChecking);
+  EXPECT_FALSE(testing_support::FileExists(backup + "7INITC1.DAT"));  // not changed
+  Bytes cut = ReadFileBytes(Path("7CHECK1.DAT"));
+  EXPECT_EQ(cut, Bytes(oldChecking.begin(), oldChecking.end() - 10));
+
+  // The same second again: a folder of its own, so the first copy stays.
+  ASSERT_TRUE(setup::RepairData(DataPath(), setup::FaultKind::kOrphanSplit, Faults(),
+                                "2003-01-05-103000", backup));
+  EXPECT_EQ(backup, Path("REPAIR/2003-01-05-103000-2/"));
+  EXPECT_EQ(ReadFileBytes(backup + "7CHECK1.DAT"), cut);
+  Bytes afterSplit = ReadFileBytes(Path("7CHECK1.DAT"));
+  Bytes deletedLine = RecordOf(cut, 4);
+  deletedLine[0] = 'Z';
+  EXPECT_EQ(RecordOf(afterSplit, 4), deletedLine);
+  EXPECT_EQ(RecordOf(afterSplit, 6), RecordOf(cut, 6));  // the memo waits for its own repair
+
+  ASSERT_TRUE(setup::RepairData(DataPath(), setup::FaultKind::kStrayMemo, Faults(),
+                                "2003-01-05-103001", backup));
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT"))[5 * 64], 'Z');
+
+  ASSERT_TRUE(setup::RepairData(DataPath(), setup::FaultKind::kWrongBalance, Faults(),
+                                "2003-01-05-103002", backup));
+  EXPECT_EQ(ReadFileBytes(backup + "7INITC1.DAT"), oldState);
+  EXPECT_EQ(ReadFileBytes(Path("7INITC1.DAT")), State(k75));  // only the balance changed
+
+  // Only what cannot be repaired is left.
+  EXPECT_EQ(Lines(), std::vector<std::string>{"7CHECK1.DAT record 5: unknown record kind \"Q\""});
+  EXPECT_FALSE(setup::Repairable(setup::FaultKind::kUnknownKind));
+}
+
+TEST_F(DataCheckTest, BalanceOfASubAccountWithoutStateRecordIsWrittenAsANewRecord) {
+  Bytes file(128, 0);
+  PutRecord(file, 3, Entry('D', k100, '*', 3));
+  WriteFileBytes(Path("7CHECK2.DAT"), file);
+  EXPECT_EQ(Lines(), std::vector<std::string>{
+                         "7INITC2.DAT sub-account 3: balance 0.00, records add up to 100.00"});
+  std::string backup;
+  ASSERT_TRUE(setup::RepairData(DataPath(), setup::FaultKind::kWrongBalance, Faults(),
+                                "2003-01-05-103000", backup));
+  const Bytes state = ReadFileBytes(Path("7INITC2.DAT"));
+  ASSERT_EQ(state.size(), 3u * 64);
+  EXPECT_EQ(state[2 * 64], 26);
+  EXPECT_EQ(Bytes(state.begin() + 2 * 64 + 11, state.begin() + 2 * 64 + 19), Bytes(k100));
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(DataCheckTest, AFailedBackupChangesNoDataFile) {
+  WriteDamaged();
+  const Bytes old = ReadFileBytes(Path("7CHECK1.DAT"));
+  const auto faults = Faults();
+  testing_support::StartWithKeys("{Esc}{Esc}{Esc}");  // the error box: give up
+  state::G.DataPath = DataPath();
+  platform::InjectFileFault(platform::err::kDiskFull, 2, 10);  // the copy fails
+  std::string backup;
+  EXPECT_FALSE(setup::RepairData(DataPath(), setup::FaultKind::kPartRecord, faults,
+                                 "2003-01-05-103000", backup));
+  platform::InjectFileFault(0, 0, 0);
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), old);
+}
+
+}  // namespace
