@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <optional>
 #include <string_view>
 
 #include "checking/editchange.h"
