@@ -7,6 +7,7 @@
 
 #include "checking/fieldchecks.h"
 #include "state/runstate.h"
+#include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
@@ -314,6 +315,9 @@ void WriteLineChange(const RecordOnShow& shown) {
 }  // namespace
 
 void DeleteRecord(const RecordOnShow& shown) {
+  // Records and balances change one after the other: a crash in between is
+  // repaired from the records at the next start.
+  store::ChangeScope change(G.ActiveAccount);
   const store::EntryRecord& old = shown.stored;
   const int32_t p = shown.position;
   if (old.Kind == 'S') {
@@ -342,6 +346,7 @@ bool ChangeRecord(RecordOnShow& shown) {
     if (resume == 0) break;
     if (LeftWithEsc()) return false;
   }
+  store::ChangeScope change(G.ActiveAccount);
   if (line)
     WriteLineChange(shown);
   else

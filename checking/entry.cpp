@@ -9,6 +9,7 @@
 #include "checking/splitmemo.h"
 #include "state/runstate.h"
 #include "platform/cp437.h"
+#include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "store/records.h"
@@ -360,6 +361,10 @@ EntryEnd RunOneEntry(EntryStart start) {
   while (CheckEntryFields(form) != 0)
     if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
 
+  // From the first record written (a split line, else the main record) to
+  // the last copy posted, the files are mid-change: a start after a crash
+  // in between corrects the balances from the records.
+  store::ChangeScope change(G.ActiveAccount);
   if (ui::IsOneOf(kind, kSplitKinds) && ui::AnsweredYes(form[kSplitField])) {
     G.Record.Amount = 0;
     G.Entry.SplitSubtotal = 0;

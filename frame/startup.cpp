@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "store/rewrite.h"
@@ -93,6 +94,9 @@ void StartUp(const std::string& code) {
   // A rewrite of data files cut short by a crash is completed (or undone)
   // before any data file is read.
   store::RecoverRewrites(G.DataPath);
+  // So is an entry, edit or delete cut short between its records and its
+  // balances.
+  store::RepairInterruptedChange();
   LoadActiveAccount();
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
   G.ScreenTitle = G.OwnerName;

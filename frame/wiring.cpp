@@ -43,8 +43,10 @@ void WireGlobalKeys() {
 }  // namespace
 
 void ResetProgram() {
+  platform::IgnoreFileSizeSignal();
   store::CloseAllFiles();
   platform::InjectFileFault(0, 0, 0);
+  platform::CrashAtFileOperation(-1);
   state::ResetRunState();
   ui::SetCloseAllFiles(store::CloseAllFiles);
   WireGlobalKeys();

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,15 @@
 namespace platform {
 namespace {
 
-// Open descriptors by handle; a closed slot holds -1 and is reused.
+// Open descriptors by handle; a closed slot holds -1 and is reused. A
+// record file opened while it does not exist yet holds kNotCreated, and its
+// path waits in `notCreated` until the first write makes the file.
+constexpr int kNotCreated = -2;
 std::vector<int> descriptors;
+std::vector<std::string> notCreated;
+
+// Set when a record file had to be opened for reading only.
+bool openedReadOnly = false;
 
 // An injected fault: after `skip` operations that go through, the next
 // `count` fail with `number`.
@@ -31,6 +39,7 @@ struct Fault {
 Fault fault;
 // Operations still to go before an injected crash; -1 for none.
 int crashSkip = -1;
+
 
 // The error number of an injected fault for this operation, or 0.
 int TakeFault() {
@@ -51,12 +60,13 @@ int DescriptorOf(FileHandle handle) {
 
 FileHandle AddDescriptor(int fd) {
   for (size_t i = 0; i < descriptors.size(); ++i) {
-    if (descriptors[i] < 0) {
+    if (descriptors[i] == -1) {
       descriptors[i] = fd;
       return static_cast<FileHandle>(i);
     }
   }
   descriptors.push_back(fd);
+  notCreated.resize(descriptors.size());
   return static_cast<FileHandle>(descriptors.size() - 1);
 }
 
@@ -80,6 +90,57 @@ int NotFoundNumber(const std::string& path) {
 }
 
 
+FileHandle AddNotCreated(const std::string& path) {
+  FileHandle handle = AddDescriptor(kNotCreated);
+  notCreated[static_cast<size_t>(handle)] = path;
+  return handle;
+}
+
+// A write that the file system refuses (read-only medium, no permission) is
+// reported as the write-protected error, never passed over silently.
+int WriteRefusedNumber(int errnoValue, const std::string& path) {
+  switch (errnoValue) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return err::kBadFileMode;
+    default: return ErrorNumberForPath(errnoValue, path);
+  }
+}
+
+// Makes the file of a handle opened before it existed; 0 or the error number.
+int CreateOnFirstWrite(FileHandle handle) {
+  const std::string& path = notCreated[static_cast<size_t>(handle)];
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return WriteRefusedNumber(errno, path);
+  descriptors[static_cast<size_t>(handle)] = fd;
+  notCreated[static_cast<size_t>(handle)].clear();
+  return 0;
+}
+
+// A record file: read and write; for reading only where writing is refused
+// (noted for TakeReadOnlyNotice); a missing one in an existing directory
+// is opened as empty and made by its first write.
+int OpenRecordFile(const std::string& actual, FileHandle& handle) {
+  int fd = ::open(actual.c_str(), O_RDWR | O_CLOEXEC);
+  struct stat link {};
+  // (A link that leads nowhere is not a missing file: it fails as before.)
+  if (fd < 0 && errno == ENOENT && ::lstat(actual.c_str(), &link) != 0) {
+    std::string dir = DirectoryPart(actual);
+    if (!DirectoryExists(dir)) return err::kPathNotFound;
+    if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) openedReadOnly = true;
+    handle = AddNotCreated(actual);
+    return 0;
+  }
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) openedReadOnly = true;
+    else errno = EACCES;
+  }
+  if (fd < 0) return ErrorNumberForPath(errno, actual);
+  handle = AddDescriptor(fd);
+  return 0;
+}
+
 // Writes all of `size` bytes at `offset`; returns the errno of a failure, or
 // ENOSPC when the disk took fewer bytes than asked.
 int WriteAll(int fd, int64_t offset, const uint8_t* bytes, size_t size) {
@@ -95,6 +156,20 @@ int WriteAll(int fd, int64_t offset, const uint8_t* bytes, size_t size) {
     offset += done;
   }
   return 0;
+}
+
+// Creates a temporary file beside `target` under a name nobody uses yet.
+// O_EXCL with O_NOFOLLOW means a file or link planted under that name is
+// never opened, truncated or written through. Returns the descriptor, or -1
+// with errno set.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = target + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".new";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 std::string DirectoryName(const std::string& dir) { return dir.empty() ? "." : dir; }
@@ -145,25 +220,29 @@ int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   handle = -1;
   if (int injected = TakeFault()) return injected;
   std::string actual = ResolveCase(path);
-  int flags = O_RDWR | O_CREAT;
-  if (mode == OpenMode::Read) flags = O_RDONLY;
-  if (mode == OpenMode::Replace) flags = O_WRONLY | O_CREAT | O_TRUNC;
-  int fd = ::open(actual.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return ErrorNumberForPath(errno, actual);
+  if (mode == OpenMode::Records) {
+    if (int failure = OpenRecordFile(actual, handle)) return failure;
+  } else {
+    int flags = mode == OpenMode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    int fd = ::open(actual.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return ErrorNumberForPath(errno, actual);
+    handle = AddDescriptor(fd);
+  }
+  int fd = DescriptorOf(handle);
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    CloseFile(handle);
     return err::kPathFileAccess;
   }
-  handle = AddDescriptor(fd);
   return 0;
 }
 
 void CloseFile(FileHandle& handle) {
   int fd = DescriptorOf(handle);
-  if (fd >= 0) {
-    ::close(fd);
+  if (fd >= 0) ::close(fd);
+  if (fd != -1) {
     descriptors[static_cast<size_t>(handle)] = -1;
+    notCreated[static_cast<size_t>(handle)].clear();
   }
   handle = -1;
 }
@@ -171,8 +250,9 @@ void CloseFile(FileHandle& handle) {
 int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t& got) {
   got = 0;
   int fd = DescriptorOf(handle);
-  if (fd < 0) return err::kBadFileMode;
+  if (fd == -1) return err::kBadFileMode;
   if (int injected = TakeFault()) return injected;
+  if (fd == kNotCreated) return 0;  // empty
   auto* bytes = static_cast<uint8_t*>(buffer);
   while (got < size) {
     ssize_t done = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
@@ -188,7 +268,11 @@ int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t&
 
 int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size) {
   int fd = DescriptorOf(handle);
-  if (fd < 0) return err::kBadFileMode;
+  if (fd == -1) return err::kBadFileMode;
+  if (fd == kNotCreated) {
+    if (int failure = CreateOnFirstWrite(handle)) return failure;
+    fd = DescriptorOf(handle);
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0) return ErrorNumberFor(errno);
   const auto* bytes = static_cast<const uint8_t*>(buffer);
@@ -200,7 +284,7 @@ int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size) 
     WriteAll(fd, offset, bytes, size / 2);
     failure = injected;
   } else if (int e = WriteAll(fd, offset, bytes, size)) {
-    failure = ErrorNumberFor(e);
+    failure = e == EBADF ? err::kBadFileMode : WriteRefusedNumber(e, "");
   }
   if (failure == 0) return 0;
   // Cut the file back so that no part of the record stays behind the old end.
@@ -214,8 +298,9 @@ int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size) 
 int FileLength(FileHandle handle, int64_t& length) {
   length = 0;
   int fd = DescriptorOf(handle);
-  if (fd < 0) return err::kBadFileMode;
+  if (fd == -1) return err::kBadFileMode;
   if (int injected = TakeFault()) return injected;
+  if (fd == kNotCreated) return 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0) return ErrorNumberFor(errno);
   length = static_cast<int64_t>(info.st_size);
@@ -224,12 +309,13 @@ int FileLength(FileHandle handle, int64_t& length) {
 
 int SyncFile(FileHandle handle) {
   int fd = DescriptorOf(handle);
-  if (fd < 0) return err::kBadFileMode;
+  if (fd == -1) return err::kBadFileMode;
   if (int injected = TakeFault()) return injected;
+  if (fd == kNotCreated) return 0;
   return ::fsync(fd) == 0 ? 0 : ErrorNumberFor(errno);
 }
 
-int ReadTextFile(const std::string& path, std::string& contents) {
+int ReadTextFile(const std::string& path, std::string& contents, size_t limit) {
   contents.clear();
   if (int injected = TakeFault()) return injected;
   std::string actual = ResolveCase(path);
@@ -242,13 +328,20 @@ int ReadTextFile(const std::string& path, std::string& contents) {
   } else if (S_ISDIR(info.st_mode)) {
     e = EISDIR;
   } else {
+    // One byte beyond the limit tells a file that fills it from a longer one.
     char block[4096];
-    for (;;) {
-      ssize_t done = ::read(fd, block, sizeof block);
+    while (contents.size() <= limit) {
+      size_t wanted = std::min(sizeof block, limit + 1 - contents.size());
+      ssize_t done = ::read(fd, block, wanted);
       if (done < 0 && errno == EINTR) continue;
       if (done < 0) e = errno;
       if (done <= 0) break;
       contents.append(block, static_cast<size_t>(done));
+    }
+    if (contents.size() > limit) {
+      contents.resize(limit);
+      size_t lastLineEnd = contents.find_last_of('\n');
+      if (lastLineEnd != std::string::npos) contents.resize(lastLineEnd + 1);
     }
   }
   ::close(fd);
@@ -259,9 +352,9 @@ int ReadTextFile(const std::string& path, std::string& contents) {
 int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
   if (int injected = TakeFault()) return injected;
   std::string target = ResolveCase(path);
-  std::string temporary = target + ".new";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return ErrorNumberForPath(errno, temporary);
+  std::string temporary;
+  int fd = CreateTemporaryBeside(target, temporary);
+  if (fd < 0) return ErrorNumberForPath(errno, target);
   int e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && e == 0) e = errno;
@@ -434,9 +527,23 @@ std::string ResolveCase(const std::string& path) {
   return found.empty() ? path : dir + found;
 }
 
+bool TakeReadOnlyNotice() {
+  bool notice = openedReadOnly;
+  openedReadOnly = false;
+  return notice;
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 void InjectFileFault(int errorNumber, int skip, int count) {
   fault = Fault{errorNumber, skip, count};
 }
+
 
 int PendingFileFaults() { return fault.count; }
 
@@ -445,7 +552,7 @@ void CrashAtFileOperation(int skip) { crashSkip = skip; }
 int OpenFileCount() {
   int count = 0;
   for (int fd : descriptors)
-    if (fd >= 0) ++count;
+    if (fd != -1) ++count;
   return count;
 }
 

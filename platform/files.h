@@ -27,7 +27,12 @@ int ErrorNumberForPath(int errnoValue, const std::string& path);
 using FileHandle = int;  // -1 = not open
 
 enum class OpenMode {
-  Records,  // read and write, created empty when missing
+  // Read and write. Where writing is refused (a read-only directory or
+  // medium) the file is opened for reading, and its writes fail with the
+  // write-protected error. A missing file in an existing directory opens as
+  // empty and is made by its first write, so looking at a directory leaves
+  // no files in it.
+  Records,
   Read,     // read only; missing is file-not-found
   Replace,  // write, truncated or created
 };
@@ -42,14 +47,19 @@ void CloseFile(FileHandle& handle);  // sets handle to -1; closing -1 does nothi
 // (fewer at the end of the file, which is not an error).
 int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t& got);
 // Writes all `size` bytes at `offset` or fails (a short write is disk full,
-// and the file is cut back to its old length so no half record remains).
+// and the file is cut back to its old length so no half record remains). A
+// write the file system refuses is the write-protected error (kBadFileMode).
 int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size);
 int FileLength(FileHandle handle, int64_t& length);
 // Flushes to the disk.
 int SyncFile(FileHandle handle);
 
-// Whole small text files (configuration, account names).
-int ReadTextFile(const std::string& path, std::string& contents);
+// Small text files (configuration, account names, report macros). Their
+// layouts hold a few lines, so at most `limit` bytes are read: a file longer
+// than that is taken up to its last whole line within the limit, and the
+// rest counts as absent.
+constexpr size_t kTextFileLimit = 8192;
+int ReadTextFile(const std::string& path, std::string& contents, size_t limit = kTextFileLimit);
 // Writes a new file beside the old one, flushes it and renames it over the
 // old one, so a failure never leaves a half-written file.
 int WriteTextFileAtomic(const std::string& path, const std::string& contents);
@@ -93,6 +103,14 @@ std::string LocalPath(const std::string& dosPath);
 // without regard to case, or `path` itself when there is none (or several
 // equal candidates and an exact match).
 std::string ResolveCase(const std::string& path);
+
+// A write past the process's file-size limit fails with disk full instead
+// of the signal that would end the program in the middle of a record.
+void IgnoreFileSizeSignal();
+
+// True once after a record file had to be opened for reading only, or
+// opened missing in a directory that refuses new files.
+bool TakeReadOnlyNotice();
 
 // Test hook: the next `count` file operations (open, create, read, write,
 // length, sync of a file or a directory, listing, text read/write, delete,

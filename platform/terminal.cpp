@@ -15,6 +15,8 @@
 #endif
 
 #include <langinfo.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,6 +41,7 @@ struct State {
   Mode mode = Mode::Off;
   SCREEN* screen = nullptr;
   FILE* out = nullptr;  // where the terminal's output goes
+  int inFd = -1;        // where its keys come from
   // What the terminal shows, so that only changed cells are sent.
   ScreenCells shown{};
   bool shownValid = false;
@@ -380,10 +383,18 @@ void RestoreTerminal() {
   state.mode = Mode::Off;
 }
 
+// Every signal caught here is blocked while the handler runs (see
+// CatchSignal), so a burst of them restores the terminal once: the first
+// one restores it, then dies of its own default action; the rest stay
+// pending and die with the process.
 extern "C" void OnFatalSignal(int signo) {
   RestoreTerminal();
   std::signal(signo, SIG_DFL);
-  std::raise(signo);
+  std::raise(signo);  // pending until unblocked just below
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signo);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
 }
 
 void AtExit() { Stop(); }
@@ -402,9 +413,25 @@ void CatchSignal(int signo) {
   if (sigaction(signo, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = 0;
   sigaction(signo, &action, nullptr);
+}
+
+// The terminal has gone away (its window was closed, the connection
+// dropped): reads from it report end of file or an I/O error, and poll says
+// it hung up. Nobody can answer the program any more.
+bool InputHungUp() {
+  struct pollfd input {state.inFd, POLLIN, 0};
+  if (::poll(&input, 1, 0) < 0) return false;
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Restores what can be restored and ends the program, as a hang-up signal
+// would: with nobody there it would otherwise poll a dead terminal forever.
+[[noreturn]] void EndForLostTerminal() {
+  Stop();
+  std::_Exit(128 + SIGHUP);
 }
 
 void InstallExitHandlers() {
@@ -431,6 +458,7 @@ bool StartOn(FILE* out, FILE* in) {
   InstallExitHandlers();
   state.screen = newterm(nullptr, out, in);
   state.out = out;
+  state.inFd = fileno(in);
   const char* type = std::getenv("TERM");
   if (state.screen == nullptr) {
     std::fprintf(stderr, "Pennwise cannot use this terminal (TERM=%s).\n", type ? type : "");
@@ -550,7 +578,10 @@ std::string PollKey() {
   for (;;) {
     wint_t ch = 0;
     const int kind = get_wch(&ch);
-    if (kind == ERR) return "";
+    if (kind == ERR) {
+      if (InputHungUp()) EndForLostTerminal();
+      return "";
+    }
     if (kind == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
         RedrawAll();

@@ -140,6 +140,16 @@ struct RunState {
   std::string BillReminder;
 
   int16_t ErrorState = kNoError;
+  // The data path whose files were found read-only and the user was told
+  // so (once per path).
+  std::optional<std::string> ReadOnlyToldFor;
+  // A change of the data in progress (store/changes.h): how deep the
+  // BeginChange calls are nested, the marker written by the outermost one,
+  // and whether the change may be incomplete (a write of it failed, or one
+  // ended by an exception), so that its marker stays for the next start.
+  int16_t ChangeDepth = 0;
+  std::string ChangeMarkerPath;
+  bool ChangeIncomplete = false;
   bool ConfigWriteFailed = false;  // CONFIG.PW7 could not be saved; told once
 
   // Field editor.

@@ -14,20 +14,29 @@
 
 namespace store {
 
+// The highest record number a file may have. A transaction file with as
+// many records or more is refused when it is opened, so record numbers and
+// NextRecord always fit their 32 bits, with room for an entry's copies.
+constexpr int32_t kMaxRecordNumber = 1 << 30;
+
 constexpr int kNameChannel = 1, kEntryChannel = 2, kTextChannel = 3, kStateChannel = 4;
 
 // The handle behind a channel (-1 when it is closed).
 platform::FileHandle& Channel(int channel);
 void CloseChannel(int channel);
 
-// Closes the channel, then opens `path` on it.
+// Closes the channel, then opens `path` on it. The first time the files of
+// a data path can only be read, the user is told so.
 bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode);
 
 // Record `recordNo` (1 = the first) of `size` bytes. A read past the end of
 // the file is not an error: the missing bytes are zero and `got` says how
-// many were there. A record number below 1 fails with the bad-record error.
-// Reading or writing a closed channel fails with the bad-file-mode error,
-// so a write after a failed open is always reported.
+// many were there. A record number below 1 or above kMaxRecordNumber fails
+// with the bad-record error.
+// Reading or writing a closed channel fails with the bad-file-mode error; a
+// write to a channel whose open failed fails with the open's error. A write
+// that fails is always shown, even for the errors the handler otherwise
+// passes over silently.
 bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size_t& got);
 bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size);
 // `count` consecutive records of `size` bytes from `recordNo` on, in one

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cmath>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -119,10 +118,22 @@ bool OpenEntryFile(int code, int subAccount) {
   if (!OpenChannel(kEntryChannel, G.DataPath + EntryFileName(code), platform::OpenMode::Records))
     return false;
   int64_t records = 0;
-  if (!RecordCount(kEntryChannel, kEntrySize, records)) return false;
+  if (!RecordCount(kEntryChannel, kEntrySize, records)) {
+    // Without its length there is no safe place to append: the file is not
+    // open, and the next write fails instead of landing on an old record.
+    // The length failing on a file just opened is a fault of the device,
+    // whatever the system called it, so it is never passed over silently.
+    CloseChannel(kEntryChannel);
+    if (G.ErrorState == 1) ui::ErrorHandler(platform::err::kDeviceIo);
+    return false;
+  }
+  if (records >= kMaxRecordNumber) {
+    CloseChannel(kEntryChannel);
+    ui::ErrorHandler(platform::err::kBadRecordNumber);
+    return false;
+  }
   // Records 1 and 2 are reserved: data starts at record 3.
-  int64_t next = std::max<int64_t>(records + 1, 3);
-  G.NextRecord = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
+  G.NextRecord = static_cast<int32_t>(std::max<int64_t>(records + 1, 3));
   return true;
 }
 
@@ -208,12 +219,18 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   if (target == 0) target = 1;  // an entry for all sub-accounts starts with 1
 
   float keptCheckNo = G.LastCheckNo;
-  ReadSubState(target);
+  const bool read = ReadSubState(target);
   G.LastCheckNo = keptCheckNo;
 
   if (!IsBalanceKind(kind)) return;
-  G.CurrentBalance += BalanceChange(kind, amount);
-  WriteSubState(target);
+  // A balance that could not be read would be written back as 0 plus the
+  // amount. The posting is left out instead; the change it belongs to is
+  // then incomplete, and the next start corrects the balance from the
+  // records.
+  if (read) {
+    G.CurrentBalance += BalanceChange(kind, amount);
+    WriteSubState(target);
+  }
   ReadSubState(subOnShow);
 }
 

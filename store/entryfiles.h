@@ -25,7 +25,9 @@ std::string AccountSuffix(int code);
 
 // Opens the transaction file of `code` on channel 2 (creating it when
 // missing) and sets G.NextRecord from its length; a failed open leaves
-// NextRecord as it was.
+// NextRecord as it was. A file whose length cannot be read, or that holds
+// kMaxRecordNumber records or more, is refused with a message and left
+// closed, so nothing is written at a position it does not really have.
 //   code > 0: checking file of that account, after ReadSubState(subAccount)
 //   code < 0: unpaid-bills file of account -code; sets G.BillCheckDue
 //   code = 0: the investment file
@@ -68,7 +70,9 @@ bool RewriteEntry(int32_t fileRecord);
 // C subtract, other kinds change nothing and write nothing. The sub-account
 // is the code of the first character of `subAcctText` (0, all sub-accounts,
 // posts to 1). The LastCheckNo held in memory is the one stored. Afterwards
-// the shared state is that of `subOnShow` (for the kinds that post).
+// the shared state is that of `subOnShow` (for the kinds that post). When
+// the target's state cannot be read, nothing is posted (rather than a
+// balance computed from nothing).
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow);
 
 // Posting for edits and balancing, which correct entries of any

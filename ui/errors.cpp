@@ -5,6 +5,7 @@
 #include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "ui/basic.h"
 #include "ui/windows.h"
 
@@ -91,6 +92,22 @@ void ShowBox(int number, int location, const ErrorMessage& message) {
 }
 
 }  // namespace
+
+void ShowFailedWrite(int number, int location) {
+  if (MessageFor(number).kind != ErrorMessage::Silent) return;
+  if (number != platform::err::kPathNotFound) {
+    ErrorHandler(WriteFailureNumber(number), location);
+    return;
+  }
+  // A data directory that has gone away: the write-protected text would
+  // send the user looking for the wrong fault.
+  state::G.ErrorState = state::kErrorShown;
+  ShowBox(number, location, ErrorMessage{"PATH NOT FOUND", "CHECK THE DATA PATH", ErrorMessage::Error});
+}
+
+void ShowNotice(const std::string& line1, const std::string& line2) {
+  ShowBox(0, 0, ErrorMessage{line1, line2, ErrorMessage::Warning});
+}
 
 void SetCloseAllFiles(void (*closeAll)()) { closeAllFiles = closeAll; }
 

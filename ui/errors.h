@@ -53,6 +53,15 @@ bool Guarded(Recovery recovery, const std::function<int()>& step, int location =
 // above this layer.
 void SetCloseAllFiles(void (*closeAll)());
 
+// Shows a failed write that the handler passed over silently (ErrorState
+// kErrorSkipped): path not found gets a box of its own, the other numbers
+// the box of WriteFailureNumber. Numbers that are not silent were shown
+// already and are left alone.
+void ShowFailedWrite(int number, int location = 0);
+
+// A box titled as a warning with two lines of text (CP437), shown until a
+// key is pressed; ErrorState is left as it is.
+void ShowNotice(const std::string& line1, const std::string& line2);
 // The error number a failed write is reported under. A write is never
 // passed over: a number the handler would skip silently (file or path not
 // found, permission denied, a bad name) becomes 54, "SYSTEM DISK IS WRITE

@@ -101,7 +101,7 @@ TEST_F(SortTest, FileInOrderIsNotRewritten) {
   EXPECT_EQ(tones[tones.size() - 2].frequency, 1000);
   EXPECT_EQ(tones.back().frequency, 2000);
   EXPECT_EQ(File("7CHECK1.DAT"), file);
-  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
+  EXPECT_EQ(testdata::FileNames(dir), std::vector<std::string>{"7CHECK1.DAT"});  // reading made no state file
 }
 
 TEST_F(SortTest, DeletedRecordIsDroppedAndTheRestRenumbered) {
@@ -112,7 +112,7 @@ TEST_F(SortTest, DeletedRecordIsDroppedAndTheRestRenumbered) {
   std::string expected =
       EntryFile({Rec("a", 1, 3), Rec("b", 2, 4), Rec("c", 3, 5)});  // record 1 copied, 2 empty
   EXPECT_EQ(File("7CHECK1.DAT"), expected);
-  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
+  EXPECT_EQ(testdata::FileNames(dir), std::vector<std::string>{"7CHECK1.DAT"});  // reading made no state file
   EXPECT_EQ(platform::OpenFileCount(), 0);
 }
 
@@ -227,7 +227,7 @@ TEST_F(SortTest, FileTooLargeIsRefusedBeforeAnythingChanges) {
   EXPECT_FALSE(Run("1{Enter}"));
   EXPECT_EQ(ScreenText(4, 12, 52), "7CHECK1.DAT HAS TOO MANY RECORDS TO SORT:");
   EXPECT_EQ(File("7CHECK1.DAT"), file);
-  EXPECT_EQ(testdata::FileNames(dir), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT"}));
+  EXPECT_EQ(testdata::FileNames(dir), std::vector<std::string>{"7CHECK1.DAT"});  // reading made no state file
 
   // One record fewer is sorted: the repaired first record and the last one
   // (both of 1/1 now) lead, in their old order.

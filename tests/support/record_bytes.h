@@ -65,4 +65,25 @@ inline std::string NameFile(const std::vector<std::string>& names, const std::st
   return bytes;
 }
 
+// A checking-file record of `kind` with its amount (double at 11), link
+// mark (44), entry order (double at 45) and sub-account (byte at 62); date
+// 1/5/03, flags "N", blank remark, the other bytes 0.
+inline std::string EntryRecordBytes(char kind, double amount, int subAccount, char link = '*',
+                                    double seqNo = 0) {
+  std::string bytes(64, '\0');
+  bytes[0] = kind;
+  bytes[1] = 1;
+  bytes[2] = 5;
+  bytes[3] = 3;
+  bytes[4] = 'N';
+  bytes[5] = 'N';
+  PutLittleEndian(bytes, 11, std::bit_cast<uint64_t>(amount), 8);
+  bytes.replace(19, 25, Pad("", 25));
+  bytes[44] = link;
+  PutLittleEndian(bytes, 45, std::bit_cast<uint64_t>(seqNo), 8);
+  bytes[61] = 'N';
+  bytes[62] = static_cast<char>(subAccount);
+  return bytes;
+}
+
 }  // namespace testdata

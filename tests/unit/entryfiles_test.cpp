@@ -1,15 +1,21 @@
 #include "store/entryfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "frame/wiring.h"
 #include "ui/basic.h"
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
 
 #include "tests/support/record_bytes.h"
 #include "tests/support/store_fixture.h"
 #include "platform/files.h"
+#include "store/channels.h"
 
 namespace {
 
@@ -21,6 +27,7 @@ using testdata::PutRecord;
 using testdata::ReadFileBytes;
 using testdata::RecordOf;
 using testdata::WriteFileBytes;
+using testing_support::ScreenText;
 
 using testdata::BalanceIn;
 using testdata::LastCheckIn;
@@ -53,7 +60,7 @@ TEST_F(EntryFilesTest, AccountSuffixNamesTheCurrentAccount) {
   }
 }
 
-TEST_F(EntryFilesTest, NewFilesAreCreatedAndStartAtRecordThree) {
+TEST_F(EntryFilesTest, NewFilesStartAtRecordThreeAndAreMadeByTheFirstWrite) {
   G.NextRecord = 40;
   G.BillCheckDue = 0;
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
@@ -63,11 +70,16 @@ TEST_F(EntryFilesTest, NewFilesAreCreatedAndStartAtRecordThree) {
   EXPECT_EQ(G.FileNumberText, "2");
   ASSERT_TRUE(store::OpenEntryFile(0, 1));
   EXPECT_EQ(G.ErrorState, 3);
-  // The checking file read the state of its account on the way.
-  EXPECT_EQ(FileNames(DataPath()),
-            (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "7INVEST.DAT", "7UNPDB2.DAT"}));
+  // Opening makes no file; the checking file read the (missing) state of
+  // its account on the way.
+  EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{});
   EXPECT_EQ(G.CurrentBalance, 0);
   EXPECT_EQ(G.BalanceDate, "        ");
+  // The first write makes the file.
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteEntry());
+  EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{"7INVEST.DAT"});
+  EXPECT_EQ(RecordOf(ReadFileBytes(Path("7INVEST.DAT")), 3), testdata::CheckRecordBytes());
 }
 
 TEST_F(EntryFilesTest, NextRecordFollowsTheFileLength) {
@@ -97,6 +109,64 @@ TEST_F(EntryFilesTest, FailedOpenKeepsNextRecordAndShowsNothing) {
   EXPECT_EQ(G.NextRecord, 42);
   EXPECT_EQ(G.ErrorState, 1);
   EXPECT_TRUE(platform::ToneLog().empty());
+}
+
+TEST_F(EntryFilesTest, FileWhoseLengthCannotBeReadIsNotWrittenInto) {
+  Bytes file(192, 0);
+  PutRecord(file, 3, testdata::CheckRecordBytes());
+  WriteFileBytes(Path("7CHECK1.DAT"), file);
+  G.NextRecord = 3;  // as a file opened before left it
+  // Every kind of failure, the silent ones too: the length check is the
+  // fourth operation (state file open and read, checking file open).
+  for (int number : {platform::err::kPermission, platform::err::kFileNotFound,
+                     platform::err::kPastEnd, platform::err::kDeviceIo}) {
+    platform::StartHeadless("{Enter}");
+    platform::InjectFileFault(number, 3);
+    EXPECT_FALSE(store::OpenEntryFile(1, 1)) << number;
+    EXPECT_EQ(platform::KeysLeft(), 0u) << number;  // a box was shown and dismissed
+    platform::StartHeadless("{Enter}");
+    G.Record = CheckRecord();
+    G.Record.Kind = 'D';
+    EXPECT_FALSE(store::WriteEntry()) << number;
+    EXPECT_EQ(platform::KeysLeft(), 0u) << number;  // the write's failure was shown
+    EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), file) << number;
+  }
+}
+
+TEST_F(EntryFilesTest, SilentFailureOfTheLengthIsShownAsADeviceFault) {
+  platform::StartHeadless("");  // the box waiting for its key ends the open
+  platform::InjectFileFault(platform::err::kPermission, 3);
+  EXPECT_FALSE(testing_support::RunUntilKeysEnd([] { store::OpenEntryFile(1, 1); }));
+  EXPECT_EQ(ScreenText(11, 28, 53), "FAULTY DEVICE INPUT/OUTPUT");
+}
+
+TEST_F(EntryFilesTest, FileWithTooManyRecordsIsRefused) {
+  const std::pair<int64_t, bool> cases[] = {
+      {int64_t{store::kMaxRecordNumber} - 1, true},
+      {store::kMaxRecordNumber, false},
+      {int64_t{1} << 31, false},  // 128 GiB: the record count needs 32 bits
+      {int64_t{1} << 34, false},  // 1 TiB
+  };
+  WriteFileBytes(Path("7CHECK1.DAT"), {});
+  for (auto [records, accepted] : cases) {
+    // A sparse file: its length is all that matters here.
+    std::filesystem::resize_file(Path("7CHECK1.DAT"), static_cast<uintmax_t>(records) * 64);
+    platform::StartHeadless("");
+    G.NextRecord = 3;
+    bool opened = false;
+    testing_support::RunUntilKeysEnd([&] { opened = store::OpenEntryFile(1, 1); });
+    EXPECT_EQ(opened, accepted) << records;
+    if (accepted) {
+      EXPECT_EQ(G.NextRecord, records + 1);
+      continue;
+    }
+    EXPECT_EQ(ScreenText(11, 28, 51), "INVALID FILE DATA, RETRY") << records;
+    EXPECT_EQ(G.NextRecord, 3);
+    platform::StartHeadless("{Enter}");
+    G.Record = CheckRecord();
+    EXPECT_FALSE(store::WriteEntry());
+    EXPECT_EQ(std::filesystem::file_size(Path("7CHECK1.DAT")), static_cast<uintmax_t>(records) * 64);
+  }
 }
 
 TEST_F(EntryFilesTest, WriteEntryAppendsTheRecordBytes) {
@@ -151,6 +221,55 @@ TEST_F(EntryFilesTest, DiskFullOnWriteEntryLeavesNoHalfRecord) {
   Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
   EXPECT_EQ(file.size(), 192u);
   EXPECT_EQ(RecordOf(file, 3), testdata::CheckRecordBytes());
+}
+
+TEST_F(EntryFilesTest, WritePastTheFileSizeLimitIsDiskFullNotTheEnd) {
+  Bytes file(192, 0);
+  PutRecord(file, 3, testdata::CheckRecordBytes());
+  WriteFileBytes(Path("7CHECK1.DAT"), file);
+  const std::string dataPath = DataPath();
+  // In a child process, so that a write that kills it cannot take the tests
+  // with it. The limit lets 8 bytes of the next record through.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    frame::ResetProgram();
+    platform::StartHeadless("{Enter}");
+    G.DataPath = dataPath;
+    if (!store::OpenEntryFile(1, 1)) _exit(2);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    G.Record = CheckRecord();
+    bool written = store::WriteEntry();
+    bool shown = platform::KeysLeft() == 0 && G.ErrorState == 0;
+    _exit(!written && shown && G.NextRecord == 4 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), file);  // no fragment left behind
+}
+
+TEST_F(EntryFilesTest, DataDirectoryRemovedWhileRunningIsPathNotFound) {
+  const std::string data = Path("DATA/");
+  std::filesystem::create_directory(data);
+  G.DataPath = data;
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  std::filesystem::remove_all(data);
+  G.Record = CheckRecord();
+  // The balance (its file is opened for the write) and the record (its file
+  // was opened before the directory went).
+  for (bool (*write)() : {+[] { return store::WriteSubState(1); }, +[] { return store::WriteEntry(); }}) {
+    platform::StartHeadless("");  // the box waits for its key
+    EXPECT_FALSE(testing_support::RunUntilKeysEnd([&] { write(); }));
+    EXPECT_EQ(ScreenText(9, 28, 45), "Error 76 in line 0");
+    EXPECT_EQ(ScreenText(11, 28, 41), "PATH NOT FOUND");
+    EXPECT_EQ(ScreenText(12, 28, 46), "CHECK THE DATA PATH");
+  }
+  EXPECT_FALSE(std::filesystem::exists(data));
 }
 
 TEST_F(EntryFilesTest, WritingAfterAFailedOpenIsReported) {
@@ -250,6 +369,20 @@ TEST_F(EntryFilesTest, PostingACheckLowersTheBalanceAndStoresItsNumber) {
   EXPECT_EQ(G.LastCheckNo, 101);
   EXPECT_EQ(BalanceIn(StateOnDisk(1)), 75);
   EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 101);
+}
+
+TEST_F(EntryFilesTest, BalanceThatCannotBeReadIsNotOverwritten) {
+  WriteStates({StateRecord(100, 100)});
+  G.FileNumberText = "1";
+  // The target's state open or read fails (the first and second operation
+  // of the posting), silently and not.
+  for (int operation : {0, 1})
+    for (int number : {platform::err::kFileNotFound, platform::err::kDeviceIo}) {
+      platform::StartHeadless("{Enter}");
+      platform::InjectFileFault(number, operation);
+      store::PostAmount(25, 'C', std::string(1, '\x01'), 1);
+      EXPECT_EQ(BalanceIn(StateOnDisk(1)), 100) << operation << " " << number;
+    }
 }
 
 TEST_F(EntryFilesTest, EachKindPostsItsWay) {

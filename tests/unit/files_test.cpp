@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -159,6 +161,50 @@ TEST_F(FilesTest, AtomicTextWriteReplacesTheFileWhole) {
 
   EXPECT_EQ(platform::WriteTextFileAtomic(Path("NODIR/A.TXT"), "x"), err::kPathNotFound);
   EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{"account.pw7"});
+}
+
+TEST_F(FilesTest, AtomicTextWriteNeverWritesThroughAPlantedLink) {
+  // Links planted where a temporary file might be made, pointing at a file
+  // that must stay as it is.
+  testing_support::WriteFileBytes(Path("victim"), "precious");
+  std::filesystem::create_symlink(Path("victim"), Path("CONFIG.PW7.new"));
+  std::filesystem::create_symlink(Path("victim"), Path("CONFIG.PW7.tmp"));
+
+  ASSERT_EQ(platform::WriteTextFileAtomic(Path("CONFIG.PW7"), "settings\r\n"), 0);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("victim")), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(Path("CONFIG.PW7")));
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("CONFIG.PW7")), "settings\r\n");
+  // The temporary file is gone once it has been renamed.
+  EXPECT_EQ(FileNames(DataPath()),
+            (std::vector<std::string>{"CONFIG.PW7", "CONFIG.PW7.new", "CONFIG.PW7.tmp", "victim"}));
+}
+
+TEST_F(FilesTest, TextReadStopsAtTheLimitOnAWholeLine) {
+  const std::string lines = "\"\",\"\",\"1:\",1,1\r\n15\r\n";
+  struct Case {
+    uintmax_t length;  // the file is `lines` grown to this length with zeros
+    size_t limit;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {lines.size(), 64, lines},                     // shorter than the limit: whole
+      {uintmax_t{3} << 30, 64, lines},               // 3 GB: the lines, not the zeros
+      {lines.size(), lines.size(), lines},           // exactly the limit
+      {lines.size(), lines.size() - 1, lines.substr(0, lines.size() - 4)},  // cut to the line
+  };
+  for (const Case& c : cases) {
+    testing_support::WriteFileBytes(Path("CONFIG.PW7"), lines);
+    std::filesystem::resize_file(Path("CONFIG.PW7"), c.length);
+    std::string text;
+    ASSERT_EQ(platform::ReadTextFile(Path("CONFIG.PW7"), text, c.limit), 0);
+    EXPECT_EQ(text, c.expected) << c.length << " " << c.limit;
+  }
+  // The default limit holds what the small files' layouts can hold.
+  std::filesystem::resize_file(Path("CONFIG.PW7"), uintmax_t{512} << 20);
+  std::string text;
+  ASSERT_EQ(platform::ReadTextFile(Path("CONFIG.PW7"), text), 0);
+  EXPECT_LE(text.size(), platform::kTextFileLimit);
+  EXPECT_EQ(text.substr(0, lines.size()), lines);
 }
 
 TEST_F(FilesTest, TextReadOfMissingFileIsFileNotFound) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ui/basic.h"
 
 #include "tests/support/record_bytes.h"
@@ -36,12 +38,17 @@ TEST_F(NameFilesTest, CodesNameTheirFiles) {
       {0, "7INVCAT.DAT"}, {1, "7GROUP1.DAT"}, {-2, "7GROUP2.DAT"}, {16, "7GROUP16.DAT"},
       {17, "7SUBNM1.DAT"}, {32, "7SUBNM16.DAT"}};
   for (auto [code, name] : cases) {
+    // A missing file opens as empty and is not made by opening it.
     ASSERT_TRUE(store::OpenNameFile(code)) << code;
-    EXPECT_TRUE(platform::FileExists(Path(name))) << code;
+    EXPECT_EQ(store::NameCount(), 0) << code;
+    EXPECT_FALSE(platform::FileExists(Path(name))) << code;
+    WriteNameFile(Path(name), " 4", {"Only"});
+    ASSERT_TRUE(store::OpenNameFile(code)) << code;
+    EXPECT_EQ(store::NameCount(), 1) << code;
+    std::filesystem::remove(Path(name));
   }
-  EXPECT_EQ(G.GroupNext, 3);
-  EXPECT_EQ(G.SubNameNext, 3);
-  EXPECT_EQ(store::NameCount(), 0);
+  EXPECT_EQ(G.GroupNext, 4);
+  EXPECT_EQ(G.SubNameNext, 4);
 }
 
 TEST_F(NameFilesTest, RecordOneGivesTheNextFreeRecord) {

@@ -1,0 +1,168 @@
+#include "store/changes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <sstream>
+
+#include "platform/files.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/namefiles.h"
+#include "store/records.h"
+#include "store/rewrite.h"
+#include "ui/basic.h"
+#include "ui/windows.h"
+
+namespace store {
+namespace {
+
+using state::G;
+
+// A stored balance this far from its records' balance is corrected; less
+// is the rounding of sums made in another order.
+constexpr double kCent = 0.005;
+// At most this many corrected sub-accounts are listed by name.
+constexpr size_t kListedCorrections = 10;
+
+// The accounts a marker names, one number per line.
+std::vector<int> AccountsIn(const std::string& text) {
+  std::vector<int> accounts;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int account = ui::CInt(ui::Val(line));
+    if (account >= 1 && account <= kAccounts &&
+        std::find(accounts.begin(), accounts.end(), account) == accounts.end())
+      accounts.push_back(account);
+  }
+  return accounts;
+}
+
+std::vector<int> AccountsInMarker(const std::string& path) {
+  std::string text;
+  if (platform::ReadTextFile(path, text, 256) != 0) return {};
+  return AccountsIn(text);
+}
+
+void WriteMarker(const std::string& path, const std::vector<int>& accounts) {
+  std::string text;
+  for (int account : accounts) text += std::to_string(account) + "\r\n";
+  platform::WriteTextFileAtomic(path, text);
+}
+
+struct Correction {
+  int account;
+  int subAccount;
+  std::string name;
+};
+
+// One window naming every sub-account that was corrected.
+void ShowCorrections(const std::vector<Correction>& corrections) {
+  const size_t listed = std::min(corrections.size(), kListedCorrections);
+  const bool more = corrections.size() > listed;
+  const int bottom = 11 + static_cast<int>(listed) + (more ? 1 : 0);
+  ui::SaveScreen(0);
+  ui::DrawWindow(5, bottom, 15, 66, ui::kMessageColours);
+  ui::PrintAt("A change was cut short before it was complete.", 6, 17, ui::kMessageColours);
+  ui::PrintAt("The balances of these sub-accounts did not", 7, 17, ui::kMessageColours);
+  ui::PrintAt("match their records and have been corrected:", 8, 17, ui::kMessageColours);
+  int row = 10;
+  for (size_t i = 0; i < listed; ++i) {
+    const Correction& c = corrections[i];
+    std::string line = "Account" + ui::Str(c.account) + ", sub-account" + ui::Str(c.subAccount) +
+                       "  " + ui::Trim(c.name);
+    ui::PrintAt(line.substr(0, 48), row++, 17, ui::kMessageColours);
+  }
+  if (more)
+    ui::PrintAt("and" + ui::Str(static_cast<double>(corrections.size() - listed)) + " more", row,
+                17, ui::kMessageColours);
+  ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
+  ui::RestoreScreen(0);
+}
+
+}  // namespace
+
+void BeginChange(int account) {
+  if (G.ChangeDepth++ > 0) return;
+  G.ChangeMarkerPath = G.DataPath + kChangeMarker;
+  // A marker kept from a change of this run that ended incomplete still
+  // names its account.
+  std::vector<int> accounts = AccountsInMarker(G.ChangeMarkerPath);
+  if (std::find(accounts.begin(), accounts.end(), account) == accounts.end())
+    accounts.push_back(account);
+  WriteMarker(G.ChangeMarkerPath, accounts);
+}
+
+void EndChange() {
+  if (G.ChangeDepth <= 0 || --G.ChangeDepth > 0) return;
+  if (!G.ChangeIncomplete) platform::DeleteFile(G.ChangeMarkerPath);
+}
+
+ChangeScope::ChangeScope(int account) : exceptionsAtStart_(std::uncaught_exceptions()) {
+  BeginChange(account);
+}
+
+ChangeScope::~ChangeScope() {
+  if (std::uncaught_exceptions() > exceptionsAtStart_) G.ChangeIncomplete = true;
+  EndChange();
+}
+
+bool BalancesFromRecords(int account, int subAccounts, std::vector<double>& balances) {
+  balances.assign(static_cast<size_t>(std::max(subAccounts, 0)) + 1, 0.0);
+  const std::string path = G.DataPath + "7CHECK" + std::to_string(account) + ".DAT";
+  if (!platform::FileExists(path)) return true;
+  RecordReader reader;
+  if (!reader.Open(path, kEntrySize)) return false;
+  EntryRecord record;
+  for (int64_t r = 3; r <= reader.Count(); ++r) {
+    if (!reader.Read(r, record)) return false;
+    const double change = BalanceChange(record.Kind, record.Amount);
+    if (change == 0 || !std::isfinite(change)) continue;
+    const size_t sub = record.SubAcct;
+    if (sub >= balances.size()) balances.resize(sub + 1, 0.0);
+    balances[sub] += change;
+  }
+  return true;
+}
+
+bool CorrectStoredBalances(int account, std::vector<int>& corrected) {
+  corrected.clear();
+  int subAccounts = 1;
+  if (OpenNameFile(SubAccountNamesCode(account))) subAccounts = std::max(NameCount(), 1);
+  std::vector<double> balances;
+  if (!BalancesFromRecords(account, subAccounts, balances)) return false;
+
+  AccountSuffix(account);
+  for (int sub = 1; sub <= subAccounts; ++sub) {
+    if (!ReadSubState(sub)) return false;
+    const double fromRecords = balances[static_cast<size_t>(sub)];
+    if (std::fabs(G.CurrentBalance - fromRecords) < kCent) continue;
+    G.CurrentBalance = fromRecords;
+    if (!WriteSubState(sub)) return false;
+    corrected.push_back(sub);
+  }
+  return true;
+}
+
+void RepairInterruptedChange() {
+  const std::string marker = G.DataPath + kChangeMarker;
+  if (!platform::FileExists(marker)) return;
+  std::vector<Correction> corrections;
+  bool repaired = true;
+  for (int account : AccountsInMarker(marker)) {
+    std::vector<int> corrected;
+    repaired = CorrectStoredBalances(account, corrected) && repaired;
+    for (int sub : corrected) {
+      std::string name;
+      if (OpenNameFile(SubAccountNamesCode(account))) name = ReadName(NameRecord(sub));
+      corrections.push_back({account, sub, name});
+    }
+  }
+  CloseAllFiles();
+  if (!corrections.empty()) ShowCorrections(corrections);
+  // A repair that could not be finished is tried again at the next start.
+  if (repaired) platform::DeleteFile(marker);
+}
+
+}  // namespace store
