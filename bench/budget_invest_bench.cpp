@@ -31,7 +31,8 @@ std::string BenchDir(const std::string& name) {
 
 void WriteNames(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::string first = " " + std::to_string(kGroups + 3);
+  std::string first(" ");
+  first += std::to_string(kGroups + 3);
   first.resize(40, ' ');
   std::fwrite(first.data(), 1, first.size(), file);
   for (int g = 1; g <= kGroups; ++g) {

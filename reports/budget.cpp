@@ -106,7 +106,11 @@ std::vector<std::string> SummaryColumns(const ReportContext& ctx, bool deposits)
           lead + "  " + ui::Repeat(rule, 11) + h + h + h};
 }
 
-std::string TwoDigits(int n) { return ui::Right("0" + std::to_string(n % 100), 2); }
+std::string TwoDigits(int n) {
+  std::string text = std::to_string(n % 100);
+  if (text.size() < 2) text.insert(text.begin(), '0');
+  return text;
+}
 
 std::string SummaryTitle(const ReportContext& ctx) {
   const ReportParams& p = ctx.params;

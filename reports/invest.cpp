@@ -144,7 +144,7 @@ std::vector<std::string> ActivityColumns(const ReportContext& ctx) {
   const std::string& rule = ctx.ruleChar;
   return {ui::Space(21) + "[Within Time Frame]" + ui::Space(11) + "[For Entire Account]",
           " Transaction       # of Shares     Total " + ctx.currency + "       # of Shares    Total " + ctx.currency,
-          " " + ui::Repeat(rule, 16) + "  " + ui::Repeat(rule, 11) + "   " + ui::Repeat(rule, 11) + "     " +
+          ui::Space(1) + ui::Repeat(rule, 16) + "  " + ui::Repeat(rule, 11) + "   " + ui::Repeat(rule, 11) + "     " +
               ui::Repeat(rule, 11) + "   " + ui::Repeat(rule, 11)};
 }
 
@@ -171,7 +171,7 @@ Lines ActivityLines(const ReportContext& ctx, AccountActivity a) {
     out.push_back({""});
   };
   auto moneyOnly = [&](const std::string& label, size_t k) {
-    out.push_back({ui::UsingLine(" \\               \\" + ui::Space(15) + "!#######.##" + ui::Space(19) + "!#######.##",
+    out.push_back({ui::UsingLine(" \\               \\               !#######.##                   !#######.##",
                                  {label, cur, rows[k], cur, rows[k] + rows[k + 20]})});
     out.push_back({""});
   };
@@ -182,10 +182,10 @@ Lines ActivityLines(const ReportContext& ctx, AccountActivity a) {
   moneyOnly("Interest  (paid):", 9);
   moneyOnly("Fees (all):", 5);
   withShares("Sales:", 3);
-  out.push_back({" " + ui::Repeat(ctx.ruleChar, 74)});
-  out.push_back({ui::UsingLine(" Start date value: !#######.##" + ui::Space(13) + "Current Value:      !#######.##",
+  out.push_back({ui::Space(1) + ui::Repeat(ctx.ruleChar, 74)});
+  out.push_back({ui::UsingLine(" Start date value: !#######.##             Current Value:      !#######.##",
                                {cur, a.startValue, cur, current})});
-  out.push_back({ui::UsingLine(" End   date value: !#######.##" + ui::Space(13) + "Potential Profits:  !#######.##",
+  out.push_back({ui::UsingLine(" End   date value: !#######.##             Potential Profits:  !#######.##",
                                {cur, a.endValue, cur, profit})});
   out.push_back({ui::LSet(ui::UsingLine(" Gains during time:!#######.##", {cur, gains}), 42) +
                  " [Gain is not for tax use] "});
