@@ -28,7 +28,9 @@ void DrawBlockDeleteScreen(int account) {
               ui::kNormalColours);
   ui::PrintAt("Entries dated before the cut-off go to ARCHIVE\\.", 6, 3, ui::kNormalColours);
   ui::PrintAt("Delete entries dated before:", 8, 3, ui::kNormalColours);
-  ui::PrintAt(ui::EntryDateText(), 8, 46, ui::kNormalColours);
+  int16_t month = 0, day = 0, year = 0;
+  ui::TodayDate(month, day, year, 0);
+  ui::PrintAt(ui::NumericDate(month, day, year), 8, 46, ui::kNormalColours);
 }
 
 // The cut-off date into G.Record's date; false for Esc.

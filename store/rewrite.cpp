@@ -338,7 +338,10 @@ RecordWriter* Rewrite::Add(const std::string& name, size_t recordSize) {
   const std::string target = TargetPart(platform::ResolveCase(directory_ + name), name);
   bool twice = std::any_of(outputs_.begin(), outputs_.end(),
                            [&](const auto& out) { return SameName(out->target_, target); });
-  if (!IsTargetName(name) || twice || recordSize == 0) {
+  // A target in a sub-folder needs the folder to be there already.
+  const std::string folder = FolderPart(name);
+  const bool folderMissing = !folder.empty() && !platform::DirectoryExists(directory_ + folder);
+  if (!IsTargetName(name) || folderMissing || twice || recordSize == 0) {
     Step([] { return err::kBadFileName; });
     return nullptr;
   }
