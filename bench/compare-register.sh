@@ -45,8 +45,9 @@ pennwise_ms=$("$bench" --benchmark_filter="BM_CheckRegisterToDisk/$count" --benc
   awk -F, '/_min"?,/ || /_mean"?,/ { print $3; exit }')
 echo "check register, $count records:"
 echo "  pennwise (to a .PWP file): ${pennwise_ms} ms"
-echo "  ledger reg:                ${ledger_ms:+$ledger_ms ms}${ledger_ms:-not installed}"
-echo "  hledger reg:               ${hledger_ms:+$hledger_ms ms}${hledger_ms:-not installed}"
+shown() { if [ -n "$1" ]; then echo "$1 ms"; else echo "not installed"; fi; }
+echo "  ledger reg:                $(shown "$ledger_ms")"
+echo "  hledger reg:               $(shown "$hledger_ms")"
 faster=$ledger_ms
 if [ -z "$faster" ] || { [ -n "$hledger_ms" ] && [ "$hledger_ms" -lt "$faster" ]; }; then faster=$hledger_ms; fi
 [ -n "$faster" ] && awk -v p="$pennwise_ms" -v f="$faster" \

@@ -124,7 +124,8 @@ std::string OverviewLine(int subAccount) {
   int style = 6;  // the last-balanced date in the user's date order
   ui::FormatDate(date, style);
   std::string currency(1, static_cast<char>(G.CurrencyCharCode));
-  const std::string& name = G.NameList[static_cast<size_t>(store::NameRecord(subAccount))];
+  auto index = static_cast<size_t>(store::NameRecord(subAccount));
+  const std::string name = index < G.NameList.size() ? G.NameList[index] : std::string();
   return ui::UsingLine(kOverviewMask, {subAccount, name, currency, G.CurrentBalance, date,
                                        currency, G.WarnLevel, G.LastCheckNo});
 }
@@ -270,7 +271,10 @@ void ShowSubAccounts() {
   ui::SaveScreen(kScreenSlot);
   DrawOverviewHeadings();
   store::LoadNameList(store::SubAccountNamesCode(G.ActiveAccount));
-  PageThroughSubAccounts(std::max(0, store::NamesBefore(G.SubNameNext)));
+  // The names loaded say how many there are: a file that failed to open
+  // leaves the count of the one read before it.
+  int loaded = static_cast<int>(G.NameList.size()) - store::kFirstNameRecord;
+  PageThroughSubAccounts(std::clamp(store::NamesBefore(G.SubNameNext), 0, std::max(0, loaded)));
   ui::RestoreScreen(kScreenSlot);
   store::RestoreNamesInUse(names);
   PutBack(subState);

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
+#include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "store/records.h"
@@ -244,9 +245,14 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
     }
     entry.Amount = amount;
     walk.lastAnswer = answer;
-    WriteAt(walk.current, entry);
-    Post(-stored.Amount, stored.Kind, stored.SubAcct);
-    Post(entry.Amount, entry.Kind, entry.SubAcct);
+    {
+      // The record and the balances change one after the other: a crash in
+      // between is repaired from the records at the next start.
+      store::ChangeScope change(G.ActiveAccount);
+      WriteAt(walk.current, entry);
+      Post(-stored.Amount, stored.Kind, stored.SubAcct);
+      Post(entry.Amount, entry.Kind, entry.SubAcct);
+    }
     walk.forward = true;
     // An entry moved out of the selected sub-accounts no longer counts here;
     // its split lines follow it all the same.

@@ -1,5 +1,6 @@
 #include "utilities/importer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -384,12 +385,6 @@ std::string TagValue(const std::string& block, const std::string& tag) {
   return TrimBlanks(DecodeEntities(block.substr(at, end == std::string::npos ? std::string::npos : end - at)));
 }
 
-int LineAt(const std::string& text, size_t offset) {
-  int line = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
-  return line;
-}
-
 std::string UpperTags(const std::string& text) {
   // Tag names in capitals (some banks write them in lower case).
   std::string out = text;
@@ -417,13 +412,18 @@ ImportFile ReadOfx(const std::string& textIn) {
     file.problems.push_back({1, "not an OFX file (no <OFX> element)"});
     return file;
   }
+  int lineNumber = 1;
+  size_t counted = 0;  // lines are counted once, up to the transaction at hand
   for (size_t at = text.find("<STMTTRN>"); at != std::string::npos; at = text.find("<STMTTRN>", at + 1)) {
     size_t end = text.find("</STMTTRN>", at);
     const size_t next = text.find("<STMTTRN>", at + 1);
     if (end == std::string::npos || (next != std::string::npos && next < end)) end = next;
     const std::string block = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
     ImportLine line;
-    line.line = LineAt(text, at);
+    lineNumber += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                              text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    counted = at;
+    line.line = lineNumber;
     line.bankId = TagValue(block, "FITID");
     line.checkNo = CheckNumberOf(TagValue(block, "CHECKNUM"));
     line.payee = TagValue(block, "NAME");
@@ -518,7 +518,9 @@ ImportMemory LoadImportMemory(int account) {
   return memory;
 }
 
-bool SaveImportMemory(int account, const ImportMemory& memory) {
+namespace {
+
+bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
   std::vector<std::string> lines;
   auto add = [&](const std::string& what, const std::string& key, const std::string& value) {
     lines.push_back(store::QuotedItem(what) + "," + store::QuotedItem(key) + "," + store::QuotedItem(value));
@@ -530,10 +532,15 @@ bool SaveImportMemory(int account, const ImportMemory& memory) {
   }
   for (const auto& [payee, group] : memory.payeeGroups) add("PAYEE", payee, std::to_string(group));
   for (const auto& [id, seen] : memory.bankIds) add("ID", id, "");
-  const std::string path = ImportMemoryFile(account);
   return ui::Guarded(ui::Recovery::Routine, [&] {
     return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, store::JoinLines(lines)));
   });
+}
+
+}  // namespace
+
+bool SaveImportMemory(int account, const ImportMemory& memory) {
+  return SaveImportMemoryTo(ImportMemoryFile(account), memory);
 }
 
 // ---- preview and writing -------------------------------------------------------------
@@ -574,6 +581,9 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
 
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory) {
   int written = 0;
+  // Named now: after some failures the error handler clears the paths, and
+  // what was written must still be remembered beside the data.
+  const std::string memoryFile = ImportMemoryFile(account);
   ui::AbandonUnless(store::OpenEntryFile(account, sub));
   try {
     for (const ImportLine& line : file.lines) {
@@ -602,10 +612,10 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
       if (!line.bankId.empty()) memory.bankIds[line.bankId] = true;
     }
   } catch (const ui::AbandonCommand&) {
-    SaveImportMemory(account, memory);  // the entries written stay known
+    SaveImportMemoryTo(memoryFile, memory);  // the entries written stay known
     throw;
   }
-  SaveImportMemory(account, memory);
+  SaveImportMemoryTo(memoryFile, memory);
   return written;
 }
 

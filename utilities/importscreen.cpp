@@ -263,6 +263,4 @@ void ImportData() {
            ", sub-account " + std::to_string(request.sub) + "."});
 }
 
-void TransferData() { ShowNotYetAvailable("Transfer of data"); }
-
 }  // namespace utilities

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "checking/entry.h"
+#include "names/accounts.h"
 #include "frame/dispatch.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -237,6 +240,24 @@ TEST_F(AccountsTest, OverviewWithoutSubAccountsShowsOnlyTheHeadings) {
   ASSERT_FALSE(Run("", "{F4}{PgDn}"));
   EXPECT_EQ(ScreenText(25, 1, 27), "Done.  PgUp or Esc to quit ");
   EXPECT_EQ(platform::AttributeAt(25, 3), ui::SlotAttribute(ui::kMessageColours));
+  EXPECT_EQ(ScreenText(7, 1, 79), std::string(79, ' '));
+}
+
+// A sub-account name file that cannot be opened leaves the count of the file
+// read before it; the overview must go by the names it has, not that count.
+TEST_F(AccountsTest, OverviewOfAnUnreadableNameFileShowsNoSubAccounts) {
+  std::remove((dir + "7SUBNM1.DAT").c_str());
+  ASSERT_EQ(mkdir((dir + "7SUBNM1.DAT").c_str(), 0700), 0);  // opening it fails
+  // A key for the error box of the failed open, Esc for the overview.
+  StartWithKeys("x{Esc}");
+  G.DataPath = dir;
+  G.SubNameNext = 8;  // five names, as the last sub-account file read had
+  ASSERT_TRUE(RunUntilKeysEnd([] { names::ShowSubAccounts(); })) << platform::ScreenText();
+  StartWithKeys("x");
+  G.DataPath = dir;
+  G.SubNameNext = 8;
+  RunUntilKeysEnd([] { names::ShowSubAccounts(); });
+  EXPECT_EQ(ScreenText(25, 1, 27), "Done.  PgUp or Esc to quit ");
   EXPECT_EQ(ScreenText(7, 1, 79), std::string(79, ' '));
 }
 

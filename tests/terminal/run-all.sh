@@ -1112,6 +1112,30 @@ test_import_from_the_utilities_menu() {
   assert_equal "$(tail -c +148 "$file" | head -c 25)" "Kiosk                    " "remark"
 }
 
+# Transfer data from the Utilities menu: 40.00 moved from sub-account 1 to
+# sub-account 2 as a withdrawal and a deposit in 7CHECK1.DAT.
+test_transfer_from_the_utilities_menu() {
+  local dir=$WORK/utilities-transfer file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "Transfer data" || { fail "no Utilities menu"; return; }
+  send t
+  wait_for "TRANSFER DATA" || { fail "the utilities program did not show the transfer form"; return; }
+  send Enter Enter Enter 2 Enter M Enter Enter
+  send_text "40"
+  send End
+  wait_for "40.00 moved from account 1, sub-account 1" || { fail "nothing moved"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(stat -c %s "$file")" 256 "size of 7CHECK1.DAT"
+  assert_equal "$(head -c 129 "$file" | tail -c 1)" W "first kind"
+  assert_equal "$(head -c 193 "$file" | tail -c 1)" D "second kind"
+  assert_equal "$(od -An -tu1 -j 254 -N 1 "$file" | tr -d ' ')" 2 "deposit's sub-account"
+}
+
 # ---- main ---------------------------------------------------------------------
 
 main() {

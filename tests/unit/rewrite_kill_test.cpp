@@ -148,8 +148,15 @@ TEST_F(RewriteKillTest, AKillAtARandomMoment) {
 
   int runs = 0, interrupted = 0;
   std::string outcomes;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(1500);
-  while (runs < 30 || (runs < 300 && Clock::now() < deadline)) {
+  // Kills land at random, so on a busy machine it may take more runs before
+  // they have fallen before, inside and after the change: go on until they
+  // have, within a bound.
+  auto allSeen = [&] {
+    return outcomes.find('o') != std::string::npos && outcomes.find('n') != std::string::npos &&
+           interrupted > 0;
+  };
+  const auto deadline = Clock::now() + std::chrono::seconds(6);
+  while (runs < 30 || (runs < 400 && !allSeen() && Clock::now() < deadline)) {
     ++runs;
     pid_t pid = StartChange();
     ASSERT_GT(pid, 0);
