@@ -68,8 +68,8 @@ bool CarryOutBlockDelete(const BlockDeletePlan& plan,
                          const std::vector<store::EntryRecord>& records,
                          const std::vector<store::RecordBytes>& reserved);
 
-// The screen: asks the cut-off date for the current account, shows the
-// preview and writes only after the user confirms; Esc writes nothing.
-void BlockDelete();
+// The screen: asks the cut-off date for `account`, shows the preview and
+// writes only after the user confirms; Esc writes nothing.
+void BlockDelete(int account);
 
 }  // namespace checking

@@ -69,8 +69,7 @@ bool Confirmed() {
 
 }  // namespace
 
-void BlockDelete() {
-  const int account = G.ActiveAccount;
+void BlockDelete(int account) {
   G.HelpTopics = "01";
   DrawBlockDeleteScreen(account);
   const std::string refusal = BlockDeleteRefusal(account);
@@ -92,7 +91,7 @@ void BlockDelete() {
   ShowPreview(plan);
   if (!Confirmed()) return;
   const bool done = CarryOutBlockDelete(plan, records, reserved);
-  store::OpenEntryFile(account, G.ActiveSubAccount);
+  if (account == G.ActiveAccount) store::OpenEntryFile(account, G.ActiveSubAccount);
   ui::AbandonUnless(done);
   ui::PauseMessage("Entries archived in ARCHIVE\\; balances carried forward.", 22);
 }

@@ -37,7 +37,7 @@ class BlockDeleteScreenTest : public ::testing::Test {
 
 TEST_F(BlockDeleteScreenTest, EscAtTheQuestionWritesNothing) {
   Start("{Enter}{Enter}{Enter}{Esc}");  // the proposed date, then Esc
-  testing_support::RunUntilKeysEnd([] { checking::BlockDelete(); });
+  testing_support::RunUntilKeysEnd([] { checking::BlockDelete(1); });
   EXPECT_NE(testing_support::ScreenText(11, 1, 60).find("1               1"), std::string::npos)
       << testing_support::ScreenText(11, 1, 60);
   EXPECT_NE(testing_support::ScreenText(11, 1, 60).find("100.00"), std::string::npos);
@@ -48,7 +48,7 @@ TEST_F(BlockDeleteScreenTest, EscAtTheQuestionWritesNothing) {
 
 TEST_F(BlockDeleteScreenTest, YesArchivesAndCarriesTheBalancesForward) {
   Start("{Enter}{Enter}{Enter}Y{Enter}{Enter}");
-  EXPECT_TRUE(testing_support::RunUntilKeysEnd([] { checking::BlockDelete(); }));
+  EXPECT_TRUE(testing_support::RunUntilKeysEnd([] { checking::BlockDelete(1); }));
   const std::string now = testdata::ReadFileText(dir_ / "7CHECK1.DAT");
   ASSERT_EQ(now.size(), 128u + 3 * 64);
   EXPECT_EQ(now[128], 'O');
