@@ -6,6 +6,7 @@
 #include "frame/wiring.h"
 #include "platform/console.h"
 #include "setup/colours.h"
+#include "setup/manual.h"
 #include "setup/reformat.h"
 #include "setup/screen.h"
 #include "state/runstate.h"
@@ -22,7 +23,7 @@ void RunMenuCode(const std::string& code) {
   switch (item) {
     case 'S': SetColours(); break;
     case 'O': frame::ShowNotYetAvailable("Other defaults", "setup program"); break;
-    case 'P': frame::ShowNotYetAvailable("Print manual", "setup program"); break;
+    case 'P': PrintManual(); break;
     case 'R': CheckAndRepairData(); break;
     default: break;
   }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint8_t kRunMarker = 255;
 constexpr int kMinimumRun = 3;  // shorter repeats cost no more as literals
-constexpr int kHelpFileMissing = 155;
 
 void EncodePlane(std::string_view plane, std::string& out) {
   size_t i = 0;

@@ -19,6 +19,8 @@ constexpr int kHelpPlaneSize = 2000;
 constexpr int kHelpPageRows = 23;
 constexpr int kHelpPageCols = 78;
 constexpr const char* kHelpFileName = "PENNWISE.HLP";
+// The program error shown when the help file is not there.
+constexpr int kHelpFileMissing = 155;
 // The pages every screen's help ends with: keys, menus, dates, files,
 // printing, data in and out.
 constexpr const char* kGeneralHelpPages = "4647484950516566";

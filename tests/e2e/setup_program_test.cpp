@@ -9,14 +9,16 @@
 #include "setup/setup.h"
 #include "state/runstate.h"
 #include "tests/support/headless.h"
+#include "ui/help.h"
 
 namespace {
 
 using state::G;
 using namespace testing_support;
 
-std::string Config(const std::string& dataPath, const std::string& menuCode) {
-  return "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+std::string Config(const std::string& dataPath, const std::string& menuCode,
+                   const std::string& systemPath = "") {
+  return "\"\",\"" + systemPath + "\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
          "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"" +
          dataPath + "\",\"\",1,36,66,55,\"" + menuCode + "\"\r\n";
 }
@@ -24,12 +26,13 @@ std::string Config(const std::string& dataPath, const std::string& menuCode) {
 struct SetupSession {
   std::string start = TempDirectory();
   std::string data = TempDirectory();
+  std::string system;  // "" : the current directory, then the test program's
   std::string code;
 
   void Run(const std::string& keys, const std::string& menuCode) {
     StartWithKeys(keys);
     G.StartDirectory = start;
-    WriteFileBytes(start + "CONFIG.PW7", Config(data, menuCode));
+    WriteFileBytes(start + "CONFIG.PW7", Config(data, menuCode, system));
     RunUntilKeysEnd([&] { code = setup::RunPendingCommand(); });
   }
   std::string ConfigText() const { return ReadFileBytes(start + "CONFIG.PW7"); }
@@ -73,8 +76,8 @@ TEST(SetupProgram, DeclinedRepairChangesNothing) {
 
 TEST(SetupProgram, ItemsNotBuiltSaySoAndAnUnknownCodeDoesNothing) {
   SetupSession s;
-  s.Run("", "SP");
-  EXPECT_EQ(ScreenText(12, 23, 34), "Print manual");
+  s.Run("", "SO");
+  EXPECT_EQ(ScreenText(12, 23, 36), "Other defaults");
   EXPECT_EQ(ScreenText(14, 23, 51), "version of the setup program.");
   s.Run("", "SZ");
   EXPECT_EQ(s.code, "SZ");
@@ -128,6 +131,51 @@ TEST(SetupProgram, SetColorsTableRules) {
     for (int n = 2; n <= 12; ++n) lines.push_back(LineOf(s.ConfigText(), n));
     EXPECT_EQ(lines, c.lines2to12) << c.keys;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A help file of pages 1 and 3 (page 2 blank), built with the help file's
+// own encoder, in the system directory.
+void WriteHelpFile(const std::string& path) {
+  auto page = [](const std::string& title, const std::string& body) {
+    std::string chars(ui::kHelpPlaneSize, ' ');
+    chars.replace(0, title.size(), title);
+    chars.replace(2 * ui::kHelpPageCols, body.size(), body);
+    std::string block = ui::EncodeHelpImage(chars, std::string(ui::kHelpPlaneSize, '\x1F'));
+    block.resize(ui::kHelpBlockSize, '\0');
+    return block;
+  };
+  WriteFileBytes(path, page("     FIRST PAGE", "one") + page("", "") + page("  THIRD", "three"));
+}
+
+TEST(SetupProgram, PrintManualWritesContentsThenEveryPageToTheDiskFile) {
+  SetupSession s;
+  s.system = TempDirectory();
+  WriteHelpFile(s.system + "PENNWISE.HLP");
+  s.Run("d", "SP");
+  EXPECT_EQ(ScreenText(12, 17, 36), "2 help pages printed");
+  const std::string text = ReadFileBytes(s.data + "MANUAL.PWP");
+  const std::vector<std::string> inOrder = {"PENNWISE 7 MANUAL", "CONTENTS", "  Page 01   FIRST PAGE",
+                                            "  Page 03   THIRD",  "Page 01",  "     FIRST PAGE",
+                                            "one",                "Page 03",  "three"};
+  size_t at = 0;
+  for (const std::string& piece : inOrder) {
+    const size_t found = text.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << piece << " after " << at << " in\n" << text;
+    at = found + piece.size();
+  }
+  EXPECT_EQ(text.find("Page 02"), std::string::npos);
+}
+
+TEST(SetupProgram, PrintManualWithoutAHelpFileSaysSoAndWritesNothing) {
+  SetupSession s;
+  s.system = TempDirectory();  // without PENNWISE.HLP
+  s.Run("d", "SP");
+  EXPECT_NE(platform::ScreenText().find("Help file wasn't found"), std::string::npos) << platform::ScreenText();
+  EXPECT_FALSE(testing_support::FileExists(s.data + "MANUAL.PWP"));
 }
 
 }  // namespace
