@@ -60,6 +60,30 @@ bool IsPlainName(const std::string& name) {
          name.find_first_of("/\t\r\n") == std::string::npos;
 }
 
+// A file a change may replace: a plain name in the directory, or a plain
+// name in one of its sub-folders ("ARCHIVE/7CHECK1.DAT"), which lies on the
+// same disk, so the rename from the directory's temporary file is atomic.
+bool IsTargetName(const std::string& name) {
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) return IsPlainName(name);
+  return IsPlainName(name.substr(0, slash)) && IsPlainName(name.substr(slash + 1));
+}
+
+// The target as found on the disk (its letter case), relative to the
+// directory: the last one or two parts of the resolved path.
+std::string TargetPart(const std::string& resolved, const std::string& name) {
+  if (name.find('/') == std::string::npos) return NamePart(resolved);
+  const size_t last = resolved.rfind('/');
+  const size_t before = last == 0 ? std::string::npos : resolved.rfind('/', last - 1);
+  return before == std::string::npos ? resolved : resolved.substr(before + 1);
+}
+
+// The sub-folder part of a target ("ARCHIVE/"), empty for a plain name.
+std::string FolderPart(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+}
+
 // FNV-1a: enough to tell a journal written whole from a torn one.
 uint32_t Checksum(std::string_view text) {
   uint32_t hash = 2166136261u;
@@ -104,7 +128,7 @@ bool ParseJournal(const std::string& text, std::vector<Rename>& renames) {
     size_t tab = line.find('\t');
     if (tab == std::string::npos) return false;
     Rename r{line.substr(0, tab), line.substr(tab + 1)};
-    if (!IsRewriteTemp(r.temp) || !IsPlainName(r.target)) return false;
+    if (!IsRewriteTemp(r.temp) || !IsTargetName(r.target)) return false;
     renames.push_back(r);
     at = eol + 1;
   }
@@ -311,10 +335,13 @@ RecordWriter* Rewrite::Add(const std::string& name, size_t recordSize) {
     if (!RecoverRewrites(directory_)) return nullptr;
     recovered_ = true;
   }
-  const std::string target = NamePart(platform::ResolveCase(directory_ + name));
+  const std::string target = TargetPart(platform::ResolveCase(directory_ + name), name);
   bool twice = std::any_of(outputs_.begin(), outputs_.end(),
                            [&](const auto& out) { return SameName(out->target_, target); });
-  if (!IsPlainName(name) || twice || recordSize == 0) {
+  // A target in a sub-folder needs the folder to be there already.
+  const std::string folder = FolderPart(name);
+  const bool folderMissing = !folder.empty() && !platform::DirectoryExists(directory_ + folder);
+  if (!IsTargetName(name) || folderMissing || twice || recordSize == 0) {
     Step([] { return err::kBadFileName; });
     return nullptr;
   }
@@ -359,6 +386,11 @@ bool Rewrite::Commit() {
     return false;
   }
   done_ = true;
+  for (const auto& out : outputs_) {
+    const std::string folder = FolderPart(out->target_);
+    if (!folder.empty() && !Step([&] { return platform::SyncDirectory(directory_ + folder); }))
+      return true;
+  }
   if (!Step([&] { return platform::SyncDirectory(directory_); })) return true;
   if (journalled) RemoveJournal();
   return true;

@@ -159,7 +159,8 @@ class RecordWriter {
 class Rewrite {
  public:
   // `directory` as the data path: "" for the current directory, else
-  // ending in "/". Every file of the change lies in it.
+  // ending in "/". Every file of the change lies in it, or in one
+  // of its sub-folders ("ARCHIVE/7CHECK1.DAT", the sub-folder made first).
   explicit Rewrite(std::string directory);
   ~Rewrite();  // abandons the change unless it was committed
   Rewrite(const Rewrite&) = delete;

@@ -75,6 +75,8 @@ const std::map<std::string, std::string>& Layouts() {
                         "19,54,56,20,54,78"},
       {"INVEST_CHANGE", " 9,5,36,36,6,36,36,7,29,30,7,32,33,7,35,36,8,12,36,6,70,79,7,69,79,"
                         "8,77,79"},
+      // Block delete: the cut-off date.
+      {"BLOCK_DELETE", " 3,8,46,47,8,49,50,8,52,53"},
       // The sample form of the demonstration screen.
       {"SAMPLE", " 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30"},
   };

@@ -9,6 +9,7 @@
 #include "ui/editor.h"
 #include "ui/windows.h"
 #include "utilities/screens.h"
+#include "checking/blockdelete.h"
 #include "utilities/transfer.h"
 
 namespace utilities {
@@ -51,7 +52,7 @@ void DrawTransferForm() {
   ui::PrintAt("sub-account:", 5, 31, ui::kNormalColours);
   ui::PrintAt("To account:", 6, 6, ui::kNormalColours);
   ui::PrintAt("sub-account:", 6, 31, ui::kNormalColours);
-  ui::PrintAt("M = move money   C = copy entries of a period", 8, 27, ui::kNormalColours);
+  ui::PrintAt("M = move money  C = copy a period  B = block delete", 8, 27, ui::kNormalColours);
   ui::PrintAt("Move or copy:", 8, 6, ui::kNormalColours);
   ui::PrintAt("Date:", 10, 6, ui::kNormalColours);
   ui::PrintAt("[YYYY-MM-DD]", 10, 36, ui::kNormalColours);
@@ -99,7 +100,7 @@ int CheckTransferForm(TransferRequest& t) {
   if (t.from.account == t.to.account && t.from.sub == t.to.sub)
     return checking::Refuse("SAME ACCOUNT TWICE", kToSubField);
   const std::string mode = ui::FieldAnswer(kModeField);
-  if (mode != "M" && mode != "C") return checking::Refuse("M OR C", kModeField);
+  if (mode != "M" && mode != "C") return checking::Refuse("M, C OR B", kModeField);
   t.move = mode == "M";
   if (t.move) {
     if (!ParseIsoDate(ui::Trim(FieldText(kDateField)), t.date)) return checking::Refuse("BAD DATE", kDateField);
@@ -135,6 +136,16 @@ void TransferData() {
   ui::EditForm(ui::BlankTemplate(), field);
   for (;;) {
     if (FieldText(1) == ui::kEscResult) return;
+    if (ui::FieldAnswer(kModeField) == "B") {
+      // Block delete works on the "from" account alone.
+      const int account = ui::CInt(ui::Val(FieldText(kFromAccountField)));
+      if (account < 1 || account > 16) {
+        checking::Refuse("BAD ACCOUNT #", kFromAccountField);
+        continue;
+      }
+      checking::BlockDelete(account);
+      return;
+    }
     if (CheckTransferForm(t) == 0) break;
   }
   if (t.move) {

@@ -82,10 +82,29 @@ TEST_F(RewriteTest, AddRefusesANameTwiceOrWithADirectory) {
   AllowErrorBoxes();
   store::Rewrite change(DataPath());
   ASSERT_NE(change.Add("7CHECK1.DAT", 64), nullptr);
-  for (const char* name : {"7check1.dat", "SUB/7CHECK1.DAT", ""}) {
+  for (const char* name : {"7check1.dat", "SUB/7CHECK1.DAT", "", "../7CHECK1.DAT",
+                           "SUB/DEEP/7CHECK1.DAT"}) {
     EXPECT_EQ(change.Add(name, 64), nullptr) << name;
     EXPECT_LT(G.ErrorState, 3);
   }
+}
+
+// A file in a sub-folder that exists is replaced along with the others,
+// from a temporary file in the directory itself.
+TEST_F(RewriteTest, AFileInASubFolderIsPartOfTheChange) {
+  ASSERT_EQ(platform::MakeDirectory(DataPath() + "SUB"), 0);
+  store::Rewrite change(DataPath());
+  store::RecordWriter* main = change.Add("7CHECK1.DAT", 64);
+  store::RecordWriter* sub = change.Add("SUB/7CHECK1.DAT", 64);
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(sub, nullptr);
+  const Bytes a = PatternFile(64, 2, 1), b = PatternFile(64, 3, 7);
+  ASSERT_TRUE(main->Put(a.data()) && main->Put(a.data() + 64));
+  ASSERT_TRUE(sub->Put(b.data()) && sub->Put(b.data() + 64) && sub->Put(b.data() + 128));
+  ASSERT_TRUE(change.Commit());
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), a);
+  EXPECT_EQ(ReadFileBytes(Path("SUB/7CHECK1.DAT")), b);
+  EXPECT_EQ(FileNames(DataPath() + "SUB/"), std::vector<std::string>{"7CHECK1.DAT"});
 }
 
 TEST_F(RewriteTest, AnAbandonedChangeLeavesTheOldFilesAndNoTemporaryFile) {
