@@ -1,10 +1,10 @@
 # `make` builds build/pennwise; `make run` starts it in run/; `make test`
 # builds and runs every test (plain and sanitized builds, then the
-# real-terminal tests in tmux). The test targets build with warnings as
-# errors.
+# real-terminal tests in tmux, then a short run of every fuzz target). The
+# test targets build with warnings as errors.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all strict run test unit asan terminal bench clean
+.PHONY: all strict run test unit asan terminal fuzz bench clean
 
 all:
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -29,7 +29,14 @@ asan:
 terminal: strict
 	@tests/terminal/run-all.sh build/pennwise
 
-test: unit asan terminal
+# Every fuzz target (clang, libFuzzer, ASan, UBSan) for FUZZ_SECONDS each,
+# all at once; tools/fuzz-long runs them for longer.
+FUZZ_SECONDS ?= 30
+fuzz:
+	@tools/ensure-packages.sh test
+	@tools/fuzz-long $(FUZZ_SECONDS)
+
+test: unit asan terminal fuzz
 
 bench:
 	@tools/ensure-packages.sh build bench
@@ -39,4 +46,4 @@ bench:
 	@bench/compare-register.sh build-bench/pennwise_bench
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-fuzz
