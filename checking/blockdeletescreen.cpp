@@ -26,7 +26,7 @@ void DrawBlockDeleteScreen(int account) {
   ui::DrawMainFrame(0);
   ui::PrintAt("BLOCK DELETE - " + G.AccountNames[static_cast<size_t>(account)], 5, 3,
               ui::kNormalColours);
-  ui::PrintAt("Entries dated before the cut-off go to ARCHIVE\\.", 6, 3, ui::kNormalColours);
+  ui::PrintAt("Entries dated before the cut-off go to ARCHIVE/ in the data path.", 6, 3, ui::kNormalColours);
   ui::PrintAt("Delete entries dated before:", 8, 3, ui::kNormalColours);
   int16_t month = 0, day = 0, year = 0;
   ui::TodayDate(month, day, year, 0);
@@ -93,7 +93,7 @@ void BlockDelete(int account) {
   const bool done = CarryOutBlockDelete(plan, records, reserved);
   if (account == G.ActiveAccount) store::OpenEntryFile(account, G.ActiveSubAccount);
   ui::AbandonUnless(done);
-  ui::PauseMessage("Entries archived in ARCHIVE\\; balances carried forward.", 22);
+  ui::PauseMessage("Entries archived in ARCHIVE/; balances carried forward.", 22);
 }
 
 }  // namespace checking

@@ -1136,6 +1136,37 @@ test_transfer_from_the_utilities_menu() {
   assert_equal "$(od -An -tu1 -j 254 -N 1 "$file" | tr -d ' ')" 2 "deposit's sub-account"
 }
 
+# Block delete from Transfer data: three entries of 2003 archived, the 2004
+# one kept behind the opening balance that replaces them.
+test_block_delete_from_the_utilities_menu() {
+  local dir=$WORK/utilities-block-delete
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '01/15/2003,Grocer,-40.00\n03/10/2003,Salary,1200.00\n11/20/2003,Rent,-500.00\n02/05/2004,Grocer,-35.50\n' \
+    > "$dir/in.csv"
+  "$(dirname "$PENNWISE")/UTILPW7.OVL" import --format csv --account 1 --columns date,payee,amount \
+    --date-order mdy --data "$dir/" "$dir/in.csv" > /dev/null 2>&1 || { fail "import of the fixture failed"; return; }
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "Transfer data" || { fail "no Utilities menu"; return; }
+  send t
+  wait_for "TRANSFER DATA" || { fail "no transfer form"; return; }
+  send Enter Enter Enter Enter B End
+  wait_for "BLOCK DELETE - Account 1" || { fail "no block delete screen"; return; }
+  send_text "010104"
+  send Enter
+  wait_for "Archive and delete these entries? (Y/N)" || { fail "no preview"; return; }
+  assert_contains "        1               3            660.00"
+  send Y Enter
+  wait_for "Entries archived in ARCHIVE/" || { fail "nothing archived"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(stat -c %s "$dir/ARCHIVE/7CHECK1.DAT")" 320 "size of the archive"
+  # Records 1 and 2, the opening balance, the 2004 entry.
+  assert_equal "$(stat -c %s "$dir/7CHECK1.DAT")" 256 "size of 7CHECK1.DAT"
+  assert_equal "$(head -c 129 "$dir/7CHECK1.DAT" | tail -c 1)" O "kind of the balance forward"
+}
+
 # ---- main ---------------------------------------------------------------------
 
 main() {
