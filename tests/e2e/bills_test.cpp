@@ -25,7 +25,7 @@ namespace {
 using state::G;
 using namespace testing_support;
 using testdata::EntryFile;
-using testdata::EntrySpec;
+using testdata::EntryDraft;
 using testdata::RecordAt;
 
 std::string Pad(const std::string& text, size_t width) {
@@ -50,9 +50,9 @@ std::string StateRecord(double balance, float lastCheckNo) {
   return r;
 }
 
-EntrySpec Bill(const std::string& payee, int month, int day, int year, char frequency,
+EntryDraft Bill(const std::string& payee, int month, int day, int year, char frequency,
                double amount, double seq) {
-  EntrySpec s;
+  EntryDraft s;
   s.kind = 'U';
   s.month = month;
   s.day = day;
@@ -66,8 +66,8 @@ EntrySpec Bill(const std::string& payee, int month, int day, int year, char freq
 }
 
 // The two memo records after a bill: its copies with the text in the remark.
-std::vector<EntrySpec> MemoOf(const EntrySpec& bill, const std::string& text, double seq) {
-  EntrySpec first = bill, second = bill;
+std::vector<EntryDraft> MemoOf(const EntryDraft& bill, const std::string& text, double seq) {
+  EntryDraft first = bill, second = bill;
   first.kind = second.kind = 'M';
   first.link = second.link = 'U';
   first.remark = text;
@@ -121,9 +121,9 @@ TEST_F(BillsTest, ReminderNamesTheAccountsWithBillsDueAndCreatesNoFile) {
   Write("7UNPDB2.DAT", EntryFile({Bill("tomorrow", 1, 6, 3, 'M', 5, 3)}));
   Write("7unpdb3.dat", EntryFile({Bill("last year", 12, 31, 2, 'Y', 5, 3)}));
   // Only kind U is a bill: a deleted bill and a split line of one are not.
-  EntrySpec deleted = Bill("deleted", 1, 1, 3, 'M', 5, 3);
+  EntryDraft deleted = Bill("deleted", 1, 1, 3, 'M', 5, 3);
   deleted.kind = 'Z';
-  EntrySpec line = Bill("line", 1, 1, 3, 'M', 5, 4);
+  EntryDraft line = Bill("line", 1, 1, 3, 'M', 5, 4);
   line.kind = 'S';
   Write("7UNPDB4.DAT", EntryFile({deleted, line}));
   const std::vector<std::string> files = testdata::FileNames(dir);
@@ -168,11 +168,11 @@ TEST_F(BillsTest, FormShowsCutOffFirstBillAndSubAccounts) {
 }
 
 TEST_F(BillsTest, TwoBillsPaidInARowMoveOnAndTheOnceBillGoesWithItsMemo) {
-  EntrySpec phone = Bill("Phone", 1, 1, 3, 'M', 40, 3);
-  EntrySpec paper = Bill("Paper", 1, 3, 3, 'N', 15, 4);
+  EntryDraft phone = Bill("Phone", 1, 1, 3, 'M', 40, 3);
+  EntryDraft paper = Bill("Paper", 1, 3, 3, 'N', 15, 4);
   paper.link = 'M';
-  std::vector<EntrySpec> bills = {phone, paper};
-  for (const EntrySpec& memo : MemoOf(paper, "Account 7781", 5)) bills.push_back(memo);
+  std::vector<EntryDraft> bills = {phone, paper};
+  for (const EntryDraft& memo : MemoOf(paper, "Account 7781", 5)) bills.push_back(memo);
   bills.push_back(Bill("Rent", 2, 1, 3, 'M', 500, 7));  // not due yet
   Write("7UNPDB1.DAT", EntryFile(bills));
 
@@ -236,7 +236,7 @@ TEST_F(BillsTest, CutOffOfTheLastOfFebruaryOffersBillsHeldOnTheThirtyFirstOnly) 
 }
 
 TEST_F(BillsTest, BillNumberBeyondTheFileOrSubAccountWithoutBillsEndsAtOnce) {
-  EntrySpec savings = Bill("Phone", 1, 1, 3, 'M', 40, 3);
+  EntryDraft savings = Bill("Phone", 1, 1, 3, 'M', 40, 3);
   savings.sub = 2;
   Write("7UNPDB1.DAT", EntryFile({savings}));
   EXPECT_TRUE(PayBills("{Enter}{Enter}{Enter}9{End}"));
@@ -249,7 +249,7 @@ TEST_F(BillsTest, BillNumberBeyondTheFileOrSubAccountWithoutBillsEndsAtOnce) {
 }
 
 TEST_F(BillsTest, PackSortsTheUnpaidBillsFile) {
-  EntrySpec gone = Bill("gone", 1, 1, 3, 'M', 5, 4);
+  EntryDraft gone = Bill("gone", 1, 1, 3, 'M', 5, 4);
   gone.kind = 'Z';
   Write("7UNPDB1.DAT",
         EntryFile({Bill("late", 3, 1, 3, 'M', 5, 3), gone, Bill("early", 2, 1, 3, 'M', 5, 5)}));
@@ -277,11 +277,11 @@ TEST_F(BillsTest, DispatchPassScansTheBillsAndTheMenuShowsTheReminder) {
 namespace {
 
 TEST_F(BillsTest, AdvancedBillTakesItsMemoRecordsAlongAndStopsAtTheNextBill) {
-  EntrySpec rent = Bill("Rent", 12, 15, 99, 'M', 500, 3);
+  EntryDraft rent = Bill("Rent", 12, 15, 99, 'M', 500, 3);
   rent.link = 'M';
-  std::vector<EntrySpec> records = {rent};
-  for (const EntrySpec& memo : MemoOf(rent, "Flat 2", 4)) records.push_back(memo);
-  EntrySpec water = Bill("Water", 12, 15, 99, 'Q', 30, 6);
+  std::vector<EntryDraft> records = {rent};
+  for (const EntryDraft& memo : MemoOf(rent, "Flat 2", 4)) records.push_back(memo);
+  EntryDraft water = Bill("Water", 12, 15, 99, 'Q', 30, 6);
   records.push_back(water);
   Write("7UNPDB1.DAT", EntryFile(records));
   Start("");

@@ -346,10 +346,11 @@ TEST_F(ReportEngineTest, AFailedWriteIsShownOnceAndStopsTheReport) {
 
 namespace parts {
 
-// Two parts of three lines each; `running` holds the part's number.
+// Two report parts ("sections") of three lines each; `running` holds the
+// section's number.
 bool Step(reports::ReportContext&, reports::ReportProgress& p, reports::Lines& out) {
   if (p.next >= 3) return false;
-  out.push_back({"part " + std::to_string(static_cast<int>(p.running) + 1) + " line " +
+  out.push_back({"section " + std::to_string(static_cast<int>(p.running) + 1) + " line " +
                  std::to_string(++p.next)});
   return true;
 }
@@ -388,7 +389,7 @@ TEST_F(ReportEngineTest, PartsOnPaperStartOnANewForm) {
     ASSERT_NE(second, std::string::npos) << formFeed;
     std::string before = file.substr(0, file.rfind("\r\n", second) + 2);
     if (G.FormFeedFlag == "Y") {
-      const std::string end = "part 1 line 3\r\n\f\r\n";
+      const std::string end = "section 1 line 3\r\n\f\r\n";
       EXPECT_EQ(before.substr(before.size() - end.size()), end);
       EXPECT_EQ(file.back(), '\f');
     } else {
@@ -397,7 +398,7 @@ TEST_F(ReportEngineTest, PartsOnPaperStartOnANewForm) {
       EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 66);
       EXPECT_EQ(file.find('\f'), std::string::npos);
     }
-    EXPECT_NE(file.find("part 2 line 3\r\n"), std::string::npos);
+    EXPECT_NE(file.find("section 2 line 3\r\n"), std::string::npos);
   }
 }
 
@@ -409,7 +410,7 @@ TEST_F(ReportEngineTest, PartsOnTheScreenFollowWithPgDnAtDone) {
   reports::ReportBody body = parts::Body();
   testing_support::RunUntilKeysEnd([&] { reports::ProduceReport(ctx, body); });
   EXPECT_NE(ScreenText(1, 1, 80).find("PART TWO"), std::string::npos);
-  EXPECT_EQ(ScreenText(6, 1, 13), "part 2 line 1");
+  EXPECT_EQ(ScreenText(6, 1, 16), "section 2 line 1");
   EXPECT_EQ(ScreenText(25, 1, 31), "    Done. PgUp, or Esc to quit ");  // no part after it
   EXPECT_EQ(ScreenText(25, 32, 80), std::string(49, ' '));
 

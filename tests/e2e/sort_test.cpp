@@ -32,11 +32,11 @@ namespace {
 using state::G;
 using namespace testing_support;
 using testdata::EntryFile;
-using testdata::EntrySpec;
+using testdata::EntryDraft;
 using testdata::Remarks;
 
-EntrySpec Rec(const std::string& remark, int day, double seq, char kind = 'D') {
-  EntrySpec s;
+EntryDraft Rec(const std::string& remark, int day, double seq, char kind = 'D') {
+  EntryDraft s;
   s.kind = kind;
   s.day = day;
   s.remark = remark;
@@ -105,7 +105,7 @@ TEST_F(SortTest, FileInOrderIsNotRewritten) {
 }
 
 TEST_F(SortTest, DeletedRecordIsDroppedAndTheRestRenumbered) {
-  EntrySpec deleted = Rec("gone", 1, 4, 'Z');
+  EntryDraft deleted = Rec("gone", 1, 4, 'Z');
   Write("7CHECK1.DAT", EntryFile({Rec("a", 1, 3), deleted, Rec("b", 2, 5), Rec("c", 3, 6)}));
   EXPECT_TRUE(Run("1{Enter} "));
 
@@ -117,18 +117,18 @@ TEST_F(SortTest, DeletedRecordIsDroppedAndTheRestRenumbered) {
 }
 
 TEST_F(SortTest, SameDayGoesDepositThenChecksInNumberOrderWithSplitsTogether) {
-  EntrySpec check1205 = Rec("1205", 5, 3, 'C');
+  EntryDraft check1205 = Rec("1205", 5, 3, 'C');
   check1205.checkNo = 1205;
-  EntrySpec check1201 = Rec("1201", 5, 4, 'C');
+  EntryDraft check1201 = Rec("1201", 5, 4, 'C');
   check1201.checkNo = 1201;
   // A split check 1203 of the same day: line, main record, memo.
-  EntrySpec line = Rec("split line", 5, 6, 'S');
+  EntryDraft line = Rec("split line", 5, 6, 'S');
   line.link = 'C';
   line.checkNo = 1203;
-  EntrySpec main = Rec("split main", 5, 7, 'C');
+  EntryDraft main = Rec("split main", 5, 7, 'C');
   main.link = 'S';
   main.checkNo = 1203;
-  EntrySpec memo = Rec("split memo", 5, 8, 'M');
+  EntryDraft memo = Rec("split memo", 5, 8, 'M');
   memo.link = 'C';
   memo.checkNo = 1203;
   Write("7CHECK1.DAT", EntryFile({check1205, check1201, Rec("deposit", 5, 5), line, main, memo,
@@ -144,18 +144,18 @@ TEST_F(SortTest, SameDayGoesDepositThenChecksInNumberOrderWithSplitsTogether) {
 TEST_F(SortTest, UnknownKindAndMissingDayAreRepairedInPlaceOnly) {
   // Once repaired the records are in order (a deleted record of 1/2, then
   // 2/1), so the repairs are the only bytes that change.
-  EntrySpec odd = Rec("odd", 2, 4, 'x');
-  EntrySpec noDay = Rec("no day", 0, 5);
+  EntryDraft odd = Rec("odd", 2, 4, 'x');
+  EntryDraft noDay = Rec("no day", 0, 5);
   noDay.month = 2;
   Write("7CHECK1.DAT", EntryFile({Rec("a", 1, 3), odd, noDay}));
   EXPECT_TRUE(Run("1{Enter} "));
 
-  EntrySpec repairedOdd = odd;
+  EntryDraft repairedOdd = odd;
   repairedOdd.kind = 'Z';
   repairedOdd.remark = "";
   repairedOdd.amount = 0;
   repairedOdd.seq = 2;
-  EntrySpec repairedDay = noDay;
+  EntryDraft repairedDay = noDay;
   repairedDay.day = 1;
   EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({Rec("a", 1, 3), repairedOdd, repairedDay}));
 
@@ -211,15 +211,15 @@ TEST_F(SortTest, AccountOutsideTheRangeIsAskedAgainAndEscLeaves) {
 }
 
 TEST_F(SortTest, InvestmentFileKeepsItsShares) {
-  EntrySpec sale = Rec("sale", 9, 12.5, 'S');
-  EntrySpec buy = Rec("buy", 2, 40, 'P');
+  EntryDraft sale = Rec("sale", 9, 12.5, 'S');
+  EntryDraft buy = Rec("buy", 2, 40, 'P');
   Write("7INVEST.DAT", EntryFile({sale, buy}));
   EXPECT_TRUE(Run(" ", names::SortInvestments));
   EXPECT_EQ(File("7INVEST.DAT"), EntryFile({buy, sale}));
 }
 
 TEST_F(SortTest, FileTooLargeIsRefusedBeforeAnythingChanges) {
-  std::vector<EntrySpec> records(names::kMostRecordsToSort + 1, Rec("r", 2, 3));
+  std::vector<EntryDraft> records(names::kMostRecordsToSort + 1, Rec("r", 2, 3));
   records.front().day = 0;             // would be repaired
   records.back() = Rec("last", 1, 3);  // and moved
   std::string file = EntryFile(records);
@@ -277,15 +277,15 @@ TEST_F(SortTest, FailureAtAnyStepLeavesTheOldFileOrTheNewOne) {
 // The sort killed at random moments leaves the checking file whole: the
 // old one or the sorted one.
 TEST_F(SortTest, KilledSortLeavesTheOldFileOrTheNewOne) {
-  std::vector<EntrySpec> reversed, sorted;
+  std::vector<EntryDraft> reversed, sorted;
   const int count = 5000;
   for (int i = 0; i < count; ++i) {
-    EntrySpec check = Rec("check", 5, i + 3, 'C');
+    EntryDraft check = Rec("check", 5, i + 3, 'C');
     check.checkNo = static_cast<float>(count - i);
     reversed.push_back(check);
   }
   for (int i = 0; i < count; ++i) {
-    EntrySpec check = reversed[static_cast<size_t>(count - 1 - i)];
+    EntryDraft check = reversed[static_cast<size_t>(count - 1 - i)];
     check.seq = i + 3;
     sorted.push_back(check);
   }

@@ -11,7 +11,7 @@
 namespace testdata {
 
 // The fields a test sets; the rest of the 64 bytes are zero.
-struct EntrySpec {
+struct EntryDraft {
   char kind = 'C';
   int month = 1, day = 5, year = 3;
   char tax = 'N', clear = 'N';
@@ -27,7 +27,7 @@ struct EntrySpec {
 // 0 kind, 1..3 date, 4 tax, 5 clear, 6 check number (single), 10 group,
 // 11 amount (double), 19 remark (25), 44 link, 45 SeqNo (double),
 // 61 write-check, 62 sub-account.
-inline std::string EntryBytes(const EntrySpec& s) {
+inline std::string EntryBytes(const EntryDraft& s) {
   std::string r(64, '\0');
   r[0] = s.kind;
   r[1] = static_cast<char>(s.month);
@@ -50,9 +50,9 @@ inline std::string EntryBytes(const EntrySpec& s) {
 
 // A transaction file: records 1 and 2 reserved (record 1 marked so that
 // its copy can be seen), then the records.
-inline std::string EntryFile(const std::vector<EntrySpec>& records) {
+inline std::string EntryFile(const std::vector<EntryDraft>& records) {
   std::string bytes = std::string(64, '\x11') + std::string(64, '\0');
-  for (const EntrySpec& spec : records) bytes += EntryBytes(spec);
+  for (const EntryDraft& draft : records) bytes += EntryBytes(draft);
   return bytes;
 }
 

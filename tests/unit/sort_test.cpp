@@ -16,17 +16,17 @@
 
 namespace {
 
-using testdata::EntrySpec;
+using testdata::EntryDraft;
 
-store::EntryRecord Record(const EntrySpec& spec) {
-  std::string bytes = testdata::EntryBytes(spec);
+store::EntryRecord Record(const EntryDraft& draft) {
+  std::string bytes = testdata::EntryBytes(draft);
   store::RecordBytes raw{};
   std::copy(bytes.begin(), bytes.end(), raw.begin());
   return store::DecodeEntry(raw);
 }
 
-EntrySpec On(int month, int day, int year, char kind, const std::string& remark, double seq) {
-  EntrySpec s;
+EntryDraft On(int month, int day, int year, char kind, const std::string& remark, double seq) {
+  EntryDraft s;
   s.month = month;
   s.day = day;
   s.year = year;
@@ -36,8 +36,8 @@ EntrySpec On(int month, int day, int year, char kind, const std::string& remark,
   return s;
 }
 
-EntrySpec Check(float number, const std::string& remark, double seq, char link = '*') {
-  EntrySpec s = On(1, 5, 3, 'C', remark, seq);
+EntryDraft Check(float number, const std::string& remark, double seq, char link = '*') {
+  EntryDraft s = On(1, 5, 3, 'C', remark, seq);
   s.checkNo = number;
   s.link = link;
   return s;
@@ -45,21 +45,21 @@ EntrySpec Check(float number, const std::string& remark, double seq, char link =
 
 // Sorts checking records given in file order and returns their remarks in
 // the sorted order.
-std::vector<std::string> SortedRemarks(const std::vector<EntrySpec>& specs) {
+std::vector<std::string> SortedRemarks(const std::vector<EntryDraft>& drafts) {
   std::vector<names::SortEntry> entries;
-  for (size_t i = 0; i < specs.size(); ++i)
-    entries.push_back({names::SortKey(Record(specs[i]), false), static_cast<int32_t>(i + 3)});
+  for (size_t i = 0; i < drafts.size(); ++i)
+    entries.push_back({names::SortKey(Record(drafts[i]), false), static_cast<int32_t>(i + 3)});
   names::SortEntries(entries);
   std::vector<std::string> remarks;
   for (const auto& entry : entries)
-    remarks.push_back(specs[static_cast<size_t>(entry.record - 3)].remark);
+    remarks.push_back(drafts[static_cast<size_t>(entry.record - 3)].remark);
   return remarks;
 }
 
 TEST(SortKey, OrdersOneDayByKindThenCheckNumber) {
   frame::ResetProgram();
   // Written in an order that is wrong in every respect.
-  std::vector<EntrySpec> specs = {
+  std::vector<EntryDraft> drafts = {
       On(1, 5, 3, 'U', "bill", 3),        Check(1205, "check 1205", 4),
       On(1, 5, 3, 'W', "withdrawal", 5),  Check(1201, "check 1201", 6),
       On(1, 5, 3, 'I', "interest", 7),    On(1, 5, 3, 'D', "deposit", 8),
@@ -67,7 +67,7 @@ TEST(SortKey, OrdersOneDayByKindThenCheckNumber) {
       On(1, 5, 3, 'O', "opening", 11),    On(1, 5, 3, 'B', "budget", 12),
       On(1, 5, 3, 'V', "other kind", 13), On(1, 4, 3, 'U', "day before", 14),
   };
-  EXPECT_EQ(SortedRemarks(specs),
+  EXPECT_EQ(SortedRemarks(drafts),
             (std::vector<std::string>{"day before", "other kind", "budget", "opening", "cash",
                                       "credit", "deposit", "interest", "withdrawal", "check 1201",
                                       "check 1205", "bill"}));
@@ -84,15 +84,15 @@ TEST(SortKey, SplitLinesMainRecordAndMemoStayTogetherInWrittenOrder) {
   frame::ResetProgram();
   // A split check 1203: two lines, the main record, two memo records; a
   // check 1202 written after it and a deposit of the same day.
-  EntrySpec line1 = Check(1203, "line 1", 3, 'C');
+  EntryDraft line1 = Check(1203, "line 1", 3, 'C');
   line1.kind = 'S';
-  EntrySpec line2 = line1;
+  EntryDraft line2 = line1;
   line2.remark = "line 2";
   line2.seq = 4;
-  EntrySpec main = Check(1203, "main", 5, 'S');
-  EntrySpec memo1 = Check(1203, "memo 1", 6, 'C');
+  EntryDraft main = Check(1203, "main", 5, 'S');
+  EntryDraft memo1 = Check(1203, "memo 1", 6, 'C');
   memo1.kind = 'M';
-  EntrySpec memo2 = memo1;
+  EntryDraft memo2 = memo1;
   memo2.remark = "memo 2";
   memo2.seq = 7;
   EXPECT_EQ(SortedRemarks({memo1, Check(1202, "check 1202", 2), line1, line2, main, memo2,
@@ -141,10 +141,10 @@ TEST(SortEntries, FullyOrdersWithTiesInFileOrderAndNaNLast) {
 
 TEST(RepairRecord, UnknownKindBecomesDeletedAndMissingMonthOrDayBecomesOne) {
   frame::ResetProgram();
-  EntrySpec spec = Check(1205, "Grocer", 17);
-  spec.kind = 'x';
-  spec.amount = 25;
-  store::EntryRecord record = Record(spec);
+  EntryDraft draft = Check(1205, "Grocer", 17);
+  draft.kind = 'x';
+  draft.amount = 25;
+  store::EntryRecord record = Record(draft);
   EXPECT_TRUE(names::RepairRecord(record));
   EXPECT_EQ(record.Kind, 'Z');
   EXPECT_EQ(record.CheckNo, 0);
