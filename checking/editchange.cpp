@@ -9,6 +9,7 @@
 #include "state/runstate.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
+#include "store/records.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
@@ -21,9 +22,9 @@ namespace {
 using state::FieldText;
 using state::G;
 
-constexpr int kFirstDataRecord = 3;
-constexpr int kMainAmountWarning = 150;
-constexpr int kOperationFailed = 152;
+using store::kFirstDataRecord;
+using ui::kMainAmountWarning;
+using ui::kOperationFailed;
 constexpr double kSplitAmountSlack = 0.01;
 constexpr std::string_view kChangeKinds = "CBDIOPRUW";
 

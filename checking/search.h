@@ -63,8 +63,7 @@ struct SearchCriteria {
 // in the record's remark taken in capitals.
 bool Matches(const store::EntryRecord& record, const SearchCriteria& wanted);
 
-// The first data record of a transaction file (records 1 and 2 are reserved).
-constexpr int32_t kFirstDataRecord = 3;
+using store::kFirstDataRecord;
 
 // The date criterion of the three date fields of a search form, from
 // `firstField` on in screen order: any date when one of them holds no

@@ -26,9 +26,9 @@ namespace {
 using state::FieldText;
 using state::G;
 
-constexpr int kFirstDataRecord = 3;
-constexpr int kMainAmountWarning = 150;
-constexpr int kOperationFailed = 152;
+using store::kFirstDataRecord;
+using ui::kMainAmountWarning;
+using ui::kOperationFailed;
 constexpr double kSplitAmountSlack = 0.01;
 constexpr std::string_view kNeverCounted = "ZPBRMS";
 constexpr int kAnswerRow = 5, kAnswerCol = 69, kEntryRow = 17;

@@ -15,7 +15,7 @@ namespace setup {
 
 namespace {
 
-constexpr int64_t kFirstDataRecord = 3;  // records 1 and 2 are reserved
+using store::kFirstDataRecord;
 // Below half a cent two balances print the same.
 constexpr double kBalanceTolerance = 0.005;
 

@@ -21,7 +21,7 @@ namespace {
 
 using state::G;
 
-constexpr int kOperationFailed = 152;
+using ui::kOperationFailed;
 const std::string kAccountFile = "ACCOUNT.PW7";
 
 // A name file code or record number out of range is the program's own

@@ -8,6 +8,9 @@
 
 namespace store {
 
+// Records 1 and 2 of a transaction file are reserved; data starts at record 3.
+constexpr int32_t kFirstDataRecord = 3;
+
 constexpr int kEntrySize = 64;
 constexpr int kNameSize = 20;
 

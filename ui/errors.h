@@ -68,6 +68,10 @@ void ShowNotice(const std::string& line1, const std::string& line2);
 // PROTECTED OR OTHER FILE ERROR"; any other number stays.
 int WriteFailureNumber(int number);
 
+// Program errors raised by more than one command.
+constexpr int kMainAmountWarning = 150;  // a split main record's amount cannot be changed
+constexpr int kOperationFailed = 152;    // "This operation has failed."
+
 // Raises a program error (150..156, or any number from the hidden error
 // test) under the Command recovery.
 void RaiseError(int number, int location = 0);
