@@ -246,8 +246,10 @@ void Label(const std::string& text, int field, const std::string& hint = "") {
   if (!hint.empty()) ui::PrintAt(hint, p.row, std::max(p.last + 3, kHintCol), ui::kNormalColours);
 }
 
-void ShowMessage(const std::string& text) {
-  ui::PrintAt(ui::LSet(text, 74), kMessageRow, kLabelCol, text.empty() ? ui::kNormalColours : ui::kMessageColours);
+constexpr size_t kMessageWidth = 74;
+
+void ShowMessage(const std::string& text, int row = kMessageRow) {
+  ui::PrintAt(ui::LSet(text, kMessageWidth), row, kLabelCol, text.empty() ? ui::kNormalColours : ui::kMessageColours);
 }
 
 void DrawScreen(const frame::OtherDefaults& shown) {
@@ -286,8 +288,13 @@ OtherDefaultsTexts FieldTexts() {
 
 // Asks before making a new data path; false when it is not there after.
 bool MadeDataPath(const std::string& path) {
-  ShowMessage("The data path " + path + " does not exist. Create it? (Y/N)");
-  if (!AskYesNo()) {
+  const std::string line = "The data path " + path + " does not exist.";
+  ShowMessage(line.size() > kMessageWidth ? "..." + line.substr(line.size() - kMessageWidth + 3) : line,
+              kMessageRow - 1);
+  ShowMessage("Create it? (Y/N)");
+  const bool create = AskYesNo();
+  ShowMessage("", kMessageRow - 1);
+  if (!create) {
     ShowMessage("Choose a data path that exists, or answer Y to create it.");
     return false;
   }
