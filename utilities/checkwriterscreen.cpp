@@ -56,6 +56,7 @@ enum LayoutField {
 const char* const kDefaultDiskName = "CHECKS";
 constexpr int kListFirstRow = 12;
 constexpr int kListRows = 11;
+constexpr int kLastBoxRow = 23;
 
 void ShowField(int f, const std::string& text) {
   const auto& l = G.Layout;
@@ -119,7 +120,10 @@ std::string CheckSummary(const CheckEntry& check) {
          r.Remark + ui::Using("##,###,###.##", r.Amount) + "    " + std::string(1, r.WriteCheck);
 }
 
+// A box of lines from row `top` down, over whatever the rows below the
+// form held (an earlier box, the list).
 void ShowBox(const std::vector<std::string>& lines, int top = 13) {
+  for (int row = top; row <= kLastBoxRow; ++row) ui::PrintAt(std::string(80, ' '), row, 1, ui::kNormalColours);
   const int bottom = top + static_cast<int>(lines.size()) + 1;
   ui::DrawWindow(top, bottom, 4, 77, ui::kHighlightColours);
   for (size_t i = 0; i < lines.size(); ++i)
@@ -156,9 +160,8 @@ void OfferToMark(const std::vector<CheckEntry>& written, const Output& out) {
     return;
   }
   ShowBox({what + WhereWritten(out) + ".",
-           "Answer Y when they came out right: they are marked as printed",
-           "(Write Check? N) and the next batch leaves them out.",
-           "Answer N to keep them for the next batch."});
+           "Did everything come out right? Y marks them as printed (Write Check?",
+           "N), so the next batch leaves them out; N keeps them for the next batch."});
   if (!AskYesNo("MARK AS PRINTED? (Y/N) ")) {
     ShowEnd({what + WhereWritten(out) + ".", "They were not marked as printed."});
     return;
@@ -250,14 +253,14 @@ std::vector<CheckEntry> InNumberOrder(std::vector<CheckEntry> checks) {
 }
 
 void DrawCheckList(const std::vector<CheckEntry>& checks, int page) {
-  for (int row = kListFirstRow - 1; row < kListFirstRow + kListRows; ++row)
-    ui::PrintAt(std::string(78, ' '), row, 2, ui::kNormalColours);
+  for (int row = kListFirstRow - 1; row <= kLastBoxRow; ++row)
+    ui::PrintAt(std::string(80, ' '), row, 1, ui::kNormalColours);
   if (checks.empty()) {
     ui::PrintAt("This account holds no checks.", kListFirstRow, 6, ui::kNormalColours);
     return;
   }
   const int pages = (static_cast<int>(checks.size()) + kListRows - 1) / kListRows;
-  ui::PrintAt("Number    Date     Sub  Pay to                          Amount  Write",
+  ui::PrintAt("Number   Date     Sub  Pay to                          Amount  Write",
               kListFirstRow - 1, 6, ui::kNormalColours);
   ui::PrintAt("Page " + std::to_string(page + 1) + " of " + std::to_string(pages) + "  PgDn/PgUp",
               10, 58, ui::kNormalColours);
@@ -379,7 +382,7 @@ void DrawLayoutForm(const CheckLayout& layout) {
   ui::LoadFieldLayout("CHECK_LAYOUT");
   ui::PrintAt("Checks per page (1 or 3):", 6, 6, ui::kNormalColours);
   ui::PrintAt("Lines per check:", 7, 6, ui::kNormalColours);
-  ui::PrintAt("Form feed after a page:", 8, 6, ui::kNormalColours);
+  ui::PrintAt("Form feed per page (Y/N):", 8, 6, ui::kNormalColours);
   ui::PrintAt("Date in words (Y/N):", 9, 6, ui::kNormalColours);
   ui::PrintAt("Row   Column  Width", 11, 25, ui::kNormalColours);
   ui::PrintAt("Date:", 12, 6, ui::kNormalColours);
