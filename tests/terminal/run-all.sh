@@ -1026,6 +1026,30 @@ test_setup_check_and_repair_round_trip() {
   [[ $(tail -1 "$dir/CONFIG.PW7") == *',""'* ]] || fail "the MenuCode was not cleared"
 }
 
+# Setup, Other defaults: the date style changed to [DD/MM/YY] is saved into
+# CONFIG.PW7, and Pennwise, started again by the setup program, shows today
+# in that order and its entry screen names the style.
+test_setup_other_defaults_round_trip() {
+  local dir=$WORK/setup-other-defaults today
+  rm -rf "$dir" && mkdir -p "$dir"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send s
+  wait_for "Other defaults" || { fail "no Setup menu"; return; }
+  send o
+  wait_for "OTHER DEFAULTS" || { fail "the setup program did not show the form"; return; }
+  assert_contains "Date style:              [MM/DD/YY]"
+  send Enter Enter Enter Enter Enter
+  send_text "dd/mm/yy"
+  send End
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(sed -n 13p "$dir/CONFIG.PW7" | tr -d '\r')" '"F","[DD/MM/YY]",1,"$","Y","N",1' "line 13"
+  today=$(date +%d/%m/%y)
+  line 2 | grep -qF "$today" || fail "the title row does not show today as $today: $(line 2)"
+  send Enter
+  wait_for "[DD/MM/YY]" || fail "the entry screen does not name the new date style"
+}
+
 # ---- tests: the utilities companion ---------------------------------------------
 
 # wait_until_dead: the program in the session has ended.
@@ -1165,6 +1189,39 @@ test_block_delete_from_the_utilities_menu() {
   # Records 1 and 2, the opening balance, the 2004 entry.
   assert_equal "$(stat -c %s "$dir/7CHECK1.DAT")" 256 "size of 7CHECK1.DAT"
   assert_equal "$(head -c 129 "$dir/7CHECK1.DAT" | tail -c 1)" O "kind of the balance forward"
+}
+
+# The check writer from the Checking menu: check 101 of 12.50, marked for
+# the check writer, written by Batch check print to CHECKS.PWP and marked
+# as printed in 7CHECK1.DAT; then back in Pennwise.
+test_batch_check_print_from_the_checking_menu() {
+  local dir=$WORK/check-writer file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  # Kind C, 1/5/03, check number 101 (single), amount 12.50 (double), Write Check? Y.
+  { printf '\0%.0s' $(seq 128)
+    printf 'C\001\005\003NN\0\0\312\102\0\0\0\0\0\0\0\051\100%-25s*' "Town Water"
+    printf '\0%.0s' $(seq 16); printf 'Y\001\0'; } > "$file"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send c
+  wait_for "Batch check print" || { fail "no check writer menu"; return; }
+  send b
+  wait_for "BATCH CHECK PRINT" || { fail "the utilities program did not show the batch form"; return; }
+  assert_contains "First check number:     101"
+  send Enter Enter Enter D End
+  wait_for "WRITE THEM? (Y/N)" || { fail "no confirmation asked"; return; }
+  assert_contains "1 check to write, numbers 101 to 101, total \$12.50."
+  send y
+  wait_for "MARK AS PRINTED? (Y/N)" || { fail "no question about the marks"; return; }
+  send y
+  wait_for "Marked as printed" || { fail "not marked"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  grep -q "Twelve and 50/100" "$dir/CHECKS.PWP" || fail "no amount in words in CHECKS.PWP"
+  grep -q "Town Water" "$dir/CHECKS.PWP" || fail "no payee in CHECKS.PWP"
+  assert_equal "$(head -c 190 "$file" | tail -c 1)" N "Write Check? after printing"
+  assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
 }
 
 # ---- main ---------------------------------------------------------------------
