@@ -8,6 +8,8 @@ namespace utilities {
 void ExportData();    // "UE"
 void ImportData();    // "Ui"
 void TransferData();  // "UT"
+void GraphChecking();     // "PC"
+void GraphInvestments();  // "PI"
 
 // The answer Y or N to `question`, shown in the status area (Esc is N).
 bool AskYesNo(const std::string& question);
