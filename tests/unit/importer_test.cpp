@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "tests/support/utilities_fixture.h"
 #include "utilities/importer.h"
 
@@ -217,6 +218,56 @@ TEST_F(ImportPrepareTest, MemoryOfMappingPayeesAndIdsReadsBack) {
   EXPECT_EQ(back.payeeGroups, memory.payeeGroups);
   EXPECT_EQ(back.bankIds, memory.bankIds);
   EXPECT_FALSE(utilities::LoadImportMemory(2).haveMapping);  // per account
+}
+
+// Four downloads (an OFX 1.x file in Windows-1252 with CRLF ends, an OFX
+// 2.x XML file, a QIF file with an investment section, a CSV file with
+// debit and credit columns; tests/golden/import/bank*) imported one after
+// the other into the sample account, the importer's memory seeded with two
+// payee rules. The checking file, the state file, the memory and the
+// preview lines must be exactly those of the golden files, which were
+// written entry by entry (append, then post) before the write became one
+// block: several hundred entries with bad lines, duplicates, entities,
+// lower-case tags, checks and both years' forms.
+TEST_F(ImportPrepareTest, DownloadsGiveTheBytesOfTheEntryByEntryWrite) {
+  const std::string golden = std::string(PENNWISE_SOURCE_DIR) + "/tests/golden/import/";
+  testing_support::WriteFileBytes(Path("IMPORT1.PW7"), "\"PAYEE\",\"PHARMACY\",\"1\"\r\n"
+                                                       "\"PAYEE\",\"SALARY\",\"3\"\r\n");
+  const struct {
+    const char* file;
+    utilities::ImportFormat format;
+  } downloads[] = {{"bank1.ofx", utilities::ImportFormat::Ofx},
+                   {"bank2.ofx", utilities::ImportFormat::Ofx},
+                   {"bank.qif", utilities::ImportFormat::Qif},
+                   {"bank.csv", utilities::ImportFormat::Csv}};
+  std::string log;
+  for (const auto& d : downloads) {
+    const std::string text = testing_support::ReadFileBytes(golden + d.file);
+    ASSERT_FALSE(text.empty()) << d.file;
+    ImportFile file;
+    if (d.format == utilities::ImportFormat::Ofx) {
+      file = utilities::ReadOfx(text);
+    } else if (d.format == utilities::ImportFormat::Qif) {
+      file = utilities::ReadQif(text);
+    } else {
+      CsvMapping mapping;
+      ASSERT_TRUE(utilities::MappingFromHeader(text.substr(0, text.find('\n')), mapping));
+      file = utilities::ReadCsv(text, mapping);
+    }
+    log += std::string("== ") + d.file + "\n";
+    for (const utilities::ImportProblem& p : file.problems)
+      log += std::to_string(p.line) + ": " + p.message + "\n";
+    utilities::ImportMemory memory = utilities::LoadImportMemory(1);
+    ASSERT_TRUE(utilities::OpenAccount(1, data_));
+    utilities::PrepareLines(file, data_, 1, memory);
+    for (const utilities::ImportLine& line : file.lines) log += utilities::PreviewText(line, data_) + "\n";
+    log += "written " + std::to_string(utilities::WriteImport(file, 1, 1, memory)) + "\n";
+  }
+  EXPECT_GT(testing_support::ReadFileBytes(Path("7CHECK1.DAT")).size(), 400u * 64);
+  for (const char* name : {"7CHECK1.DAT", "7INITC1.DAT", "IMPORT1.PW7"})
+    EXPECT_TRUE(testing_support::ReadFileBytes(Path(name)) == testing_support::ReadFileBytes(golden + name))
+        << name << " differs from its golden file";
+  EXPECT_EQ(log, testing_support::ReadFileBytes(golden + "preview.txt"));
 }
 
 }  // namespace
