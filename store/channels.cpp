@@ -4,6 +4,7 @@
 #include <array>
 
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "ui/errors.h"
 
 namespace store {
@@ -74,6 +75,7 @@ bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint
 }
 
 bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
+  BackupBeforeFirstChange(state::G.DataPath);
   int failure = 0;
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
     if (recordNo < 1 || recordNo > kMaxRecordNumber) return failure = platform::err::kBadRecordNumber;
