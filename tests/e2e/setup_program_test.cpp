@@ -187,7 +187,8 @@ TEST(SetupProgram, OtherDefaultsSavesTheChangedDateStyleAndCurrencySymbol) {
   EXPECT_EQ(ScreenText(2, 28, 41), "OTHER DEFAULTS");
   EXPECT_EQ(ScreenText(12, 4, 38), "Date style:              [MM/DD/YY]");
   EXPECT_EQ(ScreenText(13, 29, 29), "$");
-  EXPECT_EQ(G.HelpTopics, "77");
+  EXPECT_EQ(G.HelpTopics, "7779");
+  EXPECT_EQ(ScreenText(18, 4, 31), "Backups kept (days):     10 ");
 
   s.Run("{Enter}{Enter}{Enter}{Enter}{Enter}dd/mm/yy{Enter}#{End}", "SO");
   EXPECT_EQ(s.code, "SO");
@@ -229,6 +230,21 @@ TEST(SetupProgram, OtherDefaultsOffersToMakeAMissingDataPath) {
   EXPECT_TRUE(platform::DirectoryExists(path));
   EXPECT_EQ(LineOf(s.ConfigText(), 1), "\"" + path + "/\",\"\",\"1:\",1,1");
   EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"\",\"\",1,36,66,55,\"\"");
+}
+
+// The days of backups kept go to the BACKUP.PW7 of the data path in use,
+// only when changed.
+TEST(SetupProgram, OtherDefaultsSavesTheDaysOfBackupsKeptInTheDataPath) {
+  SetupSession s;
+  s.Run("{End}", "SO");
+  EXPECT_FALSE(platform::FileExists(s.data + "BACKUP.PW7"));
+  std::string toLastField;
+  for (int field = 1; field < 12; ++field) toLastField += "{Enter}";
+  s.Run(toLastField + "3{End}", "SO");
+  EXPECT_EQ(ReadFileBytes(s.data + "BACKUP.PW7"), "3\r\n");
+  EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"" + s.data + "\",\"\",1,36,66,55,\"\"");
+  s.Run("", "SO");
+  EXPECT_EQ(ScreenText(18, 29, 31), "3  ");
 }
 
 }  // namespace
