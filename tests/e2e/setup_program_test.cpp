@@ -51,9 +51,9 @@ std::string CheckingWithHalfRecord() {
 TEST(SetupProgram, CheckAndRepairFromTheMenuCodeCutsTheHalfRecordAndClearsTheCode) {
   SetupSession s;
   WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
-  // The list, then yes to the repair; the box saying where the old file
-  // went waits for a key.
-  s.Run("{Enter}Y", "SR");
+  // C for the check, the list, then yes to the repair; the box saying
+  // where the old file went waits for a key.
+  s.Run("C{Enter}Y", "SR");
   EXPECT_NE(s.ConfigText().find(",\"\"\r\n"), std::string::npos);  // MenuCode cleared
   EXPECT_EQ(ScreenText(5, 4, 35), "1 fault found in the data files:");
   EXPECT_EQ(ScreenText(6, 4, 52), "7CHECK1.DAT: 10 bytes of a half record at the end");
@@ -62,16 +62,74 @@ TEST(SetupProgram, CheckAndRepairFromTheMenuCodeCutsTheHalfRecordAndClearsTheCod
   EXPECT_EQ(ReadFileBytes(s.data + "REPAIR/2003-01-05-103000/7CHECK1.DAT"),
             CheckingWithHalfRecord());
 
-  s.Run("", "SR");  // checked again: nothing left
+  s.Run("C", "SR");  // checked again: nothing left
   EXPECT_EQ(ScreenText(5, 4, 37), "No faults found in the data files.");
 }
 
 TEST(SetupProgram, DeclinedRepairChangesNothing) {
   SetupSession s;
   WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
-  s.Run("{Enter}N{Enter}", "SR");
+  s.Run("C{Enter}N{Enter}", "SR");
   EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), CheckingWithHalfRecord());
   EXPECT_FALSE(platform::DirectoryExists(s.data + "REPAIR"));
+}
+
+// Reformat data first looks for files of another version and says what it
+// found; the check and repair then passes them by.
+TEST(SetupProgram, ReformatDataNamesTheFilesOfAnotherVersionBeforeTheCheck) {
+  SetupSession s;
+  s.Run("", "SR");
+  EXPECT_EQ(ScreenText(2, 28, 40), "REFORMAT DATA");
+  EXPECT_EQ(ScreenText(5, 4, 64), "No data files of another version were found in the data path.");
+  EXPECT_EQ(ScreenText(18, 6, 40), "C   Check and repair the data files");
+  EXPECT_EQ(ScreenText(19, 6, 43), "B   Restore a backup of the data files");
+
+  WriteFileBytes(s.data + "6CHECK1.DAT", "an older file");
+  WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
+  s.Run("", "SR");
+  EXPECT_EQ(ScreenText(5, 4, 67),
+            "1 file is not this version's, and this version cannot read them:");
+  EXPECT_EQ(ScreenText(6, 4, 70),
+            "6CHECK1.DAT: another version's name; this version reads 7CHECK1.DAT");
+  EXPECT_EQ(ScreenText(8, 4, 73),
+            "No layout of an earlier version is known, so they cannot be converted.");
+  s.Run("C", "SR");
+  EXPECT_EQ(ScreenText(6, 4, 52), "7CHECK1.DAT: 10 bytes of a half record at the end");
+  EXPECT_EQ(ScreenText(7, 4, 40), std::string(37, ' '));
+  EXPECT_EQ(ReadFileBytes(s.data + "6CHECK1.DAT"), "an older file");
+}
+
+// The backups Pennwise made, listed newest first; Enter and Y restore the
+// chosen one after the files as they are now are backed up.
+TEST(SetupProgram, ReformatDataRestoresTheChosenBackup) {
+  SetupSession s;
+  WriteFileBytes(s.data + "7CHECK1.DAT", "now");
+  for (const char* day : {"2003-01-01", "2003-01-03"}) {
+    platform::MakeDirectory(s.data + "BACKUP/");
+    platform::MakeDirectory(s.data + "BACKUP/" + day);
+    WriteFileBytes(s.data + "BACKUP/" + day + "/7CHECK1.DAT", std::string("then ") + day);
+  }
+  s.Run("B", "SR");
+  EXPECT_EQ(ScreenText(2, 28, 43), "RESTORE A BACKUP");
+  EXPECT_EQ(G.HelpTopics, "7879");
+  EXPECT_EQ(ScreenText(8, 6, 41), "2003-01-03      1 file      15 bytes");
+  EXPECT_EQ(ScreenText(9, 6, 41), "2003-01-01      1 file      15 bytes");
+
+  s.Run("B{Down}{Enter}{Esc}", "SR");  // Esc at the question: nothing changes
+  EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), "now");
+  EXPECT_FALSE(platform::DirectoryExists(s.data + "BACKUP/2003-01-05"));
+
+  s.Run("B{Down}{Enter}Y", "SR");
+  EXPECT_EQ(ScreenText(11, 10, 55), "Restored. The files as they were before are in");
+  EXPECT_EQ(ScreenText(12, 10, 26), "BACKUP/2003-01-05");
+  EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), "then 2003-01-01");
+  EXPECT_EQ(ReadFileBytes(s.data + "BACKUP/2003-01-05/7CHECK1.DAT"), "now");
+}
+
+TEST(SetupProgram, ReformatDataSaysWhenThereIsNoBackup) {
+  SetupSession s;
+  s.Run("B", "SR");
+  EXPECT_EQ(ScreenText(8, 6, 44), "No backups were found in the data path.");
 }
 
 TEST(SetupProgram, AnUnknownCodeDoesNothing) {
