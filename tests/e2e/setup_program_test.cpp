@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "frame/startup.h"
 #include "setup/setup.h"
 #include "state/runstate.h"
 #include "tests/support/headless.h"
@@ -303,6 +304,30 @@ TEST(SetupProgram, OtherDefaultsSavesTheDaysOfBackupsKeptInTheDataPath) {
   EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"" + s.data + "\",\"\",1,36,66,55,\"\"");
   s.Run("", "SO");
   EXPECT_EQ(ScreenText(18, 29, 31), "3  ");
+}
+
+}  // namespace
+
+namespace {
+
+// The round trip: a new default data path and account chosen in the setup
+// program are the ones Pennwise starts on when the setup program hands back,
+// with the other values changed on the same form.
+TEST(SetupProgram, OtherDefaultsTakeEffectWhenPennwiseStartsAgain) {
+  SetupSession s;
+  const std::string books = TempDirectory();
+  std::string names;
+  for (int k = 1; k <= 16; ++k) names += k == 2 ? "\"Holiday fund\"\r\n" : "\"\"\r\n";
+  WriteFileBytes(books + "ACCOUNT.PW7", names);
+  s.Run(books + "{Enter}{Enter}{Enter}2{Enter}{Enter}yy/mm/dd{End}", "SO");
+
+  StartWithKeys("");
+  G.StartDirectory = s.start;
+  RunUntilKeysEnd([] { frame::RunSession("Q"); });
+  EXPECT_EQ(G.DataPath, books);
+  EXPECT_EQ(G.ActiveAccount, 2);
+  EXPECT_EQ(G.DateOrder, 2);
+  EXPECT_NE(ScreenText(25, 33, 55).find("Holiday fund"), std::string::npos) << ScreenText(25, 1, 80);
 }
 
 }  // namespace
