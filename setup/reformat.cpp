@@ -152,19 +152,22 @@ void ShowVersionCheck(const std::vector<ForeignFile>& foreign) {
     ui::PrintAt("No data files of another version were found in the data path.", row, 4,
                 ui::kNormalColours);
   } else {
-    const std::string count = std::to_string(foreign.size());
-    ui::PrintAt((foreign.size() == 1 ? std::string("1 file is") : count + " files are") +
-                    " not this version's, and this version cannot read them:",
+    const bool one = foreign.size() == 1;
+    ui::PrintAt(one ? std::string("1 file is not this version's, and this version cannot read it:")
+                    : std::to_string(foreign.size()) +
+                          " files are not this version's, and this version cannot read them:",
                 row++, 4, ui::kNormalColours);
     for (size_t i = 0; i < foreign.size() && i < kForeignRows; ++i)
       ui::PrintAt(DescribeForeign(foreign[i]).substr(0, 74), row++, 4, ui::kNormalColours);
     if (foreign.size() > kForeignRows)
       ui::PrintAt("and " + std::to_string(foreign.size() - kForeignRows) + " more.", row++, 4,
                   ui::kNormalColours);
-    ui::PrintAt("No layout of an earlier version is known, so they cannot be converted.", ++row,
-                4, ui::kNormalColours);
-    ui::PrintAt("They are left as they are, and the check and repair passes them by.", ++row, 4,
-                ui::kNormalColours);
+    ui::PrintAt(one ? "No layout of an earlier version is known, so it cannot be converted."
+                    : "No layout of an earlier version is known, so they cannot be converted.",
+                ++row, 4, ui::kNormalColours);
+    ui::PrintAt(one ? "It is left as it is, and the check and repair passes it by."
+                    : "They are left as they are, and the check and repair passes them by.",
+                ++row, 4, ui::kNormalColours);
   }
   ui::PrintAt("C   Check and repair the data files", 18, 6, ui::kNormalColours);
   ui::PrintAt("B   Restore a backup of the data files", 19, 6, ui::kNormalColours);

@@ -256,8 +256,9 @@ void BackupBeforeFirstChange(const std::string& dataPath) {
   if (G.BackupCheckedFor == checked) return;
   G.BackupCheckedFor = checked;
   const int days = BackupDaysKept(dataPath);
-  // A data path that is not there is the write's own error to report.
-  if (days == 0 || !platform::DirectoryExists(dataPath)) return;
+  // A data path that is not there, or one the user was told is read-only,
+  // is the write's own error to report.
+  if (days == 0 || !platform::DirectoryExists(dataPath) || G.ReadOnlyToldFor == dataPath) return;
   if (HasBackupOf(BackupRoot(dataPath), day)) return;
   std::vector<std::string> files;
   if (DataFilesIn(dataPath, files) == 0 && files.empty()) return;  // nothing to lose yet

@@ -88,12 +88,11 @@ TEST(SetupProgram, ReformatDataNamesTheFilesOfAnotherVersionBeforeTheCheck) {
   WriteFileBytes(s.data + "6CHECK1.DAT", "an older file");
   WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
   s.Run("", "SR");
-  EXPECT_EQ(ScreenText(5, 4, 67),
-            "1 file is not this version's, and this version cannot read them:");
+  EXPECT_EQ(ScreenText(5, 4, 65), "1 file is not this version's, and this version cannot read it:");
   EXPECT_EQ(ScreenText(6, 4, 70),
             "6CHECK1.DAT: another version's name; this version reads 7CHECK1.DAT");
-  EXPECT_EQ(ScreenText(8, 4, 73),
-            "No layout of an earlier version is known, so they cannot be converted.");
+  EXPECT_EQ(ScreenText(8, 4, 71),
+            "No layout of an earlier version is known, so it cannot be converted.");
   s.Run("C", "SR");
   EXPECT_EQ(ScreenText(6, 4, 52), "7CHECK1.DAT: 10 bytes of a half record at the end");
   EXPECT_EQ(ScreenText(7, 4, 40), std::string(37, ' '));
