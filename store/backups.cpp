@@ -110,13 +110,11 @@ std::string FreeBackupName(const std::string& root, const std::string& day) {
 // Keeps the backups of the newest `daysKept` days and `keep`; the others
 // are renamed out of the list first, then removed.
 void KeepNewestDays(const std::string& root, int daysKept, const std::string& keep) {
-  std::vector<std::string> days;
+  std::vector<std::string> days;  // newest first, as the names come
   for (const std::string& name : BackupNames(root)) {
     const std::string day = name.substr(0, 10);
-    if (std::find(days.begin(), days.end(), day) == days.end()) days.push_back(day);
-    const bool kept = static_cast<int>(std::distance(
-                          days.begin(), std::find(days.begin(), days.end(), day))) < daysKept;
-    if (kept || name == keep) continue;
+    if (days.empty() || days.back() != day) days.push_back(day);
+    if (static_cast<int>(days.size()) <= daysKept || name == keep) continue;
     const std::string old = root + name + kOldSuffix;
     if (platform::RenameFile(root + name, old) == 0) RemoveFolder(old);
   }
