@@ -28,7 +28,7 @@ constexpr int kMessageRow = 20;
 constexpr int kLabelCol = 4;
 constexpr int kHintCol = 34;
 
-// Field f's first column, last column and row in the layout.
+// Where field `field` is in the layout: its row, first and last column.
 struct Place {
   int row, first, last;
 };
@@ -78,7 +78,6 @@ int DateOrderOf(const std::string& typed) {
 // The form lengths and page lengths a printer page can sensibly have; 0
 // keeps the program's own (66 and 55 lines).
 constexpr int kMinFormLength = 10, kMinLinesPerPage = 5, kMaxPageLines = 255;
-constexpr int kDefaultFormLength = 66;
 
 class Checker {
  public:
@@ -110,6 +109,7 @@ class Checker {
     frame::OtherDefaults& v = result_.values;
     if (Changed(kDataPathField)) {
       const std::string path = StoredPath(Typed(kDataPathField));
+      // The file keeps texts in double quotes.
       if (path.find('"') != std::string::npos)
         return Refuse(kDataPathField, "A path cannot hold a double quote.", "BAD PATH");
       v.dataPath = path;
@@ -117,6 +117,8 @@ class Checker {
     }
     if (Changed(kSystemPathField)) {
       const std::string path = StoredPath(Typed(kSystemPathField));
+      if (path.find('"') != std::string::npos)
+        return Refuse(kSystemPathField, "A path cannot hold a double quote.", "BAD PATH");
       if (!path.empty() && !platform::DirectoryExists(path))
         return Refuse(kSystemPathField, "That program path does not exist.", "NO SUCH PATH");
       if (!path.empty() && !platform::FileExists(platform::FindSystemFile(path, "PENNWISE.EXE")))
@@ -207,8 +209,9 @@ class Checker {
       v.linesPerPage = static_cast<int16_t>(lines);
     }
     // Both as a report reads them: 0 is the program's own.
-    const int form = v.formLength > 0 ? v.formLength : kDefaultFormLength;
-    const int lines = v.linesPerPage > 0 ? v.linesPerPage : 55;
+    const state::RunState builtIn;
+    const int form = v.formLength > 0 ? v.formLength : builtIn.FormLength;
+    const int lines = v.linesPerPage > 0 ? v.linesPerPage : builtIn.LinesPerPage;
     if ((formChanged || linesChanged) && lines > form)
       return Refuse(kLinesPerPageField,
                     "Lines per page cannot be more than the form length (" + std::to_string(form) + ").",
@@ -243,8 +246,10 @@ void Label(const std::string& text, int field, const std::string& hint = "") {
   if (!hint.empty()) ui::PrintAt(hint, p.row, std::max(p.last + 3, kHintCol), ui::kNormalColours);
 }
 
-void ShowMessage(const std::string& text) {
-  ui::PrintAt(ui::LSet(text, 74), kMessageRow, kLabelCol, text.empty() ? ui::kNormalColours : ui::kMessageColours);
+constexpr size_t kMessageWidth = 74;
+
+void ShowMessage(const std::string& text, int row = kMessageRow) {
+  ui::PrintAt(ui::LSet(text, kMessageWidth), row, kLabelCol, text.empty() ? ui::kNormalColours : ui::kMessageColours);
 }
 
 void DrawScreen(const frame::OtherDefaults& shown) {
@@ -283,8 +288,13 @@ OtherDefaultsTexts FieldTexts() {
 
 // Asks before making a new data path; false when it is not there after.
 bool MadeDataPath(const std::string& path) {
-  ShowMessage("The data path " + path + " does not exist. Create it? (Y/N)");
-  if (!AskYesNo()) {
+  const std::string line = "The data path " + path + " does not exist.";
+  ShowMessage(line.size() > kMessageWidth ? "..." + line.substr(line.size() - kMessageWidth + 3) : line,
+              kMessageRow - 1);
+  ShowMessage("Create it? (Y/N)");
+  const bool create = AskYesNo();
+  ShowMessage("", kMessageRow - 1);
+  if (!create) {
     ShowMessage("Choose a data path that exists, or answer Y to create it.");
     return false;
   }

@@ -22,7 +22,7 @@ void RunMenuCode(const std::string& code) {
   else if (menu == 'U' && item == 'i') ImportData();
   else if (menu == 'U' && item == 'T') TransferData();
   else if (menu == 'P') ShowNotYetAvailable("Graphing");
-  else if (menu == 'W') ShowNotYetAvailable("The check writer");
+  else if (menu == 'W') RunCheckWriter(item);
 }
 
 }  // namespace

@@ -1191,6 +1191,39 @@ test_block_delete_from_the_utilities_menu() {
   assert_equal "$(head -c 129 "$dir/7CHECK1.DAT" | tail -c 1)" O "kind of the balance forward"
 }
 
+# The check writer from the Checking menu: check 101 of 12.50, marked for
+# the check writer, written by Batch check print to CHECKS.PWP and marked
+# as printed in 7CHECK1.DAT; then back in Pennwise.
+test_batch_check_print_from_the_checking_menu() {
+  local dir=$WORK/check-writer file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  # Kind C, 1/5/03, check number 101 (single), amount 12.50 (double), Write Check? Y.
+  { printf '\0%.0s' $(seq 128)
+    printf 'C\001\005\003NN\0\0\312\102\0\0\0\0\0\0\0\051\100%-25s*' "Town Water"
+    printf '\0%.0s' $(seq 16); printf 'Y\001\0'; } > "$file"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send c
+  wait_for "Batch check print" || { fail "no check writer menu"; return; }
+  send b
+  wait_for "BATCH CHECK PRINT" || { fail "the utilities program did not show the batch form"; return; }
+  assert_contains "First check number:     101"
+  send Enter Enter Enter D End
+  wait_for "WRITE THEM? (Y/N)" || { fail "no confirmation asked"; return; }
+  assert_contains "1 check to write, numbers 101 to 101, total \$12.50."
+  send y
+  wait_for "MARK AS PRINTED? (Y/N)" || { fail "no question about the marks"; return; }
+  send y
+  wait_for "Marked as printed" || { fail "not marked"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  grep -q "Twelve and 50/100" "$dir/CHECKS.PWP" || fail "no amount in words in CHECKS.PWP"
+  grep -q "Town Water" "$dir/CHECKS.PWP" || fail "no payee in CHECKS.PWP"
+  assert_equal "$(head -c 190 "$file" | tail -c 1)" N "Write Check? after printing"
+  assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
+}
+
 # ---- main ---------------------------------------------------------------------
 
 main() {

@@ -97,6 +97,7 @@ TEST_F(OtherDefaultsCheckTest, EachFieldTakesWhatItAllowsAndRefusesTheRest) {
        [&](const Values& v) { return v.systemPath == sys; }},
       {setup::kSystemPathField, sys + "missing", setup::kSystemPathField, nullptr},
       {setup::kSystemPathField, noProgram, setup::kSystemPathField, nullptr},
+      {setup::kSystemPathField, "a\"b", setup::kSystemPathField, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("field " + std::to_string(c.field) + " typed \"" + c.typed + "\"");
