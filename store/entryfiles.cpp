@@ -202,17 +202,22 @@ bool WriteEntries(const std::vector<EntryRecord>& records) {
 bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
 
 bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records) {
-  records.clear();
-  if (count <= 0) return true;
+  if (count <= 0) {
+    records.clear();
+    return true;
+  }
   std::vector<uint8_t> bytes(static_cast<size_t>(count) * kEntrySize);
   size_t got = 0;
-  if (!ReadRecords(kEntryChannel, first, count, kEntrySize, bytes.data(), got)) return false;
-  const size_t whole = got / kEntrySize;
-  records.reserve(whole);
+  if (!ReadRecords(kEntryChannel, first, count, kEntrySize, bytes.data(), got)) {
+    records.clear();
+    return false;
+  }
+  // The records of the last block are decoded over, keeping their buffers.
+  records.resize(got / kEntrySize);
   RecordBytes one{};
-  for (size_t i = 0; i < whole; ++i) {
+  for (size_t i = 0; i < records.size(); ++i) {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kEntrySize), kEntrySize, one.begin());
-    records.push_back(DecodeEntry(one));
+    DecodeEntry(one, records[i]);
   }
   return true;
 }
@@ -284,12 +289,16 @@ bool PostCorrection(double amount, char kind, const std::string& subAcctText, in
 }
 
 bool WriteMemo(int32_t position, const std::string& text) {
+  // Both records in one write: a memo that fails is wholly absent (or
+  // wholly as it was), never its first half alone.
   std::array<EntryRecord, 2> records = MemoRecordsOf(G.Record, position, text);
+  std::array<uint8_t, 2 * kEntrySize> bytes{};
   for (size_t i = 0; i < records.size(); ++i) {
-    int32_t at = position + static_cast<int32_t>(i);
-    if (!WriteEntryAt(at, records[i])) return false;
-    MoveNextRecordPast(at);
+    RecordBytes one = EncodeEntry(records[i]);
+    std::copy(one.begin(), one.end(), bytes.begin() + static_cast<long>(i * kEntrySize));
   }
+  if (!WriteRecords(kEntryChannel, position, 2, kEntrySize, bytes.data())) return false;
+  MoveNextRecordPast(position + 1);
   return true;
 }
 
