@@ -499,7 +499,7 @@ int MakeDirectory(const std::string& path) {
 }
 
 int RemoveDirectory(const std::string& path) {
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "remove directory")) return injected;
   std::string name = path;
   while (name.size() > 1 && name.back() == '/') name.pop_back();
   return ::rmdir(name.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, name);
