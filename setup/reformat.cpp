@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "setup/datacheck.h"
 #include "setup/restore.h"
 #include "setup/screen.h"
@@ -174,9 +175,28 @@ void ShowVersionCheck(const std::vector<ForeignFile>& foreign) {
   ui::PrintAt("Esc Return to Pennwise", 20, 6, ui::kNormalColours);
 }
 
+// A data path that is not there holds no files to look at or repair.
+void ShowMissingDataPath() {
+  G.Banner = "REFORMAT DATA";
+  G.HelpTopics = "09";
+  ui::DrawMainFrame(0);
+  ui::DrawWindow(4, 22, 2, 79, ui::kNormalColours);
+  ui::PrintAt("The data path was not found:", 5, 4, ui::kNormalColours);
+  const std::string shown = G.DataPath.size() > 74 ? "..." + G.DataPath.substr(G.DataPath.size() - 71)
+                                                   : G.DataPath;
+  ui::PrintAt(shown, 6, 4, ui::kNormalColours);
+  ui::PrintAt("Set the data path in Other defaults, or make the directory.", 8, 4,
+              ui::kNormalColours);
+  ui::PauseMessage("PRESS ANY KEY TO RETURN TO PENNWISE", 25);
+}
+
 }  // namespace
 
 void ReformatData() {
+  if (!platform::DirectoryExists(G.DataPath)) {
+    ShowMissingDataPath();
+    return;
+  }
   for (;;) {
     std::vector<ForeignFile> foreign;
     if (!FindForeignFiles(G.DataPath, foreign)) return;  // the error has been shown

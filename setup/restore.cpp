@@ -34,15 +34,14 @@ void DrawFrame() {
   G.HelpTopics = "7879";
   ui::DrawMainFrame(0);
   ui::DrawWindow(4, 22, 2, 79, ui::kNormalColours);
-  ui::PrintAt("Pennwise copies the data files into BACKUP before each day's first change.", 5,
-              4, ui::kNormalColours);
+  ui::PrintAt("Pennwise copies the data files into BACKUP before each day's first change.", 5, 4,
+              ui::kNormalColours);
   ui::PrintAt(DaysKeptLine(), 6, 4, ui::kNormalColours);
 }
 
 std::string BackupLine(const store::BackupInfo& backup) {
   const std::string files = std::to_string(backup.files) + (backup.files == 1 ? " file" : " files");
-  return ui::LSet(backup.name, 16) + ui::LSet(files, 12) +
-         std::to_string(backup.bytes) + " bytes";
+  return ui::LSet(backup.name, 16) + ui::LSet(files, 12) + std::to_string(backup.bytes) + " bytes";
 }
 
 void DrawList(const std::vector<store::BackupInfo>& backups, int chosen, int first) {
@@ -67,12 +66,18 @@ int ChooseBackup(const std::vector<store::BackupInfo>& backups) {
     const std::string key = WaitCommandKey();
     if (key == "\r") return chosen;
     if (key == "\x1b") return -1;
-    if (key == platform::ExtendedKey(platform::scan::Up)) chosen = std::max(chosen - 1, 0);
-    else if (key == platform::ExtendedKey(platform::scan::Down)) chosen = std::min(chosen + 1, last);
-    else if (key == platform::ExtendedKey(platform::scan::PgUp)) chosen = std::max(chosen - kListRows, 0);
-    else if (key == platform::ExtendedKey(platform::scan::PgDn)) chosen = std::min(chosen + kListRows, last);
-    else if (key == platform::ExtendedKey(platform::scan::Home)) chosen = 0;
-    else if (key == platform::ExtendedKey(platform::scan::End)) chosen = last;
+    if (key == platform::ExtendedKey(platform::scan::Up))
+      chosen = std::max(chosen - 1, 0);
+    else if (key == platform::ExtendedKey(platform::scan::Down))
+      chosen = std::min(chosen + 1, last);
+    else if (key == platform::ExtendedKey(platform::scan::PgUp))
+      chosen = std::max(chosen - kListRows, 0);
+    else if (key == platform::ExtendedKey(platform::scan::PgDn))
+      chosen = std::min(chosen + kListRows, last);
+    else if (key == platform::ExtendedKey(platform::scan::Home))
+      chosen = 0;
+    else if (key == platform::ExtendedKey(platform::scan::End))
+      chosen = last;
   }
 }
 
@@ -104,8 +109,8 @@ void RestoreFromBackup() {
       ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
       return;
     }
-    ui::PrintAt(ui::LSet("Backup", 16) + ui::LSet("Files", 12) + "Size", kListTop - 1,
-                kListLeft, ui::kNormalColours);
+    ui::PrintAt(ui::LSet("Backup", 16) + ui::LSet("Files", 12) + "Size", kListTop - 1, kListLeft,
+                ui::kNormalColours);
     const int chosen = ChooseBackup(backups);
     if (chosen < 0) return;
     const store::BackupInfo& backup = backups[static_cast<size_t>(chosen)];

@@ -56,9 +56,7 @@ int SuffixNumber(const std::string& name) {
   return name.size() > 11 ? std::stoi(name.substr(11)) : 1;
 }
 
-std::string BackupRoot(const std::string& dataPath) {
-  return dataPath + kBackupFolder + "/";
-}
+std::string BackupRoot(const std::string& dataPath) { return dataPath + kBackupFolder + "/"; }
 
 // The backup folders under `root`, newest first.
 std::vector<std::string> BackupNames(const std::string& root) {

@@ -126,6 +126,16 @@ TEST(SetupProgram, ReformatDataRestoresTheChosenBackup) {
   EXPECT_EQ(ReadFileBytes(s.data + "BACKUP/2003-01-05/7CHECK1.DAT"), "now");
 }
 
+TEST(SetupProgram, ReformatDataSaysWhenTheDataPathIsMissing) {
+  SetupSession s;
+  s.data += "gone/";
+  s.Run("", "SR");
+  EXPECT_EQ(ScreenText(2, 28, 40), "REFORMAT DATA");
+  EXPECT_EQ(ScreenText(5, 4, 31), "The data path was not found:");
+  EXPECT_EQ(ScreenText(6, 4, 3 + static_cast<int>(s.data.size())), s.data);
+  EXPECT_FALSE(platform::DirectoryExists(s.data));
+}
+
 TEST(SetupProgram, ReformatDataSaysWhenThereIsNoBackup) {
   SetupSession s;
   s.Run("B", "SR");

@@ -72,8 +72,8 @@ class BackupsTest : public ::testing::Test {
 
   // One record appended to the checking file through the program's write.
   bool WriteEntry() {
-    EXPECT_TRUE(store::OpenChannel(store::kEntryChannel, dir + "7CHECK1.DAT",
-                                   platform::OpenMode::Records));
+    EXPECT_TRUE(
+        store::OpenChannel(store::kEntryChannel, dir + "7CHECK1.DAT", platform::OpenMode::Records));
     bool ok = store::WriteRecord(store::kEntryChannel, 3,
                                  reinterpret_cast<const uint8_t*>(newRecord.data()), 64);
     store::CloseChannel(store::kEntryChannel);
@@ -88,12 +88,12 @@ TEST(BackupFileNames, OnlyTheDataFilesOfTheProgramAreCopied) {
     const char* name;
     bool data;
   } cases[] = {
-      {"7CHECK1.DAT", true},   {"7check16.dat", true},  {"7UNPDB2.DAT", true},
-      {"7INITC12.DAT", true},  {"7GROUP3.DAT", true},   {"7SUBNM9.DAT", true},
-      {"7INVEST.DAT", true},   {"7INVCAT.DAT", true},   {"ACCOUNT.PW7", true},
-      {"7CHECK17.DAT", false}, {"7CHECK0.DAT", false},  {"7CHECK01.DAT", false},
-      {"7CHECK.DAT", false},   {"CONFIG.PW7", false},   {"BACKUP.PW7", false},
-      {"7REWRITE.JNL", false}, {"7RW0A1B2.TMP", false}, {"7CHANGE.MRK", false},
+      {"7CHECK1.DAT", true},   {"7check16.dat", true},         {"7UNPDB2.DAT", true},
+      {"7INITC12.DAT", true},  {"7GROUP3.DAT", true},          {"7SUBNM9.DAT", true},
+      {"7INVEST.DAT", true},   {"7INVCAT.DAT", true},          {"ACCOUNT.PW7", true},
+      {"7CHECK17.DAT", false}, {"7CHECK0.DAT", false},         {"7CHECK01.DAT", false},
+      {"7CHECK.DAT", false},   {"CONFIG.PW7", false},          {"BACKUP.PW7", false},
+      {"7REWRITE.JNL", false}, {"7RW0A1B2.TMP", false},        {"7CHANGE.MRK", false},
       {"IMPORT1.PW7", false},  {"7CHECK1.DAT.1-1.new", false},
   };
   for (const auto& c : cases) EXPECT_EQ(store::IsDataFileName(c.name), c.data) << c.name;
@@ -103,7 +103,7 @@ TEST_F(BackupsTest, DaysKeptComeFromTheSettingFileWithTenForAnythingElse) {
   const struct {
     const char* contents;  // nullptr: no file
     int days;
-  } cases[] = {{nullptr, 10}, {"3\r\n", 3}, {"0\r\n", 0},    {" 7 \r\n", 7},  {"365", 365},
+  } cases[] = {{nullptr, 10}, {"3\r\n", 3}, {"0\r\n", 0},    {" 7 \r\n", 7}, {"365", 365},
                {"366", 10},   {"-1", 10},   {"abc\r\n", 10}, {"", 10},       {"12x", 10}};
   for (const auto& c : cases) {
     std::filesystem::remove(dir + "BACKUP.PW7");
@@ -129,7 +129,8 @@ TEST_F(BackupsTest, FirstWriteOfTheDayBacksUpTheOldBytesAndTheNextWritesDoNot) {
   ASSERT_TRUE(WriteEntry());
   EXPECT_EQ(Listing(Backup()), std::vector<std::string>{"2003-01-05"});
   const std::string today = Backup() + "2003-01-05/";
-  EXPECT_EQ(Listing(today), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7"}));
+  EXPECT_EQ(Listing(today),
+            (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7"}));
   EXPECT_EQ(ReadFileBytes(today + "7CHECK1.DAT"), oldCheck);
   EXPECT_EQ(ReadFileBytes(today + "7INITC1.DAT"), oldState);
   EXPECT_EQ(ReadFileBytes(today + "ACCOUNT.PW7"), "\"Home\"\r\n");
@@ -170,7 +171,8 @@ TEST_F(BackupsTest, EveryKindOfWriteToTheDataMakesTheBackupFirst) {
 
 TEST_F(BackupsTest, RotationKeepsTheNewestDaysWithEveryBackupOfADay) {
   WriteFileBytes(dir + "BACKUP.PW7", "3\r\n");
-  for (const char* name : {"2002-12-30", "2002-12-31", "2003-01-01", "2003-01-02", "2003-01-02-2"}) {
+  for (const char* name :
+       {"2002-12-30", "2002-12-31", "2003-01-01", "2003-01-02", "2003-01-02-2"}) {
     MakeDir(Backup() + name);
     WriteFileBytes(Backup() + name + "/7CHECK1.DAT", "old");
   }
@@ -231,8 +233,8 @@ TEST_F(BackupsTest, AFailedBackupIsToldAndTheWriteGoesOnWithNoHalfBackupLeft) {
     std::filesystem::remove_all(Backup());
     WriteFileBytes(dir + "7CHECK1.DAT", oldCheck);
     Start("xxxx");
-    ASSERT_TRUE(store::OpenChannel(store::kEntryChannel, dir + "7CHECK1.DAT",
-                                   platform::OpenMode::Records));
+    ASSERT_TRUE(
+        store::OpenChannel(store::kEntryChannel, dir + "7CHECK1.DAT", platform::OpenMode::Records));
     platform::InjectFileFault(platform::err::kDiskFull, skip);
     const bool written = store::WriteRecord(store::kEntryChannel, 3,
                                             reinterpret_cast<const uint8_t*>(newRecord.data()), 64);
