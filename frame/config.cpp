@@ -169,21 +169,42 @@ void ApplyPathsAndAccount(const ConfigValues& v) {
   else G.ActiveAccount = 1;
 }
 
-// Reads the file over `v`; false when there is none (or it cannot be read).
+// Reads the file's text; the error number of the read, 0 when it worked.
 // A file that is there but cannot be read (a directory of that name, no
-// permission) counts as missing, as a missing file does: silently.
+// permission) is not reported here, as a missing file is not; it sets
+// G.ConfigUnreadable, so that the saves leave it alone instead of writing
+// the built-in values over the user's settings.
+int ReadConfigText(std::string& contents) {
+  int failure = 0;
+  ui::Guarded(ui::Recovery::Routine, [&] {
+    failure = platform::ReadTextFile(ConfigFilePath(), contents);
+    const bool silent = failure == platform::err::kPermission ||
+                        failure == platform::err::kBadFileMode ||
+                        failure == platform::err::kPathFileAccess;
+    return silent ? 0 : failure;
+  });
+  if (failure != 0 && !platform::IsMissingFileNumber(failure)) G.ConfigUnreadable = true;
+  return failure;
+}
+
+// Reads the file over `v`; false when there is none or it cannot be read.
 bool ReadConfig(ConfigValues& v) {
   std::string contents;
-  const std::string path = ConfigFilePath();
-  bool unreadable = false;
-  bool read = ui::Guarded(ui::Recovery::Routine, [&] {
-    int number = platform::ReadTextFile(path, contents);
-    unreadable = number == platform::err::kPermission || number == platform::err::kBadFileMode ||
-                 number == platform::err::kPathFileAccess;
-    return unreadable ? 0 : number;
-  });
-  if (!read || unreadable) return false;
+  if (ReadConfigText(contents) != 0) return false;
   ParseItems(contents, v);
+  return true;
+}
+
+// A save is refused while the file could not be read at the load or just
+// before the save: what it would write stands in for settings it never
+// saw. The saves the program makes on its own are told once, as a failed
+// write is; one the user asked for is told each time.
+enum class Told { Once, EveryTime };
+bool SaveRefused(Told told) {
+  if (!G.ConfigUnreadable) return false;
+  if (told == Told::EveryTime || !G.ConfigWriteFailed)
+    ui::ShowNotice("CONFIG.PW7 could not be read:", "the settings were not saved.");
+  if (told == Told::Once) G.ConfigWriteFailed = true;
   return true;
 }
 
@@ -254,6 +275,7 @@ void UseExistingPaths() {
 
 ConfigDefaults ReadConfigDefaults() {
   ConfigValues v = FromRunState();
+  G.ConfigUnreadable = false;
   ReadConfig(v);
   return {v.defaultDataPath, v.defaultSystemPath, v.defaultAccount};
 }
@@ -264,6 +286,7 @@ bool SaveConfigDefaults(const ConfigDefaults& defaults) {
   v.defaultDataPath = defaults.dataPath;
   v.defaultSystemPath = defaults.systemPath;
   v.defaultAccount = defaults.account;
+  if (SaveRefused(Told::EveryTime)) return false;
   const std::string text =
       ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode);
   return ui::Guarded(ui::Recovery::Routine, [&] {
@@ -332,13 +355,14 @@ std::string JoinConfigLines(const std::vector<RawLine>& lines, const std::string
 
 // The file as it is when it holds the 14 lines; otherwise the whole file as
 // a save writes it from what could be read (the run state takes the file's
-// settings on the way, as a load would).
+// settings on the way, as a load would). None when the file is there but
+// could not be read.
 std::vector<RawLine> ConfigLinesToEdit(std::string& rest) {
   std::string contents;
   std::vector<RawLine> lines;
-  if (platform::ReadTextFile(ConfigFilePath(), contents) == 0 &&
-      SplitConfigLines(contents, lines, rest))
-    return lines;
+  const int failure = ReadConfigText(contents);
+  if (failure == 0 && SplitConfigLines(contents, lines, rest)) return lines;
+  if (G.ConfigUnreadable) return {};  // the save is refused
   ConfigValues v = FromRunState();
   if (ReadConfig(v)) ApplySettings(v);
   SplitConfigLines(ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode),
@@ -350,6 +374,7 @@ std::vector<RawLine> ConfigLinesToEdit(std::string& rest) {
 
 OtherDefaults ReadOtherDefaults() {
   ConfigValues v = FromRunState();
+  G.ConfigUnreadable = false;
   ReadConfig(v);
   OtherDefaults d;
   d.dataPath = v.defaultDataPath;
@@ -372,6 +397,7 @@ bool SaveOtherDefaults(const OtherDefaults& before, const OtherDefaults& after) 
   if (before == after) return true;
   std::string rest;
   std::vector<RawLine> lines = ConfigLinesToEdit(rest);
+  if (SaveRefused(Told::EveryTime)) return false;
   auto put = [&](size_t line, size_t item, bool changed, const std::string& written) {
     if (changed) lines[line].items[item] = written;
   };
@@ -404,8 +430,10 @@ std::string ConfigFilePath() { return G.StartDirectory + "CONFIG.PW7"; }
 
 void ConfigFile(int mode, std::string& menuCode) {
   ConfigValues v = FromRunState();
+  if (mode == kConfigLoad) G.ConfigUnreadable = false;
   bool read = ReadConfig(v);
   if (read) ApplySettings(v);
+  if (mode != kConfigLoad && SaveRefused(Told::Once)) return;
   switch (mode) {
     case kConfigLoad:
       if (read) {

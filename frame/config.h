@@ -21,7 +21,8 @@ std::string ConfigFilePath();
 // Load: menuCode receives line 14's pending MenuCode. Save-current: menuCode
 // is written as the pending one. Clear-temporary: menuCode is not used.
 // A missing file is not read (the built-in values stay); a file that cannot
-// be written is left as it is.
+// be written is left as it is. A file that is there but could not be read at
+// the load or at the save is not saved over (a notice says so, once).
 void ConfigFile(int mode, std::string& menuCode);
 
 // At start-up, after the load: a data or program path that does not exist
@@ -38,6 +39,9 @@ struct ConfigDefaults {
 };
 
 // Line 1's defaults as the file holds them (empty and 0 without a file).
+// Like ReadOtherDefaults, it counts as the load for the save that follows:
+// a file that could not be read is then not saved over (the save shows a
+// notice and returns false).
 ConfigDefaults ReadConfigDefaults();
 
 // The setup program's save: lines 1..13 from `defaults` and the run state

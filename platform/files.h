@@ -18,6 +18,11 @@ constexpr int kDeviceIo = 57, kDiskFull = 61, kPastEnd = 62, kBadFileName = 64,
               kBadFileMode = 54, kDiskNotReady = 71, kPrinterNotReady = 25,
               kBadRecordNumber = 63, kPathFileAccess = 75;
 }
+// True for the numbers that say a file is not there (file or path not
+// found), as against one that is there but could not be read.
+constexpr bool IsMissingFileNumber(int number) {
+  return number == err::kFileNotFound || number == err::kPathNotFound;
+}
 // Maps an errno value to the error number shown to the user.
 int ErrorNumberFor(int errnoValue);
 // The same for a failure on `path`: a missing file is "file not found" (53)

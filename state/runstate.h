@@ -151,6 +151,10 @@ struct RunState {
   std::string ChangeMarkerPath;
   bool ChangeIncomplete = false;
   bool ConfigWriteFailed = false;  // CONFIG.PW7 could not be saved; told once
+  // CONFIG.PW7 or ACCOUNT.PW7 is there but could not be read: the run holds
+  // stand-ins for its contents, which must not be saved over it.
+  bool ConfigUnreadable = false;
+  bool AccountNamesUnreadable = false;
   // The data path and day whose backup before the day's first change has
   // been made or tried in this run ("path|YYYY-MM-DD"), store/backups.h.
   std::string BackupCheckedFor;

@@ -118,9 +118,15 @@ void LoadAccountNames(int subAccount) {
   G.ErrorState = state::kNoError;
   std::string contents;
   std::vector<std::string> items;
-  if (ui::Guarded(ui::Recovery::Routine,
-                  [&] { return platform::ReadTextFile(G.DataPath + kAccountFile, contents); }))
+  int failure = 0;
+  if (ui::Guarded(ui::Recovery::Routine, [&] {
+        failure = platform::ReadTextFile(G.DataPath + kAccountFile, contents);
+        return failure;
+      }))
     items = ReadItems(contents);
+  // A missing file gets the standard names; a file that is there but could
+  // not be read keeps its own, which the names shown here must not replace.
+  G.AccountNamesUnreadable = failure != 0 && !platform::IsMissingFileNumber(failure);
 
   const std::string blank(kNameSize, ' ');
   for (int k = 1; k <= kAccounts; ++k) {
@@ -135,6 +141,10 @@ void LoadAccountNames(int subAccount) {
 }
 
 bool WriteAccountNames() {
+  if (G.AccountNamesUnreadable) {
+    ui::ShowNotice("ACCOUNT.PW7 could not be read:", "the names were not saved.");
+    return false;
+  }
   std::vector<std::string> lines;
   for (int k = 1; k <= kAccounts; ++k)
     lines.push_back(QuotedItem(G.AccountNames[static_cast<size_t>(k)]));

@@ -40,11 +40,14 @@ bool WriteName(int recordNo, const std::string& name);
 bool WriteNameCount(int next);
 
 // Reads ACCOUNT.PW7 into G.AccountNames (a missing or short file gives
-// "Account 1".."Account 16" for the missing names), then the state of
+// "Account 1".."Account 16" for the missing names; a file that is there but
+// cannot be read gives them too and sets G.AccountNamesUnreadable), then the state of
 // `subAccount` and the parts of its last-balanced date
 // (G.BalanceMonth/Day/Year).
 void LoadAccountNames(int subAccount);
 // Rewrites ACCOUNT.PW7 from G.AccountNames, one quoted name per line.
+// Refused with a notice (false) while the file is there but its names could
+// not be read at the last load: the names held are stand-ins.
 bool WriteAccountNames();
 
 // G.OwnerName from record 2 of the group file of account 1 and

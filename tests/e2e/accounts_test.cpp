@@ -20,6 +20,7 @@
 #include "tests/support/command_fixture.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_files.h"
+#include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
 
@@ -90,6 +91,51 @@ TEST_F(AccountsTest, QuotationMarkInAnAccountNameIsRefused) {
   ASSERT_TRUE(Run("NM", "2{Down}My \"best\"{End}{Home}My best   {End}"));
   EXPECT_EQ(G.ActiveAccount, 2);
   EXPECT_EQ(RecordOf(File("ACCOUNT.PW7"), 1, 24), "\"" + Pad("My best", 20) + "\"\r\n");
+}
+
+// ACCOUNT.PW7 there but unreadable: the form shows the standard names in
+// its place, and saving the form must not write them over the real ones.
+// The handler's box for the read comes up (none for a refused permission,
+// which it passes over), then the notice when the save is refused; the
+// next load that reads the file lets the names be saved again.
+TEST_F(AccountsTest, AnAccountFileThatCouldNotBeReadIsNeverSavedOver) {
+  const std::string names = "\"Household\"\r\n\"Business\"\r\n";
+  const std::string kNotice = "ACCOUNT.PW7 could not be read:";
+  const struct {
+    int error;
+    std::string box;  // row 11 of the handler's box, "" for none
+  } cases[] = {
+      {platform::err::kDeviceIo, "FAULTY DEVICE INPUT/OUTPUT"},
+      {platform::err::kDiskFull, "DISK FULL.  START NEW DISK"},
+      {platform::err::kPermission, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    Write("ACCOUNT.PW7", names);
+    StartWithKeys("2{Down}{Down}Savings{End}");
+    std::vector<std::string> boxes;
+    platform::SetKeyBeforeScript([&boxes]() -> std::string {
+      if (ScreenText(25, 1, 25) != "PRESS ANY KEY TO CONTINUE") return "";
+      boxes.push_back(ui::Trim(ScreenText(11, 28, 59)));
+      return " ";
+    });
+    G.DataPath = G.StartDirectory = dir;
+    platform::InjectFileFault(c.error, 0, 1, platform::FaultOn::Others);  // the names' read
+    RunUntilKeysEnd([] {
+      store::LoadAccountNames(G.ActiveSubAccount);
+      frame::RunCommand("NM");
+    });
+    platform::SetKeyBeforeScript(nullptr);
+    EXPECT_EQ(File("ACCOUNT.PW7"), names);
+    std::vector<std::string> expected;
+    if (!c.box.empty()) expected.push_back(c.box);
+    expected.push_back(kNotice);
+    EXPECT_EQ(boxes, expected);
+
+    ASSERT_TRUE(Run("NM", "2{Down}{Down}Savings{End}"));
+    EXPECT_EQ(File("ACCOUNT.PW7").substr(0, 48),
+              "\"" + Pad("Household", 20) + "\"\r\n\"" + Pad("Savings", 20) + "\"\r\n");
+  }
 }
 
 // ---- the active sub-account ---------------------------------------------------

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "frame/wiring.h"
 #include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "tests/support/headless.h"
+#include "ui/basic.h"
 
 namespace {
 
@@ -295,6 +297,88 @@ TEST_F(ConfigTest, UnreadableFileCountsAsMissing) {
     SaveCurrent("");
     EXPECT_EQ(platform::ToneLog().size(), 2u) << "the failed save is told once";
     EXPECT_EQ(G.DataPath, G.StartDirectory) << "and the paths stay";
+  }
+}
+
+// The boxes shown while `body` runs (row 11 of each), each answered.
+template <typename Body>
+std::vector<std::string> BoxesShownBy(Body&& body) {
+  std::vector<std::string> boxes;
+  platform::StartHeadless("{Enter}{Enter}{Enter}{Enter}");
+  platform::SetKeyBeforeScript([&boxes]() -> std::string {
+    if (testing_support::ScreenText(25, 1, 25) != "PRESS ANY KEY TO CONTINUE") return "";
+    boxes.push_back(ui::Trim(testing_support::ScreenText(11, 28, 59)));
+    return " ";
+  });
+  body();
+  platform::SetKeyBeforeScript(nullptr);
+  return boxes;
+}
+
+const std::string kNotSaved = "CONFIG.PW7 could not be read:";
+
+// A file that is there but could not be read, at the load or at the read
+// each save makes first, is not saved over with the built-in values: the
+// handler's box for the read (none for a refused permission), then a notice
+// at the first refused save only. A missing file is still made by a save
+// (MissingFileKeepsDefaultsAndSaveCreatesIt).
+TEST_F(ConfigTest, AFileThatCouldNotBeReadIsNeverSavedOver) {
+  const struct {
+    int error;
+    std::string box;  // row 11 of the handler's box, "" for none
+  } errors[] = {
+      {platform::err::kDeviceIo, "FAULTY DEVICE INPUT/OUTPUT"},
+      {platform::err::kDiskFull, "DISK FULL.  START NEW DISK"},
+      {platform::err::kPermission, ""},
+  };
+  for (const auto& e : errors) {
+    for (int failingRead : {0, 1}) {  // the load's, the save's
+      SCOPED_TRACE(std::to_string(e.error) + (failingRead == 0 ? " at the load" : " at the save"));
+      SetUp();
+      WriteFile(kCustom);
+      platform::InjectFileFault(e.error, failingRead, 1, platform::FaultOn::Others);
+      const auto boxes = BoxesShownBy([] {
+        Load();
+        SaveCurrent("Ui");
+        ClearTemporary();
+      });
+      std::vector<std::string> expected;
+      if (!e.box.empty()) expected.push_back(e.box);
+      expected.push_back(kNotSaved);
+      EXPECT_EQ(boxes, expected);
+      EXPECT_EQ(FileText(), kCustom);
+    }
+  }
+  // The next load that reads the file lets the saves write it again.
+  Load();
+  SaveCurrent("Ui");
+  EXPECT_NE(FileText().find("\"Ui\""), std::string::npos) << FileText();
+}
+
+// The setup program's saves read the file for their form and again to save;
+// either read failing leaves the file as it is and says so each time.
+TEST_F(ConfigTest, SetupSavesLeaveAFileThatCouldNotBeRead) {
+  for (int failingRead : {0, 1}) {
+    SCOPED_TRACE(failingRead);
+    SetUp();
+    WriteFile(kCustom);
+    platform::InjectFileFault(platform::err::kDeviceIo, failingRead, 1, platform::FaultOn::Others);
+    bool saved = true;
+    auto boxes = BoxesShownBy([&] { saved = frame::SaveConfigDefaults(frame::ReadConfigDefaults()); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"FAULTY DEVICE INPUT/OUTPUT", kNotSaved}));
+    EXPECT_EQ(FileText(), kCustom);
+
+    platform::InjectFileFault(platform::err::kDeviceIo, failingRead, 1, platform::FaultOn::Others);
+    boxes = BoxesShownBy([&] {
+      frame::OtherDefaults after = frame::ReadOtherDefaults();
+      const frame::OtherDefaults before = after;
+      after.currencySymbol = "#";
+      saved = frame::SaveOtherDefaults(before, after);
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"FAULTY DEVICE INPUT/OUTPUT", kNotSaved}));
+    EXPECT_EQ(FileText(), kCustom);
   }
 }
 
