@@ -588,6 +588,14 @@ TEST_F(FaultSweepTest, AFailedReadNeverCutsAnEntryShort) {
   EXPECT_GT(SweepReadsOf({"add a memo (moves the entry to the end)", "delete a split check"}), 30);
 }
 
+// Nor taken for a missing ACCOUNT.PW7 or CONFIG.PW7, whose standard names
+// and built-in settings would then be saved over the user's.
+TEST_F(FaultSweepTest, AFailedReadOfTheAccountNamesOrSettingsIsNeverSavedOver) {
+  EXPECT_GT(SweepReadsOf({"rename an account",
+                          "choose account 2 (saves the account names and the configuration)"}),
+            10);
+}
+
 bool SweepAll() {
   const char* all = std::getenv("PENNWISE_FAULTS_ALL");
   return all != nullptr && *all != '\0' && *all != '0';
