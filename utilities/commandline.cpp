@@ -38,6 +38,7 @@ struct Arguments {
   std::map<std::string, std::string> options;
   std::vector<std::string> files;
   bool dryRun = false;
+  bool help = false;
 };
 
 std::string ErrorText(int number) {
@@ -77,7 +78,9 @@ bool TakesValue(const std::string& option) {
 bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& err) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (parsed.command.empty() && a.rfind("--", 0) != 0) {
+    if (a == "--help" || a == "-h") {
+      parsed.help = true;
+    } else if (parsed.command.empty() && a.rfind("--", 0) != 0) {
       parsed.command = a;
     } else if (a == "--dry-run") {
       parsed.dryRun = true;
@@ -173,8 +176,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::string& out, std::
     err += kUsage;
     return 2;
   }
-  if (a.command == "--help" || a.options.count("--help") || a.command == "help" ||
-      (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
+  if (a.help || a.command == "help") {
     out += kUsage;
     return 0;
   }

@@ -133,6 +133,20 @@ TEST_F(ExportReadBackTest, CommandLineRefusesBadArgumentsWithStatusTwo) {
   }
 }
 
+TEST_F(ExportReadBackTest, CommandLineHelpGoesToStandardOutputWithStatusZero) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"-h"}, {"help"}, {"export", "--help"}, {"import", "--format", "csv", "--help"}};
+  for (const auto& args : cases) {
+    std::string output;
+    // Standard error is thrown away: the usage must come on standard output.
+    std::vector<std::string> shellArgs = {"-c", "\"$0\" \"$@\" 2>/dev/null; echo \"status=$?\"", kUtilities};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    platform::CaptureProgram("/bin/sh", shellArgs, output);
+    EXPECT_NE(output.find("Usage:\n  UTILPW7.OVL export"), std::string::npos) << args[0] << ": " << output;
+    EXPECT_NE(output.find("status=0"), std::string::npos) << args[0] << ": " << output;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -100,6 +100,20 @@ TEST_F(ImportScreenTest, EscInThePreviewWritesNothing) {
   EXPECT_NEAR(Balance(1), -40.00, 0.001);
 }
 
+TEST_F(ImportScreenTest, AGroupOutsideTheAccountsGroupsIsRefusedWithTheRightNumbers) {
+  testing_support::ScopedDirectory here(DataPath());
+  // The fixture's account has three groups: 9 is refused and the form waits.
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}G9{Enter}"));
+  EXPECT_NE(platform::ScreenText().find("0 to 3"), std::string::npos) << platform::ScreenText();
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
+
+  // Corrected to 2, the line is written with that group.
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}G9{Enter}2{Enter}{Enter}Yx"));
+  ASSERT_EQ(Records(), before_.size() / 64 + 2);
+  EXPECT_EQ(Record(before_.size() / 64 + 1).GroupNo, 2);
+  EXPECT_EQ(Record(before_.size() / 64 + 2).GroupNo, 0);
+}
+
 TEST_F(ImportScreenTest, CsvBadLinesAreListedWithTheirNumbersAndSkipped) {
   testing_support::ScopedDirectory here(DataPath());
   testing_support::WriteFileBytes(Path("bank.csv"),
