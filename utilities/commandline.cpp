@@ -271,6 +271,10 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   if (!LoadSettings(a, err)) return 1;
   int sub = 1;
   if (!SubOption(options, sub, err)) return 2;
+  if (!IsSubAccountOf(account, sub)) {
+    err += "UTILPW7.OVL: account " + std::to_string(account) + " has no sub-account " + std::to_string(sub) + "\n";
+    return 2;
+  }
   std::string text;
   if (int error = platform::ReadTextFile(files[0], text); error != 0) {
     err += "UTILPW7.OVL: cannot read " + files[0] + ": " + ErrorText(error) + "\n";

@@ -83,7 +83,7 @@ int CheckImportForm(ImportRequest& request) {
   const int account = ui::CInt(ui::Val(FieldText(kAccountField)));
   if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", kAccountField);
   const int sub = ui::CInt(ui::Val(FieldText(kSubField)));
-  if (sub < 1 || sub > store::kMaxNames) return checking::Refuse("BAD SUB-ACCOUNT #", kSubField);
+  if (!IsSubAccountOf(account, sub)) return checking::Refuse("BAD SUB-ACCOUNT #", kSubField);
   const std::string format = ui::FieldAnswer(kFormatField);
   if (format == "C") request.format = ImportFormat::Csv;
   else if (format == "O") request.format = ImportFormat::Ofx;

@@ -204,6 +204,14 @@ TEST_F(ExportScreenTest, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(testing_support::ReadFileBytes(Path("EXPORT1.CSV")).rfind(utilities::CsvHeader(), 0), 0u);
 }
 
+TEST_F(ExportScreenTest, SubAccountsAreCheckedAgainstTheChosenAccount) {
+  testing_support::ScopedDirectory here(DataPath());
+  // Account 1, on show, has two sub-accounts; account 2 has none named.
+  EXPECT_FALSE(RunWithKeys("2{Enter}2{End}"));
+  EXPECT_NE(platform::ScreenText().find("BAD ACCOUNT #"), std::string::npos) << platform::ScreenText();
+  EXPECT_FALSE(testing_support::FileExists(Path("EXPORT2.CSV")));
+}
+
 TEST_F(ExportScreenTest, ABadDateSendsTheUserBackToTheField) {
   testing_support::ScopedDirectory here(DataPath());
   EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2003-02-30{End}"));

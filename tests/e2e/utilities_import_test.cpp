@@ -209,6 +209,10 @@ TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDupl
   EXPECT_NE(out.find("status=1"), std::string::npos) << out;
   out = run({"--sub", "x", Path("bank.qif")});
   EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+  out = run({"--sub", "3", Path("bank.qif")});  // the account has two
+  EXPECT_NE(out.find("has no sub-account 3"), std::string::npos) << out;
+  EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+  EXPECT_EQ(Records(), before_.size() / 64 + 1);
 }
 
 }  // namespace
