@@ -185,6 +185,20 @@ bool WriteEntry() {
   return true;
 }
 
+bool WriteEntries(const std::vector<EntryRecord>& records) {
+  if (records.empty()) return true;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(records.size() * kEntrySize);
+  for (const EntryRecord& record : records) {
+    const RecordBytes one = EncodeEntry(record);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  const auto count = static_cast<int32_t>(records.size());
+  if (!WriteRecords(kEntryChannel, G.NextRecord, count, kEntrySize, bytes.data())) return false;
+  G.NextRecord += count;
+  return true;
+}
+
 bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
 
 bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records) {
@@ -234,6 +248,30 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   ReadSubState(subOnShow);
 }
 
+bool PostEntries(const std::vector<EntryRecord>& records, int target, float lastCheckNo,
+                 int subOnShow) {
+  const EntryRecord* last = nullptr;
+  for (const EntryRecord& record : records)
+    if (IsBalanceKind(record.Kind)) last = &record;
+  if (last == nullptr) return true;
+  if (target == 0) target = 1;
+  if (!ReadSubState(target)) return false;
+  // Record by record, each balance would be stored and read back, and the
+  // reading repairs what is out of range; the sum goes the same way.
+  bool first = true;
+  for (const EntryRecord& record : records) {
+    if (!IsBalanceKind(record.Kind)) continue;
+    if (!first) G.CurrentBalance = RepairedBalance(G.CurrentBalance);
+    G.CurrentBalance += BalanceChange(record.Kind, record.Amount);
+    first = false;
+  }
+  G.LastCheckNo = lastCheckNo;
+  G.Record = *last;
+  if (!WriteSubState(target)) return false;
+  ReadSubState(subOnShow);
+  return true;
+}
+
 bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow) {
   int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
   if (target == 0) target = 1;
@@ -246,12 +284,16 @@ bool PostCorrection(double amount, char kind, const std::string& subAcctText, in
 }
 
 bool WriteMemo(int32_t position, const std::string& text) {
+  // Both records in one write: a memo that fails is wholly absent (or
+  // wholly as it was), never its first half alone.
   std::array<EntryRecord, 2> records = MemoRecordsOf(G.Record, position, text);
+  std::array<uint8_t, 2 * kEntrySize> bytes{};
   for (size_t i = 0; i < records.size(); ++i) {
-    int32_t at = position + static_cast<int32_t>(i);
-    if (!WriteEntryAt(at, records[i])) return false;
-    MoveNextRecordPast(at);
+    RecordBytes one = EncodeEntry(records[i]);
+    std::copy(one.begin(), one.end(), bytes.begin() + static_cast<long>(i * kEntrySize));
   }
+  if (!WriteRecords(kEntryChannel, position, 2, kEntrySize, bytes.data())) return false;
+  MoveNextRecordPast(position + 1);
   return true;
 }
 

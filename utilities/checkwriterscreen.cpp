@@ -56,6 +56,7 @@ enum LayoutField {
 const char* const kDefaultDiskName = "CHECKS";
 constexpr int kListFirstRow = 12;
 constexpr int kListRows = 11;
+constexpr int kFirstBoxRow = 12;  // the boxes below the forms
 constexpr int kLastBoxRow = 23;
 
 void ShowField(int f, const std::string& text) {
@@ -122,8 +123,9 @@ std::string CheckSummary(const CheckEntry& check) {
 
 // A box of lines from row `top` down, over whatever the rows below the
 // form held (an earlier box, the list).
-void ShowBox(const std::vector<std::string>& lines, int top = 13) {
-  for (int row = top; row <= kLastBoxRow; ++row) ui::PrintAt(std::string(80, ' '), row, 1, ui::kNormalColours);
+void ShowBox(const std::vector<std::string>& lines, int top = kFirstBoxRow + 1) {
+  for (int row = kFirstBoxRow; row <= kLastBoxRow; ++row)
+    ui::PrintAt(std::string(80, ' '), row, 1, ui::kNormalColours);
   const int bottom = top + static_cast<int>(lines.size()) + 1;
   ui::DrawWindow(top, bottom, 4, 77, ui::kHighlightColours);
   for (size_t i = 0; i < lines.size(); ++i)
@@ -160,8 +162,8 @@ void OfferToMark(const std::vector<CheckEntry>& written, const Output& out) {
     return;
   }
   ShowBox({what + WhereWritten(out) + ".",
-           "Did everything come out right? Y marks them as printed (Write Check?",
-           "N), so the next batch leaves them out; N keeps them for the next batch."});
+           "Did everything come out right? Y marks them as printed (Write",
+           "Check? N) and the next batch leaves them out; N keeps them for it."});
   if (!AskYesNo("MARK AS PRINTED? (Y/N) ")) {
     ShowEnd({what + WhereWritten(out) + ".", "They were not marked as printed."});
     return;
@@ -239,7 +241,7 @@ bool ConfirmBatch(const BatchRequest& request) {
   if (request.out.diskFile.empty())
     lines.push_back("Load the forms: the first one is for check " +
                     std::to_string(CheckNumberOf(request.checks.front())) + ".");
-  ShowBox(lines, 12);
+  ShowBox(lines, kFirstBoxRow);
   return AskYesNo("WRITE THEM? (Y/N) ");
 }
 
@@ -317,7 +319,7 @@ bool PrintOneOf(const std::vector<CheckEntry>& matches, const CheckLayout& layou
     if (matches.size() > 1)
       lines.push_back("Check " + std::to_string(i + 1) + " of " + std::to_string(matches.size()) +
                       " with this number: N shows the next.");
-    ShowBox(lines, 12);
+    ShowBox(lines, kFirstBoxRow);
     if (!AskYesNo("PRINT IT? (Y/N) ")) continue;
     if (!WriteChecks(layout, {items}, G.PrinterDevice, out.diskFile)) {
       ShowEnd({"The check was not written."});

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "tests/support/spooler.h"
 #include "tests/support/utilities_fixture.h"
 #include "utilities/checkwriter.h"
 #include "utilities/companion.h"
@@ -80,6 +81,33 @@ TEST_F(CheckWriterTest, BatchWritesTheMarkedChecksInNumberOrderAndMarksThemPrint
   EXPECT_TRUE(OnScreen("NO CHECKS MARKED Y"));
 }
 
+TEST_F(CheckWriterTest, BatchToThePrinterSendsTheControlCodesBeforeEachCheck) {
+  testing_support::ScopedDirectory here(DataPath());
+  testdata::DataDir bin;
+  testdata::WriteScript(bin / "lp", "/bin/cat > '" + (bin / "job") + "'");
+  testdata::PathSetTo path(bin.path());
+  utilities::CheckLayout layout;
+  layout.controls = "27,200";
+  testing_support::WriteFileBytes(Path("CHECKS.PW7"), utilities::FormatCheckLayout(layout));
+  // 102 to 104 on the printer (the form proposes P), then marked.
+  EXPECT_TRUE(Run("WB", "{End}YYx"));
+  EXPECT_TRUE(OnScreen("3 checks were sent to the printer."));
+  const std::string job = testing_support::ReadFileBytes(bin / "job");
+  // The golden checks (ASCII, so the same in UTF-8), 22 lines each, every
+  // one after the codes.
+  const std::string golden = testing_support::ReadFileBytes(kGoldenDir + "BATCH.PWP");
+  std::string expected;
+  size_t from = 0;
+  for (int check = 0; check < 3; ++check) {
+    size_t end = from;
+    for (int line = 0; line < 22; ++line) end = golden.find("\r\n", end) + 2;
+    if (check == 2) end = golden.size();  // the form feed ends the page
+    expected += "\x1b\xC8" + golden.substr(from, end - from);
+    from = end;
+  }
+  EXPECT_EQ(job, expected);
+}
+
 TEST_F(CheckWriterTest, BatchKeepsTheMarksWhenTheChecksDidNotComeOutRight) {
   testing_support::ScopedDirectory here(DataPath());
   // Only 103 of the range; N to the question whether it came out right.
@@ -121,6 +149,25 @@ TEST_F(CheckWriterTest, SelectedPrintsOneCheckAgainFromTheList) {
   EXPECT_NE(last, std::string::npos);
   EXPECT_LT(first, screen.find("   103   2/14/03"));
   EXPECT_LT(screen.find("   103   2/14/03"), last);
+}
+
+TEST_F(CheckWriterTest, SelectedListTurnsItsPagesWithPgDnAndPgUp) {
+  testing_support::ScopedDirectory here(DataPath());
+  // Ten more checks, 201 to 210: fourteen in all, eleven to a page.
+  std::vector<Rec> records;
+  for (int n = 210; n >= 201; --n) records.push_back(Check(static_cast<float>(n), 5.00, "Page test", 'N'));
+  const std::string more = [&] {
+    const testdata::Bytes file = testdata::CheckingFile(records);
+    return std::string(file.begin() + 128, file.end());
+  }();
+  testing_support::WriteFileBytes(Path("7CHECK1.DAT"), before_ + more);
+  EXPECT_FALSE(Run("WS", "{PgDn}"));
+  EXPECT_TRUE(OnScreen("Page 2 of 2"));
+  EXPECT_EQ(testing_support::ScreenText(12, 6, 11), "   208");
+  EXPECT_EQ(testing_support::ScreenText(14, 6, 11), "   210");
+  EXPECT_FALSE(Run("WS", "{PgDn}{PgUp}"));
+  EXPECT_TRUE(OnScreen("Page 1 of 2"));
+  EXPECT_EQ(testing_support::ScreenText(12, 6, 11), "   101");
 }
 
 TEST_F(CheckWriterTest, SelectedMarksACheckThatWasStillToBeWritten) {
