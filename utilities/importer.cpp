@@ -7,11 +7,11 @@
 #include <set>
 #include <tuple>
 
-#include "checking/entrybox.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/rewrite.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
@@ -520,7 +520,9 @@ ImportMemory LoadImportMemory(int account) {
 
 namespace {
 
-bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
+// The text of the import memory file: one line per column mapping, payee
+// rule and bank id seen.
+std::string ImportMemoryText(const ImportMemory& memory) {
   std::vector<std::string> lines;
   auto add = [&](const std::string& what, const std::string& key, const std::string& value) {
     lines.push_back(store::QuotedItem(what) + "," + store::QuotedItem(key) + "," + store::QuotedItem(value));
@@ -532,8 +534,13 @@ bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
   }
   for (const auto& [payee, group] : memory.payeeGroups) add("PAYEE", payee, std::to_string(group));
   for (const auto& [id, seen] : memory.bankIds) add("ID", id, "");
+  return lines.empty() ? std::string() : store::JoinLines(lines);
+}
+
+bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
+  const std::string text = ImportMemoryText(memory);
   return ui::Guarded(ui::Recovery::Routine, [&] {
-    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, store::JoinLines(lines)));
+    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, text));
   });
 }
 
@@ -579,44 +586,109 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
   }
 }
 
+namespace {
+
+// The entry record of an import line in sub-account `sub`, as file record
+// `position`.
+store::EntryRecord EntryOf(const ImportLine& line, int sub, int32_t position) {
+  store::EntryRecord r;
+  r.Kind = line.kind;
+  r.Month = static_cast<uint8_t>(line.date.month);
+  r.Day = static_cast<uint8_t>(line.date.day);
+  r.Year = static_cast<uint8_t>(line.date.year % 100);
+  r.TaxFlag = 'N';
+  r.ClearFlag = 'N';
+  r.CheckNo = line.kind == 'C' ? static_cast<float>(line.checkNo) : 0;
+  r.GroupNo = static_cast<uint8_t>(std::clamp(line.group, 0, 255));
+  r.Amount = std::fabs(line.amount);
+  r.SetRemark(platform::ToCp437(line.payee));
+  r.LinkMark = '*';
+  r.SeqNo = position;
+  r.WriteCheck = 'N';
+  r.SubAcct = static_cast<uint8_t>(sub);
+  return r;
+}
+
+// Starts the new content of data file `name` in `change` with every whole
+// record of the old file (none when there is no such file). Abandons the
+// command when a step fails (the error has been shown; nothing is changed).
+store::RecordWriter& CopyInto(store::Rewrite& change, const std::string& name) {
+  store::RecordWriter* out = change.Add(name, store::kEntrySize);
+  ui::AbandonUnless(out != nullptr);
+  if (!platform::FileExists(platform::ResolveCase(G.DataPath + name))) return *out;
+  store::RecordReader old;
+  ui::AbandonUnless(old.Open(G.DataPath + name, store::kEntrySize));
+  store::RecordBytes bytes{};
+  for (int64_t r = 1; r <= old.Count(); ++r) ui::AbandonUnless(old.Read(r, bytes) && out->Put(bytes));
+  return *out;
+}
+
+// The state record `sub` of the state file as stored (zeros when there is
+// none), for its meaningless bytes.
+store::RecordBytes StoredState(const std::string& name, int sub) {
+  store::RecordBytes bytes{};
+  if (!platform::FileExists(platform::ResolveCase(G.DataPath + name))) return bytes;
+  store::RecordReader old;
+  if (old.Open(G.DataPath + name, store::kEntrySize) && sub <= old.Count()) old.Read(sub, bytes);
+  return bytes;
+}
+
+}  // namespace
+
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory) {
-  int written = 0;
-  // Named now: after some failures the error handler clears the paths, and
-  // what was written must still be remembered beside the data.
-  const std::string memoryFile = ImportMemoryFile(account);
   ui::AbandonUnless(store::OpenEntryFile(account, sub));
-  try {
-    for (const ImportLine& line : file.lines) {
-      if (!line.keep) continue;
-      store::EntryRecord r;
-      r.Kind = line.kind;
-      r.Month = static_cast<uint8_t>(line.date.month);
-      r.Day = static_cast<uint8_t>(line.date.day);
-      r.Year = static_cast<uint8_t>(line.date.year % 100);
-      r.TaxFlag = 'N';
-      r.ClearFlag = 'N';
-      r.CheckNo = line.kind == 'C' ? static_cast<float>(line.checkNo) : 0;
-      r.GroupNo = static_cast<uint8_t>(std::clamp(line.group, 0, 255));
-      r.Amount = std::fabs(line.amount);
-      r.SetRemark(platform::ToCp437(line.payee));
-      r.LinkMark = '*';
-      r.SeqNo = G.NextRecord;
-      r.WriteCheck = 'N';
-      r.SubAcct = static_cast<uint8_t>(sub);
-      G.Record = r;
-      checking::AppendEntry();
-      if (r.Kind == 'C' && r.CheckNo > G.LastCheckNo) G.LastCheckNo = r.CheckNo;
-      store::PostAmount(r.Amount, r.Kind, std::string(1, static_cast<char>(sub)), G.ActiveSubAccount);
-      ++written;
-      if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
-      if (!line.bankId.empty()) memory.bankIds[line.bankId] = true;
-    }
-  } catch (const ui::AbandonCommand&) {
-    SaveImportMemoryTo(memoryFile, memory);  // the entries written stay known
-    throw;
+  // The kept lines become entries from the next free record on; their sum
+  // and the highest check number go to the sub-account's state.
+  const int32_t first = G.NextRecord;
+  std::vector<store::EntryRecord> entries;
+  double balance = G.CurrentBalance;
+  float lastCheckNo = G.LastCheckNo;
+  for (const ImportLine& line : file.lines) {
+    if (!line.keep) continue;
+    const store::EntryRecord r = EntryOf(line, sub, first + static_cast<int32_t>(entries.size()));
+    entries.push_back(r);
+    balance += store::BalanceChange(r.Kind, r.Amount);
+    if (r.Kind == 'C' && r.CheckNo > lastCheckNo) lastCheckNo = r.CheckNo;
+    if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
+    if (!line.bankId.empty()) memory.bankIds[line.bankId] = true;
   }
-  SaveImportMemoryTo(memoryFile, memory);
-  return written;
+  const std::string memoryFile = ImportMemoryFile(account);
+  if (entries.empty()) {
+    SaveImportMemoryTo(memoryFile, memory);
+    return 0;
+  }
+
+  // One change of the checking file, the state file and the memory: after
+  // a failure or a crash the import has happened whole or not at all.
+  const std::string n = std::to_string(account);
+  const std::string stateFile = "7INITC" + n + ".DAT";
+  store::Rewrite change(G.DataPath);
+  store::RecordWriter& records = CopyInto(change, store::EntryFileName(account));
+  ui::AbandonUnless(records.PutAt(first, entries.front()));
+  for (size_t i = 1; i < entries.size(); ++i) ui::AbandonUnless(records.Put(entries[i]));
+
+  store::SubAccountState state = store::DecodeState(StoredState(stateFile, sub));
+  state.StateMark = 26;
+  state.WarnLevel = G.WarnLevel;
+  state.LastCheckNo = lastCheckNo;
+  state.Balance = balance;
+  state.BalanceDate = ui::LSet(G.BalanceDate, 25);
+  store::RecordWriter& states = CopyInto(change, stateFile);
+  ui::AbandonUnless(states.PutAt(sub, store::EncodeState(state).data()));
+
+  // The memory's text goes in as one record of its length; a memory that
+  // holds nothing is not written.
+  const std::string text = ImportMemoryText(memory);
+  if (!text.empty()) {
+    const std::string name = memoryFile.substr(memoryFile.rfind('/') + 1);
+    store::RecordWriter* remembered = change.Add(name, text.size());
+    ui::AbandonUnless(remembered != nullptr &&
+                      remembered->Put(reinterpret_cast<const uint8_t*>(text.data())));
+  }
+  store::CloseEntryFile();
+  ui::AbandonUnless(change.Commit());
+  store::OpenEntryFile(account, G.ActiveSubAccount);
+  return static_cast<int>(entries.size());
 }
 
 std::string PreviewText(const ImportLine& line, const AccountData& data) {

@@ -79,10 +79,13 @@ bool SaveImportMemory(int account, const ImportMemory& memory);
 // imported before. Duplicates start dropped.
 void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory);
 
-// Writes the kept lines to sub-account `sub` of the open account, one after
-// the other (each appended, then posted), and remembers their payees' groups
-// and bank ids. A write that fails ends the import through the error
-// handler; the entries before it stay whole. Returns the entries written.
+// Writes the kept lines to sub-account `sub` of the account, after its
+// records, posts them to the sub-account's balance and remembers their
+// payees' groups and bank ids, all as one crash-safe change of the
+// checking file, the state file and the memory file (store/rewrite.h): a
+// failure (the error handler shows it and the import is abandoned) or a
+// crash leaves the import done whole or not at all. Returns the entries
+// written.
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory);
 
 // One preview line as the command line prints it.

@@ -1,7 +1,7 @@
 // Import on the screen as Pennwise hands it over ("Ui" pending in
 // CONFIG.PW7): an OFX file written after the preview, the same file again
 // found to be duplicates, Esc in the preview, a CSV with bad lines, and a
-// write that fails part way.
+// write that fails part way and leaves nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/records.h"
+#include "store/rewrite.h"
 #include "tests/support/utilities_fixture.h"
 #include "ui/errors.h"
 #include "utilities/companion.h"
@@ -115,13 +116,14 @@ TEST_F(ImportScreenTest, CsvBadLinesAreListedWithTheirNumbersAndSkipped) {
   EXPECT_NEAR(Balance(1), -12.25, 0.001);
 }
 
-// A fault at each file operation of the write in turn: the records that
-// landed are whole and in order, and every one of them but at most the
-// last (whose posting the fault may have hit) is in the balance.
-TEST_F(ImportScreenTest, AFailedWriteLeavesEverythingBeforeItWhole) {
+// A fault at each file operation of the write in turn, until the write gets
+// through: the import is then whole or not there at all, in the checking
+// file, the balance and the memory of bank ids alike, with no work file
+// left behind after the next start.
+TEST_F(ImportScreenTest, AFailedWriteLeavesTheImportWholeOrAbsent) {
   const double amounts[] = {-40.00, 200.00};
-  int failures = 0, partial = 0;
-  for (int skip = 0; skip < 12; ++skip) {
+  int failures = 0;
+  for (int skip = 0;; ++skip) {
     testdata::WriteSampleAccount(DataPath());
     platform::DeleteFile(Path("7INITC1.DAT"));
     platform::DeleteFile(Path("IMPORT1.PW7"));
@@ -141,28 +143,34 @@ TEST_F(ImportScreenTest, AFailedWriteLeavesEverythingBeforeItWhole) {
     } catch (const platform::ScriptEnded&) {
       failed = true;
     }
+    const bool reached = platform::PendingFileFaults() < 100;
     platform::InjectFileFault(0, 0, 0);
+    store::CloseAllFiles();
+    SCOPED_TRACE("fault after " + std::to_string(skip) + " operations");
+    // What the failure left is completed or undone as the next start does
+    // it (a change whose renames had begun is completed).
+    EXPECT_TRUE(store::RecoverRewrites(DataPath()));
+    for (const std::string& name : testdata::FileNames(DataPath()))
+      EXPECT_TRUE(name.rfind("7RW", 0) != 0 && name != "7REWRITE.JNL") << name;
     const std::string bytes = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
-    ASSERT_EQ(bytes.size() % 64, 0u) << skip;
     const size_t added = bytes.size() / 64 - before_.size() / 64;
-    ASSERT_LE(added, 2u) << skip;
-    double landed = 0, allButLast = 0;
-    for (size_t i = 0; i < added; ++i) {
-      EXPECT_EQ(Record(before_.size() / 64 + 1 + i).Kind, i == 0 ? 'C' : 'D') << skip;
-      allButLast = landed;
-      landed += amounts[i];
-    }
-    const double balance = Balance(1);
-    EXPECT_TRUE(std::abs(balance - landed) < 0.001 || std::abs(balance - allButLast) < 0.001)
-        << "skip " << skip << " balance " << balance;
+    EXPECT_EQ(bytes.substr(0, before_.size()), before_);
+    EXPECT_EQ(bytes.size() % 64, 0u);
+    EXPECT_TRUE(added == 0 || added == 2) << added;
     if (!failed) {
       EXPECT_EQ(added, 2u);
     }
+    if (added == 2) {
+      EXPECT_EQ(Record(before_.size() / 64 + 1).Kind, 'C');
+      EXPECT_EQ(Record(before_.size() / 64 + 2).Kind, 'D');
+    }
+    EXPECT_NEAR(Balance(1), added == 2 ? amounts[0] + amounts[1] : 0, 0.001);
+    EXPECT_EQ(testing_support::FileExists(Path("IMPORT1.PW7")), added == 2);
+    if (HasFailure()) return;
+    if (!reached) break;
     failures += failed;
-    partial += added == 1;
   }
-  EXPECT_GT(failures, 0);
-  EXPECT_GT(partial, 0);  // some faults hit the second entry
+  EXPECT_GT(failures, 5);  // the reads, the temporary files, their writes, the renames
 }
 
 TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDuplicates) {
