@@ -70,7 +70,7 @@ bool Confirmed() {
 }  // namespace
 
 void BlockDelete(int account) {
-  G.HelpTopics = "01";
+  G.HelpTopics = "34";
   DrawBlockDeleteScreen(account);
   const std::string refusal = BlockDeleteRefusal(account);
   if (!refusal.empty()) {

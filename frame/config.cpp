@@ -271,6 +271,135 @@ bool SaveConfigDefaults(const ConfigDefaults& defaults) {
   });
 }
 
+namespace {
+
+// One of the first 14 lines of the file cut into its items as written
+// (quotes and blanks kept), with its own line end.
+struct RawLine {
+  std::vector<std::string> items;
+  std::string end;
+};
+
+constexpr size_t kConfigLines = 14;
+constexpr size_t kLine1 = 0, kLine13 = 12, kLine14 = 13;
+
+// Items per line: 5 on line 1, one colour each on lines 2..12, 7 on lines
+// 13 and 14. The file is read item after item, so only a file laid out
+// exactly so can have single items replaced.
+size_t ItemsOfLine(size_t line) { return line == kLine1 ? 5 : line < kLine13 ? 1 : 7; }
+
+std::vector<std::string> SplitRawItems(const std::string& line) {
+  std::vector<std::string> items(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) items.emplace_back();
+    else items.back() += c;
+  }
+  return items;
+}
+
+// The first 14 lines and, in `rest`, everything after them byte for byte;
+// false when the text is not laid out as the 14 lines.
+bool SplitConfigLines(const std::string& text, std::vector<RawLine>& lines, std::string& rest) {
+  lines.clear();
+  size_t at = 0;
+  while (lines.size() < kConfigLines && at < text.size()) {
+    size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    size_t next = end;
+    if (next < text.size()) next += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    RawLine raw{SplitRawItems(line), text.substr(end, next - end)};
+    // The DOS end-of-file mark ends what the program reads.
+    if (raw.items.size() != ItemsOfLine(lines.size()) || line.find('\x1a') != std::string::npos)
+      return false;
+    lines.push_back(raw);
+    at = next;
+  }
+  rest = text.substr(std::min(at, text.size()));
+  return lines.size() == kConfigLines;
+}
+
+std::string JoinConfigLines(const std::vector<RawLine>& lines, const std::string& rest) {
+  std::string text;
+  for (const RawLine& line : lines) {
+    for (size_t i = 0; i < line.items.size(); ++i) text += (i ? "," : "") + line.items[i];
+    text += line.end;
+  }
+  return text + rest;
+}
+
+// The file as it is when it holds the 14 lines; otherwise the whole file as
+// a save writes it from what could be read (the run state takes the file's
+// settings on the way, as a load would).
+std::vector<RawLine> ConfigLinesToEdit(std::string& rest) {
+  std::string contents;
+  std::vector<RawLine> lines;
+  if (platform::ReadTextFile(ConfigFilePath(), contents) == 0 &&
+      SplitConfigLines(contents, lines, rest))
+    return lines;
+  ConfigValues v = FromRunState();
+  if (ReadConfig(v)) ApplySettings(v);
+  SplitConfigLines(ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode),
+                   lines, rest);
+  return lines;
+}
+
+}  // namespace
+
+OtherDefaults ReadOtherDefaults() {
+  ConfigValues v = FromRunState();
+  ReadConfig(v);
+  OtherDefaults d;
+  d.dataPath = v.defaultDataPath;
+  d.systemPath = v.defaultSystemPath;
+  d.port = PortOf(DeviceOf(v.port));
+  d.account = v.defaultAccount;
+  d.subAccount = v.subAccount;
+  d.displayMode = v.displayMode;
+  d.dateStyle = v.dateStyle;
+  d.dateOrder = v.dateOrder;
+  d.currencySymbol = v.currencySymbol;
+  d.formFeedFlag = v.formFeedFlag;
+  d.currencyCharCode = v.currencyCharCode;
+  d.formLength = v.formLength;
+  d.linesPerPage = v.linesPerPage;
+  return d;
+}
+
+bool SaveOtherDefaults(const OtherDefaults& before, const OtherDefaults& after) {
+  if (before == after) return true;
+  std::string rest;
+  std::vector<RawLine> lines = ConfigLinesToEdit(rest);
+  auto put = [&](size_t line, size_t item, bool changed, const std::string& written) {
+    if (changed) lines[line].items[item] = written;
+  };
+  const OtherDefaults& a = after;
+  const OtherDefaults& b = before;
+  put(kLine1, 0, a.dataPath != b.dataPath, Q(a.dataPath));
+  put(kLine1, 1, a.systemPath != b.systemPath, Q(a.systemPath));
+  put(kLine1, 2, a.port != b.port, Q(a.port));
+  put(kLine1, 3, a.account != b.account, N(a.account));
+  put(kLine1, 4, a.subAccount != b.subAccount, N(a.subAccount));
+  put(kLine13, 0, a.displayMode != b.displayMode, Q(a.displayMode));
+  put(kLine13, 1, a.dateStyle != b.dateStyle, Q(a.dateStyle));
+  put(kLine13, 2, a.dateOrder != b.dateOrder, N(a.dateOrder));
+  put(kLine13, 3, a.currencySymbol != b.currencySymbol, Q(a.currencySymbol));
+  put(kLine13, 5, a.formFeedFlag != b.formFeedFlag, Q(a.formFeedFlag));
+  // The path or account in use gives way to a new default.
+  put(kLine14, 0, a.dataPath != b.dataPath, Q(""));
+  put(kLine14, 1, a.systemPath != b.systemPath, Q(""));
+  put(kLine14, 2, a.account != b.account, N(0));
+  put(kLine14, 3, a.currencyCharCode != b.currencyCharCode, N(a.currencyCharCode));
+  put(kLine14, 4, a.formLength != b.formLength, N(a.formLength));
+  put(kLine14, 5, a.linesPerPage != b.linesPerPage, N(a.linesPerPage));
+  const std::string text = JoinConfigLines(lines, rest);
+  return ui::Guarded(ui::Recovery::Routine, [&] {
+    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(ConfigFilePath(), text));
+  });
+}
+
 std::string ConfigFilePath() { return G.StartDirectory + "CONFIG.PW7"; }
 
 void ConfigFile(int mode, std::string& menuCode) {

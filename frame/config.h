@@ -46,4 +46,39 @@ ConfigDefaults ReadConfigDefaults();
 // atomically; false (error shown) when the file could not be written.
 bool SaveConfigDefaults(const ConfigDefaults& defaults);
 
+// The settings of lines 1, 13 and 14 that the setup program's "Other
+// defaults" form edits. Read with the defaults of a load applied (a page
+// length of 0 reads as 66), so the form shows what the program uses.
+struct OtherDefaults {
+  // Line 1.
+  std::string dataPath;  // as the file holds them; "" = the start directory
+  std::string systemPath;
+  std::string port = "1:";  // "1:", "2:" or "3:"
+  int16_t account = 0;      // 0: none set, account 1 is used
+  int16_t subAccount = 1;
+  // Line 13.
+  std::string displayMode = "F";
+  std::string dateStyle = "[MM/DD/YY]";
+  int16_t dateOrder = 0;
+  std::string currencySymbol = "$";
+  std::string formFeedFlag = "N";
+  // Line 14.
+  int16_t currencyCharCode = 36;
+  int16_t formLength = 66;
+  int16_t linesPerPage = 55;
+
+  bool operator==(const OtherDefaults&) const = default;
+};
+
+OtherDefaults ReadOtherDefaults();
+
+// Writes the values of `after` that differ from `before` into the file,
+// item by item: every other item, line and anything after line 14 stay as
+// the file has them. A changed default path or account also clears the one
+// in use on line 14, so the next start of Pennwise (the return from the
+// setup program) uses the new default. A file that is missing or not laid
+// out in the 14 lines is written whole. Atomic; false (error shown) when the
+// file could not be written. Nothing changed: nothing is written.
+bool SaveOtherDefaults(const OtherDefaults& before, const OtherDefaults& after);
+
 }  // namespace frame

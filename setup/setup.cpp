@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "setup/colours.h"
 #include "setup/manual.h"
+#include "setup/otherdefaults.h"
 #include "setup/reformat.h"
 #include "setup/screen.h"
 #include "state/runstate.h"
@@ -22,7 +23,7 @@ void RunMenuCode(const std::string& code) {
   const char item = code.size() > 1 && code[0] == 'S' ? code[1] : ' ';
   switch (item) {
     case 'S': SetColours(); break;
-    case 'O': frame::ShowNotYetAvailable("Other defaults", "setup program"); break;
+    case 'O': EditOtherDefaults(); break;
     case 'P': PrintManual(); break;
     case 'R': CheckAndRepairData(); break;
     default: break;

@@ -69,6 +69,19 @@ bool OpenNameFile(int code) {
   return true;
 }
 
+int SubAccountNamesIn(const std::string& dataPath, int account) {
+  std::array<uint8_t, kNameSize> bytes{};
+  bytes.fill(' ');
+  platform::FileHandle file = -1;
+  const std::string path = dataPath + "7SUBNM" + std::to_string(account) + ".DAT";
+  if (platform::OpenFile(path, platform::OpenMode::Read, file) != 0) return 0;
+  size_t got = 0;
+  platform::ReadAt(file, 0, bytes.data(), bytes.size(), got);
+  platform::CloseFile(file);
+  std::fill(bytes.begin() + static_cast<long>(got), bytes.end(), uint8_t{' '});
+  return NamesBefore(std::clamp(ui::CInt(ui::Val(DecodeName(bytes))), kFirstNameRecord, kLastNameRecord + 1));
+}
+
 int NameCount() { return NamesBefore(G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext); }
 
 std::string ReadName(int recordNo) {

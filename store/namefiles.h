@@ -27,6 +27,10 @@ constexpr int SubAccountNamesCode(int account) { return account + kAccounts; }
 constexpr bool IsSubAccountNamesCode(int code) { return code > kAccounts && code <= 2 * kAccounts; }
 // Names in the name file opened last (its next free record - 3).
 int NameCount();
+// The sub-accounts named in account `account`'s name file in `dataPath`,
+// read without a channel and without making the file (0 when it is not
+// there); for settings that name a data path other than the one in use.
+int SubAccountNamesIn(const std::string& dataPath, int account);
 
 // Record `recordNo` (1..257) of the open name file, 20 characters; blanks
 // past the end of the file.

@@ -46,7 +46,7 @@ Date Today() { return {ui::FullYear(G.TodayYear), G.TodayMonth, G.TodayDay}; }
 
 void DrawTransferForm() {
   ui::DrawMainFrame(0);
-  G.HelpTopics = "6364";
+  G.HelpTopics = "636434";  // B on this form is block delete
   ui::PrintAt("TRANSFER DATA", 4, 34, ui::kNormalColours);
   ui::PrintAt("From account:", 5, 6, ui::kNormalColours);
   ui::PrintAt("sub-account:", 5, 31, ui::kNormalColours);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checking/blockdelete.h"
+#include "platform/console.h"
 #include "state/runstate.h"
 #include "tests/support/data_dir.h"
 #include "tests/support/headless.h"
@@ -44,6 +45,20 @@ TEST_F(BlockDeleteScreenTest, EscAtTheQuestionWritesNothing) {
   EXPECT_NE(testing_support::ScreenText(12, 1, 60).find("25.00"), std::string::npos);
   EXPECT_EQ(testdata::ReadFileText(dir_ / "7CHECK1.DAT"), SmallAccount());
   EXPECT_FALSE(testing_support::FileExists(dir_ / "ARCHIVE/7CHECK1.DAT"));
+}
+
+// F1 at the cut-off date shows the help page of block delete (the built
+// help file in the program directory).
+TEST_F(BlockDeleteScreenTest, F1ShowsTheBlockDeletePage) {
+  Start("{F1}");
+  G.SystemPath = testing_support::TempDirectory();
+  testdata::WriteFileText(G.SystemPath + "PENNWISE.HLP",
+                          testdata::ReadFileText(PENNWISE_BINARY_DIR "/PENNWISE.HLP"));
+  testing_support::RunUntilKeysEnd([] { checking::BlockDelete(1); });
+  EXPECT_EQ(G.HelpTopics, "34");
+  EXPECT_EQ(testing_support::ScreenText(2, 35, 46), "BLOCK DELETE");
+  EXPECT_NE(platform::ScreenText().find("opening balance entry"), std::string::npos)
+      << platform::ScreenText();
 }
 
 TEST_F(BlockDeleteScreenTest, YesArchivesAndCarriesTheBalancesForward) {

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "frame/startup.h"
 #include "setup/setup.h"
 #include "state/runstate.h"
 #include "tests/support/headless.h"
@@ -74,11 +75,8 @@ TEST(SetupProgram, DeclinedRepairChangesNothing) {
   EXPECT_FALSE(platform::DirectoryExists(s.data + "REPAIR"));
 }
 
-TEST(SetupProgram, ItemsNotBuiltSaySoAndAnUnknownCodeDoesNothing) {
+TEST(SetupProgram, AnUnknownCodeDoesNothing) {
   SetupSession s;
-  s.Run("", "SO");
-  EXPECT_EQ(ScreenText(12, 23, 36), "Other defaults");
-  EXPECT_EQ(ScreenText(14, 23, 51), "version of the setup program.");
   s.Run("", "SZ");
   EXPECT_EQ(s.code, "SZ");
   EXPECT_NE(s.ConfigText().find(",\"\"\r\n"), std::string::npos);
@@ -176,6 +174,86 @@ TEST(SetupProgram, PrintManualWithoutAHelpFileSaysSoAndWritesNothing) {
   s.Run("d", "SP");
   EXPECT_NE(platform::ScreenText().find("Help file wasn't found"), std::string::npos) << platform::ScreenText();
   EXPECT_FALSE(testing_support::FileExists(s.data + "MANUAL.PWP"));
+}
+
+}  // namespace
+
+namespace {
+
+// Other defaults, handed over as MenuCode SO: the form shows the file's
+// values; End saves the changed ones, Esc nothing.
+TEST(SetupProgram, OtherDefaultsSavesTheChangedDateStyleAndCurrencySymbol) {
+  SetupSession s;
+  s.Run("", "SO");
+  EXPECT_EQ(ScreenText(2, 28, 41), "OTHER DEFAULTS");
+  EXPECT_EQ(ScreenText(12, 4, 38), "Date style:              [MM/DD/YY]");
+  EXPECT_EQ(ScreenText(13, 29, 29), "$");
+  EXPECT_EQ(G.HelpTopics, "77");
+
+  s.Run("{Enter}{Enter}{Enter}{Enter}{Enter}dd/mm/yy{Enter}#{End}", "SO");
+  EXPECT_EQ(s.code, "SO");
+  const std::string before = Config(s.data, "");
+  const std::string after = s.ConfigText();
+  EXPECT_EQ(LineOf(after, 13), "\"F\",\"[DD/MM/YY]\",1,\"#\",\"Y\",\"N\",1");
+  EXPECT_EQ(LineOf(after, 14), "\"" + s.data + "\",\"\",1,35,66,55,\"\"");
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(LineOf(after, n), LineOf(before, n)) << "line " << n;
+}
+
+TEST(SetupProgram, OtherDefaultsEscLeavesTheFileAsItWas) {
+  SetupSession s;
+  s.Run("{Enter}{Enter}3{Enter}9{Enter}{Esc}", "SO");
+  EXPECT_EQ(s.ConfigText(), Config(s.data, ""));  // only the MenuCode taken
+}
+
+TEST(SetupProgram, OtherDefaultsNamesAWrongValueAndTakesItOnceMended) {
+  SetupSession s;
+  s.Run("{Enter}{Enter}7{End}", "SO");
+  EXPECT_EQ(ScreenText(20, 4, 49), "Printer port: 1 (PRN), 2 (LPT2:) or 3 (LPT3:).");
+  EXPECT_EQ(ScreenText(25, 33, 55), " \u2588\u2590\u2502PORT 1, 2 OR 3\u2502\u258C\u2588  ");
+  EXPECT_EQ(s.ConfigText(), Config(s.data, ""));
+
+  s.Run("{Enter}{Enter}7{End}2{End}", "SO");
+  EXPECT_EQ(LineOf(s.ConfigText(), 1), "\"\",\"\",\"2:\",1,1");
+}
+
+// A new data path that is not there: Y makes it and saves, and the one in
+// use on line 14 gives way to it; N makes nothing and saves nothing.
+TEST(SetupProgram, OtherDefaultsOffersToMakeAMissingDataPath) {
+  SetupSession s;
+  const std::string path = s.data + "books";
+  s.Run(path + "{End}N", "SO");
+  EXPECT_EQ(ScreenText(20, 4, 60), "Choose a data path that exists, or answer Y to create it.");
+  EXPECT_FALSE(platform::DirectoryExists(path));
+  EXPECT_EQ(s.ConfigText(), Config(s.data, ""));
+
+  s.Run(path + "{End}Y", "SO");
+  EXPECT_TRUE(platform::DirectoryExists(path));
+  EXPECT_EQ(LineOf(s.ConfigText(), 1), "\"" + path + "/\",\"\",\"1:\",1,1");
+  EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"\",\"\",1,36,66,55,\"\"");
+}
+
+}  // namespace
+
+namespace {
+
+// The round trip: a new default data path and account chosen in the setup
+// program are the ones Pennwise starts on when the setup program hands back,
+// with the other values changed on the same form.
+TEST(SetupProgram, OtherDefaultsTakeEffectWhenPennwiseStartsAgain) {
+  SetupSession s;
+  const std::string books = TempDirectory();
+  std::string names;
+  for (int k = 1; k <= 16; ++k) names += k == 2 ? "\"Holiday fund\"\r\n" : "\"\"\r\n";
+  WriteFileBytes(books + "ACCOUNT.PW7", names);
+  s.Run(books + "{Enter}{Enter}{Enter}2{Enter}{Enter}yy/mm/dd{End}", "SO");
+
+  StartWithKeys("");
+  G.StartDirectory = s.start;
+  RunUntilKeysEnd([] { frame::RunSession("Q"); });
+  EXPECT_EQ(G.DataPath, books);
+  EXPECT_EQ(G.ActiveAccount, 2);
+  EXPECT_EQ(G.DateOrder, 2);
+  EXPECT_NE(ScreenText(25, 33, 55).find("Holiday fund"), std::string::npos) << ScreenText(25, 1, 80);
 }
 
 }  // namespace

@@ -1026,6 +1026,30 @@ test_setup_check_and_repair_round_trip() {
   [[ $(tail -1 "$dir/CONFIG.PW7") == *',""'* ]] || fail "the MenuCode was not cleared"
 }
 
+# Setup, Other defaults: the date style changed to [DD/MM/YY] is saved into
+# CONFIG.PW7, and Pennwise, started again by the setup program, shows today
+# in that order and its entry screen names the style.
+test_setup_other_defaults_round_trip() {
+  local dir=$WORK/setup-other-defaults today
+  rm -rf "$dir" && mkdir -p "$dir"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send s
+  wait_for "Other defaults" || { fail "no Setup menu"; return; }
+  send o
+  wait_for "OTHER DEFAULTS" || { fail "the setup program did not show the form"; return; }
+  assert_contains "Date style:              [MM/DD/YY]"
+  send Enter Enter Enter Enter Enter
+  send_text "dd/mm/yy"
+  send End
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(sed -n 13p "$dir/CONFIG.PW7" | tr -d '\r')" '"F","[DD/MM/YY]",1,"$","Y","N",1' "line 13"
+  today=$(date +%d/%m/%y)
+  line 2 | grep -qF "$today" || fail "the title row does not show today as $today: $(line 2)"
+  send Enter
+  wait_for "[DD/MM/YY]" || fail "the entry screen does not name the new date style"
+}
+
 # ---- tests: the utilities companion ---------------------------------------------
 
 # wait_until_dead: the program in the session has ended.

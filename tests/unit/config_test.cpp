@@ -348,3 +348,130 @@ TEST_F(ConfigTest, SaveDefaultsWithoutAFileCreatesOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of the setup program's "Other defaults" to change item by item:
+// an empty date style with a stale order, page values of 0 and paths and an
+// account in use on line 14, and a line 15 and end-of-file mark no load
+// reads.
+const std::string kOtherLine1 = "\"/d/\",\"/s/\",\"2:\",3,2\r\n";
+const std::string kOtherColours = "15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n";
+const std::string kOtherLine13 = "\"F\",\"\",2,\"$\",\"Y\",\"N\",1\r\n";
+const std::string kOtherLine14 = "\"/cur/\",\"/cursys/\",5,36,0,0,\"\"\r\n";
+const std::string kOtherTail = "\"kept\", 7\r\n\x1a";
+
+std::string OtherFile(const std::string& line1, const std::string& line13, const std::string& line14) {
+  return line1 + kOtherColours + line13 + line14 + kOtherTail;
+}
+
+TEST_F(ConfigTest, OtherDefaultsAreReadWithTheDefaultsOfALoad) {
+  WriteFile(OtherFile(kOtherLine1, kOtherLine13, kOtherLine14));
+  const frame::OtherDefaults d = frame::ReadOtherDefaults();
+  EXPECT_EQ(d.dataPath, "/d/");
+  EXPECT_EQ(d.systemPath, "/s/");
+  EXPECT_EQ(d.port, "2:");
+  EXPECT_EQ(d.account, 3);
+  EXPECT_EQ(d.subAccount, 2);
+  EXPECT_EQ(d.dateStyle, "[MM/DD/YY]");
+  EXPECT_EQ(d.dateOrder, 0);
+  EXPECT_EQ(d.formLength, 66);
+  EXPECT_EQ(d.linesPerPage, 55);
+}
+
+// Each change rewrites its own items only; a new default path or account
+// also clears the one in use on line 14, so that the next start uses it.
+TEST_F(ConfigTest, OtherDefaultsSaveWritesOnlyTheChangedItems) {
+  struct Case {
+    const char* what;
+    void (*change)(frame::OtherDefaults&);
+    std::string line1, line13, line14;
+  };
+  const Case cases[] = {
+      {"currency symbol and its code",
+       [](frame::OtherDefaults& d) {
+         d.currencySymbol = "#";
+         d.currencyCharCode = 35;
+       },
+       kOtherLine1, "\"F\",\"\",2,\"#\",\"Y\",\"N\",1\r\n", "\"/cur/\",\"/cursys/\",5,35,0,0,\"\"\r\n"},
+      {"date style",
+       [](frame::OtherDefaults& d) {
+         d.dateStyle = "[DD/MM/YY]";
+         d.dateOrder = 1;
+       },
+       kOtherLine1, "\"F\",\"[DD/MM/YY]\",1,\"$\",\"Y\",\"N\",1\r\n", kOtherLine14},
+      {"data path", [](frame::OtherDefaults& d) { d.dataPath = "/new data/"; },
+       "\"/new data/\",\"/s/\",\"2:\",3,2\r\n", kOtherLine13, "\"\",\"/cursys/\",5,36,0,0,\"\"\r\n"},
+      {"program path", [](frame::OtherDefaults& d) { d.systemPath = ""; },
+       "\"/d/\",\"\",\"2:\",3,2\r\n", kOtherLine13, "\"/cur/\",\"\",5,36,0,0,\"\"\r\n"},
+      {"account and sub-account",
+       [](frame::OtherDefaults& d) {
+         d.account = 7;
+         d.subAccount = 1;
+       },
+       "\"/d/\",\"/s/\",\"2:\",7,1\r\n", kOtherLine13, "\"/cur/\",\"/cursys/\",0,36,0,0,\"\"\r\n"},
+      {"port, page sizes, form feed, display mode",
+       [](frame::OtherDefaults& d) {
+         d.port = "3:";
+         d.formLength = 72;
+         d.linesPerPage = 60;
+         d.formFeedFlag = "Y";
+         d.displayMode = "D";
+       },
+       "\"/d/\",\"/s/\",\"3:\",3,2\r\n", "\"D\",\"\",2,\"$\",\"Y\",\"Y\",1\r\n",
+       "\"/cur/\",\"/cursys/\",5,36,72,60,\"\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(OtherFile(kOtherLine1, kOtherLine13, kOtherLine14));
+    const frame::OtherDefaults before = frame::ReadOtherDefaults();
+    frame::OtherDefaults after = before;
+    c.change(after);
+    ASSERT_TRUE(frame::SaveOtherDefaults(before, after));
+    EXPECT_EQ(FileText(), OtherFile(c.line1, c.line13, c.line14));
+  }
+}
+
+TEST_F(ConfigTest, OtherDefaultsUnchangedWriteNothing) {
+  WriteFile(OtherFile(kOtherLine1, kOtherLine13, kOtherLine14));
+  const frame::OtherDefaults d = frame::ReadOtherDefaults();
+  platform::InjectFileFault(61);  // any file operation would take it
+  EXPECT_TRUE(frame::SaveOtherDefaults(d, d));
+  EXPECT_EQ(platform::PendingFileFaults(), 1);
+  platform::InjectFileFault(0, 0, 0);
+}
+
+// Without the 14 lines laid out item for item (no file, a file cut short)
+// the whole file is written, from what could be read.
+TEST_F(ConfigTest, OtherDefaultsSaveWritesAFileNotLaidOutAsTheLinesWhole) {
+  frame::OtherDefaults before = frame::ReadOtherDefaults();
+  frame::OtherDefaults after = before;
+  after.displayMode = "S";
+  ASSERT_TRUE(frame::SaveOtherDefaults(before, after));
+  EXPECT_EQ(FileText(), "\"\",\"\",\"1:\",0,1\r\n" + kOtherColours +
+                            "\"S\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n");
+
+  // Line 14 missing: lines 1..13 as the program writes them, line 14 new.
+  WriteFile(kOtherLine1 + kOtherColours + kOtherLine13);
+  before = frame::ReadOtherDefaults();
+  after = before;
+  after.formFeedFlag = "Y";
+  ASSERT_TRUE(frame::SaveOtherDefaults(before, after));
+  EXPECT_EQ(FileText(), kOtherLine1 + kOtherColours +
+                            "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"Y\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n");
+}
+
+TEST_F(ConfigTest, OtherDefaultsSaveOnAFullDiskShowsTheErrorAndKeepsTheFile) {
+  const std::string file = OtherFile(kOtherLine1, kOtherLine13, kOtherLine14);
+  WriteFile(file);
+  const frame::OtherDefaults before = frame::ReadOtherDefaults();
+  frame::OtherDefaults after = before;
+  after.account = 9;
+  platform::StartHeadless("{Enter}");
+  platform::InjectFileFault(61, 1, 1);  // the read works, the write fails
+  EXPECT_FALSE(frame::SaveOtherDefaults(before, after));
+  EXPECT_EQ(platform::KeysLeft(), 0u);  // the error box was shown
+  EXPECT_EQ(FileText(), file);
+}
+
+}  // namespace

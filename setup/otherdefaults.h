@@ -1,0 +1,53 @@
+#pragma once
+// Menu item "Other defaults": the settings of CONFIG.PW7 besides the colours
+// (default paths, printer port, default account and sub-account, date
+// style, currency symbol, page sizes, form feed, display mode) on one form.
+#include <array>
+#include <string>
+
+#include "frame/config.h"
+
+namespace setup {
+
+enum OtherDefaultsField {
+  kDataPathField = 1,
+  kSystemPathField,
+  kPortField,
+  kAccountField,
+  kSubAccountField,
+  kDateStyleField,
+  kCurrencyField,
+  kFormLengthField,
+  kLinesPerPageField,
+  kFormFeedField,
+  kDisplayModeField,
+  kLastOtherDefaultsField = kDisplayModeField,
+};
+
+// The texts of the form's fields, by field number (element 0 unused).
+using OtherDefaultsTexts = std::array<std::string, kLastOtherDefaultsField + 1>;
+
+// The texts the form shows for `values`.
+OtherDefaultsTexts TextsOf(const frame::OtherDefaults& values);
+
+// What the check of a filled-in form found.
+struct OtherDefaultsCheck {
+  frame::OtherDefaults values;  // what to save
+  int field = 0;                // the field to edit again; 0: all good
+  std::string message;          // what is wrong, a sentence
+  std::string brief;            // the same for the status area (17 characters at most)
+  bool createDataPath = false;  // the new data path is not there yet
+};
+
+// Checks the fields against what the form showed. A field left as shown
+// keeps its value as the file holds it; a changed one is checked and taken.
+// A new data path that does not exist is no fault yet: createDataPath says
+// so, and the screen asks whether to make it.
+OtherDefaultsCheck CheckOtherDefaults(const OtherDefaultsTexts& texts,
+                                      const frame::OtherDefaults& shown);
+
+// The screen. End, F9 or Enter in the last field saves the changed values
+// into CONFIG.PW7; Esc leaves the file as it was.
+void EditOtherDefaults();
+
+}  // namespace setup
