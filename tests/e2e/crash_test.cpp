@@ -186,15 +186,17 @@ struct Scenario {
 };
 
 const std::string kQuit = "q{Enter}";
+// After an Esc back to the menu: the menu's help line is on show.
+const std::string kBackAtMenu = "{Esc}{Wait:Hit first capital letter}";
 
 const Scenario kScenarios[] = {
     {"SortChecking", {"oc{Enter}x"}},
     {"PackUnpaidBills", {"ou{Enter}x"}},
     {"DeleteGroup", {"ge3{Enter}Y{End}{Enter}"}},
     {"RenumberGroup", {"gr2{Enter}1{End}"}},
-    {"InsertSubAccount", {"nsi2{Enter}{Esc}", "nse2{Enter}{Enter}Travel{End}"}},
+    {"InsertSubAccount", {"nsi2{Enter}" + kBackAtMenu, "nse2{Enter}{Enter}Travel{End}"}},
     {"DeleteSubAccount", {"nse1{Enter}Y{End}{Enter}"}},
-    {"MoveEntryToTheEnd", {"eC13{End}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Receipt{End}{Esc}"}},
+    {"MoveEntryToTheEnd", {"eC13{End}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Receipt{End}" + kBackAtMenu}},
     {"SaveConfiguration", {"nm2{End}"}},
     {"Import", {""}, true},
 };
@@ -216,8 +218,24 @@ KillCounts KillsPerScenario() {
   return counts;
 }
 
+// The text the program last sent to the terminal, escape sequences taken
+// out: what a hung program waits at.
+std::string LastText(const std::string& output) {
+  std::string text;
+  for (size_t i = output.size() > 3000 ? output.size() - 3000 : 0; i < output.size(); ++i) {
+    if (output[i] == '\x1b') {
+      size_t end = output.find_first_of("ABCDEFGHJKSTfhlmnpqrsu", i + 1);
+      i = end == std::string::npos ? output.size() : end;
+      if (text.empty() || text.back() != ' ') text += ' ';
+      continue;
+    }
+    if (output[i] != ' ' || (!text.empty() && text.back() != ' ')) text += output[i];
+  }
+  return text.size() > 600 ? text.substr(text.size() - 600) : text;
+}
+
 std::string Describe(const RunOutcome& run) {
-  if (run.hung) return "hung";
+  if (run.hung) return "hung; the screen last showed: " + LastText(run.output);
   if (run.killed) return "killed";
   if (run.otherSignal != 0) return "signal " + std::to_string(run.otherSignal);
   return "exit " + std::to_string(run.exitStatus);

@@ -29,7 +29,11 @@ inline std::string BuiltProgram(const std::string& name) {
 }
 
 // The bytes an xterm sends for each key of a key script; an Esc is sent on
-// its own (see RunOnTerminal).
+// its own (see RunOnTerminal). One more name: {Wait:text} types nothing and
+// waits until the program has shown `text` (after an Esc, the screen it
+// leads to), so that the keys after it cannot run into the Esc.
+constexpr const char* kWaitMark = "\x01wait:";
+
 inline std::vector<std::string> TerminalKeys(const std::string& script) {
   static const struct {
     const char* name;
@@ -56,6 +60,11 @@ inline std::vector<std::string> TerminalKeys(const std::string& script) {
     }
     size_t close = script.find('}', i);
     std::string name = script.substr(i + 1, close - i - 1);
+    if (name.rfind("Wait:", 0) == 0) {
+      keys.push_back(kWaitMark + name.substr(5));
+      i = close;
+      continue;
+    }
     std::string bytes;
     for (const auto& named : kNamed)
       if (name == named.name) bytes = named.bytes;
@@ -184,13 +193,32 @@ inline RunOutcome RunOnTerminal(const TerminalRun& run) {
     pump(std::chrono::milliseconds(1));
     if (outcome.output.size() != before) quiet = 0;
   }
+  // The terminal side, to see how many typed bytes the program has not
+  // read yet.
+  const int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+  auto unread = [&] {
+    int count = 0;
+    return slave >= 0 && ::ioctl(slave, FIONREAD, &count) == 0 ? count : 0;
+  };
+  size_t shownFrom = 0;  // where the output after the last key begins
   for (const std::string& key : TerminalKeys(run.keys)) {
     if (endedNow()) break;
+    if (key.rfind(kWaitMark, 0) == 0) {
+      const std::string text = key.substr(std::string(kWaitMark).size());
+      while (outcome.output.find(text, std::min(shownFrom, outcome.output.size())) == std::string::npos &&
+             !endedNow() && Clock::now() < deadline)
+        pump(std::chrono::milliseconds(2));
+      continue;
+    }
+    shownFrom = outcome.output.size();
     if (::write(master, key.data(), key.size()) < 0) break;
-    // An Esc followed at once by another key reads as Alt and that key:
-    // the next key waits until the program has had the Esc alone.
-    pump(std::chrono::milliseconds(key == "\x1b" ? 120 : 0));
+    if (key != "\x1b") continue;
+    // The program must have read the Esc alone before the next key comes:
+    // wait until it has taken it from the terminal, and then for the
+    // {Wait:...} that follows it in the script.
+    while (unread() > 0 && !endedNow() && Clock::now() < deadline) pump(std::chrono::milliseconds(2));
   }
+  if (slave >= 0) ::close(slave);
   if (run.killWhenIdle) {
     for (auto quietSince = Clock::now(); !endedNow() && Clock::now() < deadline;) {
       size_t before = outcome.output.size();
