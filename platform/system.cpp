@@ -126,17 +126,6 @@ int WithTerminalHandedOver(Run run) {
 
 // The spooler takes UTF-8; control codes (line ends, form feeds, printer
 // escapes) go through as they are.
-std::string PrinterText(const std::string& cp437) {
-  std::string text;
-  text.reserve(cp437.size());
-  for (char byte : cp437) {
-    const auto code = static_cast<uint8_t>(byte);
-    if (code < 128) text += byte;
-    else AppendUtf8(text, Cp437ToUnicode(code));
-  }
-  return text;
-}
-
 bool WriteAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -264,16 +253,30 @@ MemoryFigures ReadMemoryFigures() {
   return figures;
 }
 
-int SendToPrinter(const std::string& device, const std::string& text) {
+std::string PrinterText(const std::string& cp437) {
+  std::string text;
+  text.reserve(cp437.size());
+  for (char byte : cp437) {
+    const auto code = static_cast<uint8_t>(byte);
+    if (code < 128) text += byte;
+    else AppendUtf8(text, Cp437ToUnicode(code));
+  }
+  return text;
+}
+
+int SendBytesToPrinter(const std::string& device, const std::string& bytes) {
   // "PRN" and "LPT1:".."LPT3:" all go to the spooler's default printer.
   (void)device;
-  const std::string data = PrinterText(text);
   for (const char* spooler : {"lp", "lpr"}) {
     bool started = false;
-    const bool printed = PipeTo(spooler, data, started);
+    const bool printed = PipeTo(spooler, bytes, started);
     if (started) return printed ? 0 : err::kPrinterNotReady;
   }
   return err::kPrinterNotReady;
+}
+
+int SendToPrinter(const std::string& device, const std::string& text) {
+  return SendBytesToPrinter(device, PrinterText(text));
 }
 
 }  // namespace platform

@@ -41,8 +41,17 @@ struct MemoryFigures {
 };
 MemoryFigures ReadMemoryFigures();
 
-// Sends text to the print spooler (lp, else lpr). Returns 0 or the printer
-// error number when neither works.
+// Sends CP437 text to the print spooler (lp, else lpr), its characters
+// above 127 as the UTF-8 the spooler's text filter expects. Returns 0 or the
+// printer error number when neither spooler works.
 int SendToPrinter(const std::string& device, const std::string& text);
+
+// The bytes SendToPrinter sends for CP437 text.
+std::string PrinterText(const std::string& cp437);
+
+// Sends bytes to the spooler exactly as given: printer control codes must
+// reach the printer as the user typed them, whatever their value. Text in
+// the job is made with PrinterText.
+int SendBytesToPrinter(const std::string& device, const std::string& bytes);
 
 }  // namespace platform

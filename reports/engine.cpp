@@ -42,6 +42,7 @@ struct Output {
   platform::FileHandle file = -1;
   int64_t written = 0;       // bytes of the disk file written so far
   std::string pending;       // bytes not yet written (the whole job for the printer)
+  std::string setupCodes;    // the printer's set-up codes, sent as they are before the text
   bool stopped = false;      // Esc, or a write that failed: nothing more goes out
   bool failed = false;       // a write failed: what is pending is lost
   int page = 1;              // pages headed so far + 1
@@ -120,7 +121,7 @@ bool OpenPaper(Output& out, const ReportContext& ctx) {
       ui::ErrorHandler(kBadPrinter);
       return false;
     }
-    for (int code : ctx.params.setupCodes) out.pending += static_cast<char>(code);
+    for (int code : ctx.params.setupCodes) out.setupCodes += static_cast<char>(code);
     return true;
   }
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
@@ -139,8 +140,8 @@ void ClosePaper(Output& out, const std::string& device, bool complete) {
   // The printer gets its job only when the report is complete: a report
   // stopped with Esc prints nothing.
   if (!complete) return;
-  const std::string job = out.pending;
-  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::SendToPrinter(device, job); }))
+  const std::string job = out.setupCodes + platform::PrinterText(out.pending);
+  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::SendBytesToPrinter(device, job); }))
     out.failed = true;
 }
 

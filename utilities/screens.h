@@ -8,6 +8,16 @@ namespace utilities {
 void ExportData();    // "UE"
 void ImportData();    // "Ui"
 void TransferData();  // "UT"
+void GraphChecking();     // "PC"
+void GraphInvestments();  // "PI"
+
+// The check writer, menu W: item B batch, S one selected check, T the test
+// check, C the layout of the check forms.
+void RunCheckWriter(char item);
+void BatchCheckPrint();     // "WB"
+void SelectedCheckPrint();  // "WS"
+void TestCheckPrint();      // "WT"
+void ChangeCheckLayout();   // "WC"
 
 // The answer Y or N to `question`, shown in the status area (Esc is N).
 bool AskYesNo(const std::string& question);

@@ -18,6 +18,7 @@
 #include "tests/support/data_dir.h"
 #include "tests/support/headless.h"
 #include "tests/support/report_fixture.h"
+#include "tests/support/spooler.h"
 #include "ui/windows.h"
 
 namespace {
@@ -61,6 +62,22 @@ class ReportEngineTest : public ::testing::Test {
     std::string bytes = testdata::ReadFileText(dir_ / "7INITC1.DAT");
     size_t at = static_cast<size_t>(sub - 1) * 64;
     return bytes.size() < at + 64 ? -1 : testdata::BalanceIn(bytes.substr(at, 64));
+  }
+
+  // The job the spooler gets for the register of one deposit printed on
+  // `device` with the set-up codes `codes`.
+  std::string PrintedJob(const std::string& device, const std::vector<int>& codes) {
+    Start("");
+    testdata::DataDir bin;
+    testdata::WriteScript(bin / "lp", "/bin/cat > '" + (bin / "job") + "'");
+    testdata::PathSetTo path(bin.path());
+    G.DataPath = dir_.path();
+    WriteChecking({{'D', 1, 1, 3, 100.0, "In", 0}});
+    auto p = QuarterReport("CD", "");
+    p.device = device;
+    p.setupCodes = codes;
+    reports::RunReport(p);
+    return testdata::ReadFileText(bin / "job");
   }
 
   testdata::DataDir dir_;
@@ -231,35 +248,11 @@ TEST_F(ReportEngineTest, ScreenLinesBelowTheWarningLevelShowInWarningColours) {
 
 // ---- printer ---------------------------------------------------------------------------
 
-void WriteScript(const std::string& path, const std::string& body) {
-  testdata::WriteFileText(path, "#!/bin/sh\n" + body + "\n");
-  chmod(path.c_str(), 0755);
-}
-
-struct PathSetTo {
-  std::string saved;
-  explicit PathSetTo(const std::string& directory) {
-    const char* old = std::getenv("PATH");
-    saved = old != nullptr ? old : "";
-    setenv("PATH", directory.c_str(), 1);
-  }
-  ~PathSetTo() { setenv("PATH", saved.c_str(), 1); }
-  PathSetTo(const PathSetTo&) = delete;
-  PathSetTo& operator=(const PathSetTo&) = delete;
-};
+using testdata::PathSetTo;
+using testdata::WriteScript;
 
 TEST_F(ReportEngineTest, PrinterGetsOneJobStartingWithTheSetUpCodesInCrLfLines) {
-  Start("");
-  testdata::DataDir bin;
-  WriteScript(bin / "lp", "/bin/cat > '" + (bin / "job") + "'");
-  PathSetTo path(bin.path());
-  G.DataPath = dir_.path();
-  WriteChecking({{'D', 1, 1, 3, 100.0, "In", 0}});
-  auto p = QuarterReport("CD", "");
-  p.device = "LPT1:";
-  p.setupCodes = {27, 64};
-  reports::RunReport(p);
-  std::string job = testdata::ReadFileText(bin / "job");
+  const std::string job = PrintedJob("LPT1:", {27, 64});
   ASSERT_GE(job.size(), 3u);
   EXPECT_EQ(job.substr(0, 3), "\x1b@ ");
   EXPECT_NE(job.find("CHECK REGISTER REPORT FOR Family checking"), std::string::npos);
@@ -274,6 +267,16 @@ TEST_F(ReportEngineTest, PrinterGetsOneJobStartingWithTheSetUpCodesInCrLfLines) 
       EXPECT_TRUE(i + 1 < job.size() && job[i + 1] == '\n') << i;
     }
   }
+}
+
+TEST_F(ReportEngineTest, SetUpCodesAboveOneTwentySevenReachThePrinterAsTyped) {
+  // The report's text goes to the spooler as UTF-8, but a set-up code is a
+  // byte for the printer: 200 must arrive as byte 200, not as the UTF-8 of
+  // the character CP437 has there.
+  const std::string job = PrintedJob("PRN", {27, 200});
+  ASSERT_GE(job.size(), 3u);
+  EXPECT_EQ(job.substr(0, 3), "\x1b\xC8 ");
+  EXPECT_EQ(job.find('\xC8', 2), std::string::npos) << "the code is sent once, before the text";
 }
 
 TEST_F(ReportEngineTest, FailingSpoolerAndUnknownDeviceShowThePrinterErrors) {

@@ -24,6 +24,7 @@ struct Rec {
   char link = '*';
   uint8_t sub = 1;
   std::string rawAmount;  // memo records: 8 bytes of text instead of the amount
+  char writeCheck = 'N';  // "Write Check?"
 };
 
 inline Bytes RecordBytes(const Rec& r, double seqNo) {
@@ -41,7 +42,7 @@ inline Bytes RecordBytes(const Rec& r, double seqNo) {
   Put(b, 19, (r.remark + std::string(25, ' ')).substr(0, 25));
   b[44] = static_cast<uint8_t>(r.link);
   std::memcpy(&b[45], &seqNo, 8);
-  b[61] = 'N';
+  b[61] = static_cast<uint8_t>(r.writeCheck);
   b[62] = r.sub;
   return b;
 }

@@ -1091,10 +1091,15 @@ test_export_round_trip_through_the_utilities() {
   wait_until_dead || { fail "program did not quit"; return; }
 }
 
-# Graphing is not built yet: the utilities program says so and returns.
-test_graphing_not_yet_available() {
+# Graphing from the Utilities menu: the checking graphs of 2003 with a
+# picture written beside them, stepped through with PgDn; Esc twice goes
+# back to Pennwise with the MenuCode consumed.
+test_checking_graphs_from_the_utilities_menu() {
   local dir=$WORK/utilities-graphing
   rm -rf "$dir" && mkdir -p "$dir"
+  printf '01/15/2003,Grocer,-40.00\n03/10/2003,Salary,1200.00\n11/20/2003,Rent,-500.00\n' > "$dir/in.csv"
+  "$(dirname "$PENNWISE")/UTILPW7.OVL" import --format csv --account 1 --columns date,payee,amount \
+    --date-order mdy --data "$dir/" "$dir/in.csv" > /dev/null 2>&1 || { fail "import of the fixture failed"; return; }
   PW_RUN_DIR=$dir start_pw Q
   wait_for "Add account data" || { fail "no menu bar"; return; }
   send Right Right
@@ -1102,10 +1107,33 @@ test_graphing_not_yet_available() {
   send g
   wait_for "Checking account" || { fail "no graphing menu"; return; }
   send c
-  wait_for "is not yet available" || { fail "no not-yet-available box"; return; }
-  send x
-  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  wait_for "GRAPH OPTIONS" || { fail "the utilities program did not show the graph options"; return; }
   assert_equal "$(tail -1 "$dir/CONFIG.PW7" | tr -d '\r')" '"","",1,36,66,55,""' "pending MenuCode cleared"
+  # Account 1; January 2003 and 12 months (a full field moves on); the
+  # screen; no text file; the picture.
+  send Enter
+  send_text "010312"
+  send Enter Enter
+  send_text "chart"
+  send End
+  wait_for "RECORD SELECTION OPTIONS:" || { fail "no record selection"; return; }
+  send End
+  wait_for "Picture written to CHART.SVG" || { fail "no picture written"; return; }
+  send x
+  wait_for "MONEY IN AND OUT BY MONTH" || { fail "no first graph"; return; }
+  assert_contains "Graph 1 of 2"
+  assert_contains "In \$1,200.00   Out \$540.00   Net \$660.00"
+  assert_contains "█ ■"
+  send NPage
+  wait_for "SPENDING BY PURCHASE GROUP" || { fail "PgDn did not show the second graph"; return; }
+  assert_contains "(no group)                  \$540.00 ███"
+  send PPage
+  wait_for "Graph 1 of 2" || { fail "PgUp did not go back"; return; }
+  [[ $(head -c 5 "$dir/CHART.SVG") == "<?xml" ]] || fail "CHART.SVG is not an SVG document"
+  send Escape
+  wait_for "GRAPH OPTIONS" || { fail "Esc did not go back to the options"; return; }
+  send Escape
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
 }
 
 # Import data from the Utilities menu: a QIF file previewed, confirmed and
@@ -1189,6 +1217,39 @@ test_block_delete_from_the_utilities_menu() {
   # Records 1 and 2, the opening balance, the 2004 entry.
   assert_equal "$(stat -c %s "$dir/7CHECK1.DAT")" 256 "size of 7CHECK1.DAT"
   assert_equal "$(head -c 129 "$dir/7CHECK1.DAT" | tail -c 1)" O "kind of the balance forward"
+}
+
+# The check writer from the Checking menu: check 101 of 12.50, marked for
+# the check writer, written by Batch check print to CHECKS.PWP and marked
+# as printed in 7CHECK1.DAT; then back in Pennwise.
+test_batch_check_print_from_the_checking_menu() {
+  local dir=$WORK/check-writer file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  # Kind C, 1/5/03, check number 101 (single), amount 12.50 (double), Write Check? Y.
+  { printf '\0%.0s' $(seq 128)
+    printf 'C\001\005\003NN\0\0\312\102\0\0\0\0\0\0\0\051\100%-25s*' "Town Water"
+    printf '\0%.0s' $(seq 16); printf 'Y\001\0'; } > "$file"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send c
+  wait_for "Batch check print" || { fail "no check writer menu"; return; }
+  send b
+  wait_for "BATCH CHECK PRINT" || { fail "the utilities program did not show the batch form"; return; }
+  assert_contains "First check number:     101"
+  send Enter Enter Enter D End
+  wait_for "WRITE THEM? (Y/N)" || { fail "no confirmation asked"; return; }
+  assert_contains "1 check to write, numbers 101 to 101, total \$12.50."
+  send y
+  wait_for "MARK AS PRINTED? (Y/N)" || { fail "no question about the marks"; return; }
+  send y
+  wait_for "Marked as printed" || { fail "not marked"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  grep -q "Twelve and 50/100" "$dir/CHECKS.PWP" || fail "no amount in words in CHECKS.PWP"
+  grep -q "Town Water" "$dir/CHECKS.PWP" || fail "no payee in CHECKS.PWP"
+  assert_equal "$(head -c 190 "$file" | tail -c 1)" N "Write Check? after printing"
+  assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
 }
 
 # ---- main ---------------------------------------------------------------------

@@ -10,33 +10,18 @@
 #include <string>
 
 #include "frame/wiring.h"
-#include "state/runstate.h"
 #include "platform/files.h"
+#include "state/runstate.h"
 #include "tests/support/data_dir.h"
+#include "tests/support/spooler.h"
 
 namespace {
 
 using testdata::DataDir;
+using testdata::PathSetTo;
 using testdata::ReadFileText;
 using testdata::WriteFileText;
-
-void WriteScript(const std::string& path, const std::string& body) {
-  WriteFileText(path, "#!/bin/sh\n" + body + "\n");
-  chmod(path.c_str(), 0755);
-}
-
-// PATH is the test's own directory while the object lives.
-struct PathSetTo {
-  std::string saved;
-  explicit PathSetTo(const std::string& directory) {
-    const char* old = std::getenv("PATH");
-    saved = old != nullptr ? old : "";
-    setenv("PATH", directory.c_str(), 1);
-  }
-  ~PathSetTo() { setenv("PATH", saved.c_str(), 1); }
-  PathSetTo(const PathSetTo&) = delete;
-  PathSetTo& operator=(const PathSetTo&) = delete;
-};
+using testdata::WriteScript;
 
 TEST(RunProgram, PassesArgumentsUntouchedByAnyShell) {
   frame::ResetProgram();
@@ -82,6 +67,17 @@ TEST(SendToPrinter, PipesTheTextToTheSpooler) {
   WriteScript(dir / "lp", "/bin/cat > '" + (dir / "printed") + "'");
   EXPECT_EQ(platform::SendToPrinter("PRN", "Total \x9C 5\r\n\xC4\xC4\f"), 0);
   EXPECT_EQ(ReadFileText(dir / "printed"), "Total £ 5\r\n──\f");
+}
+
+TEST(SendToPrinter, BytesForThePrinterGoThroughAsTheyAre) {
+  frame::ResetProgram();
+  DataDir dir;
+  PathSetTo path(dir.path());
+  WriteScript(dir / "lp", "/bin/cat > '" + (dir / "printed") + "'");
+  // Control codes above 127 are not characters: no UTF-8 for them.
+  const std::string job = std::string("\x1b\xC8\x9C", 3) + platform::PrinterText("\x9C 5\f");
+  EXPECT_EQ(platform::SendBytesToPrinter("PRN", job), 0);
+  EXPECT_EQ(ReadFileText(dir / "printed"), "\x1b\xC8\x9C£ 5\f");
 }
 
 TEST(SendToPrinter, FallsBackToLprAndFailsAsPrinterNotReady) {

@@ -1,0 +1,555 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "checking/fieldchecks.h"
+#include "state/runstate.h"
+#include "ui/basic.h"
+#include "ui/dates.h"
+#include "ui/editor.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+#include "utilities/checkwriter.h"
+#include "utilities/screens.h"
+
+namespace utilities {
+
+using state::FieldText;
+using state::G;
+
+namespace {
+
+enum BatchField {
+  kFirstNumberField = 1,
+  kLastNumberField = 2,
+  kBatchSubField = 3,
+  kBatchOutputField = 4,
+  kBatchFileField = 5,
+};
+
+enum SelectField {
+  kNumberField = 1,
+  kSelectSubField = 2,
+  kSelectOutputField = 3,
+  kSelectFileField = 4,
+};
+
+enum TestField {
+  kTestOutputField = 1,
+  kTestFileField = 2,
+};
+
+enum LayoutField {
+  kPerPageField = 1,
+  kLinesField = 2,
+  kFormFeedField = 3,
+  kWordsDateField = 4,
+  kDateRowField = 5,
+  kPayeeRowField = 7,
+  kFiguresRowField = 9,
+  kWordsRowField = 11,
+  kWordsWidthField = 13,
+  kMemoRowField = 14,
+  kControlsField = 16,
+};
+
+const char* const kDefaultDiskName = "CHECKS";
+constexpr int kListFirstRow = 12;
+constexpr int kListRows = 11;
+constexpr int kFirstBoxRow = 12;  // the boxes below the forms
+constexpr int kLastBoxRow = 23;
+
+void ShowField(int f, const std::string& text) {
+  const auto& l = G.Layout;
+  const auto i = static_cast<size_t>(f);
+  ui::PrintAt(ui::LSet(text, static_cast<size_t>(l.FieldLastCol[i] - l.FieldFirstCol[i] + 1)),
+              l.FieldRow[i], l.FieldFirstCol[i], ui::kFieldColours);
+}
+
+void DrawHeading(const std::string& title, const std::string& helpTopics) {
+  ui::DrawMainFrame(0);
+  G.HelpTopics = helpTopics;
+  ui::PrintAt(title, 4, 41 - static_cast<int>(title.size()) / 2, ui::kNormalColours);
+}
+
+void DrawOutputFields(int outputField, int fileField) {
+  const int row = G.Layout.FieldRow[static_cast<size_t>(outputField)];
+  ui::PrintAt("Print to:", row, 6, ui::kNormalColours);
+  ui::PrintAt("P = printer   D = disk file", row, 40, ui::kNormalColours);
+  ui::PrintAt("Disk file name:", G.Layout.FieldRow[static_cast<size_t>(fileField)], 6,
+              ui::kNormalColours);
+  ui::PrintAt(".PWP in the data directory", G.Layout.FieldRow[static_cast<size_t>(fileField)], 40,
+              ui::kNormalColours);
+  ShowField(outputField, "P");
+  ShowField(fileField, kDefaultDiskName);
+}
+
+// Where the checks go: the printer (diskFile "") or a .PWP file of the data
+// path.
+struct Output {
+  std::string diskFile;
+  std::string shownName;
+};
+
+int OutputFields(int outputField, int fileField, Output& out) {
+  const std::string where = ui::FieldAnswer(outputField);
+  if (where == "P") {
+    out = {};
+    return 0;
+  }
+  if (where != "D") return checking::Refuse("P OR D", outputField);
+  std::string name = FieldText(fileField);
+  if (checking::CleanMacroName(name) || name.empty())
+    return checking::Refuse("BAD FILE NAME", fileField);
+  out.shownName = name + ".PWP";
+  out.diskFile = G.DataPath + out.shownName;
+  return 0;
+}
+
+std::string SubAccountText(int sub) { return std::to_string(sub); }
+
+int CheckNumberOf(const CheckEntry& check) { return ui::CInt(check.record.CheckNo); }
+
+std::string AmountText(double amount) {
+  return G.CurrencySymbol + ui::Trim(ui::Using("##,###,###.##", amount));
+}
+
+std::string CheckSummary(const CheckEntry& check) {
+  const auto& r = check.record;
+  return ui::Using("######", CheckNumberOf(check)) + "  " +
+         ui::NumericDate(r.Month, r.Day, r.Year) + "  " + ui::Using("###", r.SubAcct) + "  " +
+         r.Remark + ui::Using("##,###,###.##", r.Amount) + "    " + std::string(1, r.WriteCheck);
+}
+
+// A box of lines from row `top` down, over whatever the rows below the
+// form held (an earlier box, the list).
+void ShowBox(const std::vector<std::string>& lines, int top = kFirstBoxRow + 1) {
+  for (int row = kFirstBoxRow; row <= kLastBoxRow; ++row)
+    ui::PrintAt(std::string(80, ' '), row, 1, ui::kNormalColours);
+  const int bottom = top + static_cast<int>(lines.size()) + 1;
+  ui::DrawWindow(top, bottom, 4, 77, ui::kHighlightColours);
+  for (size_t i = 0; i < lines.size(); ++i)
+    ui::PrintAt(ui::LSet(lines[i], 70), top + 1 + static_cast<int>(i), 6, ui::kHighlightColours);
+}
+
+void ShowEnd(const std::vector<std::string>& lines) {
+  ShowBox(lines);
+  ui::PauseMessage("PRESS ANY KEY TO RETURN TO PENNWISE", 25);
+}
+
+std::vector<CheckItems> ItemsOf(const std::vector<CheckEntry>& checks, const CheckLayout& layout) {
+  std::vector<CheckItems> items;
+  for (const CheckEntry& check : checks)
+    items.push_back(ItemsOfCheck(check.record, check.memo, layout));
+  return items;
+}
+
+std::string WhereWritten(const Output& out) {
+  return out.diskFile.empty() ? "sent to the printer"
+                              : "written to " + out.shownName + " in the data directory";
+}
+
+// After the checks went out: the user says whether they came out right,
+// and those still marked for the check writer are marked as printed.
+void OfferToMark(const std::vector<CheckEntry>& written, const Output& out) {
+  std::vector<int32_t> marked;
+  for (const CheckEntry& check : written)
+    if (check.record.WriteCheck == 'Y') marked.push_back(check.fileRecord);
+  const std::string what =
+      written.size() == 1 ? "The check was " : std::to_string(written.size()) + " checks were ";
+  if (marked.empty()) {
+    ShowEnd({what + WhereWritten(out) + "."});
+    return;
+  }
+  ShowBox({what + WhereWritten(out) + ".",
+           "Did everything come out right? Y marks them as printed (Write",
+           "Check? N) and the next batch leaves them out; N keeps them for it."});
+  if (!AskYesNo("MARK AS PRINTED? (Y/N) ")) {
+    ShowEnd({what + WhereWritten(out) + ".", "They were not marked as printed."});
+    return;
+  }
+  if (MarkChecksPrinted(G.ActiveAccount, marked))
+    ShowEnd({what + WhereWritten(out) + ".", "Marked as printed: the next batch leaves them out."});
+  else
+    ShowEnd({what + WhereWritten(out) + ".", "They could not be marked as printed."});
+}
+
+// ---- batch ----------------------------------------------------------------------------
+
+void DrawBatchForm(const std::vector<CheckEntry>& checks) {
+  DrawHeading("BATCH CHECK PRINT", "7376");
+  ui::LoadFieldLayout("CHECK_BATCH");
+  ui::PrintAt("First check number:", 6, 6, ui::kNormalColours);
+  ui::PrintAt("Last check number:", 7, 6, ui::kNormalColours);
+  ui::PrintAt("Sub-account:", 8, 6, ui::kNormalColours);
+  ui::PrintAt("(a number, or ALL)", 8, 40, ui::kNormalColours);
+  DrawOutputFields(kBatchOutputField, kBatchFileField);
+  ui::PrintAt("The checks of these numbers entered with Write Check? Y are written,", 14, 6,
+              ui::kNormalColours);
+  ui::PrintAt("in number order.", 15, 6, ui::kNormalColours);
+  // The numbers proposed: the lowest and the highest still to be written.
+  int first = 0, last = 0;
+  for (const CheckEntry& check : checks) {
+    if (check.record.WriteCheck != 'Y' || !InSubAccounts(check, G.SubAccountCode)) continue;
+    const int number = CheckNumberOf(check);
+    first = first == 0 ? number : std::min(first, number);
+    last = std::max(last, number);
+  }
+  ShowField(kFirstNumberField, first == 0 ? "" : std::to_string(first));
+  ShowField(kLastNumberField, last == 0 ? "" : std::to_string(last));
+  ShowField(kBatchSubField, SubAccountText(G.ActiveSubAccount));
+}
+
+struct BatchRequest {
+  std::vector<CheckEntry> checks;
+  int leftOut = 0;
+  int first = 0, last = 0;
+  Output out;
+};
+
+int CheckBatchForm(const std::vector<CheckEntry>& checks, BatchRequest& request) {
+  if (int refused = checking::CheckNumberField(kFirstNumberField)) return refused;
+  request.first = ui::CInt(G.Record.CheckNo);
+  if (int refused = checking::CheckNumberField(kLastNumberField)) return refused;
+  request.last = ui::CInt(G.Record.CheckNo);
+  if (request.last < request.first) return checking::Refuse("LAST BEFORE FIRST", kLastNumberField);
+  std::string subAccounts;
+  if (int refused = checking::SubAccountFields(kBatchSubField, kBatchSubField, subAccounts))
+    return refused;
+  if (int refused = OutputFields(kBatchOutputField, kBatchFileField, request.out)) return refused;
+  request.checks = BatchChecks(checks, request.first, request.last, subAccounts, request.leftOut);
+  if (request.checks.empty())
+    return checking::Refuse(request.leftOut > 0 ? "NO AMOUNT TO WRITE" : "NO CHECKS MARKED Y",
+                            kFirstNumberField);
+  return 0;
+}
+
+bool ConfirmBatch(const BatchRequest& request) {
+  double total = 0;
+  for (const CheckEntry& check : request.checks) total += check.record.Amount;
+  const size_t count = request.checks.size();
+  std::vector<std::string> lines = {
+      std::to_string(count) + (count == 1 ? " check" : " checks") + " to write, numbers " +
+      std::to_string(CheckNumberOf(request.checks.front())) + " to " +
+      std::to_string(CheckNumberOf(request.checks.back())) + ", total " + AmountText(total) + "."};
+  const size_t shown = std::min<size_t>(count, 3);
+  for (size_t i = 0; i < shown; ++i) lines.push_back(CheckSummary(request.checks[i]));
+  if (count > shown) lines.push_back("... and " + std::to_string(count - shown) + " more");
+  if (request.leftOut > 0)
+    lines.push_back(std::to_string(request.leftOut) +
+                    " marked checks left out: no amount a check can carry.");
+  if (request.out.diskFile.empty())
+    lines.push_back("Load the forms: the first one is for check " +
+                    std::to_string(CheckNumberOf(request.checks.front())) + ".");
+  ShowBox(lines, kFirstBoxRow);
+  return AskYesNo("WRITE THEM? (Y/N) ");
+}
+
+// ---- one check -------------------------------------------------------------------------
+
+std::vector<CheckEntry> InNumberOrder(std::vector<CheckEntry> checks) {
+  std::stable_sort(checks.begin(), checks.end(), [](const CheckEntry& a, const CheckEntry& b) {
+    return a.record.CheckNo < b.record.CheckNo;
+  });
+  return checks;
+}
+
+void DrawCheckList(const std::vector<CheckEntry>& checks, int page) {
+  for (int row = kListFirstRow - 1; row <= kLastBoxRow; ++row)
+    ui::PrintAt(std::string(80, ' '), row, 1, ui::kNormalColours);
+  if (checks.empty()) {
+    ui::PrintAt("This account holds no checks.", kListFirstRow, 6, ui::kNormalColours);
+    return;
+  }
+  const int pages = (static_cast<int>(checks.size()) + kListRows - 1) / kListRows;
+  ui::PrintAt("Number   Date     Sub  Pay to                          Amount  Write",
+              kListFirstRow - 1, 6, ui::kNormalColours);
+  ui::PrintAt("Page " + std::to_string(page + 1) + " of " + std::to_string(pages) + "  PgDn/PgUp",
+              10, 58, ui::kNormalColours);
+  for (int i = 0; i < kListRows; ++i) {
+    const size_t at = static_cast<size_t>(page * kListRows + i);
+    if (at >= checks.size()) break;
+    ui::PrintAt(CheckSummary(checks[at]), kListFirstRow + i, 6, ui::kNormalColours);
+  }
+}
+
+void DrawSelectForm(const std::vector<CheckEntry>& list, int page) {
+  DrawHeading("SELECTED CHECK PRINT", "7476");
+  ui::LoadFieldLayout("CHECK_SELECT");
+  ui::PrintAt("Check number:", 6, 6, ui::kNormalColours);
+  ui::PrintAt("Sub-account:", 7, 6, ui::kNormalColours);
+  DrawOutputFields(kSelectOutputField, kSelectFileField);
+  ShowField(kNumberField, "");
+  ShowField(kSelectSubField, SubAccountText(G.ActiveSubAccount));
+  DrawCheckList(list, page);
+}
+
+int CheckSelectForm(const std::vector<CheckEntry>& list, std::vector<CheckEntry>& matches,
+                    Output& out) {
+  if (int refused = checking::CheckNumberField(kNumberField)) return refused;
+  const int number = ui::CInt(G.Record.CheckNo);
+  std::string subAccounts;
+  if (int refused = checking::SubAccountFields(kSelectSubField, kSelectSubField, subAccounts))
+    return refused;
+  if (int refused = OutputFields(kSelectOutputField, kSelectFileField, out)) return refused;
+  matches.clear();
+  for (const CheckEntry& check : list)
+    if (CheckNumberOf(check) == number && InSubAccounts(check, subAccounts))
+      matches.push_back(check);
+  if (matches.empty()) return checking::Refuse("NO SUCH CHECK", kNumberField);
+  if (!PrintableAmount(matches.front().record.Amount) && matches.size() == 1)
+    return checking::Refuse("NO AMOUNT TO WRITE", kNumberField);
+  return 0;
+}
+
+// Shows each check of the number in turn until the user prints one. True
+// when one was printed (the command is done).
+bool PrintOneOf(const std::vector<CheckEntry>& matches, const CheckLayout& layout,
+                const Output& out) {
+  for (size_t i = 0; i < matches.size(); ++i) {
+    const CheckEntry& check = matches[i];
+    if (!PrintableAmount(check.record.Amount)) continue;
+    const CheckItems items = ItemsOfCheck(check.record, check.memo, layout);
+    std::vector<std::string> lines = {
+        "Check " + std::to_string(CheckNumberOf(check)) + " of " + items.date + ", sub-account " +
+            std::to_string(check.record.SubAcct) + ", Write Check? " +
+            std::string(1, check.record.WriteCheck),
+        "Pay to: " + items.payee, "Amount: " + items.figures, items.words};
+    if (!items.memo.empty()) lines.push_back("Memo: " + items.memo);
+    if (matches.size() > 1)
+      lines.push_back("Check " + std::to_string(i + 1) + " of " + std::to_string(matches.size()) +
+                      " with this number: N shows the next.");
+    ShowBox(lines, kFirstBoxRow);
+    if (!AskYesNo("PRINT IT? (Y/N) ")) continue;
+    if (!WriteChecks(layout, {items}, G.PrinterDevice, out.diskFile)) {
+      ShowEnd({"The check was not written."});
+      return true;
+    }
+    OfferToMark({check}, out);
+    return true;
+  }
+  return false;
+}
+
+// ---- the layout form ------------------------------------------------------------------
+
+int RowFieldOf(LayoutPart part) {
+  switch (part) {
+    case LayoutPart::Date:
+      return kDateRowField;
+    case LayoutPart::Payee:
+      return kPayeeRowField;
+    case LayoutPart::Figures:
+      return kFiguresRowField;
+    case LayoutPart::Words:
+      return kWordsRowField;
+    case LayoutPart::Memo:
+      return kMemoRowField;
+    default:
+      return kPerPageField;
+  }
+}
+
+int FieldOf(const LayoutProblem& problem) {
+  switch (problem.value) {
+    case LayoutValue::Count:
+      return kPerPageField;
+    case LayoutValue::Lines:
+      return kLinesField;
+    case LayoutValue::Row:
+      return RowFieldOf(problem.part);
+    case LayoutValue::Column:
+      return RowFieldOf(problem.part) + 1;
+    case LayoutValue::Width:
+      return kWordsWidthField;
+    case LayoutValue::Codes:
+      return kControlsField;
+    default:
+      return kPerPageField;
+  }
+}
+
+struct PlaceFields {
+  CheckPlace CheckLayout::*place;
+  int rowField;
+};
+const PlaceFields kPlaceFields[] = {{&CheckLayout::date, kDateRowField},
+                                    {&CheckLayout::payee, kPayeeRowField},
+                                    {&CheckLayout::figures, kFiguresRowField},
+                                    {&CheckLayout::words, kWordsRowField},
+                                    {&CheckLayout::memo, kMemoRowField}};
+
+void DrawLayoutForm(const CheckLayout& layout) {
+  DrawHeading("CHANGE CHECK CONFIGURATION", "76");
+  ui::LoadFieldLayout("CHECK_LAYOUT");
+  ui::PrintAt("Checks per page (1 or 3):", 6, 6, ui::kNormalColours);
+  ui::PrintAt("Lines per check:", 7, 6, ui::kNormalColours);
+  ui::PrintAt("Form feed per page (Y/N):", 8, 6, ui::kNormalColours);
+  ui::PrintAt("Date in words (Y/N):", 9, 6, ui::kNormalColours);
+  ui::PrintAt("Row   Column  Width", 11, 25, ui::kNormalColours);
+  ui::PrintAt("Date:", 12, 6, ui::kNormalColours);
+  ui::PrintAt("Pay to:", 13, 6, ui::kNormalColours);
+  ui::PrintAt("Amount in figures:", 14, 6, ui::kNormalColours);
+  ui::PrintAt("Amount in words:", 15, 6, ui::kNormalColours);
+  ui::PrintAt("Memo:", 16, 6, ui::kNormalColours);
+  ui::PrintAt("Row 0 leaves an item out.", 12, 48, ui::kNormalColours);
+  ui::PrintAt("Row 1 is the first line", 13, 48, ui::kNormalColours);
+  ui::PrintAt("of a check.", 14, 48, ui::kNormalColours);
+  ui::PrintAt("Printer control codes, sent before each check:", 18, 6, ui::kNormalColours);
+  ui::PrintAt("decimal codes 0 to 255 with commas between them, as 27,64", 20, 6,
+              ui::kNormalColours);
+  ShowField(kPerPageField, std::to_string(layout.checksPerPage));
+  ShowField(kLinesField, std::to_string(layout.linesPerCheck));
+  ShowField(kFormFeedField, layout.formFeed ? "Y" : "N");
+  ShowField(kWordsDateField, layout.dateInWords ? "Y" : "N");
+  for (const PlaceFields& p : kPlaceFields) {
+    ShowField(p.rowField, std::to_string((layout.*p.place).row));
+    ShowField(p.rowField + 1, std::to_string((layout.*p.place).column));
+  }
+  ShowField(kWordsWidthField, std::to_string(layout.wordsWidth));
+  ShowField(kControlsField, layout.controls);
+}
+
+int NumberIn(int field) { return ui::CInt(ui::Val(FieldText(field))); }
+
+int YesNoField(int field, bool& value) {
+  const std::string answer = ui::FieldAnswer(field);
+  if (answer != "Y" && answer != "N") return checking::Refuse("Y OR N", field);
+  value = answer == "Y";
+  return 0;
+}
+
+int CheckLayoutForm(CheckLayout& layout) {
+  layout.checksPerPage = NumberIn(kPerPageField);
+  layout.linesPerCheck = NumberIn(kLinesField);
+  if (int refused = YesNoField(kFormFeedField, layout.formFeed)) return refused;
+  if (int refused = YesNoField(kWordsDateField, layout.dateInWords)) return refused;
+  for (const PlaceFields& p : kPlaceFields) {
+    (layout.*p.place).row = NumberIn(p.rowField);
+    (layout.*p.place).column = NumberIn(p.rowField + 1);
+  }
+  layout.wordsWidth = NumberIn(kWordsWidthField);
+  layout.controls = ui::Trim(FieldText(kControlsField));
+  const LayoutProblem problem = CheckLayoutProblem(layout);
+  if (problem.part != LayoutPart::None) return checking::Refuse(problem.message, FieldOf(problem));
+  return 0;
+}
+
+}  // namespace
+
+void BatchCheckPrint() {
+  const CheckLayout layout = LoadCheckLayout();
+  std::vector<CheckEntry> checks;
+  ui::AbandonUnless(ReadChecks(G.ActiveAccount, checks));
+  DrawBatchForm(checks);
+  BatchRequest request;
+  int field = 1;
+  ui::EditForm(ui::BlankTemplate(), field);
+  for (;;) {
+    if (FieldText(1) == ui::kEscResult) return;
+    if (CheckBatchForm(checks, request) == 0) break;
+  }
+  if (!ConfirmBatch(request)) return;
+  if (!WriteChecks(layout, ItemsOf(request.checks, layout), G.PrinterDevice,
+                   request.out.diskFile)) {
+    ShowEnd({"The checks were not written; none is marked as printed."});
+    return;
+  }
+  OfferToMark(request.checks, request.out);
+}
+
+void SelectedCheckPrint() {
+  const CheckLayout layout = LoadCheckLayout();
+  std::vector<CheckEntry> checks;
+  ui::AbandonUnless(ReadChecks(G.ActiveAccount, checks));
+  const std::vector<CheckEntry> list = InNumberOrder(checks);
+  const int pages = std::max(1, (static_cast<int>(list.size()) + kListRows - 1) / kListRows);
+  int page = 0;
+  DrawSelectForm(list, page);
+  for (;;) {
+    int field = kNumberField;
+    ui::EditForm("$", field);
+    const std::string result = FieldText(1);
+    if (result == ui::kEscResult) return;
+    if (result == ui::kPgDnResult || result == ui::kPgUpResult) {
+      page = (page + (result == ui::kPgDnResult ? 1 : pages - 1)) % pages;
+      DrawCheckList(list, page);
+      continue;
+    }
+    std::vector<CheckEntry> matches;
+    Output out;
+    bool refused = true;
+    while (refused) {
+      if (FieldText(1) == ui::kEscResult) return;
+      refused = CheckSelectForm(list, matches, out) != 0;
+    }
+    if (PrintOneOf(matches, layout, out)) return;
+    DrawCheckList(list, page);
+  }
+}
+
+void TestCheckPrint() {
+  const CheckLayout layout = LoadCheckLayout();
+  DrawHeading("TEST PRINT", "7576");
+  ui::LoadFieldLayout("CHECK_TEST");
+  DrawOutputFields(kTestOutputField, kTestFileField);
+  ui::PrintAt("A test check shows where each item falls on the form: X marks the", 10, 6,
+              ui::kNormalColours);
+  ui::PrintAt("date, the payee, the amount in words and the memo, 9s the figures.", 11, 6,
+              ui::kNormalColours);
+  ui::PrintAt(std::to_string(layout.checksPerPage) +
+                  (layout.checksPerPage == 1 ? " check" : " checks") + " a page, " +
+                  std::to_string(layout.linesPerCheck) + " lines a check" +
+                  (layout.formFeed ? ", a form feed after each page." : ", no form feeds."),
+              13, 6, ui::kNormalColours);
+  Output out;
+  int field = 1;
+  ui::EditForm(ui::BlankTemplate(), field);
+  for (;;) {
+    if (FieldText(1) == ui::kEscResult) return;
+    if (OutputFields(kTestOutputField, kTestFileField, out) == 0) break;
+  }
+  if (!WriteChecks(layout, {TestPatternItems(layout)}, G.PrinterDevice, out.diskFile)) {
+    ShowEnd({"The test check was not written."});
+    return;
+  }
+  ShowEnd({"The test check was " + WhereWritten(out) + "."});
+}
+
+void ChangeCheckLayout() {
+  CheckLayout layout = LoadCheckLayout();
+  DrawLayoutForm(layout);
+  int field = 1;
+  ui::EditForm(ui::BlankTemplate(), field);
+  for (;;) {
+    if (FieldText(1) == ui::kEscResult) return;
+    if (CheckLayoutForm(layout) == 0) break;
+  }
+  if (SaveCheckLayout(layout))
+    ShowEnd({"The check configuration is saved in " + std::string(kCheckLayoutFile) +
+                 " in the data directory.",
+             "Make a Test print before printing real checks."});
+  else
+    ShowEnd({"The check configuration was not saved; the old one stays."});
+}
+
+void RunCheckWriter(char item) {
+  switch (item) {
+    case 'B':
+      BatchCheckPrint();
+      break;
+    case 'S':
+      SelectedCheckPrint();
+      break;
+    case 'T':
+      TestCheckPrint();
+      break;
+    case 'C':
+      ChangeCheckLayout();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace utilities
