@@ -45,10 +45,14 @@ Scale ScaleFor(const Chart& chart) {
   Scale scale;
   for (double power = 1;; power *= 10) {
     for (double m : {1.0, 2.0, 5.0}) {
+      // Rows counted as doubles first: amounts from a damaged file can be
+      // far beyond what an int holds.
+      const double above = std::ceil(high / (m * power) - 1e-9), below = std::ceil(-low / (m * power) - 1e-9);
+      if (above + below > kPlotRows) continue;
       scale.step = m * power;
-      scale.above = static_cast<int>(std::ceil(high / scale.step - 1e-9));
-      scale.below = static_cast<int>(std::ceil(-low / scale.step - 1e-9));
-      if (scale.above + scale.below <= kPlotRows) return scale;
+      scale.above = static_cast<int>(above);
+      scale.below = static_cast<int>(below);
+      return scale;
     }
   }
 }

@@ -26,28 +26,30 @@ using state::G;
 
 namespace {
 
-enum GraphField {
-  kAccountField = 1,
-  kMonthField = 2,
-  kYearField = 3,
-  kMonthsField = 4,
-  kDeviceField = 5,
-  kFileField = 6,
-  kSvgField = 7,
+// The fields of a graph options form; the investment form has no account
+// field (0), its fields are numbered from the month on.
+struct OptionFields {
+  const char* layout;
+  int account, month, year, months, device, file, svg;
 };
 
-const char* const kGraphLayout = " 7,5,32,33,7,32,33,7,35,36,8,32,33,10,32,32,11,32,39,13,32,79";
+const OptionFields kCheckingOptions{" 7,5,32,33,7,32,33,7,35,36,8,32,33,10,32,32,11,32,39,13,32,79", 1, 2, 3, 4, 5, 6, 7};
+const OptionFields kInvestmentOptions{" 6,7,32,33,7,35,36,8,32,33,10,32,32,11,32,39,13,32,79", 0, 1, 2, 3, 4, 5, 6};
+
+constexpr int kDefaultLinesPerPage = 55;
+constexpr int kDefaultFormLength = 66;
 
 // What differs between the checking and the investment graphs.
 struct GraphKind {
   char account;            // 'C' or 'I', as the report dialogue knows them
+  const OptionFields& fields;
   const char* reportKind;  // the report whose record selection the graphs use
   const char* banner;
   const char* helpTopics;
 };
 
-const GraphKind kCheckingGraphs{'C', "CD", "CHECKING GRAPHS", "7072"};
-const GraphKind kInvestmentGraphs{'I', "Id", "INVESTMENT GRAPHS", "7172"};
+const GraphKind kCheckingGraphs{'C', kCheckingOptions, "CD", "CHECKING GRAPHS", "7072"};
+const GraphKind kInvestmentGraphs{'I', kInvestmentOptions, "Id", "INVESTMENT GRAPHS", "7172"};
 
 struct GraphChoice {
   reports::ReportParams params;
@@ -69,7 +71,7 @@ void DrawOptions(const GraphKind& kind) {
   G.HelpTopics = kind.helpTopics;
   ui::DrawMainFrame(0);
   ui::PrintAt("GRAPH OPTIONS", 4, 34, ui::kNormalColours);
-  ui::PrintAt(kind.account == 'C' ? "Checking account:" : "Investment file", 5, 6, ui::kNormalColours);
+  if (kind.account == 'C') ui::PrintAt("Checking account:", 5, 6, ui::kNormalColours);
   ui::PrintAt("First month (MM/YY):", 7, 6, ui::kNormalColours);
   ui::PrintAt("/", 7, 34, ui::kNormalColours);
   ui::PrintAt("Number of months:", 8, 6, ui::kNormalColours);
@@ -81,20 +83,21 @@ void DrawOptions(const GraphKind& kind) {
   ui::PrintAt("A name is written to the data directory (.SVG added); a path", 14, 6, ui::kNormalColours);
   ui::PrintAt("with a / is used as typed. Blank: no picture.", 15, 6, ui::kNormalColours);
   ui::PrintAt("Next: the record selection, as for the reports.", 17, 6, ui::kNormalColours);
-  ui::LoadFieldLayoutLine(kGraphLayout);
+  const OptionFields& f = kind.fields;
+  ui::LoadFieldLayoutLine(f.layout);
   // The last twelve months up to today's.
   int first = G.TodayMonth - (kMaxGraphMonths - 1), year = G.TodayYear;
   if (first < 1) {
     first += 12;
     year = (year + 99) % 100;
   }
-  ShowField(kAccountField, kind.account == 'C' ? std::to_string(G.ActiveAccount) : "");
-  ShowField(kMonthField, TwoDigits(first));
-  ShowField(kYearField, TwoDigits(year));
-  ShowField(kMonthsField, std::to_string(kMaxGraphMonths));
-  ShowField(kDeviceField, "S");
-  ShowField(kFileField, "");
-  ShowField(kSvgField, "");
+  if (f.account != 0) ShowField(f.account, std::to_string(G.ActiveAccount));
+  ShowField(f.month, TwoDigits(first));
+  ShowField(f.year, TwoDigits(year));
+  ShowField(f.months, std::to_string(kMaxGraphMonths));
+  ShowField(f.device, "S");
+  ShowField(f.file, "");
+  ShowField(f.svg, "");
 }
 
 int Number(int field) { return ui::CInt(ui::Val(FieldText(field))); }
@@ -111,45 +114,53 @@ std::string SvgPath(const std::string& typed) {
   return G.DataPath + ui::Upper(typed) + (typed.find('.') == std::string::npos ? ".SVG" : "");
 }
 
+bool FileThere(int code) {
+  int64_t records = 0;
+  const bool found = store::OpenEntryFileToRead(code, records);
+  store::CloseEntryFile();
+  return found;
+}
+
 // Checks the options; 0 when all passed, else the field refused (the user
 // has been sent back to it).
 int CheckOptions(const GraphKind& kind, GraphChoice& choice) {
   reports::ReportParams& p = choice.params;
-  if (kind.account == 'C') {
-    const int account = Number(kAccountField);
-    int64_t records = 0;
-    if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", kAccountField);
-    const bool found = store::OpenEntryFileToRead(account, records);
-    store::CloseEntryFile();
-    if (!found) return checking::Refuse("NO DATA IN ACCOUNT", kAccountField);
+  const OptionFields& f = kind.fields;
+  // Only a file that exists is graphed: opening one to report on would
+  // create it.
+  if (f.account != 0) {
+    const int account = Number(f.account);
+    if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", f.account);
+    if (!FileThere(account)) return checking::Refuse("NO DATA IN ACCOUNT", f.account);
     p.account = account;
   } else {
+    if (!FileThere(store::kInvestmentFileCode)) return checking::Refuse("NO INVESTMENT DATA", f.month);
     p.account = G.ActiveAccount;
   }
-  const int month = Number(kMonthField), year = Number(kYearField), months = Number(kMonthsField);
-  if (month < 1 || month > 12) return checking::Refuse("BAD MONTH", kMonthField);
-  if (!HasDigit(kYearField) || year < 0 || year > 99) return checking::Refuse("BAD YEAR", kYearField);
-  if (months < 1 || months > kMaxGraphMonths) return checking::Refuse("1 TO 12 MONTHS", kMonthsField);
-  const std::string device = ui::FieldAnswer(kDeviceField);
-  if (device != "S" && device != "P") return checking::Refuse("S OR P", kDeviceField);
-  std::string file = FieldText(kFileField);
+  const int month = Number(f.month), year = Number(f.year), months = Number(f.months);
+  if (month < 1 || month > 12) return checking::Refuse("BAD MONTH", f.month);
+  if (!HasDigit(f.year) || year < 0 || year > 99) return checking::Refuse("BAD YEAR", f.year);
+  if (months < 1 || months > kMaxGraphMonths) return checking::Refuse("1 TO 12 MONTHS", f.months);
+  const std::string device = ui::FieldAnswer(f.device);
+  if (device != "S" && device != "P") return checking::Refuse("S OR P", f.device);
+  std::string file = FieldText(f.file);
   const bool toDisk = !ui::Trim(file).empty();
   if (toDisk && (checking::CleanMacroName(file) || file.empty()))
-    return checking::Refuse("BAD FILE NAME", kFileField);
+    return checking::Refuse("BAD FILE NAME", f.file);
 
   choice.period = {month, year, months};
   p.kind = kind.reportKind;
-  p.linesPerPage = G.LinesPerPage > 0 ? G.LinesPerPage : 55;
-  p.formLength = G.FormLength > 0 ? G.FormLength : 66;
+  p.linesPerPage = G.LinesPerPage > 0 ? G.LinesPerPage : kDefaultLinesPerPage;
+  p.formLength = G.FormLength > 0 ? G.FormLength : kDefaultFormLength;
   if (toDisk) p.device = G.DataPath + file + ".PWP";
   else p.device = device == "P" ? G.PrinterDevice : reports::kScreenDevice;
-  choice.svgPath = SvgPath(ui::Trim(FieldText(kSvgField)));
+  choice.svgPath = SvgPath(ui::Trim(FieldText(f.svg)));
   return 0;
 }
 
 bool OptionsForm(const GraphKind& kind, GraphChoice& choice) {
   DrawOptions(kind);
-  int field = kind.account == 'C' ? kAccountField : kMonthField;
+  int field = 1;
   ui::EditForm(ui::BlankTemplate(), field);
   for (;;) {
     if (FieldText(1) == ui::kEscResult) return false;

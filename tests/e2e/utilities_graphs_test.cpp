@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "tests/support/spooler.h"
 #include "tests/support/utilities_fixture.h"
 #include "utilities/companion.h"
 
@@ -81,6 +82,17 @@ TEST_F(GraphScreenTest, TextFileAndPictureInTheDataDirectory) {
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
+TEST_F(GraphScreenTest, ToThePrinterThroughTheSpooler) {
+  testdata::DataDir bin;
+  testdata::WriteScript(bin / "lp", "/bin/cat > '" + (bin / "job") + "'");
+  testdata::PathSetTo path(bin.path());
+  EXPECT_TRUE(RunWithKeys("PC", "{Enter}{Enter}{Enter}{Enter}P{End}{End}x{Esc}"));
+  const std::string job = testing_support::ReadFileBytes(bin / "job");
+  EXPECT_NE(job.find("MONEY IN AND OUT BY MONTH"), std::string::npos) << job;
+  EXPECT_NE(job.find(" In $2,500.00   Out $783.00   Net $1,717.00\r\n"), std::string::npos) << job;
+  EXPECT_NE(job.find("Total spent $783.00"), std::string::npos);
+}
+
 TEST_F(GraphScreenTest, OptionsAreRefusedWithAMessage) {
   const struct {
     const char* keys;
@@ -110,9 +122,24 @@ TEST_F(GraphScreenTest, APictureThatCannotBeWrittenIsReportedAndTheTextFileStill
   EXPECT_FALSE(testing_support::FileExists(Path("missing")));
 }
 
+// A checking file cut off in its last record: the whole records are
+// graphed, and the file is left as it was.
+TEST_F(GraphScreenTest, AFileCutOffInARecordIsGraphedUpToItsLastWholeRecord) {
+  std::string bytes = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
+  bytes += bytes.substr(128, 30);
+  testing_support::WriteFileBytes(Path("7CHECK1.DAT"), bytes);
+  EXPECT_FALSE(RunWithKeys("PC", "{End}{End}"));
+  EXPECT_TRUE(OnScreen("In $2,500.00   Out $783.00   Net $1,717.00")) << platform::ScreenText();
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), bytes);
+}
+
 // Two investment accounts; the whole file's total first, then the money,
 // then each account.
 TEST_F(GraphScreenTest, InvestmentChartsOfTheWholeFile) {
+  EXPECT_FALSE(RunWithKeys("PI", "{End}"));
+  EXPECT_TRUE(OnScreen("NO INVESTMENT DATA"));
+  EXPECT_FALSE(testing_support::FileExists(Path("7INVEST.DAT")));
+
   testdata::WriteFileBytes(Path("7INVCAT.DAT"), testdata::NameFile({"Bonds", "Fund"}));
   // Records 1 and 2 reserved; 10 shares at 100 in Bonds, 500 in Fund.
   testdata::Bytes file(128, 0);
@@ -129,6 +156,10 @@ TEST_F(GraphScreenTest, InvestmentChartsOfTheWholeFile) {
   EXPECT_TRUE(OnScreen("Value at the end of the period: $1,500.00")) << platform::ScreenText();
   EXPECT_FALSE(RunWithKeys("PI", "{End}{End}{PgDn}{PgDn}{PgDn}"));
   EXPECT_TRUE(OnScreen("VALUE OF Fund"));
+  // The investment options have no account field: the month comes first.
+  EXPECT_FALSE(RunWithKeys("PI", "13{End}"));
+  EXPECT_TRUE(OnScreen("BAD MONTH"));
+  EXPECT_FALSE(OnScreen("Checking account:"));
 }
 
 }  // namespace

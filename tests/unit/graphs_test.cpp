@@ -143,6 +143,23 @@ TEST(CheckingGraphs, ChoicesOfTheRecordSelectionNarrowTheFigures) {
   }
 }
 
+// A damaged file can hold anything in its amount bytes: a NaN counts as
+// nothing, amounts far beyond any int still give whole charts.
+TEST(CheckingGraphs, AmountsOfADamagedFileGiveWholeCharts) {
+  const reports::ReportContext ctx = Context();
+  utilities::CheckingFigures f = utilities::StartCheckingFigures(ctx, kNovToFeb);
+  utilities::AddCheckingRecord(ctx, kNovToFeb, Rec('D', 11, 1, 2, 3, std::nan("")), f);
+  utilities::AddCheckingRecord(ctx, kNovToFeb, Rec('D', 11, 2, 2, 3, 25.00), f);
+  EXPECT_EQ(f.in[0], 25.00);
+  for (double huge : {1e300, -1e300, 1e308})
+    utilities::AddCheckingRecord(ctx, kNovToFeb, Rec('C', 12, 1, 2, 1, huge), f);
+  const std::vector<Chart> charts = utilities::CheckingCharts(ctx, kNovToFeb, f);
+  const std::string text = Text(charts);
+  EXPECT_NE(text.find("MONEY IN AND OUT BY MONTH"), std::string::npos);
+  EXPECT_NE(text.find("SPENDING BY PURCHASE GROUP"), std::string::npos);
+  EXPECT_NE(utilities::ChartsSvg(charts, "$").find("</svg>"), std::string::npos);
+}
+
 TEST(CheckingGraphs, ChartLinesWithAnEmptyMonthAndNegativeMonths) {
   ExpectGolden(Text(CheckingCharts(Context(), kNovToFeb)), "checking");
 }
