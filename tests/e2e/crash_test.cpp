@@ -183,6 +183,9 @@ struct Scenario {
   // be left as any step leaves them (an insert, then the new name typed).
   std::vector<std::string> steps;
   bool import = false;  // the utilities program's import, no keys
+  // A file written after the rest of the change, on its own, that may still
+  // be old when the rest is new (what it holds is known again otherwise).
+  const char* writtenLast = nullptr;
 };
 
 const std::string kQuit = "q{Enter}";
@@ -198,7 +201,10 @@ const Scenario kScenarios[] = {
     {"DeleteSubAccount", {"nse1{Enter}Y{End}{Enter}"}},
     {"MoveEntryToTheEnd", {"eC13{End}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Receipt{End}" + kBackAtMenu}},
     {"SaveConfiguration", {"nm2{End}"}},
-    {"Import", {""}, true},
+    // The import memory (bank ids, the columns) is written after the
+    // entries: a stop in between forgets it, and the entries are found as
+    // duplicates in the register when the file is imported again.
+    {"Import", {""}, true, "IMPORT1.PW7"},
 };
 
 // How many kills each scenario gets: the ones at exact file operations and
@@ -302,6 +308,15 @@ class CrashTest : public ::testing::TestWithParam<Scenario> {
       AddState(Snapshot(dir_));
       ASSERT_NE(states_.back(), states_[0]) << "step " << i << " changed nothing";
       if (i == s.steps.size()) changeTime_ = full.took;
+    }
+    if (s.writtenLast != nullptr) {
+      Files lagging = states_.back();
+      auto old = states_[0].find(s.writtenLast);
+      if (old == states_[0].end())
+        lagging.erase(s.writtenLast);
+      else
+        lagging[s.writtenLast] = old->second;
+      states_.insert(states_.end() - 1, lagging);  // the whole change stays last
     }
     for (const Files& state : states_) {
       WriteFiles(dir_, state);
