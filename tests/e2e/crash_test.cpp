@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "store/backups.h"
 #include "tests/support/headless.h"
 #include "tests/support/real_program.h"
 #include "tests/support/utilities_fixture.h"
@@ -58,11 +59,15 @@ std::string MeaningOfStateRecords(std::string bytes) {
   return bytes;
 }
 
-// Every file of the directory, state files by their meaning.
+// Every file of the directory, state files by their meaning. The day's
+// backup folder is left out: it is made before the first change of the day
+// (whole or nothing, and never read as data), so whether it is there says
+// only how far the run got; its own tests check it.
 Files Snapshot(const std::string& dir) {
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
+    if (name == store::kBackupFolder && entry.is_directory()) continue;
     std::string bytes = entry.is_regular_file() ? testing_support::ReadFileBytes(entry.path().string()) : "<not a file>";
     files[name] = IsStateFile(name) ? MeaningOfStateRecords(bytes) : bytes;
   }
