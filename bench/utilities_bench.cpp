@@ -1,7 +1,8 @@
 // Export of the largest checking file the program allows (32,699 records)
 // to a ledger journal, and the import of an OFX download of as many
 // transactions into an empty account: read, preview (duplicates against the
-// register) and the writing of every entry with its posting.
+// register) and the writing of every entry with its posting; the same
+// import from a CSV and a QIF download.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,9 +101,37 @@ std::string OfxDownload() {
   return text + "</BANKTRANLIST></OFX>\n";
 }
 
-void BM_ImportOfxIntoAnEmptyAccount(benchmark::State& state) {
-  const std::string text = OfxDownload();
-  const std::string dir = BenchDirectory("import");
+// The same transactions as a bank's CSV download (header, signed amounts)
+// and as a QIF file.
+std::string CsvDownload() {
+  std::string text = "Date,Check Number,Description,Amount\r\n";
+  char line[256];
+  for (int64_t i = 0; i < kRecords; ++i) {
+    const store::EntryRecord r = GeneratedRecord(i);
+    std::snprintf(line, sizeof line, "%02d/%02d/2003,,\"Payee %lld\",%.2f\r\n", r.Month, r.Day,
+                  static_cast<long long>(i % 997), r.Kind == 'D' ? r.Amount : -r.Amount);
+    text += line;
+  }
+  return text;
+}
+
+std::string QifDownload() {
+  std::string text = "!Type:Bank\n";
+  char line[256];
+  for (int64_t i = 0; i < kRecords; ++i) {
+    const store::EntryRecord r = GeneratedRecord(i);
+    std::snprintf(line, sizeof line, "D%d/%d'03\nT%.2f\nPPayee %lld\n^\n", r.Month, r.Day,
+                  r.Kind == 'D' ? r.Amount : -r.Amount, static_cast<long long>(i % 997));
+    text += line;
+  }
+  return text;
+}
+
+// Read, preview (duplicates against the register) and write of a download
+// into an empty account, as the command line does it.
+template <typename Read>
+void ImportIntoAnEmptyAccount(benchmark::State& state, const std::string& name, Read read) {
+  const std::string dir = BenchDirectory(name);
   int written = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -111,7 +140,7 @@ void BM_ImportOfxIntoAnEmptyAccount(benchmark::State& state) {
     std::filesystem::remove(dir + "IMPORT1.PW7");
     Start(dir);
     state.ResumeTiming();
-    utilities::ImportFile file = utilities::ReadOfx(text);
+    utilities::ImportFile file = read();
     utilities::AccountData data;
     utilities::OpenAccount(1, data);
     utilities::ImportMemory memory;
@@ -121,6 +150,25 @@ void BM_ImportOfxIntoAnEmptyAccount(benchmark::State& state) {
   state.counters["entries_written"] = written;
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
+
+void BM_ImportOfxIntoAnEmptyAccount(benchmark::State& state) {
+  const std::string text = OfxDownload();
+  ImportIntoAnEmptyAccount(state, "import", [&] { return utilities::ReadOfx(text); });
+}
 BENCHMARK(BM_ImportOfxIntoAnEmptyAccount)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportCsvIntoAnEmptyAccount(benchmark::State& state) {
+  const std::string text = CsvDownload();
+  utilities::CsvMapping mapping;
+  utilities::MappingFromHeader(text.substr(0, text.find('\n')), mapping);
+  ImportIntoAnEmptyAccount(state, "import_csv", [&] { return utilities::ReadCsv(text, mapping); });
+}
+BENCHMARK(BM_ImportCsvIntoAnEmptyAccount)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportQifIntoAnEmptyAccount(benchmark::State& state) {
+  const std::string text = QifDownload();
+  ImportIntoAnEmptyAccount(state, "import_qif", [&] { return utilities::ReadQif(text); });
+}
+BENCHMARK(BM_ImportQifIntoAnEmptyAccount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -315,7 +315,10 @@ int SyncFile(FileHandle handle) {
   return ::fsync(fd) == 0 ? 0 : ErrorNumberFor(errno);
 }
 
-int ReadTextFile(const std::string& path, std::string& contents, size_t limit) {
+namespace {
+
+// The first `most` bytes of the file `path` (all of a shorter one).
+int ReadUpTo(const std::string& path, std::string& contents, size_t most) {
   contents.clear();
   if (int injected = TakeFault()) return injected;
   std::string actual = ResolveCase(path);
@@ -328,25 +331,40 @@ int ReadTextFile(const std::string& path, std::string& contents, size_t limit) {
   } else if (S_ISDIR(info.st_mode)) {
     e = EISDIR;
   } else {
-    // One byte beyond the limit tells a file that fills it from a longer one.
-    char block[4096];
-    while (contents.size() <= limit) {
-      size_t wanted = std::min(sizeof block, limit + 1 - contents.size());
+    contents.reserve(std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), most));
+    char block[65536];
+    while (contents.size() < most) {
+      size_t wanted = std::min(sizeof block, most - contents.size());
       ssize_t done = ::read(fd, block, wanted);
       if (done < 0 && errno == EINTR) continue;
       if (done < 0) e = errno;
       if (done <= 0) break;
       contents.append(block, static_cast<size_t>(done));
     }
-    if (contents.size() > limit) {
-      contents.resize(limit);
-      size_t lastLineEnd = contents.find_last_of('\n');
-      if (lastLineEnd != std::string::npos) contents.resize(lastLineEnd + 1);
-    }
   }
   ::close(fd);
   if (e != 0) contents.clear();
   return ErrorNumberFor(e);
+}
+
+}  // namespace
+
+int ReadTextFile(const std::string& path, std::string& contents, size_t limit) {
+  // One byte beyond the limit tells a file that fills it from a longer one.
+  int e = ReadUpTo(path, contents, limit + 1);
+  if (contents.size() > limit) {
+    contents.resize(limit);
+    size_t lastLineEnd = contents.find_last_of('\n');
+    if (lastLineEnd != std::string::npos) contents.resize(lastLineEnd + 1);
+  }
+  return e;
+}
+
+int ReadWholeFile(const std::string& path, std::string& contents, size_t limit, bool& tooLong) {
+  int e = ReadUpTo(path, contents, limit + 1);
+  tooLong = contents.size() > limit;
+  if (tooLong) contents.clear();
+  return e;
 }
 
 int WriteTextFileAtomic(const std::string& path, const std::string& contents) {

@@ -60,6 +60,10 @@ int SyncFile(FileHandle handle);
 // rest counts as absent.
 constexpr size_t kTextFileLimit = 8192;
 int ReadTextFile(const std::string& path, std::string& contents, size_t limit = kTextFileLimit);
+// The whole of a file that may be long (a bank's download), when it holds
+// at most `limit` bytes; for a longer one `tooLong` is set and `contents`
+// left empty, so that nothing is taken from a file read only in part.
+int ReadWholeFile(const std::string& path, std::string& contents, size_t limit, bool& tooLong);
 // Writes a new file beside the old one, flushes it and renames it over the
 // old one, so a failure never leaves a half-written file.
 int WriteTextFileAtomic(const std::string& path, const std::string& contents);

@@ -26,9 +26,6 @@ bool KnownAccount(const ReportContext& ctx, int account) {
   return account >= 1 && account <= AccountCount(ctx);
 }
 
-// The money of a record: shares times value per share, or the amount alone.
-double Money(const EntryRecord& r) { return r.SeqNo != 0 ? r.SeqNo * r.Amount : r.Amount; }
-
 std::string AccountName(const ReportContext& ctx, int account) { return ListName(ctx.groupNames, account); }
 
 // ---- account statement ----------------------------------------------------------------
@@ -134,7 +131,7 @@ std::vector<AccountActivity> GatherActivity(ReportContext& ctx) {
     const int k = ActivityRow(r.Kind);
     if (k == 0) continue;
     const size_t row = static_cast<size_t>(within ? k : k + 20);
-    a.rows[row] += Money(r);
+    a.rows[row] += InvestmentMoney(r);
     if (r.SeqNo != 0) a.rows[row + 1] += r.SeqNo;
   }
   return accounts;
@@ -246,7 +243,7 @@ AllAccounts GatherSummary(ReportContext& ctx) {
     AccountSummary& a = all.accounts[r.GroupNo];
     AdvanceValuation(a.valuation, r);
     if (r.Kind == 'C') continue;  // a change of value is no money in or out
-    const double money = Money(r);
+    const double money = InvestmentMoney(r);
     all.totals[static_cast<size_t>(TotalRow(r.Kind))] += money;
     if (ui::IsOneOf(r.Kind, "SNV")) a.cashReceived += money;
     const double years = (ctx.endDayNumber - day) / kDaysPerYear;
@@ -310,6 +307,8 @@ void PrepareSummary(ReportContext& ctx, ReportBody& body) {
 }  // namespace
 
 bool IsInvestmentReport(const std::string& kind) { return kind == "Id" || kind == "I1" || kind == "Is"; }
+
+double InvestmentMoney(const EntryRecord& r) { return r.SeqNo != 0 ? r.SeqNo * r.Amount : r.Amount; }
 
 void AdvanceValuation(Valuation& v, const EntryRecord& r) {
   store::ApplyInvestmentRecord(v.value, v.price, v.shares, r);

@@ -18,6 +18,10 @@ bool IsInvestmentReport(const std::string& kind);
 // accounts). The summaries are worked out here in one pass over the file.
 void PrepareInvestmentReport(ReportContext& ctx, ReportBody& body);
 
+// The money of an investment record: its shares times the value per share,
+// or the amount alone when it has no shares.
+double InvestmentMoney(const store::EntryRecord& r);
+
 // Advances an account's valuation by one of its records.
 void AdvanceValuation(Valuation& v, const store::EntryRecord& r);
 

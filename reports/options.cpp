@@ -356,8 +356,9 @@ bool ReportOptionsForm(char account, ReportParams& params) {
   return true;
 }
 
-bool RecordSelectionForm(char account, ReportParams& params) {
-  const Dialogue& d = DialogueFor(account);
+bool RecordSelectionForm(char account, ReportParams& params, const std::string& banner) {
+  Dialogue d = DialogueFor(account);
+  if (!banner.empty()) d.banner = banner.c_str();
   return account == 'I' ? InvestmentSelection(d, params) : CheckingSelection(d, params);
 }
 

@@ -3,6 +3,8 @@
 // destination, heading, printer set-up codes, page size), the record
 // selection form of the chosen report, and then the report itself; round
 // again until Esc on the options form.
+#include <string>
+
 #include "reports/report.h"
 
 namespace reports {
@@ -19,7 +21,8 @@ bool ReportOptionsForm(char account, ReportParams& params);
 
 // The record-selection form of the kind in `params` (none for the summary
 // of all investments): fills the group, filters, kinds and sub-accounts.
-// False after Esc.
-bool RecordSelectionForm(char account, ReportParams& params);
+// `banner` replaces the dialogue's own in the title row (the graphs use the
+// form too). False after Esc.
+bool RecordSelectionForm(char account, ReportParams& params, const std::string& banner = "");
 
 }  // namespace reports

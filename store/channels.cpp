@@ -74,12 +74,18 @@ bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint
 }
 
 bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size) {
+  return WriteRecords(channel, recordNo, 1, size, bytes);
+}
+
+bool WriteRecords(int channel, int32_t recordNo, int32_t count, size_t size, const uint8_t* bytes) {
   int failure = 0;
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
-    if (recordNo < 1 || recordNo > kMaxRecordNumber) return failure = platform::err::kBadRecordNumber;
+    if (recordNo < 1 || count < 1 || recordNo > kMaxRecordNumber - (count - 1))
+      return failure = platform::err::kBadRecordNumber;
     int openFailure = openFailures.at(static_cast<size_t>(channel));
     if (Channel(channel) < 0 && openFailure != 0) return failure = openFailure;
-    return failure = platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes, size);
+    return failure = platform::WriteAt(Channel(channel), OffsetOf(recordNo, size), bytes,
+                                       size * static_cast<size_t>(count));
   });
   if (!ok && state::G.ErrorState == state::kErrorSkipped) ui::ShowFailedWrite(failure);
   NoteFailureOfAChange(ok);

@@ -185,6 +185,20 @@ bool WriteEntry() {
   return true;
 }
 
+bool WriteEntries(const std::vector<EntryRecord>& records) {
+  if (records.empty()) return true;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(records.size() * kEntrySize);
+  for (const EntryRecord& record : records) {
+    const RecordBytes one = EncodeEntry(record);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  const auto count = static_cast<int32_t>(records.size());
+  if (!WriteRecords(kEntryChannel, G.NextRecord, count, kEntrySize, bytes.data())) return false;
+  G.NextRecord += count;
+  return true;
+}
+
 bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
 
 bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records) {
@@ -232,6 +246,30 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
     WriteSubState(target);
   }
   ReadSubState(subOnShow);
+}
+
+bool PostEntries(const std::vector<EntryRecord>& records, int target, float lastCheckNo,
+                 int subOnShow) {
+  const EntryRecord* last = nullptr;
+  for (const EntryRecord& record : records)
+    if (IsBalanceKind(record.Kind)) last = &record;
+  if (last == nullptr) return true;
+  if (target == 0) target = 1;
+  if (!ReadSubState(target)) return false;
+  // Record by record, each balance would be stored and read back, and the
+  // reading repairs what is out of range; the sum goes the same way.
+  bool first = true;
+  for (const EntryRecord& record : records) {
+    if (!IsBalanceKind(record.Kind)) continue;
+    if (!first) G.CurrentBalance = RepairedBalance(G.CurrentBalance);
+    G.CurrentBalance += BalanceChange(record.Kind, record.Amount);
+    first = false;
+  }
+  G.LastCheckNo = lastCheckNo;
+  G.Record = *last;
+  if (!WriteSubState(target)) return false;
+  ReadSubState(subOnShow);
+  return true;
 }
 
 bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow) {

@@ -55,6 +55,10 @@ bool WriteSubState(int subAccount);
 // Appends G.Record at G.NextRecord and, when it was written, moves
 // NextRecord on.
 bool WriteEntry();
+// Appends `records` at G.NextRecord in one write and moves NextRecord past
+// them (their SeqNo fields are the caller's). When the write fails none of
+// them is in the file.
+bool WriteEntries(const std::vector<EntryRecord>& records);
 // Reads file record `fileRecord` into G.Record; false (G.Record unchanged)
 // for a record past the end of the file or a failed read.
 bool ReadEntry(int32_t fileRecord);
@@ -74,6 +78,19 @@ bool RewriteEntry(int32_t fileRecord);
 // the target's state cannot be read, nothing is posted (rather than a
 // balance computed from nothing).
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow);
+
+// Posts every record of `records` whose kind changes a balance to
+// sub-account `target`, with one read and one write of its state record,
+// leaving exactly what PostAmount record by record would leave when
+// `target` is the sub-account on show: the balance moved by each amount in
+// turn, the other bytes of the state record those of the last record
+// posted (which is left in G.Record). The last check number stored becomes
+// `lastCheckNo`. Afterwards the shared state is that of `subOnShow`. False
+// (the error handler has been through it) when the state record could not
+// be read or written; nothing is posted then. Nothing is written when no
+// record changes a balance.
+bool PostEntries(const std::vector<EntryRecord>& records, int target, float lastCheckNo,
+                 int subOnShow);
 
 // Posting for edits and balancing, which correct entries of any
 // sub-account: the same balance effect as PostAmount, but every

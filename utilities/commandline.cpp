@@ -270,8 +270,14 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   int sub = 1;
   if (!SubOption(options, sub, err)) return 2;
   std::string text;
-  if (int error = platform::ReadTextFile(files[0], text); error != 0) {
+  bool tooLong = false;
+  if (int error = platform::ReadWholeFile(files[0], text, kImportFileLimit, tooLong); error != 0) {
     err += "UTILPW7.OVL: cannot read " + files[0] + ": " + ErrorText(error) + "\n";
+    return 1;
+  }
+  if (tooLong) {
+    err += "UTILPW7.OVL: " + files[0] + " is larger than " + kImportFileLimitText +
+           "; nothing imported\n";
     return 1;
   }
   ImportMemory memory = LoadImportMemory(account);

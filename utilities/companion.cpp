@@ -21,7 +21,7 @@ void RunMenuCode(const std::string& code) {
   if (menu == 'U' && item == 'E') ExportData();
   else if (menu == 'U' && item == 'i') ImportData();
   else if (menu == 'U' && item == 'T') TransferData();
-  else if (menu == 'P') ShowNotYetAvailable("Graphing");
+  else if (menu == 'P') item == 'I' ? GraphInvestments() : GraphChecking();
   else if (menu == 'W') RunCheckWriter(item);
 }
 

@@ -2,8 +2,10 @@
 // Import of a bank's download into a checking account: CSV with a column
 // mapping, OFX/QFX (SGML 1.x and XML 2.x) and QIF (bank type). A file is
 // read into a preview first; nothing is written until the preview is
-// confirmed, and then each entry goes through the record operations of the
-// entry screen (append, post to its sub-account).
+// confirmed, and then the entries are appended in one block with their
+// memos and posted to their sub-account once, inside a change that the
+// next start repairs if it is cut short.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,6 +16,11 @@
 namespace utilities {
 
 enum class ImportFormat { Csv, Ofx, Qif };
+
+// A download, or what is remembered of the imports (IMPORTn.PW7), may be
+// this long; a longer download is refused rather than read in part.
+constexpr size_t kImportFileLimit = size_t{64} << 20;
+constexpr const char* kImportFileLimitText = "64 MB";
 bool ParseImportFormat(const std::string& name, ImportFormat& format);
 
 // One transaction of the file, and what the preview decided for it.
@@ -23,6 +30,7 @@ struct ImportLine {
   std::string payee;       // UTF-8
   double amount = 0;       // money in positive, money out negative
   int64_t checkNo = 0;     // 0: none
+  std::string memo;        // the bank's note (OFX MEMO, QIF M, a CSV memo column), UTF-8
   std::string bankId;      // the bank's transaction id (OFX FITID), "" none
   char kind = 'W';         // C (a check), D (money in) or W (money out)
   int group = 0;           // purchase group, 0 none
@@ -79,10 +87,20 @@ bool SaveImportMemory(int account, const ImportMemory& memory);
 // imported before. Duplicates start dropped.
 void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory);
 
-// Writes the kept lines to sub-account `sub` of the open account, one after
-// the other (each appended, then posted), and remembers their payees' groups
-// and bank ids. A write that fails ends the import through the error
-// handler; the entries before it stay whole. Returns the entries written.
+// The memo an imported entry gets (CP437, at most 65 characters): the whole
+// payee when the 25 characters of the remark cannot hold it, then the
+// bank's note when it says something the payee does not; "" for none.
+std::string MemoOf(const ImportLine& line);
+
+// Writes the kept lines to the end of sub-account `sub` of the account's
+// checking file as one block (each entry with its memo records), posts
+// them to the sub-account's balance once, and remembers their payees'
+// groups and bank ids. The sub-account keeps its own last check number, or
+// the highest check imported. A failure ends the import through the error
+// handler (ui::AbandonCommand): a failed write leaves none of the entries in
+// the file; a failed posting leaves them all, with the change marker for
+// the start-up repair of the balance. Nothing is written when no line is
+// kept and nothing new is to be remembered. Returns the entries written.
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory);
 
 // One preview line as the command line prints it.

@@ -115,9 +115,17 @@ void ShowBox(const std::vector<std::string>& lines) {
 // be read or gives nothing to import.
 bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFile& file) {
   std::string text;
-  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ReadTextFile(request.path, text); }) ||
+  bool tooLong = false;
+  if (!ui::Guarded(
+          ui::Recovery::Routine,
+          [&] { return platform::ReadWholeFile(request.path, text, kImportFileLimit, tooLong); }) ||
       G.ErrorState < state::kNoError) {
     ShowBox({"The file could not be read:", request.path.substr(0, 70)});
+    return false;
+  }
+  if (tooLong) {
+    ShowBox({std::string("The file is larger than ") + kImportFileLimitText + "; nothing was read:",
+             request.path.substr(0, 70)});
     return false;
   }
   const std::string firstLine = text.substr(0, text.find('\n'));

@@ -8,6 +8,8 @@ namespace utilities {
 void ExportData();    // "UE"
 void ImportData();    // "Ui"
 void TransferData();  // "UT"
+void GraphChecking();     // "PC"
+void GraphInvestments();  // "PI"
 
 // The check writer, menu W: item B batch, S one selected check, T the test
 // check, C the layout of the check forms.

@@ -4,12 +4,17 @@
 // write that fails part way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "state/runstate.h"
+#include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/records.h"
 #include "tests/support/utilities_fixture.h"
@@ -35,10 +40,13 @@ class ImportScreenTest : public testdata::StoreTest {
     testing_support::WriteFileBytes(Path("bank.ofx"), kOfx);
     before_ = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
   }
-  bool RunWithKeys(const std::string& keys) {
-    testing_support::WriteFileBytes(Path("CONFIG.PW7"),
-                                    "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
-                                    "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"Ui\"\r\n");
+  // Runs the pending "Ui" with the configuration in `dir` (the current
+  // directory, where the companion reads it; the data directory by default).
+  bool RunWithKeys(const std::string& keys, const std::string& dir = "") {
+    testing_support::WriteFileBytes(
+        (dir.empty() ? DataPath() : dir) + "CONFIG.PW7",
+        "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+        "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"Ui\"\r\n");
     testing_support::StartWithKeys(keys);
     return testing_support::RunUntilKeysEnd([] { utilities::RunPendingCommand(); });
   }
@@ -100,6 +108,33 @@ TEST_F(ImportScreenTest, EscInThePreviewWritesNothing) {
   EXPECT_NEAR(Balance(1), -40.00, 0.001);
 }
 
+// The files of a directory, by name.
+std::set<std::string> FilesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// In a data directory that holds no account yet, a preview, Esc in it, a
+// No to the question and a confirmed import with every line dropped leave
+// it as it was: no data files, no memory of the import, no change marker.
+TEST_F(ImportScreenTest, APreviewOrAnImportThatWritesNoEntryLeavesNoFiles) {
+  const std::string fresh = Path("fresh/");
+  std::filesystem::create_directory(fresh);
+  testing_support::ScopedDirectory here(fresh);
+  testing_support::WriteFileBytes(fresh + "bank.ofx", kOfx);
+  for (const char* keys :
+       {"{Enter}{Enter}Obank.ofx{End}", "{Enter}{Enter}Obank.ofx{End}{Esc}",
+        "{Enter}{Enter}Obank.ofx{End}{Enter}N", "{Enter}{Enter}Obank.ofx{End}D{Down}D{Enter}Yx"}) {
+    RunWithKeys(keys, fresh);
+    EXPECT_EQ(FilesIn(fresh), (std::set<std::string>{"CONFIG.PW7", "bank.ofx"})) << keys;
+  }
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}{Enter}Yx", fresh));
+  EXPECT_EQ(FilesIn(fresh), (std::set<std::string>{"CONFIG.PW7", "bank.ofx", "7CHECK1.DAT",
+                                                   "7INITC1.DAT", "IMPORT1.PW7"}));
+}
+
 TEST_F(ImportScreenTest, CsvBadLinesAreListedWithTheirNumbersAndSkipped) {
   testing_support::ScopedDirectory here(DataPath());
   testing_support::WriteFileBytes(Path("bank.csv"),
@@ -115,16 +150,17 @@ TEST_F(ImportScreenTest, CsvBadLinesAreListedWithTheirNumbersAndSkipped) {
   EXPECT_NEAR(Balance(1), -12.25, 0.001);
 }
 
-// A fault at each file operation of the write in turn: the records that
-// landed are whole and in order, and every one of them but at most the
-// last (whose posting the fault may have hit) is in the balance.
-TEST_F(ImportScreenTest, AFailedWriteLeavesEverythingBeforeItWhole) {
-  const double amounts[] = {-40.00, 200.00};
-  int failures = 0, partial = 0;
+// A fault at each file operation of the write in turn (every later one
+// failing too): the entries land all together or not at all, and whole.
+// When they landed but their posting failed, the change marker is left, and
+// the repair at the next start brings the balance to what the records say.
+TEST_F(ImportScreenTest, AFailedWriteLeavesAllOrNothingAndTheRepairFinishesAPosting) {
+  int failures = 0, nothingLanded = 0, repaired = 0;
   for (int skip = 0; skip < 12; ++skip) {
     testdata::WriteSampleAccount(DataPath());
     platform::DeleteFile(Path("7INITC1.DAT"));
     platform::DeleteFile(Path("IMPORT1.PW7"));
+    platform::DeleteFile(Path(store::kChangeMarker));
     testing_support::StartWithKeys("x");
     G.DataPath = DataPath();
     utilities::ImportFile file = utilities::ReadOfx(kOfx);
@@ -145,24 +181,35 @@ TEST_F(ImportScreenTest, AFailedWriteLeavesEverythingBeforeItWhole) {
     const std::string bytes = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
     ASSERT_EQ(bytes.size() % 64, 0u) << skip;
     const size_t added = bytes.size() / 64 - before_.size() / 64;
-    ASSERT_LE(added, 2u) << skip;
-    double landed = 0, allButLast = 0;
-    for (size_t i = 0; i < added; ++i) {
-      EXPECT_EQ(Record(before_.size() / 64 + 1 + i).Kind, i == 0 ? 'C' : 'D') << skip;
-      allButLast = landed;
-      landed += amounts[i];
+    ASSERT_TRUE(added == 0 || added == 2) << "skip " << skip << ": " << added << " entries landed";
+    if (added == 2) {
+      EXPECT_EQ(Record(before_.size() / 64 + 1).Kind, 'C') << skip;
+      EXPECT_EQ(Record(before_.size() / 64 + 2).Kind, 'D') << skip;
     }
     const double balance = Balance(1);
-    EXPECT_TRUE(std::abs(balance - landed) < 0.001 || std::abs(balance - allButLast) < 0.001)
-        << "skip " << skip << " balance " << balance;
+    if (added == 0) {
+      EXPECT_NEAR(balance, 0.00, 0.001) << skip;
+      ++nothingLanded;
+    } else if (std::abs(balance - 160.00) >= 0.001) {
+      EXPECT_TRUE(failed) << skip;
+      ASSERT_TRUE(testing_support::FileExists(Path(store::kChangeMarker))) << skip;
+      testing_support::StartWithKeys("x");  // the next start
+      G.DataPath = DataPath();
+      store::RepairInterruptedChange();
+      std::vector<double> fromRecords;
+      ASSERT_TRUE(store::BalancesFromRecords(1, 2, fromRecords));
+      EXPECT_NEAR(Balance(1), fromRecords[1], 0.001) << skip;
+      EXPECT_FALSE(testing_support::FileExists(Path(store::kChangeMarker))) << skip;
+      ++repaired;
+    }
     if (!failed) {
-      EXPECT_EQ(added, 2u);
+      EXPECT_EQ(added, 2u) << skip;
     }
     failures += failed;
-    partial += added == 1;
   }
   EXPECT_GT(failures, 0);
-  EXPECT_GT(partial, 0);  // some faults hit the second entry
+  EXPECT_GT(nothingLanded, 0);
+  EXPECT_GT(repaired, 0);  // some faults hit the posting after the entries landed
 }
 
 TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDuplicates) {
@@ -189,6 +236,22 @@ TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDupl
   EXPECT_NE(out.find("DUPLICATE"), std::string::npos) << out;
   EXPECT_NE(out.find("0 entries imported"), std::string::npos) << out;
   EXPECT_EQ(Records(), before_.size() / 64 + 1);
+
+  // A download far longer than a small text file is read whole, and a
+  // dry run of it writes nothing.
+  std::string longer = "!Type:Bank\n";
+  for (int i = 1; i <= 1000; ++i)
+    longer += "D4/1/03\nT-" + std::to_string(i) + ".25\nPShop " + std::to_string(i) + "\n^\n";
+  ASSERT_GT(longer.size(), 20000u);
+  testing_support::WriteFileBytes(Path("long.qif"), longer);
+  const std::set<std::string> files = FilesIn(DataPath());
+  out = run({"--dry-run", Path("long.qif")});
+  EXPECT_NE(out.find("1000 entries would be imported"), std::string::npos)
+      << out.substr(out.size() - 200);
+  EXPECT_EQ(FilesIn(DataPath()), files);
+  out = run({Path("long.qif")});
+  EXPECT_NE(out.find("1000 entries imported"), std::string::npos) << out.substr(out.size() - 200);
+  EXPECT_EQ(Records(), before_.size() / 64 + 1001);
 
   out = run({Path("missing.qif")});
   EXPECT_NE(out.find("cannot read"), std::string::npos) << out;

@@ -1091,21 +1091,65 @@ test_export_round_trip_through_the_utilities() {
   wait_until_dead || { fail "program did not quit"; return; }
 }
 
-# Graphing is not built yet: the utilities program says so and returns.
-test_graphing_not_yet_available() {
+# open_graphs ITEM TEXT: from Pennwise's menu to Utilities, Graphing, ITEM
+# ("c" or "i"), until the utilities program shows TEXT.
+open_graphs() {
+  wait_for "Add account data" || { fail "no menu bar"; return 1; }
+  step "Graphing" "no Utilities menu" Right Right || return 1
+  step "Investment account" "no graphing menu" g || return 1
+  step "$2" "the utilities program did not show the graphs" "$1" || return 1
+}
+
+# Graphing from the Utilities menu: the checking graphs of 2003 with a
+# picture written beside them, stepped through with PgDn; Esc twice goes
+# back to Pennwise with the MenuCode consumed.
+test_checking_graphs_from_the_utilities_menu() {
   local dir=$WORK/utilities-graphing
   rm -rf "$dir" && mkdir -p "$dir"
+  printf '01/15/2003,Grocer,-40.00\n03/10/2003,Salary,1200.00\n11/20/2003,Rent,-500.00\n' > "$dir/in.csv"
+  "$(dirname "$PENNWISE")/UTILPW7.OVL" import --format csv --account 1 --columns date,payee,amount \
+    --date-order mdy --data "$dir/" "$dir/in.csv" > /dev/null 2>&1 || { fail "import of the fixture failed"; return; }
   PW_RUN_DIR=$dir start_pw Q
-  wait_for "Add account data" || { fail "no menu bar"; return; }
-  send Right Right
-  wait_for "Graphing" || { fail "no Utilities menu"; return; }
-  send g
-  wait_for "Checking account" || { fail "no graphing menu"; return; }
-  send c
-  wait_for "is not yet available" || { fail "no not-yet-available box"; return; }
-  send x
-  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  open_graphs c "GRAPH OPTIONS" || return
   assert_equal "$(tail -1 "$dir/CONFIG.PW7" | tr -d '\r')" '"","",1,36,66,55,""' "pending MenuCode cleared"
+  # Account 1; January 2003 and 12 months (a full field moves on); the
+  # screen; no text file; the picture.
+  send Enter
+  send_text "010312"
+  send Enter Enter
+  send_text "chart"
+  step "RECORD SELECTION OPTIONS:" "no record selection" End || return
+  step "Picture written to CHART.SVG" "no picture written" End || return
+  step "MONEY IN AND OUT BY MONTH" "no first graph" x || return
+  assert_contains "Graph 1 of 2"
+  assert_contains "In \$1,200.00   Out \$540.00   Net \$660.00"
+  assert_contains "█ ■"
+  step "SPENDING BY PURCHASE GROUP" "PgDn did not show the second graph" NPage || return
+  assert_contains "(no group)                  \$540.00 ███"
+  step "Graph 1 of 2" "PgUp did not go back" PPage || return
+  [[ $(head -c 5 "$dir/CHART.SVG") == "<?xml" ]] || fail "CHART.SVG is not an SVG document"
+  step "GRAPH OPTIONS" "Esc did not go back to the options" Escape || return
+  step "Add account data" "Pennwise did not come back" Escape || return
+}
+
+# Investment graphs from the Utilities menu: one purchase of 1024.00 in
+# March 2003, before the proposed twelve months, carries its value through
+# every month of the total.
+test_investment_graphs_from_the_utilities_menu() {
+  local dir=$WORK/utilities-graphing-invest
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '%-20s%-20s%-20s' " 4" "" "Bonds" > "$dir/7INVCAT.DAT"
+  { printf '\0%.0s' $(seq 128); dated_record P 3 1 3 N "90 40" Bought "00 00"; } > "$dir/7INVEST.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  open_graphs i "INVESTMENT GRAPHS" || return
+  step "RECORD SELECTION OPTIONS:" "no record selection" End || return
+  step "TOTAL VALUE OF ALL INVESTMENT ACCOUNTS" "no total value graph" End || return
+  assert_contains "Value at the end of the period: \$1,024.00"
+  assert_contains "▓▓▓▓"
+  step "MONEY PUT IN AND TAKEN OUT BY MONTH" "PgDn did not show the money graph" NPage || return
+  step "VALUE OF Bonds" "no graph of the account" NPage || return
+  step "Add account data" "Pennwise did not come back" Escape Escape || return
+  assert_equal "$(stat -c %s "$dir/7INVEST.DAT")" 192 "size of 7INVEST.DAT"
 }
 
 # Import data from the Utilities menu: a QIF file previewed, confirmed and

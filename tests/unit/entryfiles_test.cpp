@@ -416,6 +416,93 @@ TEST_F(EntryFilesTest, PostingGoesToTheEntrysSubAccountAndShowsTheOneInUse) {
   EXPECT_EQ(G.CurrentBalance, 200);
 }
 
+TEST_F(EntryFilesTest, WriteEntriesAppendsABlockWholeOrNothing) {
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteEntry());
+  std::vector<store::EntryRecord> block(3, CheckRecord());
+  block[1].Kind = 'D';
+  block[2].Kind = 'W';
+  ASSERT_TRUE(store::WriteEntries(block));
+  EXPECT_EQ(G.NextRecord, 7);
+  Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
+  ASSERT_EQ(file.size(), 6u * 64);
+  for (size_t i = 0; i < 3; ++i) {
+    Bytes expected = testdata::CheckRecordBytes();
+    expected[0] = static_cast<uint8_t>(block[i].Kind);
+    EXPECT_EQ(RecordOf(file, static_cast<int>(4 + i)), expected) << i;
+  }
+
+  platform::StartHeadless("{Enter}");  // dismisses the message box
+  platform::InjectFileFault(platform::err::kDiskFull);
+  EXPECT_FALSE(store::WriteEntries(block));
+  EXPECT_EQ(G.NextRecord, 7);
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), file);
+}
+
+// PostEntries against PostAmount called for each record in turn: the same
+// state record bytes, also where a balance read back in between is
+// repaired (below a cent it is 0), and for records that post nothing.
+TEST_F(EntryFilesTest, PostingABlockLeavesWhatPostingEachEntryLeaves) {
+  auto record = [](char kind, double amount, const std::string& remark) {
+    store::EntryRecord r = CheckRecord();
+    r.Kind = kind;
+    r.Amount = amount;
+    r.SetRemark(remark);
+    return r;
+  };
+  const struct {
+    double start;
+    std::vector<store::EntryRecord> records;
+    double balance;
+  } cases[] = {
+      {100,
+       {record('C', 25, "Grocer"), record('D', 1000.25, "Salary"), record('W', 0.25, "Fee")},
+       1075},
+      {0,
+       {record('D', 5, "In"), record('W', 5.004, "Out"), record('D', 1, "Again")},
+       1},  // -0.004 reads as 0
+      {100,
+       {record('D', 7.5, "Main"), record('M', 0, "memo text"), record('M', 0, "more memo")},
+       107.5},
+      {100,
+       {record('S', 3, "Split line"), record('W', 3, "Main"), record('O', 0.5, "Opening")},
+       97.5},
+  };
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    for (const char* file : {"7INITC1.DAT", "7INITC2.DAT"})
+      WriteStates({StateRecord(cases[c].start, 40, 250, "03-15-03"), StateRecord(7)}, file);
+    G.FileNumberText = "2";
+    for (const store::EntryRecord& r : cases[c].records) {
+      G.Record = r;
+      G.LastCheckNo = 120;
+      store::PostAmount(r.Amount, r.Kind, std::string(1, '\x01'), 2);
+    }
+    G.FileNumberText = "1";
+    ASSERT_TRUE(store::PostEntries(cases[c].records, 1, 120, 2)) << c;
+    EXPECT_EQ(G.CurrentBalance, 7) << c;  // sub-account 2 is on show
+    EXPECT_EQ(StateOnDisk(1), StateOnDisk(1, "7INITC2.DAT")) << c;
+    EXPECT_EQ(BalanceIn(StateOnDisk(1)), cases[c].balance) << c;
+    EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 120) << c;
+    EXPECT_EQ(StateOnDisk(2), StateRecord(7)) << c;
+  }
+}
+
+TEST_F(EntryFilesTest, ABlockThatPostsNothingWritesNothingAndAFailedReadPostsNothing) {
+  G.FileNumberText = "1";
+  store::EntryRecord memo = CheckRecord();
+  memo.Kind = 'M';
+  EXPECT_TRUE(store::PostEntries({memo, memo}, 1, 0, 1));
+  EXPECT_FALSE(std::filesystem::exists(Path("7INITC1.DAT")));
+
+  WriteStates({StateRecord(100, 40)});
+  const std::string before = StateOnDisk(1);
+  platform::StartHeadless("{Enter}");
+  platform::InjectFileFault(platform::err::kDeviceIo, 1);  // the read after the open
+  EXPECT_FALSE(store::PostEntries({CheckRecord()}, 1, 0, 1));
+  EXPECT_EQ(StateOnDisk(1), before);
+}
+
 class MemoTest : public EntryFilesTest {
  protected:
   void SetUp() override {

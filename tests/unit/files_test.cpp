@@ -207,6 +207,29 @@ TEST_F(FilesTest, TextReadStopsAtTheLimitOnAWholeLine) {
   EXPECT_EQ(text.substr(0, lines.size()), lines);
 }
 
+// A download is read whole or not at all: one byte over the limit and
+// nothing of it is taken.
+TEST_F(FilesTest, WholeFileReadRefusesAFileOverItsLimit) {
+  const std::string bytes = "line 1\r\nline 2\r\n";
+  testing_support::WriteFileBytes(Path("BANK.QIF"), bytes);
+  const struct {
+    size_t limit;
+    bool tooLong;
+    std::string expected;
+  } cases[] = {{bytes.size(), false, bytes}, {bytes.size() + 100, false, bytes}, {bytes.size() - 1, true, ""}};
+  for (const auto& c : cases) {
+    std::string text = "stale";
+    bool tooLong = !c.tooLong;
+    ASSERT_EQ(platform::ReadWholeFile(Path("BANK.QIF"), text, c.limit, tooLong), 0) << c.limit;
+    EXPECT_EQ(tooLong, c.tooLong) << c.limit;
+    EXPECT_EQ(text, c.expected) << c.limit;
+  }
+  std::string text;
+  bool tooLong = false;
+  EXPECT_EQ(platform::ReadWholeFile(Path("NONE.QIF"), text, 100, tooLong), err::kFileNotFound);
+  EXPECT_FALSE(tooLong);
+}
+
 TEST_F(FilesTest, TextReadOfMissingFileIsFileNotFound) {
   std::string text = "stale";
   EXPECT_EQ(platform::ReadTextFile(Path("NONE.TXT"), text), err::kFileNotFound);

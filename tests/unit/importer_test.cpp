@@ -3,13 +3,17 @@
 // kinds, groups and duplicates.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "platform/files.h"
+#include "state/runstate.h"
 #include "tests/support/utilities_fixture.h"
 #include "utilities/importer.h"
 
 namespace {
 
+using state::G;
 using utilities::CsvMapping;
 using utilities::Date;
 using utilities::ImportFile;
@@ -144,8 +148,11 @@ TEST(ImportReadTest, AmountsAsBanksWriteThem) {
     ASSERT_EQ(file.lines.size(), 1u) << c.text;
     EXPECT_DOUBLE_EQ(file.lines[0].amount, c.amount) << c.text;
   }
-  for (const char* bad : {"abc", "", "1.2.3", "12.5x", "10000000.00"}) {
-    ImportFile file = utilities::ReadCsv("1/1/03,x,\"" + std::string(bad) + "\"\n", mapping);
+  const std::string tooLongForADouble = "1" + std::string(400, '0');
+  for (const std::string& bad :
+       {std::string("abc"), std::string(""), std::string("1.2.3"), std::string("12.5x"),
+        std::string("10000000.00"), tooLongForADouble}) {
+    ImportFile file = utilities::ReadCsv("1/1/03,x,\"" + bad + "\"\n", mapping);
     EXPECT_TRUE(file.lines.empty()) << bad;
     EXPECT_EQ(file.problems.size(), 1u) << bad;
   }
@@ -164,6 +171,60 @@ TEST(ImportReadTest, TextInAnUnknownEncodingIsRefusedWhole) {
   // A byte-order mark is not part of the first field.
   ImportFile bom = utilities::ReadCsv("\xEF\xBB\xBF" "1/1/03,x,1\n", mapping);
   EXPECT_EQ(bom.lines.size(), 1u);
+}
+
+TEST(ImportReadTest, EachFormatKeepsTheBanksNote) {
+  ImportFile ofx = utilities::ReadOfx(
+      "<OFX><STMTTRN><DTPOSTED>20030301<TRNAMT>-5<NAME>Kiosk<MEMO>Card 1234 &amp; cash "
+      "back</STMTTRN>"
+      "<STMTTRN><DTPOSTED>20030302<TRNAMT>-6<MEMO>Only a memo</STMTTRN></OFX>");
+  ASSERT_EQ(ofx.lines.size(), 2u);
+  EXPECT_EQ(ofx.lines[0].payee, "Kiosk");
+  EXPECT_EQ(ofx.lines[0].memo, "Card 1234 & cash back");
+  EXPECT_EQ(ofx.lines[1].payee, "Only a memo");  // no NAME: the memo names the payee
+
+  ImportFile qif = utilities::ReadQif(
+      "!Type:Bank\nD3/1/03\nT-5\nMParking\nPCity hall\n^\nD3/2/03\nT-6\nMFine\n^\n");
+  ASSERT_EQ(qif.lines.size(), 2u);
+  EXPECT_EQ(qif.lines[0].payee, "City hall");
+  EXPECT_EQ(qif.lines[0].memo, "Parking");
+  EXPECT_EQ(qif.lines[1].payee, "Fine");
+
+  CsvMapping mapping;
+  std::string message;
+  ASSERT_TRUE(utilities::ParseColumns("date,payee,amount,memo", mapping, message));
+  ImportFile csv = utilities::ReadCsv("3/1/03,Grocer,-5,\" weekly shop \"\n", mapping);
+  ASSERT_EQ(csv.lines.size(), 1u);
+  EXPECT_EQ(csv.lines[0].memo, "weekly shop");
+}
+
+TEST(ImportReadTest, TheMemoHoldsAPayeeTooLongForTheRemarkAndTheBanksNote) {
+  const std::string longPayee = "Northern Electricity Company Ltd";  // 32 characters
+  const std::string longNote(70, 'n');
+  const struct {
+    std::string payee, note, memo;
+  } cases[] = {
+      {"Kiosk", "", ""},
+      {"Kiosk", "Kiosk", ""},  // the note only repeats the payee
+      {"Kiosk", "Card 1234", "Card 1234"},
+      {std::string(25, 'p'), "", ""},                   // fits the remark exactly
+      {"Caf\xC3\xA9 " + std::string(20, 'p'), "", ""},  // 25 characters, 26 bytes of UTF-8
+      {longPayee, "", longPayee},
+      {longPayee, longPayee, longPayee},
+      {longPayee, "Bill 2003-02", longPayee + "; Bill 2003-02"},
+      {longPayee, longNote, (longPayee + "; " + longNote).substr(0, 65)},
+      {"M\xC3\xBCller",
+       "Stra\xC3\x9F"
+       "e",
+       "Stra\xE1"
+       "e"},  // CP437 text
+  };
+  for (const auto& c : cases) {
+    utilities::ImportLine line;
+    line.payee = c.payee;
+    line.memo = c.note;
+    EXPECT_EQ(utilities::MemoOf(line), c.memo) << c.payee << " / " << c.note;
+  }
 }
 
 class ImportPrepareTest : public testdata::StoreTest {
@@ -217,6 +278,147 @@ TEST_F(ImportPrepareTest, MemoryOfMappingPayeesAndIdsReadsBack) {
   EXPECT_EQ(back.payeeGroups, memory.payeeGroups);
   EXPECT_EQ(back.bankIds, memory.bankIds);
   EXPECT_FALSE(utilities::LoadImportMemory(2).haveMapping);  // per account
+}
+
+// An entry whose payee does not fit the remark gets it whole, with the
+// bank's note, in two memo records after its main record, as the entry
+// screen writes a memo; the balance takes the amounts and nothing of the
+// memo records.
+TEST_F(ImportPrepareTest, ALongPayeeAndTheBanksNoteGoToMemoRecords) {
+  ImportFile file = utilities::ReadOfx(
+      "<OFX><STMTTRN><DTPOSTED>20030301<TRNAMT>-61.20<FITID>E1<NAME>Northern Electricity Company "
+      "Ltd"
+      "<MEMO>Bill 2003-02</STMTTRN>"
+      "<STMTTRN><DTPOSTED>20030302<TRNAMT>-4.50<FITID>E2<NAME>Kiosk</STMTTRN></OFX>");
+  utilities::ImportMemory memory;
+  utilities::PrepareLines(file, data_, 1, memory);
+  ASSERT_EQ(utilities::WriteImport(file, 1, 1, memory), 2);
+
+  std::vector<testdata::Rec> expected = testdata::SampleAccount();
+  const testdata::Rec bill{'W', 3, 1, 3, 'N', 'N', 0, 0, 61.20, "Northern Electricity Comp",
+                           'M', 1, ""};
+  expected.push_back(bill);
+  for (const testdata::Rec& m :
+       testdata::MemoRecords(bill, "Northern Electricity Company Ltd; Bill 2003-02"))
+    expected.push_back(m);
+  expected.push_back({'W', 3, 2, 3, 'N', 'N', 0, 0, 4.50, "Kiosk", '*', 1, ""});
+  EXPECT_TRUE(testdata::ReadFileBytes(Path("7CHECK1.DAT")) == testdata::CheckingFile(expected));
+  EXPECT_NEAR(G.CurrentBalance, -65.70, 0.001);  // no state file before: from 0
+
+  ASSERT_TRUE(utilities::OpenAccount(1, data_));
+  std::vector<std::string> memos;
+  utilities::ForEachEntry(data_, [&](const utilities::RegisterEntry& e) {
+    if (e.main.Month == 3) memos.push_back(e.memo);
+  });
+  EXPECT_EQ(memos,
+            (std::vector<std::string>{"Northern Electricity Company Ltd; Bill 2003-02", ""}));
+}
+
+// A sub-account state record: its mark, last check number and balance.
+std::string StateRecord(double balance, float lastCheckNo) {
+  std::string bytes(64, '\0');
+  bytes[0] = 26;
+  std::memcpy(&bytes[6], &lastCheckNo, 4);
+  std::memcpy(&bytes[11], &balance, 8);
+  bytes.replace(19, 25, std::string(25, ' '));
+  return bytes;
+}
+double BalanceIn(const std::string& state) {
+  double balance = 0;
+  std::memcpy(&balance, &state[11], 8);
+  return balance;
+}
+float LastCheckIn(const std::string& state) {
+  float check = 0;
+  std::memcpy(&check, &state[6], 4);
+  return check;
+}
+
+// Checks imported into sub-account 2 while sub-account 1 is on show: sub-
+// account 2 keeps its own last check number or takes a higher imported
+// one; sub-account 1's state stays as it was.
+TEST_F(ImportPrepareTest, ASubAccountNotOnShowKeepsItsOwnLastCheckNumber) {
+  testing_support::WriteFileBytes(Path("7INITC1.DAT"),
+                                  StateRecord(500, 900) + StateRecord(80, 300));
+  G.ActiveSubAccount = 1;
+  ImportFile file =
+      utilities::ReadQif("!Type:Bank\nD3/1/03\nT-5\nN250\nPA\n^\nD3/2/03\nT-6\nN310\nPB\n^\n");
+  utilities::ImportMemory memory;
+  ASSERT_TRUE(utilities::OpenAccount(1, data_));
+  utilities::PrepareLines(file, data_, 2, memory);
+  ASSERT_EQ(utilities::WriteImport(file, 1, 2, memory), 2);
+  const std::string states = testing_support::ReadFileBytes(Path("7INITC1.DAT"));
+  EXPECT_EQ(states.substr(0, 64), StateRecord(500, 900));
+  EXPECT_EQ(BalanceIn(states.substr(64, 64)), 69);
+  EXPECT_EQ(LastCheckIn(states.substr(64, 64)), 310);
+  EXPECT_EQ(G.CurrentBalance, 500);  // sub-account 1 on show
+
+  file = utilities::ReadQif("!Type:Bank\nD3/3/03\nT-1\nN120\nPC\n^\n");
+  utilities::PrepareLines(file, data_, 2, memory);
+  ASSERT_EQ(utilities::WriteImport(file, 1, 2, memory), 1);
+  EXPECT_EQ(LastCheckIn(testing_support::ReadFileBytes(Path("7INITC1.DAT")).substr(64, 64)), 310);
+}
+
+TEST_F(ImportPrepareTest, AMemoryLongerThanASmallTextFileReadsBackWholeAndABadDateOrderIsNotTaken) {
+  utilities::ImportMemory memory;
+  for (int i = 0; i < 3000; ++i) memory.bankIds["FITID-" + std::to_string(i)] = true;
+  ASSERT_TRUE(utilities::SaveImportMemory(1, memory));
+  ASSERT_GT(testing_support::ReadFileBytes(Path("IMPORT1.PW7")).size(), 50000u);
+  EXPECT_EQ(utilities::LoadImportMemory(1).bankIds, memory.bankIds);
+
+  testing_support::WriteFileBytes(Path("IMPORT2.PW7"),
+                                  "\"COLUMNS\",\"date,payee,amount\",\"x\"\r\n");
+  EXPECT_FALSE(utilities::LoadImportMemory(2).haveMapping);
+}
+
+// Four downloads (an OFX 1.x file in Windows-1252 with CRLF ends, an OFX
+// 2.x XML file, a QIF file with an investment section, a CSV file with
+// debit and credit columns; tests/golden/import/bank*) imported one after
+// the other into the sample account, the importer's memory seeded with two
+// payee rules. The checking file, the state file, the memory and the
+// preview lines must be exactly those of the golden files, which were
+// written entry by entry (append, then post) before the write became one
+// block: several hundred entries with bad lines, duplicates, entities,
+// lower-case tags, checks and both years' forms.
+TEST_F(ImportPrepareTest, DownloadsGiveTheBytesOfTheEntryByEntryWrite) {
+  const std::string golden = std::string(PENNWISE_SOURCE_DIR) + "/tests/golden/import/";
+  testing_support::WriteFileBytes(Path("IMPORT1.PW7"), "\"PAYEE\",\"PHARMACY\",\"1\"\r\n"
+                                                       "\"PAYEE\",\"SALARY\",\"3\"\r\n");
+  const struct {
+    const char* file;
+    utilities::ImportFormat format;
+  } downloads[] = {{"bank1.ofx", utilities::ImportFormat::Ofx},
+                   {"bank2.ofx", utilities::ImportFormat::Ofx},
+                   {"bank.qif", utilities::ImportFormat::Qif},
+                   {"bank.csv", utilities::ImportFormat::Csv}};
+  std::string log;
+  for (const auto& d : downloads) {
+    const std::string text = testing_support::ReadFileBytes(golden + d.file);
+    ASSERT_FALSE(text.empty()) << d.file;
+    ImportFile file;
+    if (d.format == utilities::ImportFormat::Ofx) {
+      file = utilities::ReadOfx(text);
+    } else if (d.format == utilities::ImportFormat::Qif) {
+      file = utilities::ReadQif(text);
+    } else {
+      CsvMapping mapping;
+      ASSERT_TRUE(utilities::MappingFromHeader(text.substr(0, text.find('\n')), mapping));
+      file = utilities::ReadCsv(text, mapping);
+    }
+    log += std::string("== ") + d.file + "\n";
+    for (const utilities::ImportProblem& p : file.problems)
+      log += std::to_string(p.line) + ": " + p.message + "\n";
+    utilities::ImportMemory memory = utilities::LoadImportMemory(1);
+    ASSERT_TRUE(utilities::OpenAccount(1, data_));
+    utilities::PrepareLines(file, data_, 1, memory);
+    for (const utilities::ImportLine& line : file.lines) log += utilities::PreviewText(line, data_) + "\n";
+    log += "written " + std::to_string(utilities::WriteImport(file, 1, 1, memory)) + "\n";
+  }
+  EXPECT_GT(testing_support::ReadFileBytes(Path("7CHECK1.DAT")).size(), 400u * 64);
+  for (const char* name : {"7CHECK1.DAT", "7INITC1.DAT", "IMPORT1.PW7"})
+    EXPECT_TRUE(testing_support::ReadFileBytes(Path(name)) == testing_support::ReadFileBytes(golden + name))
+        << name << " differs from its golden file";
+  EXPECT_EQ(log, testing_support::ReadFileBytes(golden + "preview.txt"));
 }
 
 }  // namespace
