@@ -238,8 +238,9 @@ std::string BlockDeleteRefusal(int account) {
 bool CarryOutBlockDelete(const BlockDeletePlan& plan, const std::vector<EntryRecord>& records,
                          const std::vector<store::RecordBytes>& reserved) {
   const std::string folder = G.DataPath + kArchiveFolder;
-  if (!platform::DirectoryExists(folder) &&
-      !ui::Guarded(ui::Recovery::Routine, [&] { return platform::MakeDirectory(folder); }))
+  if (!platform::DirectoryExists(folder) && !ui::Guarded(ui::Recovery::Routine, [&] {
+        return ui::WriteFailureNumber(platform::MakeDirectory(folder));
+      }))
     return false;
 
   store::Rewrite change(G.DataPath);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <thread>
 
 #include "platform/cp437.h"
@@ -18,6 +19,7 @@ struct Headless {
   std::string date;
   std::string time;
   std::vector<ToneRecord> tones;
+  std::function<std::string()> keyBeforeScript;
 };
 Headless headless;
 
@@ -108,6 +110,10 @@ void Present() {
 
 std::string PollKey() {
   if (headless.on) {
+    if (headless.keyBeforeScript) {
+      std::string key = headless.keyBeforeScript();
+      if (!key.empty()) return key;
+    }
     if (headless.keys.empty()) throw ScriptEnded{};
     std::string key = headless.keys.front();
     headless.keys.pop_front();
@@ -206,6 +212,9 @@ uint8_t AttributeAt(int row, int col) { return GetCell(row, col).attr; }
 const std::vector<ToneRecord>& ToneLog() { return headless.tones; }
 void ClearToneLog() { headless.tones.clear(); }
 size_t KeysLeft() { return headless.keys.size(); }
+void SetKeyBeforeScript(std::function<std::string()> source) {
+  headless.keyBeforeScript = std::move(source);
+}
 void SetHeadlessTime(const std::string& time) { headless.time = time; }
 
 }  // namespace platform

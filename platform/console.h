@@ -3,6 +3,7 @@
 // keyboard, sound and the clock. Two backends exist: the terminal (ncursesw)
 // for people and the headless one for tests. Nothing above platform/ knows
 // which one runs.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ const std::vector<ToneRecord>& ToneLog();
 void ClearToneLog();
 // Keys left in the script.
 size_t KeysLeft();
+// Asks `source` before every key is taken from the script; a key it returns
+// is delivered instead, and the script waits ("" lets the script's next key
+// through). A test answers a message box with it, whenever one comes up,
+// and its script goes on as the user's typing would. StartHeadless clears it.
+void SetKeyBeforeScript(std::function<std::string()> source);
 // Changes the headless clock (e.g. to see the clock on row 2 move on).
 void SetHeadlessTime(const std::string& time);
 

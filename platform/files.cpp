@@ -29,27 +29,36 @@ std::vector<std::string> notCreated;
 // Set when a record file had to be opened for reading only.
 bool openedReadOnly = false;
 
-// An injected fault: after `skip` operations that go through, the next
-// `count` fail with `number`.
+// An injected fault: after `skip` operations of its kind that go through,
+// the next `count` fail with `number`.
 struct Fault {
   int number = 0;
   int skip = 0;
   int count = 0;
+  FaultOn on = FaultOn::AnyOperation;
 };
 Fault fault;
+const char* lastFaulted = "";
 // Operations still to go before an injected crash; -1 for none.
 int crashSkip = -1;
 
+// Whether an operation changes what is on the disk.
+enum class Op { Reads, Changes };
 
-// The error number of an injected fault for this operation, or 0.
-int TakeFault() {
+// The error number of an injected fault for this operation, or 0. `what`
+// names the operation for LastFaultedOperation.
+int TakeFault(Op op, const char* what) {
   if (crashSkip >= 0 && crashSkip-- == 0) ::raise(SIGKILL);
   if (fault.count <= 0) return 0;
+  if ((fault.on == FaultOn::Changes && op != Op::Changes) ||
+      (fault.on == FaultOn::Others && op != Op::Reads))
+    return 0;
   if (fault.skip > 0) {
     --fault.skip;
     return 0;
   }
   --fault.count;
+  lastFaulted = what;
   return fault.number;
 }
 
@@ -158,6 +167,14 @@ int WriteAll(int fd, int64_t offset, const uint8_t* bytes, size_t size) {
   return 0;
 }
 
+// True when the file holds `bytes` at `offset`.
+bool HoldsBytes(int fd, int64_t offset, const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> there(bytes.size());
+  return ::pread(fd, there.data(), there.size(), static_cast<off_t>(offset)) ==
+             static_cast<ssize_t>(there.size()) &&
+         there == bytes;
+}
+
 // Creates a temporary file beside `target` under a name nobody uses yet.
 // O_EXCL with O_NOFOLLOW means a file or link planted under that name is
 // never opened, truncated or written through. Returns the descriptor, or -1
@@ -218,7 +235,8 @@ int ErrorNumberForPath(int errnoValue, const std::string& path) {
 
 int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   handle = -1;
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(mode == OpenMode::Replace ? Op::Changes : Op::Reads, "open"))
+    return injected;
   std::string actual = ResolveCase(path);
   if (mode == OpenMode::Records) {
     if (int failure = OpenRecordFile(actual, handle)) return failure;
@@ -251,7 +269,7 @@ int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t&
   got = 0;
   int fd = DescriptorOf(handle);
   if (fd == -1) return err::kBadFileMode;
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Reads, "read")) return injected;
   if (fd == kNotCreated) return 0;  // empty
   auto* bytes = static_cast<uint8_t*>(buffer);
   while (got < size) {
@@ -276,21 +294,34 @@ int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size) 
   struct stat info {};
   if (::fstat(fd, &info) != 0) return ErrorNumberFor(errno);
   const auto* bytes = static_cast<const uint8_t*>(buffer);
+  // A record written over an old one can fail half way, too (an I/O error,
+  // a disk that allocates anew on every write): keep the old bytes to put
+  // back, so the record is the old one or the new one, never half of each.
+  std::vector<uint8_t> old;
+  if (offset < info.st_size) {
+    old.resize(std::min(size, static_cast<size_t>(info.st_size - offset)));
+    ssize_t got = ::pread(fd, old.data(), old.size(), static_cast<off_t>(offset));
+    old.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  }
 
   int failure = 0;
-  if (int injected = TakeFault()) {
+  if (int injected = TakeFault(Op::Changes, "write")) {
     // An injected failure lands part of the bytes first, as a disk that
-    // fills up in the middle of a write does.
+    // fails in the middle of a write does.
     WriteAll(fd, offset, bytes, size / 2);
     failure = injected;
   } else if (int e = WriteAll(fd, offset, bytes, size)) {
     failure = e == EBADF ? err::kBadFileMode : WriteRefusedNumber(e, "");
   }
   if (failure == 0) return 0;
-  // Cut the file back so that no part of the record stays behind the old end.
+  // Cut the file back so that no part of the record stays behind the old
+  // end, and put back what it covered before.
   struct stat after {};
   if (::fstat(fd, &after) == 0 && after.st_size > info.st_size &&
       ::ftruncate(fd, info.st_size) != 0)
+    return err::kDeviceIo;
+  if (!old.empty() && !HoldsBytes(fd, offset, old) &&
+      WriteAll(fd, offset, old.data(), old.size()) != 0)
     return err::kDeviceIo;
   return failure;
 }
@@ -299,7 +330,7 @@ int FileLength(FileHandle handle, int64_t& length) {
   length = 0;
   int fd = DescriptorOf(handle);
   if (fd == -1) return err::kBadFileMode;
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Reads, "length")) return injected;
   if (fd == kNotCreated) return 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0) return ErrorNumberFor(errno);
@@ -310,7 +341,7 @@ int FileLength(FileHandle handle, int64_t& length) {
 int SyncFile(FileHandle handle) {
   int fd = DescriptorOf(handle);
   if (fd == -1) return err::kBadFileMode;
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "sync")) return injected;
   if (fd == kNotCreated) return 0;
   return ::fsync(fd) == 0 ? 0 : ErrorNumberFor(errno);
 }
@@ -320,7 +351,7 @@ namespace {
 // The first `most` bytes of the file `path` (all of a shorter one).
 int ReadUpTo(const std::string& path, std::string& contents, size_t most) {
   contents.clear();
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Reads, "text read")) return injected;
   std::string actual = ResolveCase(path);
   int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ErrorNumberForPath(errno, actual);
@@ -368,7 +399,7 @@ int ReadWholeFile(const std::string& path, std::string& contents, size_t limit, 
 }
 
 int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "text write")) return injected;
   std::string target = ResolveCase(path);
   std::string temporary;
   int fd = CreateTemporaryBeside(target, temporary);
@@ -392,13 +423,13 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
 }
 
 int DeleteFile(const std::string& path) {
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "delete")) return injected;
   std::string actual = ResolveCase(path);
   return ::unlink(actual.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, actual);
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "rename")) return injected;
   std::string source = ResolveCase(from);
   std::string target = ResolveCase(to);
   return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, source);
@@ -406,7 +437,7 @@ int RenameFile(const std::string& from, const std::string& to) {
 
 int CreateNewFile(const std::string& path, FileHandle& handle) {
   handle = -1;
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "create")) return injected;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return ErrorNumberForPath(errno, path);
   handle = AddDescriptor(fd);
@@ -417,7 +448,7 @@ int CreateUniqueFile(const std::string& dir, const std::string& prefix, const st
                      const std::string& modeOf, FileHandle& handle, std::string& name) {
   handle = -1;
   name.clear();
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "create")) return injected;
   const int digits = prefix.size() < 8 ? 8 - static_cast<int>(prefix.size()) : 1;
   const uint32_t mask = digits >= 8 ? 0xFFFFFFFFu : (1u << (4 * digits)) - 1;
   static uint32_t next = NameSeed();
@@ -446,7 +477,7 @@ int CreateUniqueFile(const std::string& dir, const std::string& prefix, const st
 }
 
 int SyncDirectory(const std::string& dir) {
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "directory sync")) return injected;
   std::string name = DirectoryName(dir);
   int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? err::kPathNotFound : ErrorNumberFor(errno);
@@ -459,7 +490,7 @@ int SyncDirectory(const std::string& dir) {
 }
 
 int MakeDirectory(const std::string& path) {
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Changes, "make directory")) return injected;
   std::string name = path;
   while (name.size() > 1 && name.back() == '/') name.pop_back();
   if (::mkdir(name.c_str(), 0777) == 0) return 0;
@@ -495,7 +526,7 @@ int CopyFile(const std::string& from, const std::string& to) {
 
 int ListDirectory(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
-  if (int injected = TakeFault()) return injected;
+  if (int injected = TakeFault(Op::Reads, "list")) return injected;
   DIR* listing = ::opendir(DirectoryName(dir).c_str());
   if (listing == nullptr) return errno == ENOENT ? err::kPathNotFound : ErrorNumberFor(errno);
   while (const dirent* entry = ::readdir(listing)) {
@@ -558,10 +589,11 @@ void IgnoreFileSizeSignal() {
   ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-void InjectFileFault(int errorNumber, int skip, int count) {
-  fault = Fault{errorNumber, skip, count};
+void InjectFileFault(int errorNumber, int skip, int count, FaultOn on) {
+  fault = Fault{errorNumber, skip, count, on};
 }
 
+std::string LastFaultedOperation() { return lastFaulted; }
 
 int PendingFileFaults() { return fault.count; }
 

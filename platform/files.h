@@ -116,11 +116,20 @@ void IgnoreFileSizeSignal();
 // opened missing in a directory that refuses new files.
 bool TakeReadOnlyNotice();
 
-// Test hook: the next `count` file operations (open, create, read, write,
-// length, sync of a file or a directory, listing, text read/write, delete,
-// rename) after `skip` successful ones fail with `errorNumber`. count 0
-// clears the fault.
-void InjectFileFault(int errorNumber, int skip = 0, int count = 1);
+// Which file operations an injected fault counts and strikes: every one,
+// those that change the disk (write, flush of a file or a directory,
+// create, rename, delete, make a directory, text write, open to replace),
+// or the others (open, read, length, listing, text read).
+enum class FaultOn { AnyOperation, Changes, Others };
+// Test hook: the next `count` file operations of the kind `on` (open,
+// create, read, write, length, sync of a file or a directory, listing, text
+// read/write, delete, rename) after `skip` successful ones fail with
+// `errorNumber`. count 0 clears the fault.
+void InjectFileFault(int errorNumber, int skip = 0, int count = 1,
+                     FaultOn on = FaultOn::AnyOperation);
+// The operation the last injected fault struck ("write", "rename", ...), for
+// a test to say where a failure was.
+std::string LastFaultedOperation();
 // Injected failures not yet delivered (a test that counts the operations of
 // a routine injects a fault further and further on until it is not reached).
 int PendingFileFaults();

@@ -198,10 +198,12 @@ std::vector<std::string> FilesOf(const std::vector<DataFault>& faults, FaultKind
 
 bool BackUp(const std::string& dataPath, const std::vector<std::string>& files,
             const std::string& backupDir) {
-  if (!ui::Guarded(ui::Recovery::Routine,
-                   [&] { return platform::MakeDirectory(dataPath + "REPAIR/"); }))
+  if (!ui::Guarded(ui::Recovery::Routine, [&] {
+        return ui::WriteFailureNumber(platform::MakeDirectory(dataPath + "REPAIR/"));
+      }))
     return false;
-  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::MakeDirectory(backupDir); }))
+  if (!ui::Guarded(ui::Recovery::Routine,
+                   [&] { return ui::WriteFailureNumber(platform::MakeDirectory(backupDir)); }))
     return false;
   for (const std::string& name : files) {
     if (!platform::FileExists(dataPath + name)) continue;  // a state file made by the repair

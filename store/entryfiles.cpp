@@ -284,12 +284,16 @@ bool PostCorrection(double amount, char kind, const std::string& subAcctText, in
 }
 
 bool WriteMemo(int32_t position, const std::string& text) {
+  // Both records in one write: a memo that fails is wholly absent (or
+  // wholly as it was), never its first half alone.
   std::array<EntryRecord, 2> records = MemoRecordsOf(G.Record, position, text);
+  std::array<uint8_t, 2 * kEntrySize> bytes{};
   for (size_t i = 0; i < records.size(); ++i) {
-    int32_t at = position + static_cast<int32_t>(i);
-    if (!WriteEntryAt(at, records[i])) return false;
-    MoveNextRecordPast(at);
+    RecordBytes one = EncodeEntry(records[i]);
+    std::copy(one.begin(), one.end(), bytes.begin() + static_cast<long>(i * kEntrySize));
   }
+  if (!WriteRecords(kEntryChannel, position, 2, kEntrySize, bytes.data())) return false;
+  MoveNextRecordPast(position + 1);
   return true;
 }
 

@@ -30,6 +30,11 @@ int64_t OffsetOf(int64_t recordNo, size_t recordSize) {
 }
 
 bool Step(const std::function<int()>& step) { return ui::Guarded(ui::Recovery::Routine, step); }
+// A step that changes the disk (create, flush, rename, delete): its failure
+// is never passed over silently.
+bool WriteStep(const std::function<int()>& step) {
+  return Step([&] { return ui::WriteFailureNumber(step()); });
+}
 
 std::string NamePart(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -151,10 +156,10 @@ bool CompleteRenames(const std::string& directory, const std::vector<Rename>& re
                      const std::vector<std::string>& names) {
   for (const Rename& r : renames) {
     if (!Contains(names, r.temp)) continue;
-    if (!Step([&] { return platform::RenameFile(directory + r.temp, directory + r.target); }))
+    if (!WriteStep([&] { return platform::RenameFile(directory + r.temp, directory + r.target); }))
       return false;
   }
-  return Step([&] { return platform::SyncDirectory(directory); });
+  return WriteStep([&] { return platform::SyncDirectory(directory); });
 }
 
 }  // namespace
@@ -176,8 +181,8 @@ bool RecoverRewrites(const std::string& directory) {
       // files go before the journal, so that a crash now only repeats this.
       RemoveTemps(directory, names);
     }
-    if (!Step([&] { return platform::DeleteFile(journalPath); })) return false;
-    Step([&] { return platform::SyncDirectory(directory); });
+    if (!WriteStep([&] { return platform::DeleteFile(journalPath); })) return false;
+    WriteStep([&] { return platform::SyncDirectory(directory); });
     if (!Step([&] { return platform::ListDirectory(directory, names); })) return false;
   }
   RemoveTemps(directory, names);
@@ -347,7 +352,7 @@ RecordWriter* Rewrite::Add(const std::string& name, size_t recordSize) {
   }
   platform::FileHandle handle = -1;
   std::string tempName;
-  if (!Step([&] {
+  if (!WriteStep([&] {
         return platform::CreateUniqueFile(directory_, kRewriteTempPrefix, kRewriteTempSuffix,
                                           directory_ + target, handle, tempName);
       }))
@@ -360,7 +365,7 @@ RecordWriter* Rewrite::Add(const std::string& name, size_t recordSize) {
 bool Rewrite::Commit() {
   if (done_) return false;
   for (auto& out : outputs_) {
-    bool written = out->Flush() && Step([&] { return platform::SyncFile(out->handle_); });
+    bool written = out->Flush() && WriteStep([&] { return platform::SyncFile(out->handle_); });
     platform::CloseFile(out->handle_);
     if (!written) {
       Abandon();
@@ -369,7 +374,7 @@ bool Rewrite::Commit() {
   }
   // The new files must be on the disk under their temporary names before a
   // journal may name them.
-  if (!Step([&] { return platform::SyncDirectory(directory_); })) {
+  if (!WriteStep([&] { return platform::SyncDirectory(directory_); })) {
     Abandon();
     return false;
   }
@@ -388,10 +393,10 @@ bool Rewrite::Commit() {
   done_ = true;
   for (const auto& out : outputs_) {
     const std::string folder = FolderPart(out->target_);
-    if (!folder.empty() && !Step([&] { return platform::SyncDirectory(directory_ + folder); }))
+    if (!folder.empty() && !WriteStep([&] { return platform::SyncDirectory(directory_ + folder); }))
       return true;
   }
-  if (!Step([&] { return platform::SyncDirectory(directory_); })) return true;
+  if (!WriteStep([&] { return platform::SyncDirectory(directory_); })) return true;
   if (journalled) RemoveJournal();
   return true;
 }
@@ -402,19 +407,19 @@ bool Rewrite::WriteJournal() {
   const std::string text = JournalText(renames);
   const std::string path = directory_ + kRewriteJournal;
   platform::FileHandle handle = -1;
-  if (!Step([&] { return platform::CreateNewFile(path, handle); })) return false;
+  if (!WriteStep([&] { return platform::CreateNewFile(path, handle); })) return false;
   journalStarted_ = true;
   bool ok = Step([&] {
               return ui::WriteFailureNumber(platform::WriteAt(handle, 0, text.data(), text.size()));
             }) &&
-            Step([&] { return platform::SyncFile(handle); });
+            WriteStep([&] { return platform::SyncFile(handle); });
   platform::CloseFile(handle);
-  return ok && Step([&] { return platform::SyncDirectory(directory_); });
+  return ok && WriteStep([&] { return platform::SyncDirectory(directory_); });
 }
 
 bool Rewrite::RenameAll() {
   for (const auto& out : outputs_) {
-    if (!Step([&] {
+    if (!WriteStep([&] {
           return platform::RenameFile(directory_ + out->tempName_, directory_ + out->target_);
         }))
       return false;
@@ -423,8 +428,8 @@ bool Rewrite::RenameAll() {
 }
 
 void Rewrite::RemoveJournal() {
-  if (Step([&] { return platform::DeleteFile(directory_ + kRewriteJournal); }))
-    Step([&] { return platform::SyncDirectory(directory_); });
+  if (WriteStep([&] { return platform::DeleteFile(directory_ + kRewriteJournal); }))
+    WriteStep([&] { return platform::SyncDirectory(directory_); });
 }
 
 void Rewrite::Abandon() {

@@ -32,6 +32,7 @@
 #include "platform/console.h"
 #include "store/textitems.h"
 #include "tests/support/data_dir.h"
+#include "tests/support/file_invariants.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_files.h"
 
@@ -105,67 +106,6 @@ void WriteDataSet(const std::string& dir, const std::string& systemDir, const st
   for (int colour : {7, 112, 15, 1, 14, 4, 7, 0, 15, 112, 2}) config += std::to_string(colour) + "\r\n";
   config += "\"C\",\"MM/DD/YY\",0,\"$\",\"Y\",\"Y\",1\r\n\"\",\"" + systemDir + "\",1,36,66,60,\"" + firstCommand + "\"\r\n";
   WriteFileBytes(dir + "CONFIG.PW7", config);
-}
-
-bool NameIs(const std::string& name, const char* prefix, const char* suffix) {
-  std::string upper;
-  for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper.rfind(prefix, 0) == 0 && upper.size() >= std::string(suffix).size() &&
-         upper.compare(upper.size() - std::string(suffix).size(), std::string::npos, suffix) == 0;
-}
-
-// The sum of the counted records of each sub-account of a checking file:
-// D, I and O add, C and W take off, any other kind is not counted.
-std::map<int, double> BalancesOf(const std::string& checking) {
-  std::map<int, double> sums;
-  for (size_t at = 0; at + 64 <= checking.size(); at += 64) {
-    char kind = checking[at];
-    double amount = DoubleAt(checking, at + 11);
-    int sub = static_cast<unsigned char>(checking[at + 62]);
-    if (kind == 'D' || kind == 'I' || kind == 'O') {
-      sums[sub] += amount;
-    } else if (kind == 'C' || kind == 'W') {
-      sums[sub] -= amount;
-    }
-  }
-  return sums;
-}
-
-// Every broken invariant of the files under `dir`, one line each.
-std::vector<std::string> BrokenInvariants(const std::string& dir) {
-  std::vector<std::string> broken;
-  std::error_code ignored;
-  for (const auto& entry : fs::recursive_directory_iterator(dir, ignored)) {
-    if (!entry.is_regular_file(ignored)) continue;
-    const std::string name = entry.path().filename().string();
-    const std::string path = entry.path().string();
-    const auto size = entry.file_size(ignored);
-    bool records = NameIs(name, "7CHECK", ".DAT") || NameIs(name, "7UNPDB", ".DAT") ||
-                   NameIs(name, "7INVEST", ".DAT") || NameIs(name, "7INITC", ".DAT");
-    bool names = NameIs(name, "7GROUP", ".DAT") || NameIs(name, "7SUBNM", ".DAT") ||
-                 NameIs(name, "7INVCAT", ".DAT");
-    if (records && size % 64 != 0) broken.push_back(path + ": " + std::to_string(size) + " bytes, not whole records");
-    if (names && size % 20 != 0) broken.push_back(path + ": " + std::to_string(size) + " bytes, not whole names");
-    if (NameIs(name, "7CHECK", ".DAT")) {
-      std::string account = name.substr(6, name.size() - 10);
-      std::string state = ReadFileBytes(entry.path().parent_path().string() + "/7INITC" + account + ".DAT");
-      for (const auto& [sub, sum] : BalancesOf(ReadFileBytes(path))) {
-        size_t at = static_cast<size_t>(sub - 1) * 64;
-        double stored = sub >= 1 && state.size() >= at + 64 ? DoubleAt(state, at + 11) : 0.0;
-        if (!(std::fabs(stored - sum) < 0.005))
-          broken.push_back(path + ": sub-account " + std::to_string(sub) + " holds " +
-                           std::to_string(stored) + ", its records add up to " + std::to_string(sum));
-      }
-    }
-    if (name == "CONFIG.PW7") {
-      std::string text = ReadFileBytes(path);
-      size_t lines = 0;
-      for (char c : text) lines += c == '\n';
-      if (lines != 14 || store::ReadItems(text).size() != 30)
-        broken.push_back(path + ": not 14 lines of settings:\n" + text);
-    }
-  }
-  return broken;
 }
 
 // Runs the keys of one session in a child process: a key that hands the

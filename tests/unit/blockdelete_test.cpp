@@ -282,4 +282,17 @@ TEST_F(BlockDeleteTest, AFaultAtAnyStepLeavesTheOldOrTheFullyArchivedAccount) {
   EXPECT_TRUE(sawOld && sawNew);
 }
 
+// The archive folder is the first thing made: a refusal is told (it is an
+// error the handler would pass over for a read) and nothing changes.
+TEST_F(BlockDeleteTest, AnArchiveFolderThatCannotBeMadeIsToldAndChangesNothing) {
+  const std::string oldFile = ReadFileText(dir_ / "7CHECK1.DAT");
+  platform::StartHeadless("x");  // the key for the error box
+  platform::InjectFileFault(platform::err::kPermission, 0, 1, platform::FaultOn::Changes);
+  EXPECT_FALSE(Archive(1, 1, 4));
+  EXPECT_EQ(platform::LastFaultedOperation(), "make directory");
+  EXPECT_EQ(G.ErrorState, state::kErrorShown);
+  EXPECT_EQ(platform::KeysLeft(), 0u);
+  EXPECT_EQ(ReadFileText(dir_ / "7CHECK1.DAT"), oldFile);
+}
+
 }  // namespace

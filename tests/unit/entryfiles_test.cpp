@@ -566,6 +566,32 @@ TEST_F(MemoTest, MissingMemoRecords) {
   EXPECT_EQ(store::ReadMemo(3), std::string(33, 'p') + std::string(32, ' '));
 }
 
+// Whichever write of a memo fails, the memo is wholly there or wholly
+// absent (appended, or over an old memo), never one record of it.
+TEST_F(MemoTest, AMemoThatCannotBeWrittenIsWhollyAbsentOrWhollyAsBefore) {
+  const Bytes before = ReadFileBytes(Path("7CHECK1.DAT"));
+  const std::string text = "Receipt in the drawer, with the warranty card and the box";
+  for (bool overAnOldMemo : {false, true}) {
+    ASSERT_TRUE(store::WriteMemo(4, "first"));
+    const Bytes old = overAnOldMemo ? ReadFileBytes(Path("7CHECK1.DAT")) : before;
+    for (int skip = 0;; ++skip) {
+      testdata::WriteFileBytes(Path("7CHECK1.DAT"), old);
+      store::CloseEntryFile();
+      ASSERT_TRUE(store::OpenEntryFile(1, 1));
+      platform::StartHeadless("xx");  // the keys for the error boxes
+      platform::InjectFileFault(platform::err::kDiskFull, skip, 1, platform::FaultOn::Changes);
+      const bool written = store::WriteMemo(4, text);
+      const bool reached = platform::PendingFileFaults() == 0;
+      platform::InjectFileFault(0, 0, 0);
+      if (!reached) break;
+      SCOPED_TRACE(std::string(overAnOldMemo ? "over an old memo" : "appended") + ", write " +
+                   std::to_string(skip + 1) + " failing");
+      EXPECT_FALSE(written);
+      EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), old);
+    }
+  }
+}
+
 TEST_F(MemoTest, MemoRewrittenInPlaceKeepsNextRecord) {
   ASSERT_TRUE(store::WriteMemo(4, "first"));
   G.Record = CheckRecord();

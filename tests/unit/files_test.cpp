@@ -102,6 +102,45 @@ TEST_F(FilesTest, DiskFullCutsTheFileBackToItsOldLength) {
   EXPECT_EQ(ReadFileBytes(Path("F.DAT")), record);
 }
 
+// A write that fails half way over old records puts the old bytes back:
+// over one record, and over the last record and past the end at once.
+TEST_F(FilesTest, AFailedWriteOverOldRecordsLeavesThemAsTheyWere) {
+  const std::string old = std::string(64, 'a') + std::string(64, 'b');
+  for (int64_t offset : {0, 64, 96}) {
+    testing_support::WriteFileBytes(Path("F.DAT"), old);
+    platform::FileHandle h = -1;
+    ASSERT_EQ(platform::OpenFile(Path("F.DAT"), platform::OpenMode::Records, h), 0);
+    Bytes record(64, 'n');
+    platform::InjectFileFault(err::kDeviceIo);
+    EXPECT_EQ(platform::WriteAt(h, offset, record.data(), record.size()), err::kDeviceIo);
+    platform::CloseFile(h);
+    EXPECT_EQ(testing_support::ReadFileBytes(Path("F.DAT")), old) << "write at " << offset;
+  }
+}
+
+TEST_F(FilesTest, InjectedFaultsStrikeOnlyTheOperationsOfTheirKind) {
+  platform::FileHandle h = -1;
+  ASSERT_EQ(platform::OpenFile(Path("K.DAT"), platform::OpenMode::Records, h), 0);
+  char byte = 'x';
+  size_t got = 0;
+  int64_t length = 0;
+  // Changes only: the read and the length go through, the second write fails.
+  platform::InjectFileFault(err::kDiskFull, 1, 1, platform::FaultOn::Changes);
+  EXPECT_EQ(platform::WriteAt(h, 0, &byte, 1), 0);
+  EXPECT_EQ(platform::ReadAt(h, 0, &byte, 1, got), 0);
+  EXPECT_EQ(platform::FileLength(h, length), 0);
+  EXPECT_EQ(platform::WriteAt(h, 1, &byte, 1), err::kDiskFull);
+  EXPECT_EQ(platform::LastFaultedOperation(), "write");
+  EXPECT_EQ(platform::PendingFileFaults(), 0);
+  // The others only: writes and flushes go through, the read fails.
+  platform::InjectFileFault(err::kDeviceIo, 0, 1, platform::FaultOn::Others);
+  EXPECT_EQ(platform::WriteAt(h, 1, &byte, 1), 0);
+  EXPECT_EQ(platform::SyncFile(h), 0);
+  EXPECT_EQ(platform::ReadAt(h, 0, &byte, 1, got), err::kDeviceIo);
+  EXPECT_EQ(platform::LastFaultedOperation(), "read");
+  platform::CloseFile(h);
+}
+
 TEST_F(FilesTest, WritingToAFullDeviceReportsDiskFull) {
   platform::FileHandle h = -1;
   if (platform::OpenFile("/dev/full", platform::OpenMode::Records, h) != 0)

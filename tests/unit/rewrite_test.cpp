@@ -248,6 +248,32 @@ TEST_F(RewriteTest, AFaultAtAnyStepLeavesEveryFileWhollyOldOrWhollyNew) {
   }
 }
 
+// Permission denied is an error the handler passes over silently for a
+// read; a change that fails with it at any step that writes (creating,
+// flushing, journal, renames) must still say so, or the user would take
+// the old files for the changed ones.
+TEST_F(RewriteTest, AWriteRefusedAtAnyStepIsShownAsWriteProtected) {
+  int steps = 0;
+  for (int skip = 0;; ++skip) {
+    WriteFixtures(DataPath());
+    AllowErrorBoxes();
+    platform::InjectFileFault(err::kPermission, skip, 1, platform::FaultOn::Changes);
+    bool committed = RunChange(DataPath());
+    bool reached = platform::PendingFileFaults() == 0;
+    platform::InjectFileFault(0, 0, 0);
+    if (!reached) break;
+    ++steps;
+    SCOPED_TRACE("refused after " + std::to_string(skip) + " writes (" +
+                 platform::LastFaultedOperation() + ")");
+    EXPECT_LT(platform::KeysLeft(), 50u) << "no message box waited for a key";
+    // (A failure after the renames is told too, but the change is done.)
+    if (!committed) {
+      EXPECT_EQ(G.ErrorState, state::kErrorShown);
+    }
+  }
+  EXPECT_GT(steps, 8);
+}
+
 TEST_F(RewriteTest, AStepTheUserRetriesGoesOn) {
   WriteFixtures(DataPath());
   // "Drive door open" asks for a retry: the key after the message repeats
