@@ -43,7 +43,7 @@ bench:
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPENNWISE_BENCH=ON -DPENNWISE_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@build-bench/pennwise_bench
-	@bench/compare-register.sh build-bench/pennwise_bench
+	@bench/compare-peers.py build-bench
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

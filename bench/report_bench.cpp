@@ -1,14 +1,16 @@
 // The check register of the largest checking file the program allows
 // (32,699 records) and of a larger one (100,000 records), written to a
 // disk file: reading in blocks, formatting every line, one buffered writer.
-// bench/compare-register.sh runs this beside `ledger reg` and `hledger reg`
+// bench/compare-peers.py runs this beside `ledger reg` and `hledger reg`
 // on the same transactions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/heap_counter.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
 #include "reports/checkreports.h"
@@ -67,15 +69,20 @@ void BM_CheckRegisterToDisk(benchmark::State& state) {
   p.startYear = 3;
   p.endMonth = 12, p.endDay = 31, p.endYear = 3;
   p.typeLetters = "BCRDIWPOSM";
+  int64_t held = 0;  // the most heap memory one report held at once
   for (auto _ : state) {
+    const int64_t before = bench::HeapInUse();
+    bench::ResetHeapPeak();
     reports::ReportContext ctx;
     ctx.params = p;
     reports::OpenReportData(ctx);
     reports::ReportBody body;
     reports::PrepareCheckingReport(ctx, body);
     benchmark::DoNotOptimize(reports::ProduceReport(ctx, body));
+    held = std::max(held, bench::HeapPeak() - before);
   }
   state.SetItemsProcessed(state.iterations() * count);
+  state.counters["heap_peak_kb"] = static_cast<double>(held) / 1024;
 }
 BENCHMARK(BM_CheckRegisterToDisk)->Arg(32699)->Arg(100000)->Unit(benchmark::kMillisecond);
 

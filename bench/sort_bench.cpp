@@ -5,15 +5,16 @@
 // stream, flushed to the disk and renamed over the old file) as the yardstick.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/heap_counter.h"
 #include "frame/wiring.h"
 #include "names/sort.h"
 #include "platform/console.h"
@@ -72,19 +73,22 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
 
 void BM_SortReversedCheckingFile(benchmark::State& state) {
   const std::string dir = BenchDirectory();
+  int64_t held = 0;  // the most heap memory one sort held at once
   for (auto _ : state) {
     state.PauseTiming();
     WriteWhole(dir + "7CHECK1.DAT", ReversedFile());
     frame::ResetProgram();
     platform::StartHeadless("1{Enter} ");  // account 1, then the key for the pause
     state::G.DataPath = dir;
+    const int64_t before = bench::HeapInUse();
+    bench::ResetHeapPeak();
     state.ResumeTiming();
     names::SortChecking();
+    held = std::max(held, bench::HeapPeak() - before);
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
+  state.counters["heap_peak_kb"] = static_cast<double>(held) / 1024;
+  state.counters["heap_bytes_per_record"] = static_cast<double>(held) / kRecords;
 }
 BENCHMARK(BM_SortReversedCheckingFile)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -66,6 +67,20 @@ bool SubAccountWanted(const store::EntryRecord& record, const std::string& list)
   return list.find(static_cast<char>(record.SubAcct)) != std::string::npos;
 }
 
+// Whether `text` in capitals holds `capitals` (already in capitals), as
+// Upper(text).find(capitals) would tell, without making the capital copy:
+// the search asks it of every record of the file.
+bool HoldsInCapitals(std::string_view text, std::string_view capitals) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (capitals.size() > text.size()) return false;
+  for (size_t at = 0; at + capitals.size() <= text.size(); ++at) {
+    size_t i = 0;
+    while (i < capitals.size() && upper(text[at + i]) == capitals[i]) ++i;
+    if (i == capitals.size()) return true;
+  }
+  return false;
+}
+
 bool Near(double stored, double wanted) {
   return std::fabs(stored - wanted) <= kAmountTolerance;
 }
@@ -94,8 +109,7 @@ bool Matches(const store::EntryRecord& record, const SearchCriteria& wanted) {
   if (wanted.CheckNo != 0 && record.CheckNo != wanted.CheckNo) return false;
   if (wanted.Amount != 0 && !Near(record.Amount, wanted.Amount)) return false;
   if (wanted.Shares != 0 && !Near(record.SeqNo, wanted.Shares)) return false;
-  if (!wanted.Remark.empty() && ui::Upper(record.Remark).find(wanted.Remark) == std::string::npos)
-    return false;
+  if (!wanted.Remark.empty() && !HoldsInCapitals(record.Remark, wanted.Remark)) return false;
   return true;
 }
 

@@ -359,10 +359,13 @@ bool RepairRecord(store::EntryRecord& record) {
 }
 
 bool SortEntries(std::vector<SortEntry>& entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) {
-    if (std::isnan(a.key)) return false;
-    if (std::isnan(b.key)) return true;
-    return a.key < b.key;
+  // Entries come in file order, so ties go by record number: the order of
+  // a stable sort, without the buffer a stable sort takes.
+  std::sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) {
+    const bool aNaN = std::isnan(a.key), bNaN = std::isnan(b.key);
+    if (aNaN != bNaN) return bNaN;
+    if (!aNaN && a.key != b.key) return a.key < b.key;
+    return a.record < b.record;
   });
   for (size_t i = 1; i < entries.size(); ++i)
     if (entries[i].record < entries[i - 1].record) return true;

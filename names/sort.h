@@ -41,14 +41,20 @@ double SortKey(const store::EntryRecord& record, bool investment);
 // deleted record, a month or day of 0 becomes 1. True when anything changed.
 bool RepairRecord(store::EntryRecord& record);
 
+// What the sort holds of each record: its key and where it is, 12 bytes
+// (packed: the padding of a plain struct would make it 16).
+#pragma pack(push, 4)
 struct SortEntry {
   double key;
   int32_t record;  // file record number in the old file
 };
+#pragma pack(pop)
+static_assert(sizeof(SortEntry) == 12);
 
 // Puts entries given in file order into key order, ties in file order. A
 // key that is not a number (garbage bytes) sorts after every other key.
-// True when any entry moved.
+// True when any entry moved. The entries are sorted in place, with no
+// second buffer.
 bool SortEntries(std::vector<SortEntry>& entries);
 
 }  // namespace names

@@ -135,7 +135,7 @@ std::string PollInterruptKey() {
 }
 
 void IdlePause() {
-  if (!headless.on) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!headless.on) terminal::WaitForInput(10);
 }
 
 std::string WaitKey() {

@@ -39,9 +39,10 @@ std::string PollKey();
 // Esc at the head of its script (other keys are left for the prompts that
 // follow) and never ends the script.
 std::string PollInterruptKey();
-// Waits for a key (polling, with a short sleep between polls).
+// Waits for a key (polling, with a short pause between polls).
 std::string WaitKey();
-// Sleeps a short moment between polls (a no-op for the headless backend).
+// Pauses a short moment between polls, ending early when a key arrives (a
+// no-op for the headless backend).
 void IdlePause();
 
 // PC scan codes of the extended keys.

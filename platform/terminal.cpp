@@ -26,6 +26,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/console.h"
@@ -597,6 +598,15 @@ std::string PollKey() {
     if (LINES < kRows || COLS < kCols) continue;
     if (!key.empty()) return key;
   }
+}
+
+void WaitForInput(int milliseconds) {
+  if (state.mode != Mode::Running) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  struct pollfd input {state.inFd, POLLIN, 0};
+  ::poll(&input, 1, milliseconds);
 }
 
 void Bell() {

@@ -22,6 +22,9 @@ bool Active();
 void Present();
 // "" when no key is waiting, else the key as console.h describes.
 std::string PollKey();
+// Waits at most `milliseconds` for the next key (or a hang-up) to arrive,
+// so that a program idling between polls answers a key at once.
+void WaitForInput(int milliseconds);
 void Bell();
 
 }  // namespace platform::terminal

@@ -159,7 +159,9 @@ void PrintRegisterRecord(ReportContext& ctx, ReportProgress& p, const EntryRecor
   }
   double value = Shown(ctx, p.running);
   bool warn = withColumn && AllGroups(ctx) && p.running < ctx.warnLevel;
-  out.push_back({RegisterLine(r, fileRecord, withColumn, value), warn});
+  ReportLine& line = out.Add();
+  AppendRegisterLine(line.text, r, fileRecord, withColumn, value);
+  line.warning = warn;
   AddNameLines(ctx, r, out);
   p.lastPrinted = fileRecord;
 }
@@ -187,7 +189,8 @@ void OneGroupRecord(ReportContext& ctx, ReportProgress& p, const EntryRecord& r,
 bool RegisterStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
   const EntryRecord* record = RecordAt(ctx.records, p.next);
   if (record == nullptr) return false;
-  const EntryRecord r = *record;
+  ctx.current = *record;
+  const EntryRecord& r = ctx.current;
   const int32_t at = p.next++;
   const float day = DayOf(r);
   CheckOrder(ctx, at, r, day);
@@ -206,8 +209,9 @@ bool CheckOrderStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
   const int32_t at = ctx.checkOrder[static_cast<size_t>(p.next++)];
   const EntryRecord* record = RecordAt(ctx.records, at);
   if (record == nullptr) return true;
-  const EntryRecord r = *record;
-  out.push_back({RegisterLine(r, at, false, 0)});
+  ctx.current = *record;
+  const EntryRecord& r = ctx.current;
+  AppendRegisterLine(out.Add().text, r, at, false, 0);
   AddNameLines(ctx, r, out);
   const EntryRecord* next = RecordAt(ctx.records, at + 1);
   if ((r.LinkMark == 'M' || r.LinkMark == 'B') && next != nullptr && next->Kind == 'M')
@@ -231,7 +235,8 @@ std::string Cycle(char code) {
 bool BillsStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
   const EntryRecord* record = RecordAt(ctx.records, p.next);
   if (record == nullptr) return false;
-  const EntryRecord r = *record;
+  ctx.current = *record;
+  const EntryRecord& r = ctx.current;
   const int32_t at = p.next++;
   const float day = DayOf(r);
   CheckOrder(ctx, at, r, day);
@@ -333,7 +338,8 @@ bool ActivityStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
     }
     return false;
   }
-  const EntryRecord r = *record;
+  ctx.current = *record;
+  const EntryRecord& r = ctx.current;
   const int32_t at = p.next++;
   const float day = DayOf(r);
   CheckOrder(ctx, at, r, day);
@@ -375,10 +381,16 @@ bool IsCheckingReport(const std::string& kind) {
 }
 
 std::string RegisterLine(const EntryRecord& r, int32_t fileRecord, bool withColumn, double value) {
-  const char tax = r.Kind == 'B' || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
-  const char cleared = r.ClearFlag == 'Y' ? 'Y' : ' ';
   std::string line;
   line.reserve(80);
+  AppendRegisterLine(line, r, fileRecord, withColumn, value);
+  return line;
+}
+
+void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRecord, bool withColumn,
+                        double value) {
+  const char tax = r.Kind == 'B' || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
+  const char cleared = r.ClearFlag == 'Y' ? 'Y' : ' ';
   ui::AppendUsingLine(line, "##### ", {fileRecord - 2});
   line += DateText(r);
   ui::AppendUsingLine(line, " \\    \\ & & ### \\                       \\ ########.##",
@@ -388,7 +400,6 @@ std::string RegisterLine(const EntryRecord& r, int32_t fileRecord, bool withColu
     ui::AppendUsingLine(line, " ########.##", {value});
   else
     line.append(12, ' ');
-  return line;
 }
 
 std::vector<int32_t> CheckNumberOrder(ReportContext& ctx) {

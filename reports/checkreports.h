@@ -23,6 +23,9 @@ void PrepareCheckingReport(ReportContext& ctx, ReportBody& body);
 // remark, amount and, when `withColumn`, the balance or total.
 std::string RegisterLine(const store::EntryRecord& record, int32_t fileRecord, bool withColumn,
                          double value);
+// The same, appended to `line`.
+void AppendRegisterLine(std::string& line, const store::EntryRecord& record, int32_t fileRecord,
+                        bool withColumn, double value);
 
 // The two column heading lines of the register layouts, the first ending
 // in `last` ("     BALANCE", "       TOTAL" or nothing).

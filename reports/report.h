@@ -42,7 +42,40 @@ struct ReportLine {
   // a page of their own.
   int keepTogether = 0;
 };
-using Lines = std::vector<ReportLine>;
+
+// The lines one step of a report produces. Clearing keeps the lines' text
+// buffers, and Add hands one back: a report of thousands of lines formats
+// them into the same few buffers instead of allocating one per line.
+class Lines {
+ public:
+  void push_back(ReportLine line) {
+    if (used_ < items_.size()) items_[used_] = std::move(line);
+    else items_.push_back(std::move(line));
+    ++used_;
+  }
+  // A new line, its text empty (keeping an earlier line's buffer).
+  ReportLine& Add() {
+    if (used_ == items_.size()) items_.emplace_back();
+    ReportLine& line = items_[used_++];
+    line.text.clear();
+    line.warning = false;
+    line.keepTogether = 0;
+    return line;
+  }
+  void clear() { used_ = 0; }
+  size_t size() const { return used_; }
+  bool empty() const { return used_ == 0; }
+  ReportLine& operator[](size_t i) { return items_[i]; }
+  const ReportLine& operator[](size_t i) const { return items_[i]; }
+  ReportLine* begin() { return items_.data(); }
+  ReportLine* end() { return items_.data() + used_; }
+  const ReportLine* begin() const { return items_.data(); }
+  const ReportLine* end() const { return items_.data() + used_; }
+
+ private:
+  std::vector<ReportLine> items_;
+  size_t used_ = 0;  // items_ from here on are spare buffers
+};
 
 // A transaction file read in blocks: records are fetched by file record
 // number, a block of them at a time, and never the whole file at once.
@@ -100,6 +133,9 @@ struct ReportContext {
   std::string ruleChar = "=";  // the screen draws its rules with the double line
   std::string currency = "$";
   RecordSource records;
+  // The record a step works on, copied out of the block (the next fetch
+  // may replace the block); kept here so that its text buffer is reused.
+  store::EntryRecord current;
   // Check-number order: the file records in the order they print.
   std::vector<int32_t> checkOrder;
   // The out-of-order check looks at each record once, the first time the

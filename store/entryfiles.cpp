@@ -202,17 +202,22 @@ bool WriteEntries(const std::vector<EntryRecord>& records) {
 bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
 
 bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records) {
-  records.clear();
-  if (count <= 0) return true;
+  if (count <= 0) {
+    records.clear();
+    return true;
+  }
   std::vector<uint8_t> bytes(static_cast<size_t>(count) * kEntrySize);
   size_t got = 0;
-  if (!ReadRecords(kEntryChannel, first, count, kEntrySize, bytes.data(), got)) return false;
-  const size_t whole = got / kEntrySize;
-  records.reserve(whole);
+  if (!ReadRecords(kEntryChannel, first, count, kEntrySize, bytes.data(), got)) {
+    records.clear();
+    return false;
+  }
+  // The records of the last block are decoded over, keeping their buffers.
+  records.resize(got / kEntrySize);
   RecordBytes one{};
-  for (size_t i = 0; i < whole; ++i) {
+  for (size_t i = 0; i < records.size(); ++i) {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kEntrySize), kEntrySize, one.begin());
-    records.push_back(DecodeEntry(one));
+    DecodeEntry(one, records[i]);
   }
   return true;
 }

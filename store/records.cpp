@@ -103,8 +103,13 @@ RecordBytes EncodeEntry(const EntryRecord& r) {
   return b;
 }
 
-EntryRecord DecodeEntry(const RecordBytes& b) {
+EntryRecord DecodeEntry(const RecordBytes& bytes) {
   EntryRecord r;
+  DecodeEntry(bytes, r);
+  return r;
+}
+
+void DecodeEntry(const RecordBytes& b, EntryRecord& r) {
   r.Kind = GetChar(b, kKindAt);
   r.Month = b[kMonthAt];
   r.Day = b[kDayAt];
@@ -114,14 +119,13 @@ EntryRecord DecodeEntry(const RecordBytes& b) {
   r.CheckNo = GetSingle(b, kCheckNoAt);
   r.GroupNo = b[kGroupAt];
   r.Amount = GetDouble(b, kAmountAt);
-  r.Remark = GetText(b, kRemarkAt, kRemarkWidth);
+  r.Remark.assign(reinterpret_cast<const char*>(b.data() + kRemarkAt), kRemarkWidth);
   r.LinkMark = GetChar(b, kLinkAt);
   r.SeqNo = GetDouble(b, kSeqNoAt);
   for (size_t i = 0; i < r.Reserved53.size(); ++i) r.Reserved53[i] = b[kReserved53At + i];
   r.WriteCheck = GetChar(b, kWriteCheckAt);
   r.SubAcct = b[kSubAcctAt];
   r.Reserved63 = b[kReserved63At];
-  return r;
 }
 
 RecordBytes EncodeState(const SubAccountState& s) {

@@ -58,6 +58,9 @@ struct EntryRecord {
 
 RecordBytes EncodeEntry(const EntryRecord& record);
 EntryRecord DecodeEntry(const RecordBytes& bytes);
+// The same into an existing record, whose text buffer is reused (a loop
+// over a whole file decodes without allocating).
+void DecodeEntry(const RecordBytes& bytes, EntryRecord& into);
 
 // One sub-account's state in 7INITCn.DAT (record number = sub-account).
 //   0 StateMark (26)  2..3 WarnLevel (int16)  6..9 LastCheckNo (single)

@@ -1,6 +1,8 @@
 #include "ui/basic.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <charconv>
@@ -323,6 +325,94 @@ void AppendArgText(std::string& out, char kind, size_t width, const UsingArg& ar
 
 double ArgNumber(const UsingArg& arg) { return arg.isText ? Val(arg.text) : arg.number; }
 
+// ---- sixteen digits by integer arithmetic ------------------------------------
+// The 16 significant digits of a magnitude, rounded to nearest with ties to
+// the even neighbour, are what std::to_chars gives in scientific form with
+// 15 decimals. For the magnitudes amounts and balances have, the same digits
+// come straight from the double's exact value with one 128-bit product,
+// which is several times faster than the general conversion.
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr uint64_t kPowersOfTen[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+
+// 10^k for 0 <= k <= 20.
+Wide WidePowerOfTen(int k) {
+  return k <= 19 ? Wide{kPowersOfTen[k]} : Wide{kPowersOfTen[19]} * 10;
+}
+
+// magnitude = digits x 10^(exponent - 15), 10^15 <= digits < 10^16. False
+// outside 1E-5 <= magnitude < 1E16, where the caller converts in general.
+bool SixteenDigits(double magnitude, uint64_t& digits, int& exponent) {
+  if (!(magnitude >= 1e-5 && magnitude < 1e16)) return false;
+  // A normal double is mantissa x 2^-shift exactly, with the implicit bit
+  // as bit 52 of the mantissa.
+  const auto bits = std::bit_cast<uint64_t>(magnitude);
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 1075 - static_cast<int>(bits >> 52);
+  // log10(2) is about 1233 / 4096: a first guess, at most one too low,
+  // which the exact product below puts right.
+  int decimal = ((52 - shift) * 1233) >> 12;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int scale = 15 - decimal;
+    if (scale < 0 || scale > 20) return false;
+    const Wide scaled = Wide{mantissa} * WidePowerOfTen(scale);
+    Wide whole = scaled;
+    bool up = false;
+    if (shift > 0) {
+      whole = scaled >> shift;
+      const Wide rest = scaled - (whole << shift);
+      const Wide half = Wide{1} << (shift - 1);
+      up = rest > half || (rest == half && (whole & 1) != 0);
+    } else {
+      whole = scaled << -shift;
+    }
+    if (whole < kPowersOfTen[15]) {
+      --decimal;
+      continue;
+    }
+    if (whole >= kPowersOfTen[16]) {
+      ++decimal;
+      continue;
+    }
+    digits = static_cast<uint64_t>(whole) + (up ? 1 : 0);
+    exponent = decimal;
+    if (digits == kPowersOfTen[16]) {
+      digits = kPowersOfTen[15];
+      ++exponent;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The `count` decimal digits of `value`, leading zeros included.
+void WriteDigits(uint64_t value, char* out, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
 // The fixed-point form of FormatNumber without building strings: the same
 // digits (the value taken to 16 significant digits, then rounded halves
 // away from zero), written straight into `out`. False for the forms it
@@ -338,16 +428,29 @@ bool AppendFixedNumber(std::string& out, const NumberField& f, double value) {
   int count = 0;
   int exponent = 0;
   if (magnitude != 0) {
-    char buffer[48];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, 15);
-    if (error != std::errc()) return false;
-    const char* e = std::find(buffer, end, 'e');
-    for (const char* q = buffer; q < e; ++q)
-      if (*q != '.') digits[count++] = *q;
-    const char* expText = e + 1;
-    if (expText < end && *expText == '+') ++expText;
-    std::from_chars(expText, end, exponent);
+    uint64_t sixteen = 0;
+    if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+      // A whole number (a record number, a count) is its own digits.
+      const auto whole = static_cast<uint64_t>(magnitude);
+      count = 1;
+      while (whole >= kPowersOfTen[count]) ++count;
+      WriteDigits(whole, digits, count);
+      exponent = count - 1;
+    } else if (SixteenDigits(magnitude, sixteen, exponent)) {
+      WriteDigits(sixteen, digits, 16);
+      count = 16;
+    } else {
+      char buffer[48];
+      auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                        std::chars_format::scientific, 15);
+      if (error != std::errc()) return false;
+      const char* e = std::find(buffer, end, 'e');
+      for (const char* q = buffer; q < e; ++q)
+        if (*q != '.') digits[count++] = *q;
+      const char* expText = e + 1;
+      if (expText < end && *expText == '+') ++expText;
+      std::from_chars(expText, end, exponent);
+    }
   }
   // Rounding to the last decimal shown, as RoundDigits does.
   const int keep = exponent + 1 + f.decimals;
@@ -474,12 +577,30 @@ ParsedMask ParseMask(std::string_view mask) {
 
 // The masks met so far, each taken apart once (a program uses a few dozen;
 // masks built from data could grow the table, so it starts over when full).
+// A report asks for the same few masks on every line, mostly from the same
+// text, so the last few are found again by where their text is (and
+// checked to be the same text, since a buffer can be reused for another).
 const ParsedMask& MaskOf(std::string_view mask) {
+  struct Recent {
+    const char* data = nullptr;
+    const std::string* text = nullptr;
+    const ParsedMask* parsed = nullptr;
+  };
   static std::map<std::string, ParsedMask, std::less<>> masks;
+  static std::array<Recent, 8> recent;
+  static size_t nextRecent = 0;
+  for (const Recent& r : recent)
+    if (r.data == mask.data() && r.text != nullptr && *r.text == mask) return *r.parsed;
   auto it = masks.find(mask);
-  if (it != masks.end()) return it->second;
-  if (masks.size() >= 512) masks.clear();
-  return masks.emplace(std::string(mask), ParseMask(mask)).first->second;
+  if (it == masks.end()) {
+    if (masks.size() >= 512) {
+      masks.clear();
+      recent = {};
+    }
+    it = masks.emplace(std::string(mask), ParseMask(mask)).first;
+  }
+  recent[nextRecent++ % recent.size()] = {mask.data(), &it->first, &it->second};
+  return it->second;
 }
 
 void AppendParsed(std::string& out, const ParsedMask& m, const UsingArg* args, size_t count) {
@@ -515,7 +636,18 @@ void AppendParsed(std::string& out, const ParsedMask& m, const UsingArg* args, s
 std::string StrDigits(double value, int precision) {
   if (!std::isfinite(value)) return value < 0 ? "-Inf" : " " + SpecialText(value);
   std::string sign = value < 0 ? "-" : " ";
-  Decimal d = ToDecimal(std::fabs(value), precision);
+  // A whole number that fits the precision is its digits (check numbers,
+  // counts): no decimal conversion needed.
+  const double magnitude = std::fabs(value);
+  if (magnitude < static_cast<double>(kPowersOfTen[precision]) && magnitude == std::floor(magnitude)) {
+    char text[20];
+    auto whole = static_cast<uint64_t>(magnitude);
+    int n = 1;
+    while (n < 19 && whole >= kPowersOfTen[n]) ++n;
+    WriteDigits(whole, text, n);
+    return sign.append(text, static_cast<size_t>(n));
+  }
+  Decimal d = ToDecimal(magnitude, precision);
   size_t last = d.digits.find_last_not_of('0');
   if (last == std::string::npos) return " 0";
   d.digits.resize(last + 1);

@@ -628,10 +628,10 @@ ImportFile ReadQif(const std::string& input, const std::string& dateOrder) {
       case 'N': line.checkNo = CheckNumberOf(value); break;
       case 'P': line.payee = value; break;
       case 'M':
-        line.memo = value;
+        if (line.memo.empty()) line.memo = value;
+        if (line.payee.empty()) line.payee = value;  // until a P names the payee
         break;
       case '^':
-        if (line.payee.empty()) line.payee = line.memo;
         AddLine(file, std::move(line), date, dateOrder, amount, true);
         any = false;
         break;

@@ -67,6 +67,7 @@ TEST_F(Basic, StrWritesBasicNumberTexts) {
       {0.00001, " .00001"},
       {0.1 + 0.2, " .3"},
       {123456789012345.0, " 123456789012345"},
+      {999999999999999.0, " 999999999999999"},
       {1e15, " 1E+15"},
       {-2.5e20, "-2.5E+20"},
       {1.5e-20, " 1.5E-20"},
@@ -234,6 +235,36 @@ TEST_F(Basic, UsingNumberTooWideGetsPercent) {
       {"###,###.##", -123456.785, "%-123,456.79"},
       {"$$###.##", 12345.5, "%$12345.50"},
       {"##.##", 1e20, "%100000000000000000000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::Using(c.mask, c.value), c.text) << c.mask << " " << c.value;
+}
+
+// A value is first taken to 16 significant digits (the nearest, ties to
+// the even one), then rounded to the decimals shown. These cases sit where
+// that conversion is easiest to get wrong: ties in the 17th digit, carries
+// into a new digit, near powers of ten, and at both ends of the range where
+// whole numbers and amounts take a faster way than other values.
+TEST_F(Basic, UsingTakesValuesToSixteenDigitsFirst) {
+  struct Case {
+    const char* mask;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"################", 4503599627370495.5, "4503599627370496"},  // tie, odd: up
+      {"################", 4503599627370494.5, "4503599627370494"},  // tie, even: stays
+      {"################.#", 1234567890123456.5, "1234567890123456.0"},
+      {"#.##", 0.995, "1.00"},  // 0.99499999999999999555...: 0.9950000000000000 first
+      {"##.##", 9.999999999999998, "10.00"},
+      {"#.###############", 0.1, "0.100000000000000"},
+      {"###############.#", 999999999999999.9, "999999999999999.9"},
+      {"################", 1e15, "1000000000000000"},
+      {"#################", 1e16, "10000000000000000"},
+      {"#.######", 0.00001, "0.000010"},
+      {"#.######", 0.000009, "0.000009"},
+      {"#.##", 0.00001, "0.00"},
+      {"###,###,###,###,###", 123456789012345, "123,456,789,012,345"},
+      {"###,###,###,###,###", -12345678901234, "-12,345,678,901,234"},
   };
   for (const Case& c : cases) EXPECT_EQ(ui::Using(c.mask, c.value), c.text) << c.mask << " " << c.value;
 }

@@ -84,6 +84,13 @@ TEST(EntryRecordLayout, ReencodingGivesIdenticalBytes) {
   Put(any, 6, {0x01, 0x00, 0x80, 0x7F});                            // a float NaN
   for (const Bytes& b : {testdata::CheckRecordBytes(), any, Bytes(64, 0)})
     EXPECT_EQ(ToBytes(store::EncodeEntry(store::DecodeEntry(ToRecord(b)))), b);
+  // Decoding over a record that held another leaves nothing of the old one
+  // (the block reads of reports decode into the same records again).
+  store::EntryRecord reused;
+  for (const Bytes& b : {any, testdata::CheckRecordBytes(), Bytes(64, 0), any}) {
+    store::DecodeEntry(ToRecord(b), reused);
+    EXPECT_EQ(ToBytes(store::EncodeEntry(reused)), b);
+  }
 }
 
 TEST(EntryRecordLayout, AmountBytesCarryText) {

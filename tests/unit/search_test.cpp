@@ -85,6 +85,9 @@ TEST_F(SearchTest, EachCriterionAcceptsItsValueAndRefusesOthers) {
       {"amount 0.01 off", [](SearchCriteria& c) { c.Amount = 25.51; }, false},
       {"remark inside, capitals", [](SearchCriteria& c) { c.Remark = "NER GRO"; }, true},
       {"remark not there", [](SearchCriteria& c) { c.Remark = "BAKERY"; }, false},
+      {"remark at its start", [](SearchCriteria& c) { c.Remark = "CORNER"; }, true},
+      {"remark in small letters", [](SearchCriteria& c) { c.Remark = "corner"; }, false},
+      {"remark longer than the field", [](SearchCriteria& c) { c.Remark = "CORNER GROCERY            X"; }, false},
       // Year byte 0 is 2000: the day is a real date, not "any".
       {"day of 01/15/00", [](SearchCriteria& c) { c.Day = ui::DayNumberOf(1, 15, 0); }, true},
       {"day of 01/15/99", [](SearchCriteria& c) { c.Day = ui::DayNumberOf(1, 15, 99); }, false},
