@@ -99,7 +99,8 @@ def in_process(build):
 
 
 def hyperfine(commands, runs, prepare=None):
-    """Median wall time (ms) of each command, as whole processes."""
+    """Median wall time and mean CPU time (user + system), in ms, of each
+    command, as whole processes."""
     with tempfile.NamedTemporaryFile(suffix=".json") as export:
         command = ["hyperfine", "-N", "--style", "none", "--warmup", "1", "--runs", str(runs),
                    "--export-json", export.name]
@@ -107,7 +108,7 @@ def hyperfine(commands, runs, prepare=None):
             command += ["--prepare", prepare]
         run(command + commands)
         with open(export.name) as f:
-            return [r["median"] * 1e3 for r in json.load(f)["results"]]
+            return [(r["median"] * 1e3, (r["user"] + r["system"]) * 1e3) for r in json.load(f)["results"]]
 
 
 def keyscript_command(build, directory, steps, timed=False):
@@ -182,8 +183,8 @@ def main():
         print("Measuring: in-process benchmarks ...", file=sys.stderr)
         inproc = in_process(build)
         print("Measuring: ledger, hledger, cp, cat ...", file=sys.stderr)
-        ledger_ms, hledger_ms = hyperfine(["ledger -f %s reg" % journal, "hledger -f %s reg" % journal], 5)
-        cp_ms, cat_ms = hyperfine(["cp %s %s" % (reversed_file, os.path.join(work, "copy.dat")),
+        (ledger_ms, ledger_cpu), (hledger_ms, hledger_cpu) = hyperfine(["ledger -f %s reg" % journal, "hledger -f %s reg" % journal], 5)
+        (cp_ms, cp_cpu), (cat_ms, cat_cpu) = hyperfine(["cp %s %s" % (reversed_file, os.path.join(work, "copy.dat")),
                                    "cat %s" % checking], 30)
         print("Measuring: the real program under key scripts ...", file=sys.stderr)
         real = {
@@ -193,50 +194,58 @@ def main():
             "start": script_interval(build, data, SCRIPTS["start"], 15),
         }
         whole = {
-            "register": hyperfine([shlex.join(keyscript_command(build, data, SCRIPTS["register"]["steps"]))], 7)[0],
+            "register": hyperfine([shlex.join(keyscript_command(build, data, SCRIPTS["register"]["steps"]))], 7)[0][0],
         }
         fresh_sort_file()
         whole["sort"] = hyperfine([shlex.join(keyscript_command(build, sort_dir, SCRIPTS["sort"]["steps"]))], 7,
-                                  prepare="cp %s %s" % (reversed_file, sort_file))[0]
+                                  prepare="cp %s %s" % (reversed_file, sort_file))[0][0]
         rss_register = peak_rss_mb(keyscript_command(build, data, SCRIPTS["register"]["steps"]))
         rss_sort = peak_rss_mb(keyscript_command(build, sort_dir, SCRIPTS["sort"]["steps"]), fresh_sort_file)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
     faster_peer = min(ledger_ms, hledger_ms)
-    faster_name = "ledger reg" if ledger_ms <= hledger_ms else "hledger reg"
+    faster_name, faster_cpu = ("ledger reg", ledger_cpu) if ledger_ms <= hledger_ms else ("hledger reg", hledger_cpu)
+    other_name, other_ms, other_cpu = (("hledger reg", hledger_ms, hledger_cpu) if faster_name == "ledger reg"
+                                       else ("ledger reg", ledger_ms, ledger_cpu))
     rows = []
 
-    def row(what, pennwise, peer_name="", peer=None, goal="", met=None):
-        rows.append((what, ms(pennwise) if pennwise is not None else "-", peer_name,
-                     ms(peer) if peer is not None else "", ratio(pennwise, peer) if peer else "",
+    def row(what, wall, cpu=None, peer_name="", peer_wall=None, peer_cpu=None, goal="", met=None):
+        rows.append((what, ms(wall), ms(cpu) if cpu is not None else "", peer_name,
+                     ms(peer_wall) if peer_wall is not None else "",
+                     ms(peer_cpu) if peer_cpu is not None else "",
+                     ratio(wall, peer_wall) if peer_wall else "",
+                     ratio(cpu, peer_cpu) if cpu is not None and peer_cpu else "",
                      goal + ("  " + verdict(met) if met is not None else "")))
 
-    reg = inproc["register"]["wall"]
-    row("check register, %d records, to a .PWP file" % RECORDS, reg, faster_name, faster_peer,
-        ">= 100x faster", faster_peer / reg >= 100)
-    row("  the same, real program: End key to done", real["register"], faster_name, faster_peer)
-    row("  the same, real program: start to quit", whole["register"], faster_name, faster_peer)
-    other = "hledger reg" if faster_name == "ledger reg" else "ledger reg"
-    row("  (the other peer)", reg, other, max(ledger_ms, hledger_ms))
-    srt = inproc["sort"]["wall"]
-    row("sort, every record moved, rewrite included", srt, "cp", cp_ms, "<= 5x the copy", srt / cp_ms <= 5)
-    row("  the same, real program: Enter to FINISHED", real["sort"], "cp", cp_ms)
-    row("  the same, real program: start to quit", whole["sort"], "cp", cp_ms)
-    row("  (a copy made as safe: fsync, rename)", srt, "copy+fsync", inproc["copy"]["wall"])
-    sea = inproc["search"]["wall"]
-    row("search matching nothing", sea, "cat >/dev/null", cat_ms, "<= 3x the read", sea / cat_ms <= 3)
-    row("  the same, real program: End key to result", real["search"], "cat >/dev/null", cat_ms)
-    row("start to the first drawn menu (real program)", real["start"])
-    keys = inproc["keys"]["cpu"] / 28 + inproc["present"]["cpu"]
-    row("CPU per keystroke in a form, terminal update incl.", keys)
+    reg, reg_cpu = inproc["register"]["wall"], inproc["register"]["cpu"]
+    row("check register, %d records, to a .PWP" % RECORDS, reg, reg_cpu, faster_name, faster_peer,
+        faster_cpu, ">= 100x faster", faster_peer / reg >= 100)
+    row("  real program: End key to done", real["register"], None, faster_name, faster_peer)
+    row("  real program: start to quit", whole["register"], None, faster_name, faster_peer)
+    row("  against the other peer", reg, reg_cpu, other_name, other_ms, other_cpu)
+    srt, srt_cpu = inproc["sort"]["wall"], inproc["sort"]["cpu"]
+    row("sort, every record moved, rewrite incl.", srt, srt_cpu, "cp", cp_ms, cp_cpu, "<= 5x the copy",
+        srt / cp_ms <= 5)
+    row("  real program: Enter to FINISHED", real["sort"], None, "cp", cp_ms)
+    row("  real program: start to quit (beeps)", whole["sort"], None, "cp", cp_ms)
+    row("  against a copy made as safe", srt, srt_cpu, "copy+fsync", inproc["copy"]["wall"],
+        inproc["copy"]["cpu"])
+    sea, sea_cpu = inproc["search"]["wall"], inproc["search"]["cpu"]
+    row("search matching nothing", sea, sea_cpu, "cat >/dev/null", cat_ms, cat_cpu, "<= 3x the read",
+        sea / cat_ms <= 3)
+    row("  real program: End key to result", real["search"], None, "cat >/dev/null", cat_ms)
+    row("start to the first drawn menu", real["start"])
+    row("one keystroke in a form, terminal update incl.", inproc["keys"]["wall"] / 28 + inproc["present"]["wall"],
+        inproc["keys"]["cpu"] / 28 + inproc["present"]["cpu"])
 
     print()
-    print("Pennwise against its peers (median of each; peers as whole processes, hyperfine)")
-    header = ("measure", "pennwise", "peer", "peer time", "ratio", "goal")
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(6)]
+    print("Pennwise against its peers: medians; pennwise in-process (Google Benchmark) unless")
+    print("\"real program\" (its binary on a pseudo-terminal); peers as whole processes (hyperfine)")
+    header = ("measure", "pennwise", "cpu", "peer", "peer", "cpu", "ratio", "cpu ratio", "goal (on wall time)")
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     for r in [header] + rows:
-        print("  ".join(r[i].ljust(widths[i]) for i in range(6)).rstrip())
+        print("  ".join(r[i].ljust(widths[i]) for i in range(len(header))).rstrip())
     print()
     print("Peak memory")
     print("  register report, heap held (in-process):   %.0f KB (no memory per record)"
@@ -248,9 +257,6 @@ def main():
     print("  register run, whole program (peak RSS):    %.1f MB" % rss_register)
     print("  sort run, whole program (peak RSS):        %.1f MB" % rss_sort)
     print()
-    print("In-process wall/CPU: register %s / %s, sort %s / %s, search %s / %s"
-          % (ms(reg), ms(inproc["register"]["cpu"]), ms(srt), ms(inproc["sort"]["cpu"]),
-             ms(sea), ms(inproc["search"]["cpu"])))
     load = os.getloadavg()[0]
     print("Load average at the end: %.1f on %d processors" % (load, os.cpu_count() or 1))
 

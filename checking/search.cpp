@@ -72,9 +72,15 @@ bool SubAccountWanted(const store::EntryRecord& record, const std::string& list)
 // the search asks it of every record of the file.
 bool HoldsInCapitals(std::string_view text, std::string_view capitals) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (capitals.empty()) return true;
   if (capitals.size() > text.size()) return false;
-  for (size_t at = 0; at + capitals.size() <= text.size(); ++at) {
-    size_t i = 0;
+  // Most places fail on the first letter: look for it in either case first.
+  const char first = capitals[0];
+  const char firstSmall = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+  const size_t last = text.size() - capitals.size();
+  for (size_t at = 0; at <= last; ++at) {
+    if (text[at] != first && text[at] != firstSmall) continue;
+    size_t i = 1;
     while (i < capitals.size() && upper(text[at + i]) == capitals[i]) ++i;
     if (i == capitals.size()) return true;
   }

@@ -498,6 +498,13 @@ int MakeDirectory(const std::string& path) {
   return ErrorNumberForPath(errno, name);
 }
 
+int RemoveDirectory(const std::string& path) {
+  if (int injected = TakeFault(Op::Changes, "remove directory")) return injected;
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return ::rmdir(name.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, name);
+}
+
 int CopyFile(const std::string& from, const std::string& to) {
   FileHandle in = -1;
   if (int number = OpenFile(from, OpenMode::Read, in)) return number;

@@ -91,6 +91,8 @@ int SyncDirectory(const std::string& dir);
 // Creates the directory `path` (a trailing "/" is allowed); one that exists
 // already is not an error.
 int MakeDirectory(const std::string& path);
+// Removes the empty directory `path` (a trailing "/" is allowed).
+int RemoveDirectory(const std::string& path);
 // Copies the file `from` (found in any letter case) to the new file `to`,
 // block by block, and flushes it; `to` must not exist yet. A copy that
 // fails part way is removed.

@@ -1,14 +1,18 @@
 #include "setup/datacheck.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "platform/files.h"
 #include "store/entryfiles.h"
 #include "store/records.h"
 #include "store/rewrite.h"
+#include "ui/basic.h"
 #include "ui/errors.h"
 
 namespace setup {
@@ -273,6 +277,114 @@ bool RewriteFile(const std::string& dataPath, FaultKind kind, const std::string&
   });
 }
 
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+
+// Another version's name for a data file: this version's stems with a
+// version digit other than 7 (or none), and ACCOUNT.PWn for n other than 7.
+// `ours` receives the name this version reads instead.
+bool AnotherVersionsName(const std::string& name, std::string& ours) {
+  static const std::regex numbered("([0-9]?)(CHECK|UNPDB|INITC|GROUP|SUBNM)([0-9]{1,2})\\.DAT");
+  static const std::regex single("([0-9]?)(INVEST|INVCAT)\\.DAT");
+  static const std::regex account("ACCOUNT\\.PW([0-9])");
+  const std::string upper = Upper(name);
+  std::smatch m;
+  if (std::regex_match(upper, m, numbered) || std::regex_match(upper, m, single)) {
+    if (m[1] == "7") return false;
+    ours = "7" + m[2].str() + (m.size() > 3 ? m[3].str() : "") + ".DAT";
+    return true;
+  }
+  if (std::regex_match(upper, m, account) && m[1] != "7") {
+    ours = "ACCOUNT.PW7";
+    return true;
+  }
+  return false;
+}
+
+// How many of the whole records of a file of this version's name hold what
+// such a record holds: a kind letter of the file (transaction files), the
+// state record's mark or nothing yet (state files). The reserved records 1
+// and 2 are not counted.
+bool MostRecordsUnreadable(const std::string& path, const DataFile& file, bool& unreadable) {
+  unreadable = false;
+  store::RecordReader reader;
+  if (!reader.Open(path, store::kEntrySize)) return false;
+  const int64_t first = file.kind == FileKind::kState ? 1 : kFirstDataRecord;
+  int64_t counted = 0, strange = 0;
+  store::RecordBytes bytes{};
+  for (int64_t r = first; r <= reader.Count(); ++r) {
+    if (!reader.Read(r, bytes)) return false;
+    ++counted;
+    const bool blank = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+    const bool fits = file.kind == FileKind::kState
+                          ? blank || bytes[0] == static_cast<uint8_t>(store::SubAccountState{}.StateMark)
+                          : IsOneOf(static_cast<char>(bytes[0]), KindLetters(file.kind));
+    if (!fits) ++strange;
+  }
+  unreadable = counted > 0 && strange * 2 > counted;
+  return true;
+}
+
+// A name file (20-byte records) whose length is not whole records and whose
+// record 1 does not hold the next free record number.
+bool NameFileUnreadable(const std::string& path, bool& unreadable) {
+  unreadable = false;
+  store::RecordReader reader;
+  if (!reader.Open(path, store::kNameSize)) return false;
+  if (reader.Count() == 0) return true;
+  uint8_t first[store::kNameSize];
+  if (!reader.Read(1, first)) return false;
+  const std::string next = ui::Trim(std::string(first, first + store::kNameSize));
+  unreadable = next.empty() ||
+               !std::all_of(next.begin(), next.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return true;
+}
+
+// This version's name files.
+std::vector<std::string> NameFiles() {
+  std::vector<std::string> names;
+  for (int account = 1; account <= store::kAccounts; ++account) {
+    names.push_back("7GROUP" + std::to_string(account) + ".DAT");
+    names.push_back("7SUBNM" + std::to_string(account) + ".DAT");
+  }
+  names.push_back("7INVCAT.DAT");
+  return names;
+}
+
+std::string NotRecordsReason(int64_t length, int64_t size) {
+  return std::to_string(length) + " bytes that are not this version's " + std::to_string(size) +
+         "-byte records";
+}
+
+// This version's files whose bytes are another layout's.
+bool FindForeignLayouts(const std::string& dataPath, std::vector<ForeignFile>& found) {
+  for (const DataFile& file : DataFiles()) {
+    const std::string name = FoundName(dataPath, file.name);
+    int64_t length = 0;
+    if (!platform::FileExists(dataPath + name)) continue;
+    if (!LengthOf(dataPath + name, length)) return false;
+    if (length % store::kEntrySize == 0) continue;
+    bool unreadable = false;
+    if (!MostRecordsUnreadable(dataPath + name, file, unreadable)) return false;
+    if (unreadable) found.push_back({name, NotRecordsReason(length, store::kEntrySize)});
+  }
+  for (const std::string& wanted : NameFiles()) {
+    const std::string name = FoundName(dataPath, wanted);
+    int64_t length = 0;
+    if (!platform::FileExists(dataPath + name)) continue;
+    if (!LengthOf(dataPath + name, length)) return false;
+    if (length % store::kNameSize == 0) continue;
+    bool unreadable = false;
+    if (!NameFileUnreadable(dataPath + name, unreadable)) return false;
+    if (unreadable) found.push_back({name, NotRecordsReason(length, store::kNameSize)});
+  }
+  return true;
+}
+
 std::string Money(double amount) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", amount);
@@ -331,6 +443,47 @@ std::string DescribeFault(const DataFault& f) {
              Money(f.stored) + ", records add up to " + Money(f.computed);
   }
   return where;
+}
+
+bool FindForeignFiles(const std::string& dataPath, std::vector<ForeignFile>& found) {
+  found.clear();
+  std::vector<std::string> names;
+  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ListDirectory(dataPath, names); }))
+    return false;
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::string ours;
+    if (AnotherVersionsName(name, ours) && platform::FileExists(dataPath + name))
+      found.push_back({name, "another version's name; this version reads " + ours});
+  }
+  if (!FindForeignLayouts(dataPath, found)) return false;
+  std::sort(found.begin(), found.end(),
+            [](const ForeignFile& a, const ForeignFile& b) { return a.file < b.file; });
+  return true;
+}
+
+std::string DescribeForeign(const ForeignFile& file) { return file.file + ": " + file.reason; }
+
+std::vector<DataFault> WithoutForeignFiles(const std::vector<DataFault>& faults,
+                                           const std::vector<ForeignFile>& foreign) {
+  std::set<std::string> skipped;
+  for (const ForeignFile& f : foreign) {
+    const std::string upper = Upper(f.file);
+    skipped.insert(upper);
+    // The balances of a checking file's account come from its records.
+    if (upper.rfind("7CHECK", 0) == 0) skipped.insert("7INITC" + upper.substr(6));
+  }
+  std::vector<DataFault> kept;
+  for (const DataFault& fault : faults) {
+    const std::string upper = Upper(fault.file);
+    const bool balance = fault.kind == FaultKind::kWrongBalance;
+    const bool foreignFile =
+        std::any_of(foreign.begin(), foreign.end(),
+                    [&](const ForeignFile& f) { return Upper(f.file) == upper; });
+    if (foreignFile || (balance && skipped.count(upper) != 0)) continue;
+    kept.push_back(fault);
+  }
+  return kept;
 }
 
 bool Repairable(FaultKind kind) { return kind != FaultKind::kUnknownKind; }

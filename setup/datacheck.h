@@ -8,6 +8,12 @@
 // sub-account balances that differ from the sum of the sub-account's
 // checking records.
 //
+// FindForeignFiles looks for data files of another version: files named as
+// another version names its data files, and files of this version's names
+// whose bytes are not this version's records. No earlier layout is known,
+// so they cannot be converted: they are reported, and the check and repair
+// leaves them alone (WithoutForeignFiles).
+//
 // RepairData mends one kind of fault at a time. It first copies every file
 // it will change into a new dated folder under the data path, then rewrites
 // each file whole through store::Rewrite (never in place): a half record is
@@ -33,6 +39,23 @@ struct DataFault {
   double stored = 0;        // kWrongBalance: the balance in the state file
   double computed = 0;      // kWrongBalance: the sum of the records
 };
+
+struct ForeignFile {
+  std::string file;    // name within the data path, as found on disk
+  std::string reason;  // why this version cannot read it
+};
+
+// The data files of another version in `dataPath`, in name order. False
+// when a file could not be read (error shown).
+bool FindForeignFiles(const std::string& dataPath, std::vector<ForeignFile>& found);
+
+// "<file>: <reason>", for the user (at most 78 characters).
+std::string DescribeForeign(const ForeignFile& file);
+
+// `faults` without those of foreign files, nor the balance faults of an
+// account whose checking file is foreign (its sums mean nothing).
+std::vector<DataFault> WithoutForeignFiles(const std::vector<DataFault>& faults,
+                                           const std::vector<ForeignFile>& foreign);
 
 // Every fault in the data files of `dataPath` ("" or ending in "/"), file by
 // file in account order. Missing files are not faults. False when a file

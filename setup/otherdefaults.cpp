@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "setup/screen.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
@@ -88,7 +89,7 @@ class Checker {
 
   OtherDefaultsCheck Run() {
     CheckPaths() && CheckPort() && CheckAccounts() && CheckDateStyle() && CheckCurrency() &&
-        CheckPageSizes() && CheckLetters();
+        CheckPageSizes() && CheckLetters() && CheckBackupDays();
     return result_;
   }
 
@@ -235,6 +236,16 @@ class Checker {
     return true;
   }
 
+  bool CheckBackupDays() {
+    if (!Changed(kBackupDaysField)) return true;
+    const int days = WholeNumber(Typed(kBackupDaysField));
+    if (days < 0 || days > store::kMostBackupDays)
+      return Refuse(kBackupDaysField, "Backups kept: 1 to 365 days, or 0 for no backups.",
+                    "0 TO 365 DAYS");
+    result_.backupDays = days;
+    return true;
+  }
+
   const OtherDefaultsTexts& texts_;
   const OtherDefaultsTexts shownTexts_;
   OtherDefaultsCheck result_;
@@ -254,7 +265,7 @@ void ShowMessage(const std::string& text, int row = kMessageRow) {
 
 void DrawScreen(const frame::OtherDefaults& shown) {
   G.Banner = "OTHER DEFAULTS";
-  G.HelpTopics = "77";
+  G.HelpTopics = "7779";
   ui::DrawMainFrame(0);
   ui::DrawWindow(4, 23, 2, 79, ui::kNormalColours);
   Label("Default data path:", kDataPathField);
@@ -270,6 +281,7 @@ void DrawScreen(const frame::OtherDefaults& shown) {
   Label("Lines per page:", kLinesPerPageField, "printed lines a page, 0 = 55");
   Label("Form feed after reports:", kFormFeedField, "Y or N");
   Label("Display mode:", kDisplayModeField, "F fast   S no snow   D through the BIOS");
+  Label("Backups kept (days):", kBackupDaysField, "daily copies of the data files, 0 = none");
   ui::PrintAt("Enter: next field   End or F9: save   Esc: leave unchanged", 22, kLabelCol,
               ui::kNormalColours);
   ui::LoadFieldLayout(kLayoutTag);
@@ -318,6 +330,7 @@ OtherDefaultsTexts TextsOf(const frame::OtherDefaults& v) {
   t[kLinesPerPageField] = std::to_string(v.linesPerPage);
   t[kFormFeedField] = v.formFeedFlag;
   t[kDisplayModeField] = v.displayMode;
+  t[kBackupDaysField] = std::to_string(store::BackupDaysKept(G.DataPath));
   return t;
 }
 
@@ -344,7 +357,13 @@ void EditOtherDefaults() {
       continue;
     }
     ShowMessage("");
-    if (frame::SaveOtherDefaults(shown, check.values)) return;
+    // The days kept belong to the data path in use, or to the new default
+    // one, which takes its place when Pennwise starts again.
+    const std::string backupsPath =
+        check.values.dataPath != shown.dataPath ? check.values.dataPath : G.DataPath;
+    const bool daysSaved =
+        check.backupDays < 0 || store::SaveBackupDaysKept(backupsPath, check.backupDays);
+    if (daysSaved && frame::SaveOtherDefaults(shown, check.values)) return;
     // The error handler has said why the file could not be written; the
     // form stays as typed so nothing is lost.
     field = 1;

@@ -1,7 +1,8 @@
 #pragma once
 // Menu item "Other defaults": the settings of CONFIG.PW7 besides the colours
 // (default paths, printer port, default account and sub-account, date
-// style, currency symbol, page sizes, form feed, display mode) on one form.
+// style, currency symbol, page sizes, form feed, display mode) on one form,
+// with the days of backups kept, which live in the data path's BACKUP.PW7.
 #include <array>
 #include <string>
 
@@ -21,13 +22,15 @@ enum OtherDefaultsField {
   kLinesPerPageField,
   kFormFeedField,
   kDisplayModeField,
-  kLastOtherDefaultsField = kDisplayModeField,
+  kBackupDaysField,
+  kLastOtherDefaultsField = kBackupDaysField,
 };
 
 // The texts of the form's fields, by field number (element 0 unused).
 using OtherDefaultsTexts = std::array<std::string, kLastOtherDefaultsField + 1>;
 
-// The texts the form shows for `values`.
+// The texts the form shows for `values`; the days of backups kept are those
+// of the data path in use (G.DataPath).
 OtherDefaultsTexts TextsOf(const frame::OtherDefaults& values);
 
 // What the check of a filled-in form found.
@@ -37,6 +40,7 @@ struct OtherDefaultsCheck {
   std::string message;          // what is wrong, a sentence
   std::string brief;            // the same for the status area (17 characters at most)
   bool createDataPath = false;  // the new data path is not there yet
+  int backupDays = -1;          // the days of backups kept, when changed; -1 otherwise
 };
 
 // Checks the fields against what the form showed. A field left as shown

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "setup/datacheck.h"
+#include "setup/restore.h"
 #include "setup/screen.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
@@ -114,16 +116,17 @@ void ShowRepairDone(const std::string& backupDir) {
 void ShowNoFaults() {
   DrawListFrame({});
   ui::PrintAt("No faults found in the data files.", 5, 4, ui::kNormalColours);
-  ui::PauseMessage("PRESS ANY KEY TO RETURN TO PENNWISE", 25);
+  ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
 }
 
-}  // namespace
-
-void CheckAndRepairData() {
+// Checks the data files and offers the repairs, one kind of fault at a
+// time; the files of another version are passed by.
+void CheckAndRepairData(const std::vector<ForeignFile>& foreign) {
   std::set<FaultKind> asked;
   for (;;) {
     std::vector<DataFault> faults;
     if (!CheckData(G.DataPath, faults)) return;  // the error has been shown
+    faults = WithoutForeignFiles(faults, foreign);
     if (faults.empty()) {
       if (asked.empty()) ShowNoFaults();
       return;
@@ -135,6 +138,73 @@ void CheckAndRepairData() {
     if (!AskRepair(kind, CountOf(faults, kind))) continue;
     std::string backupDir;
     if (RepairData(G.DataPath, kind, faults, RepairStamp(), backupDir)) ShowRepairDone(backupDir);
+  }
+}
+
+constexpr int kForeignRows = 7;
+
+void ShowVersionCheck(const std::vector<ForeignFile>& foreign) {
+  G.Banner = "REFORMAT DATA";
+  G.HelpTopics = "0978";
+  ui::DrawMainFrame(0);
+  ui::DrawWindow(4, 22, 2, 79, ui::kNormalColours);
+  int row = 5;
+  if (foreign.empty()) {
+    ui::PrintAt("No data files of another version were found in the data path.", row, 4,
+                ui::kNormalColours);
+  } else {
+    const bool one = foreign.size() == 1;
+    ui::PrintAt(one ? std::string("1 file is not this version's, and this version cannot read it:")
+                    : std::to_string(foreign.size()) +
+                          " files are not this version's, and this version cannot read them:",
+                row++, 4, ui::kNormalColours);
+    for (size_t i = 0; i < foreign.size() && i < kForeignRows; ++i)
+      ui::PrintAt(DescribeForeign(foreign[i]).substr(0, 74), row++, 4, ui::kNormalColours);
+    if (foreign.size() > kForeignRows)
+      ui::PrintAt("and " + std::to_string(foreign.size() - kForeignRows) + " more.", row++, 4,
+                  ui::kNormalColours);
+    ui::PrintAt(one ? "No layout of an earlier version is known, so it cannot be converted."
+                    : "No layout of an earlier version is known, so they cannot be converted.",
+                ++row, 4, ui::kNormalColours);
+    ui::PrintAt(one ? "It is left as it is, and the check and repair passes it by."
+                    : "They are left as they are, and the check and repair passes them by.",
+                ++row, 4, ui::kNormalColours);
+  }
+  ui::PrintAt("C   Check and repair the data files", 18, 6, ui::kNormalColours);
+  ui::PrintAt("B   Restore a backup of the data files", 19, 6, ui::kNormalColours);
+  ui::PrintAt("Esc Return to Pennwise", 20, 6, ui::kNormalColours);
+}
+
+// A data path that is not there holds no files to look at or repair.
+void ShowMissingDataPath() {
+  G.Banner = "REFORMAT DATA";
+  G.HelpTopics = "09";
+  ui::DrawMainFrame(0);
+  ui::DrawWindow(4, 22, 2, 79, ui::kNormalColours);
+  ui::PrintAt("The data path was not found:", 5, 4, ui::kNormalColours);
+  const std::string shown = G.DataPath.size() > 74 ? "..." + G.DataPath.substr(G.DataPath.size() - 71)
+                                                   : G.DataPath;
+  ui::PrintAt(shown, 6, 4, ui::kNormalColours);
+  ui::PrintAt("Set the data path in Other defaults, or make the directory.", 8, 4,
+              ui::kNormalColours);
+  ui::PauseMessage("PRESS ANY KEY TO RETURN TO PENNWISE", 25);
+}
+
+}  // namespace
+
+void ReformatData() {
+  if (!platform::DirectoryExists(G.DataPath)) {
+    ShowMissingDataPath();
+    return;
+  }
+  for (;;) {
+    std::vector<ForeignFile> foreign;
+    if (!FindForeignFiles(G.DataPath, foreign)) return;  // the error has been shown
+    ShowVersionCheck(foreign);
+    const std::string key = WaitCommandKey();
+    if (key == "c" || key == "C") CheckAndRepairData(foreign);
+    else if (key == "b" || key == "B") RestoreFromBackup();
+    else if (key == "\x1b") return;
   }
 }
 

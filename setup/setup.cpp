@@ -25,7 +25,7 @@ void RunMenuCode(const std::string& code) {
     case 'S': SetColours(); break;
     case 'O': EditOtherDefaults(); break;
     case 'P': PrintManual(); break;
-    case 'R': CheckAndRepairData(); break;
+    case 'R': ReformatData(); break;
     default: break;
   }
 }

@@ -151,6 +151,9 @@ struct RunState {
   std::string ChangeMarkerPath;
   bool ChangeIncomplete = false;
   bool ConfigWriteFailed = false;  // CONFIG.PW7 could not be saved; told once
+  // The data path and day whose backup before the day's first change has
+  // been made or tried in this run ("path|YYYY-MM-DD"), store/backups.h.
+  std::string BackupCheckedFor;
 
   // Field editor.
   FieldLayout Layout;

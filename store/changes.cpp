@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "store/records.h"
@@ -84,6 +85,8 @@ void ShowCorrections(const std::vector<Correction>& corrections) {
 }  // namespace
 
 void BeginChange(int account) {
+  // The day's backup holds the files as they were before the change.
+  BackupBeforeFirstChange(G.DataPath);
   if (G.ChangeDepth++ > 0) return;
   G.ChangeMarkerPath = G.DataPath + kChangeMarker;
   // A marker kept from a change of this run that ended incomplete still

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "ui/errors.h"
 
 namespace store {
@@ -78,6 +79,7 @@ bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t siz
 }
 
 bool WriteRecords(int channel, int32_t recordNo, int32_t count, size_t size, const uint8_t* bytes) {
+  BackupBeforeFirstChange(state::G.DataPath);
   int failure = 0;
   bool ok = ui::Guarded(ui::Recovery::Routine, [&] {
     if (recordNo < 1 || count < 1 || recordNo > kMaxRecordNumber - (count - 1))

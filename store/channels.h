@@ -49,11 +49,6 @@ bool WriteRecords(int channel, int32_t recordNo, int32_t count, size_t size, con
 bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint8_t* bytes,
                  size_t& got);
 
-// `count` consecutive records of `size` bytes from `recordNo` on, in one
-// write. The write is whole or fails with the file as it was before it
-// (platform::WriteAt cuts a short write back), so no half record remains.
-bool WriteRecords(int channel, int32_t recordNo, int32_t count, size_t size, const uint8_t* bytes);
-
 // Length of the file on the channel in whole records of `size` bytes.
 bool RecordCount(int channel, size_t size, int64_t& count);
 

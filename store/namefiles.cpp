@@ -7,6 +7,7 @@
 
 #include "state/runstate.h"
 #include "platform/files.h"
+#include "store/backups.h"
 #include "store/channels.h"
 #include "store/entryfiles.h"
 #include "store/records.h"
@@ -128,6 +129,7 @@ bool WriteAccountNames() {
   for (int k = 1; k <= kAccounts; ++k)
     lines.push_back(QuotedItem(G.AccountNames[static_cast<size_t>(k)]));
   const std::string contents = JoinLines(lines);
+  BackupBeforeFirstChange(G.DataPath);
   // A new file beside the old one replaces it only when it is complete.
   return ui::Guarded(ui::Recovery::Routine, [&] {
     return ui::WriteFailureNumber(platform::WriteTextFileAtomic(G.DataPath + kAccountFile, contents));

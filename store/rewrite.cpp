@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "ui/errors.h"
 
 namespace store {
@@ -339,6 +340,7 @@ RecordWriter* Rewrite::Add(const std::string& name, size_t recordSize) {
   if (!recovered_) {
     if (!RecoverRewrites(directory_)) return nullptr;
     recovered_ = true;
+    BackupBeforeFirstChange(directory_);
   }
   const std::string target = TargetPart(platform::ResolveCase(directory_ + name), name);
   bool twice = std::any_of(outputs_.begin(), outputs_.end(),

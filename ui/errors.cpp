@@ -105,6 +105,11 @@ void ShowFailedWrite(int number, int location) {
   ShowBox(number, location, ErrorMessage{"PATH NOT FOUND", "CHECK THE DATA PATH", ErrorMessage::Error});
 }
 
+void ShowWriteErrorBox(int number) {
+  const int shown = WriteFailureNumber(number);
+  ShowBox(shown, 0, MessageFor(shown));
+}
+
 void ShowNotice(const std::string& line1, const std::string& line2) {
   ShowBox(0, 0, ErrorMessage{line1, line2, ErrorMessage::Warning});
 }

@@ -59,6 +59,12 @@ void SetCloseAllFiles(void (*closeAll)());
 // already and are left alone.
 void ShowFailedWrite(int number, int location = 0);
 
+// Shows the error box of a failed write of `number` (through
+// WriteFailureNumber) and nothing else: no files are closed, no paths
+// cleared and ErrorState is left as it is. For a failure beside a change
+// (the day's backup) that must not disturb the change that follows.
+void ShowWriteErrorBox(int number);
+
 // A box titled as a warning with two lines of text (CP437), shown until a
 // key is pressed; ErrorState is left as it is.
 void ShowNotice(const std::string& line1, const std::string& line2);

@@ -94,8 +94,8 @@ const std::map<std::string, std::string>& Layouts() {
       // Setup, other defaults: data and program paths, printer port,
       // account, sub-account, date style, currency symbol, form length,
       // lines per page, form feed, display mode.
-      {"OTHER_DEFAULTS", " 11,6,29,76,7,29,76,9,29,29,10,29,30,11,29,31,12,29,38,13,29,31,"
-                         "14,29,31,15,29,31,16,29,29,17,29,29"},
+      {"OTHER_DEFAULTS", " 12,6,29,76,7,29,76,9,29,29,10,29,30,11,29,31,12,29,38,13,29,31,"
+                         "14,29,31,15,29,31,16,29,29,17,29,29,18,29,31"},
       // The sample form of the demonstration screen.
       {"SAMPLE", " 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30"},
   };

@@ -15,6 +15,7 @@
 #include "frame/wiring.h"
 #include "platform/console.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
@@ -123,6 +124,17 @@ TEST_F(ReadOnlyDataTest, DataIsShownAsItIsSaidOnceAndNothingIsSaved) {
   Run(check);
   EXPECT_EQ(ScreenText(11, 28, 57), "SYSTEM DISK IS WRITE PROTECTED");
   EXPECT_TRUE(Run(check + "{Enter}"));
+  EXPECT_EQ(Snapshot(), files);
+}
+
+// Where nothing can be saved the day's backup is not tried: the write's own
+// box is the only one (a failed backup would add two).
+TEST_F(ReadOnlyDataTest, TheDaysBackupIsNotTriedWhereNothingCanBeSaved) {
+  store::EnableAutomaticBackups(true);
+  const bool abandoned =
+      Run("{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}Grocer{Enter}25{Enter}{Enter}2{End}{Enter}");
+  store::EnableAutomaticBackups(false);
+  EXPECT_TRUE(abandoned);
   EXPECT_EQ(Snapshot(), files);
 }
 

@@ -52,9 +52,9 @@ std::string CheckingWithHalfRecord() {
 TEST(SetupProgram, CheckAndRepairFromTheMenuCodeCutsTheHalfRecordAndClearsTheCode) {
   SetupSession s;
   WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
-  // The list, then yes to the repair; the box saying where the old file
-  // went waits for a key.
-  s.Run("{Enter}Y", "SR");
+  // C for the check, the list, then yes to the repair; the box saying
+  // where the old file went waits for a key.
+  s.Run("C{Enter}Y", "SR");
   EXPECT_NE(s.ConfigText().find(",\"\"\r\n"), std::string::npos);  // MenuCode cleared
   EXPECT_EQ(ScreenText(5, 4, 35), "1 fault found in the data files:");
   EXPECT_EQ(ScreenText(6, 4, 52), "7CHECK1.DAT: 10 bytes of a half record at the end");
@@ -63,16 +63,83 @@ TEST(SetupProgram, CheckAndRepairFromTheMenuCodeCutsTheHalfRecordAndClearsTheCod
   EXPECT_EQ(ReadFileBytes(s.data + "REPAIR/2003-01-05-103000/7CHECK1.DAT"),
             CheckingWithHalfRecord());
 
-  s.Run("", "SR");  // checked again: nothing left
+  s.Run("C", "SR");  // checked again: nothing left
   EXPECT_EQ(ScreenText(5, 4, 37), "No faults found in the data files.");
 }
 
 TEST(SetupProgram, DeclinedRepairChangesNothing) {
   SetupSession s;
   WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
-  s.Run("{Enter}N{Enter}", "SR");
+  s.Run("C{Enter}N{Enter}", "SR");
   EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), CheckingWithHalfRecord());
   EXPECT_FALSE(platform::DirectoryExists(s.data + "REPAIR"));
+}
+
+// Reformat data first looks for files of another version and says what it
+// found; the check and repair then passes them by.
+TEST(SetupProgram, ReformatDataNamesTheFilesOfAnotherVersionBeforeTheCheck) {
+  SetupSession s;
+  s.Run("", "SR");
+  EXPECT_EQ(ScreenText(2, 28, 40), "REFORMAT DATA");
+  EXPECT_EQ(ScreenText(5, 4, 64), "No data files of another version were found in the data path.");
+  EXPECT_EQ(ScreenText(18, 6, 40), "C   Check and repair the data files");
+  EXPECT_EQ(ScreenText(19, 6, 43), "B   Restore a backup of the data files");
+
+  WriteFileBytes(s.data + "6CHECK1.DAT", "an older file");
+  WriteFileBytes(s.data + "7CHECK1.DAT", CheckingWithHalfRecord());
+  s.Run("", "SR");
+  EXPECT_EQ(ScreenText(5, 4, 65), "1 file is not this version's, and this version cannot read it:");
+  EXPECT_EQ(ScreenText(6, 4, 70),
+            "6CHECK1.DAT: another version's name; this version reads 7CHECK1.DAT");
+  EXPECT_EQ(ScreenText(8, 4, 71),
+            "No layout of an earlier version is known, so it cannot be converted.");
+  s.Run("C", "SR");
+  EXPECT_EQ(ScreenText(6, 4, 52), "7CHECK1.DAT: 10 bytes of a half record at the end");
+  EXPECT_EQ(ScreenText(7, 4, 40), std::string(37, ' '));
+  EXPECT_EQ(ReadFileBytes(s.data + "6CHECK1.DAT"), "an older file");
+}
+
+// The backups Pennwise made, listed newest first; Enter and Y restore the
+// chosen one after the files as they are now are backed up.
+TEST(SetupProgram, ReformatDataRestoresTheChosenBackup) {
+  SetupSession s;
+  WriteFileBytes(s.data + "7CHECK1.DAT", "now");
+  for (const char* day : {"2003-01-01", "2003-01-03"}) {
+    platform::MakeDirectory(s.data + "BACKUP/");
+    platform::MakeDirectory(s.data + "BACKUP/" + day);
+    WriteFileBytes(s.data + "BACKUP/" + day + "/7CHECK1.DAT", std::string("then ") + day);
+  }
+  s.Run("B", "SR");
+  EXPECT_EQ(ScreenText(2, 28, 43), "RESTORE A BACKUP");
+  EXPECT_EQ(G.HelpTopics, "7879");
+  EXPECT_EQ(ScreenText(8, 6, 41), "2003-01-03      1 file      15 bytes");
+  EXPECT_EQ(ScreenText(9, 6, 41), "2003-01-01      1 file      15 bytes");
+
+  s.Run("B{Down}{Enter}{Esc}", "SR");  // Esc at the question: nothing changes
+  EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), "now");
+  EXPECT_FALSE(platform::DirectoryExists(s.data + "BACKUP/2003-01-05"));
+
+  s.Run("B{Down}{Enter}Y", "SR");
+  EXPECT_EQ(ScreenText(11, 10, 55), "Restored. The files as they were before are in");
+  EXPECT_EQ(ScreenText(12, 10, 26), "BACKUP/2003-01-05");
+  EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), "then 2003-01-01");
+  EXPECT_EQ(ReadFileBytes(s.data + "BACKUP/2003-01-05/7CHECK1.DAT"), "now");
+}
+
+TEST(SetupProgram, ReformatDataSaysWhenTheDataPathIsMissing) {
+  SetupSession s;
+  s.data += "gone/";
+  s.Run("", "SR");
+  EXPECT_EQ(ScreenText(2, 28, 40), "REFORMAT DATA");
+  EXPECT_EQ(ScreenText(5, 4, 31), "The data path was not found:");
+  EXPECT_EQ(ScreenText(6, 4, 3 + static_cast<int>(s.data.size())), s.data);
+  EXPECT_FALSE(platform::DirectoryExists(s.data));
+}
+
+TEST(SetupProgram, ReformatDataSaysWhenThereIsNoBackup) {
+  SetupSession s;
+  s.Run("B", "SR");
+  EXPECT_EQ(ScreenText(8, 6, 44), "No backups were found in the data path.");
 }
 
 TEST(SetupProgram, AnUnknownCodeDoesNothing) {
@@ -188,7 +255,8 @@ TEST(SetupProgram, OtherDefaultsSavesTheChangedDateStyleAndCurrencySymbol) {
   EXPECT_EQ(ScreenText(2, 28, 41), "OTHER DEFAULTS");
   EXPECT_EQ(ScreenText(12, 4, 38), "Date style:              [MM/DD/YY]");
   EXPECT_EQ(ScreenText(13, 29, 29), "$");
-  EXPECT_EQ(G.HelpTopics, "77");
+  EXPECT_EQ(G.HelpTopics, "7779");
+  EXPECT_EQ(ScreenText(18, 4, 31), "Backups kept (days):     10 ");
 
   s.Run("{Enter}{Enter}{Enter}{Enter}{Enter}dd/mm/yy{Enter}#{End}", "SO");
   EXPECT_EQ(s.code, "SO");
@@ -230,6 +298,21 @@ TEST(SetupProgram, OtherDefaultsOffersToMakeAMissingDataPath) {
   EXPECT_TRUE(platform::DirectoryExists(path));
   EXPECT_EQ(LineOf(s.ConfigText(), 1), "\"" + path + "/\",\"\",\"1:\",1,1");
   EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"\",\"\",1,36,66,55,\"\"");
+}
+
+// The days of backups kept go to the BACKUP.PW7 of the data path in use,
+// only when changed.
+TEST(SetupProgram, OtherDefaultsSavesTheDaysOfBackupsKeptInTheDataPath) {
+  SetupSession s;
+  s.Run("{End}", "SO");
+  EXPECT_FALSE(platform::FileExists(s.data + "BACKUP.PW7"));
+  std::string toLastField;
+  for (int field = 1; field < 12; ++field) toLastField += "{Enter}";
+  s.Run(toLastField + "3{End}", "SO");
+  EXPECT_EQ(ReadFileBytes(s.data + "BACKUP.PW7"), "3\r\n");
+  EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"" + s.data + "\",\"\",1,36,66,55,\"\"");
+  s.Run("", "SO");
+  EXPECT_EQ(ScreenText(18, 29, 31), "3  ");
 }
 
 }  // namespace

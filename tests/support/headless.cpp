@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "store/backups.h"
 
 namespace testing_support {
 
@@ -18,6 +19,10 @@ std::string ScreenText(int row, int first, int last) {
 }
 
 namespace {
+// The day's backup would add its folder and its file operations to every
+// test that writes data; the tests of the backups turn it on themselves.
+[[maybe_unused]] const bool kAutomaticBackupsOff = (store::EnableAutomaticBackups(false), true);
+
 struct TempRoot {
   std::filesystem::path root;
   TempRoot() {

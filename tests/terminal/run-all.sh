@@ -398,6 +398,17 @@ test_ctrl_c_restores_terminal() {
 
 # ---- tests: checking data entry ------------------------------------------------
 
+# type_check REMARK AMOUNT: on the checking entry screen, kind C with the
+# proposed check number and today's date, the remark, the amount, the tax
+# default and group 1; End finishes the form.
+type_check() {
+  send C Enter Enter Enter Enter Enter
+  send_text "$1"
+  send Enter
+  send_text "$2"
+  send Enter Enter 1 End
+}
+
 # A check typed in from the menu bar ends up as record 3 of 7CHECK1.DAT.
 test_check_entered_from_the_menu() {
   local dir=$WORK/checking-entry file
@@ -409,13 +420,7 @@ test_check_entered_from_the_menu() {
   wait_for "Add account data" || { fail "no menu bar"; return; }
   send a
   wait_for "CHECKING DATA ENTRY" || { fail "no entry screen"; return; }
-  # Kind C; the proposed check number 1 and today's date; remark, amount,
-  # tax, group; End finishes the form.
-  send C Enter Enter Enter Enter Enter
-  send_text "Grocer"
-  send Enter
-  send_text "25"
-  send Enter Enter 1 End
+  type_check Grocer 25
   wait_for "-25.00" || { fail "balance not lowered on the next form"; return; }
   send Escape
   wait_for "Add account data" || { fail "Esc in the kind field did not return to the menu"; return; }
@@ -1012,13 +1017,18 @@ test_setup_check_and_repair_round_trip() {
   send s
   wait_for "Reformat data" || { fail "no Setup menu"; return; }
   send r
-  wait_for "CHECK & REPAIR DATA FILES" || { fail "the setup program did not start"; return; }
+  wait_for "REFORMAT DATA" || { fail "the setup program did not start"; return; }
+  assert_contains "No data files of another version were found"
+  send c
+  wait_for "CHECK & REPAIR DATA FILES" || { fail "no check and repair"; return; }
   assert_contains "7CHECK1.DAT: 10 bytes of a half record at the end"
   send Enter
   wait_for "Repair now? (Y/N)" || { fail "no repair offered"; return; }
   send y
   wait_for "Repaired. The old files are in" || { fail "repair not done"; return; }
   send x
+  wait_for "REFORMAT DATA" || { fail "not back at Reformat data"; return; }
+  send Escape
   wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
   assert_equal "$(stat -c %s "$dir/7CHECK1.DAT")" 192 "repaired file size"
   backup=$(ls -d "$dir"/REPAIR/*/ 2>/dev/null | head -1)
@@ -1048,6 +1058,49 @@ test_setup_other_defaults_round_trip() {
   line 2 | grep -qF "$today" || fail "the title row does not show today as $today: $(line 2)"
   send Enter
   wait_for "[DD/MM/YY]" || fail "the entry screen does not name the new date style"
+}
+
+# The day's first entry backs the data files up into BACKUP/<today>; the
+# setup program's Reformat data lists that backup and restores it, after
+# backing up the files as they are (BACKUP/<today>-2).
+test_backup_made_by_an_entry_then_restored_from_the_setup_menu() {
+  local dir=$WORK/backups today old=$WORK/backups-old-7CHECK1
+  today=$(date +%F)
+  rm -rf "$dir" && mkdir -p "$dir"
+  write_one_check "$dir"
+  cp "$dir/7CHECK1.DAT" "$old"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send a
+  wait_for "CHECKING DATA ENTRY" || { fail "no entry screen"; return; }
+  type_check Baker 5
+  wait_for "-5.00" || { fail "the entry was not saved"; return; }
+  send Escape
+  wait_for "Add account data" || { fail "Esc did not return to the menu"; return; }
+  assert_equal "$(stat -c %s "$dir/7CHECK1.DAT")" 256 "checking file with the new entry"
+  cmp -s "$old" "$dir/BACKUP/$today/7CHECK1.DAT" || fail "the backup does not hold the old bytes"
+  send s
+  wait_for "Reformat data" || { fail "no Setup menu"; return; }
+  send r
+  wait_for "REFORMAT DATA" || { fail "the setup program did not start"; return; }
+  send b
+  wait_for "RESTORE A BACKUP" || { fail "no restore screen"; return; }
+  assert_contains "$today      2 files"
+  send Enter
+  wait_for "Restore now? (Y/N)" || { fail "no question before the restore"; return; }
+  send y
+  wait_for "Restored. The files as they were before are in" || { fail "no restore"; return; }
+  assert_contains "BACKUP/$today-2"
+  send x
+  wait_for "RESTORE A BACKUP" || { fail "not back at the list"; return; }
+  send Escape
+  wait_for "REFORMAT DATA" || { fail "not back at Reformat data"; return; }
+  send Escape
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  cmp -s "$old" "$dir/7CHECK1.DAT" || fail "the old bytes were not restored"
+  assert_equal "$(stat -c %s "$dir/BACKUP/$today-2/7CHECK1.DAT")" 256 "the state before the restore"
+  send q Enter
+  wait_until_dead || fail "program did not quit"
 }
 
 # ---- tests: the utilities companion ---------------------------------------------

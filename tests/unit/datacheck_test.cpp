@@ -73,6 +73,17 @@ Bytes CleanChecking() {
   return file;
 }
 
+// What the check reports for WriteDamaged's files.
+std::vector<std::string> DamagedLines() {
+  return {
+      "7CHECK1.DAT: 10 bytes of a half record at the end",
+      "7CHECK1.DAT record 2: split line without its main record",
+      "7CHECK1.DAT record 4: memo record out of place",
+      "7CHECK1.DAT record 5: unknown record kind \"Q\"",
+      "7INITC1.DAT sub-account 1: balance 50.00, records add up to 75.00",
+  };
+}
+
 class DataCheckTest : public testdata::StoreTest {
  protected:
   std::vector<std::string> Lines() {
@@ -101,14 +112,8 @@ TEST_F(DataCheckTest, DamagedFilesAreReportedLineByLineWithoutChangingThem) {
   WriteFileBytes(Path("7INVEST.DAT"), investments);
   const Bytes before = ReadFileBytes(Path("7CHECK1.DAT"));
 
-  const std::vector<std::string> expected = {
-      "7CHECK1.DAT: 10 bytes of a half record at the end",
-      "7CHECK1.DAT record 2: split line without its main record",
-      "7CHECK1.DAT record 4: memo record out of place",
-      "7CHECK1.DAT record 5: unknown record kind \"Q\"",
-      "7INITC1.DAT sub-account 1: balance 50.00, records add up to 75.00",
-      "7INVEST.DAT record 1: unknown record kind \"X\"",
-  };
+  std::vector<std::string> expected = DamagedLines();
+  expected.push_back("7INVEST.DAT record 1: unknown record kind \"X\"");
   EXPECT_EQ(Lines(), expected);
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), before);
   EXPECT_FALSE(platform::DirectoryExists(Path("REPAIR")));
@@ -207,4 +212,93 @@ TEST_F(DataCheckTest, AFailedBackupChangesNoDataFile) {
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), old);
 }
 
+// ---- data files of another version ----
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Five records of a 40-byte layout this version does not know: a letter
+// "q", then a payee, blank-padded.
+Bytes FortyByteRecords() {
+  Bytes file;
+  for (const char* payee : {"Grocer", "Baker", "Rent", "Pay day", "Butcher"}) {
+    std::string record = std::string("q") + payee;
+    record.resize(40, ' ');
+    file.insert(file.end(), record.begin(), record.end());
+  }
+  return file;
+}
+
+// Group names in 10-byte records: record 1 is not the next-record number.
+Bytes TenByteNames() { return Text("Food      Rent      Salary    Car       Doctor    "); }
+
+// A name file of this version (record 1 " 5", then names) cut in the middle
+// of its last name.
+Bytes TornNameFile() {
+  std::string names = " 5" + std::string(18, ' ') + std::string(20, ' ') + "Food" +
+                      std::string(16, ' ') + "Rent";
+  return Text(names);
+}
+
+std::vector<std::string> ForeignLines(const std::string& dataPath) {
+  std::vector<setup::ForeignFile> found;
+  EXPECT_TRUE(setup::FindForeignFiles(dataPath, found));
+  std::vector<std::string> lines;
+  for (const auto& f : found) lines.push_back(setup::DescribeForeign(f));
+  return lines;
+}
+
+TEST_F(DataCheckTest, FilesOfAnotherVersionAreNamedWithWhyTheyCannotBeRead) {
+  WriteFileBytes(Path("6CHECK1.DAT"), DamagedChecking());
+  WriteFileBytes(Path("CHECK2.DAT"), Text("old"));
+  WriteFileBytes(Path("account.pw6"), Text("\"Home\"\r\n"));
+  WriteFileBytes(Path("5INVEST.DAT"), Text("old"));
+  WriteFileBytes(Path("7CHECK3.DAT"), FortyByteRecords());
+  WriteFileBytes(Path("7GROUP1.DAT"), TenByteNames());
+  // This version's files, damaged or not, and files of no data at all.
+  WriteDamaged();
+  WriteFileBytes(Path("7GROUP2.DAT"), TornNameFile());
+  WriteFileBytes(Path("ACCOUNT.PW7"), Text("\"Home\"\r\n"));
+  WriteFileBytes(Path("NOTES.TXT"), Text("x"));
+  WriteFileBytes(Path("CONFIG.PW6"), Text("x"));
+
+  const std::vector<std::string> expected = {
+      "5INVEST.DAT: another version's name; this version reads 7INVEST.DAT",
+      "6CHECK1.DAT: another version's name; this version reads 7CHECK1.DAT",
+      "7CHECK3.DAT: 200 bytes that are not this version's 64-byte records",
+      "7GROUP1.DAT: 50 bytes that are not this version's 20-byte records",
+      "CHECK2.DAT: another version's name; this version reads 7CHECK2.DAT",
+      "account.pw6: another version's name; this version reads ACCOUNT.PW7",
+  };
+  EXPECT_EQ(ForeignLines(DataPath()), expected);
+}
+
+TEST_F(DataCheckTest, ThisVersionsFilesAreNoneOfAnotherVersionEvenWhenDamaged) {
+  WriteDamaged();  // a half record, kinds mostly known
+  WriteFileBytes(Path("7GROUP2.DAT"), TornNameFile());
+  WriteFileBytes(Path("7CHECK2.DAT"), CleanChecking());
+  WriteFileBytes(Path("7INITC2.DAT"), Bytes(64 * 3 + 5, 0));  // unused records and a torn one
+  EXPECT_TRUE(ForeignLines(DataPath()).empty());
+  EXPECT_TRUE(ForeignLines(testdata::DataDir().path()).empty());  // an empty data path
+}
+
+// The check leaves a foreign file and its account's balances out, and the
+// repair of half records does not cut it.
+TEST_F(DataCheckTest, TheCheckAndRepairPassesFilesOfAnotherVersionBy) {
+  WriteDamaged();
+  WriteFileBytes(Path("7CHECK3.DAT"), FortyByteRecords());
+  WriteFileBytes(Path("7INITC3.DAT"), State(k50));
+  std::vector<setup::ForeignFile> foreign;
+  ASSERT_TRUE(setup::FindForeignFiles(DataPath(), foreign));
+  const std::vector<setup::DataFault> faults = setup::WithoutForeignFiles(Faults(), foreign);
+  std::vector<std::string> lines;
+  for (const auto& f : faults) lines.push_back(setup::DescribeFault(f));
+  EXPECT_EQ(lines, DamagedLines());
+  std::string backup;
+  ASSERT_TRUE(setup::RepairData(DataPath(), setup::FaultKind::kPartRecord, faults,
+                                "2003-01-05-103000", backup));
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK3.DAT")), FortyByteRecords());
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")).size(), 7u * 64);
+}
+
 }  // namespace
+

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/config.h"
+#include "state/runstate.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -146,6 +147,26 @@ TEST_F(OtherDefaultsCheckTest, UntouchedFieldsAreKeptAndAMissingDataPathIsAskedA
   EXPECT_EQ(moved.values.dataPath, data + "new/");
   // A path typed the DOS way is kept in this system's form.
   EXPECT_EQ(Typed(setup::kDataPathField, data + "old\\pw").values.dataPath, data + "old/pw/");
+}
+
+// The days of backups kept are the data path's (BACKUP.PW7) and are only
+// taken when changed.
+TEST_F(OtherDefaultsCheckTest, BackupDaysAreShownFromTheDataPathAndCheckedWhenChanged) {
+  state::G.DataPath = data;
+  WriteFileBytes(data + "BACKUP.PW7", "4\r\n");
+  EXPECT_EQ(setup::TextsOf(shown)[setup::kBackupDaysField], "4");
+  EXPECT_EQ(CheckOtherDefaults(setup::TextsOf(shown), shown).backupDays, -1);
+
+  const struct {
+    const char* typed;
+    int days;  // -1: refused
+  } cases[] = {{"0", 0}, {"10", 10}, {"365", 365}, {"366", -1}, {"x", -1}, {"", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const OtherDefaultsCheck check = Typed(setup::kBackupDaysField, c.typed);
+    EXPECT_EQ(check.field, c.days < 0 ? setup::kBackupDaysField : 0);
+    EXPECT_EQ(check.backupDays, c.days);
+  }
 }
 
 }  // namespace

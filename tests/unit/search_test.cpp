@@ -86,6 +86,7 @@ TEST_F(SearchTest, EachCriterionAcceptsItsValueAndRefusesOthers) {
       {"remark inside, capitals", [](SearchCriteria& c) { c.Remark = "NER GRO"; }, true},
       {"remark not there", [](SearchCriteria& c) { c.Remark = "BAKERY"; }, false},
       {"remark at its start", [](SearchCriteria& c) { c.Remark = "CORNER"; }, true},
+      {"remark after a false start", [](SearchCriteria& c) { c.Remark = "ROC"; }, true},
       {"remark in small letters", [](SearchCriteria& c) { c.Remark = "corner"; }, false},
       {"remark longer than the field", [](SearchCriteria& c) { c.Remark = "CORNER GROCERY            X"; }, false},
       // Year byte 0 is 2000: the day is a real date, not "any".

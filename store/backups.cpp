@@ -1,0 +1,303 @@
+#include "store/backups.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "state/runstate.h"
+#include "store/rewrite.h"
+#include "store/textitems.h"
+#include "ui/basic.h"
+#include "ui/errors.h"
+
+namespace store {
+
+using state::G;
+
+namespace {
+
+constexpr const char* kPartSuffix = ".PART";  // a backup being written
+constexpr const char* kOldSuffix = ".OLD";    // a backup being removed
+constexpr int kMostBackupsOfADay = 99;
+
+bool automaticBackups = true;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// "YYYY-MM-DD"
+bool IsDay(const std::string& text) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' && AllDigits(text.substr(0, 4)) &&
+         AllDigits(text.substr(5, 2)) && AllDigits(text.substr(8, 2));
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DD-N" with N from 2 on.
+bool IsBackupName(const std::string& name) {
+  if (!IsDay(name.substr(0, 10))) return false;
+  if (name.size() == 10) return true;
+  const std::string n = name.substr(11);
+  return name[10] == '-' && AllDigits(n) && n.size() <= 2 && n[0] != '0' && n != "1";
+}
+
+int SuffixNumber(const std::string& name) {
+  return name.size() > 11 ? std::stoi(name.substr(11)) : 1;
+}
+
+std::string BackupRoot(const std::string& dataPath) { return dataPath + kBackupFolder + "/"; }
+
+// The backup folders under `root`, newest first.
+std::vector<std::string> BackupNames(const std::string& root) {
+  std::vector<std::string> all;
+  std::vector<std::string> names;
+  if (platform::ListDirectory(root, all) != 0) return names;
+  for (const std::string& name : all)
+    if (IsBackupName(name) && platform::DirectoryExists(root + name)) names.push_back(name);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    if (a.substr(0, 10) != b.substr(0, 10)) return a.substr(0, 10) > b.substr(0, 10);
+    return SuffixNumber(a) > SuffixNumber(b);
+  });
+  return names;
+}
+
+// Removes a folder of copies and the files in it, quietly: what cannot be
+// removed now goes with the next backup.
+void RemoveFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  if (platform::ListDirectory(folder, names) != 0) return;
+  for (const std::string& name : names) platform::DeleteFile(folder + "/" + name);
+  platform::RemoveDirectory(folder);
+}
+
+// A backup half written or half removed when the program stopped.
+void RemoveLeftovers(const std::string& root) {
+  std::vector<std::string> all;
+  if (platform::ListDirectory(root, all) != 0) return;
+  for (const std::string& name : all) {
+    const std::string upper = Upper(name);
+    if ((EndsWith(upper, kPartSuffix) || EndsWith(upper, kOldSuffix)) &&
+        platform::DirectoryExists(root + name))
+      RemoveFolder(root + name);
+  }
+}
+
+std::string FreeBackupName(const std::string& root, const std::string& day) {
+  auto taken = [&](const std::string& name) {
+    return platform::DirectoryExists(root + name) || platform::FileExists(root + name);
+  };
+  if (!taken(day)) return day;
+  for (int n = 2; n <= kMostBackupsOfADay; ++n) {
+    const std::string name = day + "-" + std::to_string(n);
+    if (!taken(name)) return name;
+  }
+  return "";
+}
+
+// Keeps the backups of the newest `daysKept` days and `keep`; the others
+// are renamed out of the list first, then removed.
+void KeepNewestDays(const std::string& root, int daysKept, const std::string& keep) {
+  std::vector<std::string> days;  // newest first, as the names come
+  for (const std::string& name : BackupNames(root)) {
+    const std::string day = name.substr(0, 10);
+    if (days.empty() || days.back() != day) days.push_back(day);
+    if (static_cast<int>(days.size()) <= daysKept || name == keep) continue;
+    const std::string old = root + name + kOldSuffix;
+    if (platform::RenameFile(root + name, old) == 0) RemoveFolder(old);
+  }
+}
+
+bool HasBackupOf(const std::string& root, const std::string& day) {
+  const std::vector<std::string> names = BackupNames(root);
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return name.substr(0, 10) == day; });
+}
+
+int64_t LengthOf(const std::string& path) {
+  platform::FileHandle handle = -1;
+  int64_t length = 0;
+  if (platform::OpenFile(path, platform::OpenMode::Read, handle) == 0)
+    platform::FileLength(handle, length);
+  platform::CloseFile(handle);
+  return length;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+
+// A copy of the backup file `from` as the new content of `name`.
+bool CopyInto(Rewrite& change, const std::string& from, const std::string& name) {
+  RecordReader in;
+  if (!in.Open(from, 1)) return false;
+  RecordWriter* out = change.Add(name, 1);
+  if (out == nullptr) return false;
+  uint8_t byte = 0;
+  for (int64_t at = 1; at <= in.Count(); ++at)
+    if (!in.Read(at, &byte) || !out->Put(&byte)) return false;
+  return true;
+}
+
+}  // namespace
+
+int BackupDaysKept(const std::string& dataPath) {
+  std::string text;
+  if (platform::ReadTextFile(dataPath + kBackupSettingFile, text, 64) != 0)
+    return kDefaultBackupDays;
+  const std::vector<std::string> items = ReadItems(text);
+  const std::string value = items.empty() ? "" : ui::Trim(items.front());
+  if (!AllDigits(value) || value.size() > 3) return kDefaultBackupDays;
+  const int days = std::stoi(value);
+  return days <= kMostBackupDays ? days : kDefaultBackupDays;
+}
+
+bool SaveBackupDaysKept(const std::string& dataPath, int days) {
+  if (days < 0 || days > kMostBackupDays) return false;
+  const std::string text = JoinLines({std::to_string(days)});
+  return ui::Guarded(ui::Recovery::Routine, [&] {
+    return ui::WriteFailureNumber(
+        platform::WriteTextFileAtomic(dataPath + kBackupSettingFile, text));
+  });
+}
+
+bool IsDataFileName(const std::string& name) {
+  const std::string upper = Upper(name);
+  if (upper == "ACCOUNT.PW7" || upper == "7INVEST.DAT" || upper == "7INVCAT.DAT") return true;
+  if (upper.size() < 11 || !EndsWith(upper, ".DAT")) return false;
+  const std::string stem = upper.substr(0, 6);
+  if (stem != "7CHECK" && stem != "7UNPDB" && stem != "7INITC" && stem != "7GROUP" &&
+      stem != "7SUBNM")
+    return false;
+  const std::string number = upper.substr(6, upper.size() - 10);
+  if (!AllDigits(number) || number.size() > 2 || number[0] == '0') return false;
+  const int account = std::stoi(number);
+  return account >= 1 && account <= 16;
+}
+
+int DataFilesIn(const std::string& dataPath, std::vector<std::string>& names) {
+  std::vector<std::string> all;
+  names.clear();
+  if (int number = platform::ListDirectory(dataPath, all)) return number;
+  for (const std::string& name : all)
+    if (IsDataFileName(name) && platform::FileExists(dataPath + name)) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return 0;
+}
+
+std::string BackupDayToday() {
+  const std::string date = platform::SystemDate();  // MM-DD-YYYY
+  return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+}
+
+std::vector<BackupInfo> ListBackups(const std::string& dataPath) {
+  const std::string root = BackupRoot(dataPath);
+  std::vector<BackupInfo> backups;
+  for (const std::string& name : BackupNames(root)) {
+    BackupInfo info;
+    info.name = name;
+    info.day = name.substr(0, 10);
+    std::vector<std::string> files;
+    platform::ListDirectory(root + name, files);
+    for (const std::string& file : files) {
+      if (!IsDataFileName(file)) continue;
+      ++info.files;
+      info.bytes += LengthOf(root + name + "/" + file);
+    }
+    backups.push_back(info);
+  }
+  return backups;
+}
+
+int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept,
+               std::string& made) {
+  made.clear();
+  const std::string root = BackupRoot(dataPath);
+  std::vector<std::string> files;
+  if (int number = DataFilesIn(dataPath, files)) return number;
+  if (int number = platform::MakeDirectory(root)) return number;
+  RemoveLeftovers(root);
+  const std::string name = FreeBackupName(root, day);
+  if (name.empty()) return platform::err::kTooManyFiles;
+  const std::string part = root + name + kPartSuffix;
+  int number = platform::MakeDirectory(part);
+  for (const std::string& file : files)
+    if (number == 0) number = platform::CopyFile(dataPath + file, part + "/" + file);
+  if (number == 0) number = platform::SyncDirectory(part + "/");
+  if (number == 0) number = platform::RenameFile(part, root + name);
+  if (number != 0) {
+    RemoveFolder(part);
+    return number;
+  }
+  // The copies are whole under their final name; a folder flush that fails
+  // here leaves at worst no backup after a crash, as before it.
+  platform::SyncDirectory(root);
+  made = name;
+  if (daysKept >= 0) KeepNewestDays(root, daysKept, name);
+  return 0;
+}
+
+void BackupBeforeFirstChange(const std::string& dataPath) {
+  if (!automaticBackups || G.ChangeDepth > 0) return;
+  const std::string day = BackupDayToday();
+  const std::string checked = dataPath + "|" + day;
+  if (G.BackupCheckedFor == checked) return;
+  G.BackupCheckedFor = checked;
+  const int days = BackupDaysKept(dataPath);
+  // A data path that is not there, or one the user was told is read-only,
+  // is the write's own error to report.
+  if (days == 0 || !platform::DirectoryExists(dataPath) || G.ReadOnlyToldFor == dataPath) return;
+  if (HasBackupOf(BackupRoot(dataPath), day)) return;
+  std::vector<std::string> files;
+  if (DataFilesIn(dataPath, files) == 0 && files.empty()) return;  // nothing to lose yet
+  std::string made;
+  if (int number = MakeBackup(dataPath, day, days, made)) {
+    ui::ShowWriteErrorBox(number);
+    ui::ShowNotice("No backup could be made today;", "the change goes on without it.");
+  }
+}
+
+bool RestoreBackup(const std::string& dataPath, const std::string& name, std::string& saved) {
+  saved.clear();
+  const std::string from = BackupRoot(dataPath) + name + "/";
+  std::vector<std::string> held;
+  if (!IsBackupName(name) || !platform::DirectoryExists(from)) {
+    ui::ErrorHandler(ui::WriteFailureNumber(platform::err::kPathNotFound));
+    return false;
+  }
+  std::vector<std::string> current;
+  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ListDirectory(from, held); }) ||
+      !ui::Guarded(ui::Recovery::Routine, [&] { return DataFilesIn(dataPath, current); }))
+    return false;
+  // The state now is backed up first, so the restore can itself be undone.
+  // No backups are removed here: the one being restored must stay.
+  if (int number = MakeBackup(dataPath, BackupDayToday(), -1, saved)) {
+    ui::ShowWriteErrorBox(number);
+    return false;
+  }
+  Rewrite change(dataPath);
+  std::vector<std::string> restored;
+  for (const std::string& file : held) {
+    if (!IsDataFileName(file)) continue;
+    if (!CopyInto(change, from + file, file)) return false;
+    restored.push_back(file);
+  }
+  for (const std::string& file : current) {
+    const bool heldThen = std::any_of(restored.begin(), restored.end(),
+                                      [&](const std::string& r) { return SameName(r, file); });
+    if (!heldThen && change.Add(file, 1) == nullptr) return false;
+  }
+  return change.Commit();
+}
+
+void EnableAutomaticBackups(bool on) { automaticBackups = on; }
+
+}  // namespace store

@@ -1,0 +1,89 @@
+#pragma once
+// The day's backup of the data files. Before the first change of a day
+// (the first write to a data file of the data path after start, or after
+// midnight) the data files are copied into BACKUP/YYYY-MM-DD/ beside them,
+// so a day's work can always be undone from the state it started from.
+// The last N days are kept (the setting file BACKUP.PW7 in the data path;
+// 10 when it is missing, 0 turns the backups off).
+//
+// Whole or nothing. The copies go file by file into BACKUP/<name>.PART/,
+// which is flushed and then renamed to its name; a folder that is being
+// removed is first renamed to <name>.OLD. Only folders named YYYY-MM-DD or
+// YYYY-MM-DD-N are backups: a .PART or .OLD folder a crash left behind is
+// never listed or restored, and the next backup removes it.
+//
+// A backup that fails (a full disk) shows the error's box and a notice, and
+// the change goes on without it: the backup guards the data, it is not part
+// of it, and a change refused for want of a copy would lose what the user
+// typed. The next start (or the next day) tries again.
+//
+// The data files: every account's checking, unpaid-bills, state, group and
+// sub-account name files, the investment and investment-account files and
+// ACCOUNT.PW7, in whatever letter case they are found.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace store {
+
+constexpr const char* kBackupFolder = "BACKUP";
+constexpr const char* kBackupSettingFile = "BACKUP.PW7";
+constexpr int kDefaultBackupDays = 10;
+constexpr int kMostBackupDays = 365;
+
+// Days of backups kept for the data path `dataPath` ("" or ending in "/"):
+// the number in BACKUP.PW7, or kDefaultBackupDays when the file is missing
+// or holds no number 0..kMostBackupDays.
+int BackupDaysKept(const std::string& dataPath);
+// Writes BACKUP.PW7 (atomically, under the error handler). False when the
+// value is out of range or the write failed (error shown).
+bool SaveBackupDaysKept(const std::string& dataPath, int days);
+
+// Whether `name` (no directory, any letter case) is one of the data files.
+bool IsDataFileName(const std::string& name);
+// The data files present in `dataPath`, in sorted order, as found on disk.
+// 0 or the error number of the listing.
+int DataFilesIn(const std::string& dataPath, std::vector<std::string>& names);
+
+// Today's date as a backup folder names it: YYYY-MM-DD.
+std::string BackupDayToday();
+
+struct BackupInfo {
+  std::string name;  // the folder: YYYY-MM-DD or YYYY-MM-DD-N
+  std::string day;   // YYYY-MM-DD
+  int files = 0;
+  int64_t bytes = 0;
+};
+// The whole backups of `dataPath`, newest first (a second backup of a day
+// before the first). A missing BACKUP folder gives none.
+std::vector<BackupInfo> ListBackups(const std::string& dataPath);
+
+// Copies the data files of `dataPath` into a new backup of `day`
+// (BACKUP/day/, or day-2, day-3, ... when the day has one already), then
+// keeps the backups of the newest `daysKept` days and the new one (-1
+// removes none). Returns
+// 0, or the error number of the step that failed (no new backup is left
+// then). `made` receives the new folder's name.
+int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept,
+               std::string& made);
+
+// Called before every write to a data file of `dataPath`: makes today's
+// backup when this is the first change of the day (see the top). Inside a
+// change (store/changes.h) it does nothing: the change's start did it.
+void BackupBeforeFirstChange(const std::string& dataPath);
+
+// Puts every data file of `dataPath` back as backup `name` holds it, after
+// backing up the current state the same way (`saved` receives that
+// folder's name). A data file the backup does not hold is left empty, as
+// it was missing then. All-or-nothing through store::Rewrite. False (error
+// shown) when the backup of the current state or the restore failed; no
+// data file has changed then.
+bool RestoreBackup(const std::string& dataPath, const std::string& name, std::string& saved);
+
+// Test hook: whether BackupBeforeFirstChange runs at all in this process
+// (the program: yes). The test program turns it off for the tests of other
+// modules, whose file operations and directories it would change; the
+// tests of the backups turn it on.
+void EnableAutomaticBackups(bool on);
+
+}  // namespace store

@@ -1,0 +1,381 @@
+// The day's backup of the data files: when it is made, what it holds, how
+// many days stay, what a crash or a full disk leaves, and the restore.
+// Fixtures are hand-made files in a fresh data directory; results are read
+// back as bytes and directory listings.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "state/runstate.h"
+#include "store/backups.h"
+#include "store/channels.h"
+#include "store/namefiles.h"
+#include "store/rewrite.h"
+#include "tests/support/headless.h"
+#include "tests/support/record_bytes.h"
+
+namespace {
+
+using state::G;
+using namespace testing_support;
+using testdata::EntryRecordBytes;
+using testdata::StateRecord;
+
+// The tests of this file run with the day's backup on, as the program does.
+class ScopedAutomaticBackups {
+ public:
+  ScopedAutomaticBackups() { store::EnableAutomaticBackups(true); }
+  ~ScopedAutomaticBackups() { store::EnableAutomaticBackups(false); }
+};
+
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MakeDir(const std::string& path) { std::filesystem::create_directories(path); }
+
+class BackupsTest : public ::testing::Test {
+ protected:
+  ScopedAutomaticBackups on;
+  std::string dir = TempDirectory();
+  const std::string oldCheck = EntryRecordBytes('C', 25, 1) + EntryRecordBytes('D', 100, 1);
+  const std::string oldState = StateRecord(75);
+  const std::string newRecord = EntryRecordBytes('D', 9, 1);
+
+  void SetUp() override {
+    Start("");
+    WriteFileBytes(dir + "7CHECK1.DAT", oldCheck);
+    WriteFileBytes(dir + "7INITC1.DAT", oldState);
+    WriteFileBytes(dir + "ACCOUNT.PW7", "\"Home\"\r\n");
+    WriteFileBytes(dir + "NOTES.TXT", "not ours");
+  }
+  void TearDown() override { store::CloseChannel(store::kEntryChannel); }
+
+  // A new run of the program on `date` with `keys` for any box it shows.
+  void Start(const std::string& keys, const std::string& date = "01-05-2003") {
+    StartWithKeys(keys, date);
+    G.DataPath = dir;
+  }
+
+  // One record appended to the checking file through the program's write.
+  bool WriteEntry() {
+    EXPECT_TRUE(
+        store::OpenChannel(store::kEntryChannel, dir + "7CHECK1.DAT", platform::OpenMode::Records));
+    bool ok = store::WriteRecord(store::kEntryChannel, 3,
+                                 reinterpret_cast<const uint8_t*>(newRecord.data()), 64);
+    store::CloseChannel(store::kEntryChannel);
+    return ok;
+  }
+
+  std::string Backup() const { return dir + "BACKUP/"; }
+};
+
+TEST(BackupFileNames, OnlyTheDataFilesOfTheProgramAreCopied) {
+  const struct {
+    const char* name;
+    bool data;
+  } cases[] = {
+      {"7CHECK1.DAT", true},   {"7check16.dat", true},         {"7UNPDB2.DAT", true},
+      {"7INITC12.DAT", true},  {"7GROUP3.DAT", true},          {"7SUBNM9.DAT", true},
+      {"7INVEST.DAT", true},   {"7INVCAT.DAT", true},          {"ACCOUNT.PW7", true},
+      {"7CHECK17.DAT", false}, {"7CHECK0.DAT", false},         {"7CHECK01.DAT", false},
+      {"7CHECK.DAT", false},   {"CONFIG.PW7", false},          {"BACKUP.PW7", false},
+      {"7REWRITE.JNL", false}, {"7RW0A1B2.TMP", false},        {"7CHANGE.MRK", false},
+      {"IMPORT1.PW7", false},  {"7CHECK1.DAT.1-1.new", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(store::IsDataFileName(c.name), c.data) << c.name;
+}
+
+TEST_F(BackupsTest, DaysKeptComeFromTheSettingFileWithTenForAnythingElse) {
+  const struct {
+    const char* contents;  // nullptr: no file
+    int days;
+  } cases[] = {{nullptr, 10}, {"3\r\n", 3}, {"0\r\n", 0},    {" 7 \r\n", 7}, {"365", 365},
+               {"366", 10},   {"-1", 10},   {"abc\r\n", 10}, {"", 10},       {"12x", 10}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir + "BACKUP.PW7");
+    if (c.contents != nullptr) WriteFileBytes(dir + "BACKUP.PW7", c.contents);
+    EXPECT_EQ(store::BackupDaysKept(dir), c.days) << (c.contents ? c.contents : "(none)");
+  }
+}
+
+TEST_F(BackupsTest, SavedDaysReadBackAndAFailedOrWrongSaveKeepsTheFile) {
+  ASSERT_TRUE(store::SaveBackupDaysKept(dir, 4));
+  EXPECT_EQ(ReadFileBytes(dir + "BACKUP.PW7"), "4\r\n");
+  EXPECT_EQ(store::BackupDaysKept(dir), 4);
+
+  EXPECT_FALSE(store::SaveBackupDaysKept(dir, 366));
+  EXPECT_FALSE(store::SaveBackupDaysKept(dir, -1));
+  Start("x");  // the key for the error box
+  platform::InjectFileFault(platform::err::kDiskFull);
+  EXPECT_FALSE(store::SaveBackupDaysKept(dir, 0));
+  EXPECT_EQ(store::BackupDaysKept(dir), 4);
+}
+
+TEST_F(BackupsTest, FirstWriteOfTheDayBacksUpTheOldBytesAndTheNextWritesDoNot) {
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(Listing(Backup()), std::vector<std::string>{"2003-01-05"});
+  const std::string today = Backup() + "2003-01-05/";
+  EXPECT_EQ(Listing(today),
+            (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7"}));
+  EXPECT_EQ(ReadFileBytes(today + "7CHECK1.DAT"), oldCheck);
+  EXPECT_EQ(ReadFileBytes(today + "7INITC1.DAT"), oldState);
+  EXPECT_EQ(ReadFileBytes(today + "ACCOUNT.PW7"), "\"Home\"\r\n");
+  EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), oldCheck + newRecord);
+
+  // The same day, in this run and in the next one: no second backup, and
+  // the first keeps the bytes from before the day's first change.
+  ASSERT_TRUE(WriteEntry());
+  Start("");
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(Listing(Backup()), std::vector<std::string>{"2003-01-05"});
+  EXPECT_EQ(ReadFileBytes(today + "7CHECK1.DAT"), oldCheck);
+
+  // The next day's first write makes the next day's backup.
+  Start("", "01-06-2003");
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(Listing(Backup()), (std::vector<std::string>{"2003-01-05", "2003-01-06"}));
+  EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-06/7CHECK1.DAT"), oldCheck + newRecord);
+}
+
+TEST_F(BackupsTest, EveryKindOfWriteToTheDataMakesTheBackupFirst) {
+  // A whole-file rewrite (sort, pack, renumber) ...
+  {
+    store::Rewrite change(dir);
+    store::RecordWriter* out = change.Add("7INITC1.DAT", 64);
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(out->Put(reinterpret_cast<const uint8_t*>(StateRecord(1).data())));
+    ASSERT_TRUE(change.Commit());
+  }
+  EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-05/7INITC1.DAT"), oldState);
+  // ... and the account file, on the next day.
+  Start("", "01-06-2003");
+  G.AccountNames[1] = "Work";
+  ASSERT_TRUE(store::WriteAccountNames());
+  EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-06/ACCOUNT.PW7"), "\"Home\"\r\n");
+  EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-06/7INITC1.DAT"), StateRecord(1));
+}
+
+TEST_F(BackupsTest, RotationKeepsTheNewestDaysWithEveryBackupOfADay) {
+  WriteFileBytes(dir + "BACKUP.PW7", "3\r\n");
+  for (const char* name :
+       {"2002-12-30", "2002-12-31", "2003-01-01", "2003-01-02", "2003-01-02-2"}) {
+    MakeDir(Backup() + name);
+    WriteFileBytes(Backup() + name + "/7CHECK1.DAT", "old");
+  }
+  MakeDir(Backup() + "MINE");  // not a backup: never touched
+  ASSERT_TRUE(WriteEntry());
+  // Three days: today's, 01-02 (both of its backups) and 01-01.
+  EXPECT_EQ(Listing(Backup()), (std::vector<std::string>{"2003-01-01", "2003-01-02", "2003-01-02-2",
+                                                         "2003-01-05", "MINE"}));
+}
+
+TEST_F(BackupsTest, RotationNeverRemovesTheNewBackupWhenTheClockWentBack) {
+  WriteFileBytes(dir + "BACKUP.PW7", "1\r\n");
+  MakeDir(Backup() + "2003-02-01");
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(Listing(Backup()), (std::vector<std::string>{"2003-01-05", "2003-02-01"}));
+}
+
+TEST_F(BackupsTest, NoughtDaysTurnsTheBackupsOffAndKeepsTheOldOnes) {
+  WriteFileBytes(dir + "BACKUP.PW7", "0\r\n");
+  MakeDir(Backup() + "2002-12-30");
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(Listing(Backup()), std::vector<std::string>{"2002-12-30"});
+  EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), oldCheck + newRecord);
+}
+
+TEST_F(BackupsTest, AHalfWrittenOrHalfRemovedFolderIsNoBackupAndGoesAtTheNextOne) {
+  MakeDir(Backup() + "2003-01-05.PART");
+  WriteFileBytes(Backup() + "2003-01-05.PART/7CHECK1.DAT", oldCheck.substr(0, 10));
+  MakeDir(Backup() + "2003-01-01.OLD");
+  WriteFileBytes(Backup() + "2003-01-01.OLD/7CHECK1.DAT", "x");
+  EXPECT_TRUE(store::ListBackups(dir).empty());
+
+  // Today's half backup does not count as today's: a whole one is made.
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(Listing(Backup()), std::vector<std::string>{"2003-01-05"});
+  EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-05/7CHECK1.DAT"), oldCheck);
+  const std::vector<store::BackupInfo> listed = store::ListBackups(dir);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].name, "2003-01-05");
+  EXPECT_EQ(listed[0].files, 3);
+  EXPECT_EQ(listed[0].bytes, static_cast<int64_t>(oldCheck.size() + oldState.size() + 8));
+}
+
+TEST_F(BackupsTest, AnEmptyDataPathHasNothingToBackUp) {
+  dir = TempDirectory();
+  Start("");
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_FALSE(platform::DirectoryExists(Backup()));
+}
+
+// A full disk at each file operation of the backup in turn: the user is
+// told, the entry is written all the same, and what is left is either no
+// backup or a whole one.
+TEST_F(BackupsTest, AFailedBackupIsToldAndTheWriteGoesOnWithNoHalfBackupLeft) {
+  bool failedBackupSeen = false;
+  for (int skip = 0; skip < 60; ++skip) {
+    SCOPED_TRACE(skip);
+    std::filesystem::remove_all(Backup());
+    WriteFileBytes(dir + "7CHECK1.DAT", oldCheck);
+    Start("xxxx");
+    ASSERT_TRUE(
+        store::OpenChannel(store::kEntryChannel, dir + "7CHECK1.DAT", platform::OpenMode::Records));
+    platform::InjectFileFault(platform::err::kDiskFull, skip);
+    const bool written = store::WriteRecord(store::kEntryChannel, 3,
+                                            reinterpret_cast<const uint8_t*>(newRecord.data()), 64);
+    const bool reached = platform::PendingFileFaults() == 0;
+    platform::InjectFileFault(0, 0, 0);
+    store::CloseChannel(store::kEntryChannel);
+    if (!reached) break;
+    const std::vector<std::string> left = Listing(Backup());
+    if (written) {
+      EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), oldCheck + newRecord);
+    } else {
+      // The fault fell on the write itself, after the backup.
+      EXPECT_EQ(left, std::vector<std::string>{"2003-01-05"});
+      continue;
+    }
+    if (left.empty()) {
+      failedBackupSeen = true;
+    } else {
+      ASSERT_EQ(left, std::vector<std::string>{"2003-01-05"});
+      EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-05/7CHECK1.DAT"), oldCheck);
+      EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-05/7INITC1.DAT"), oldState);
+    }
+  }
+  EXPECT_TRUE(failedBackupSeen);
+}
+
+TEST_F(BackupsTest, AFailedBackupShowsTheDiskFullBoxThenTheNotice) {
+  const std::string boxLine = "DISK FULL.  START NEW DISK";
+  const std::string noticeLine = "No backup could be made today;";
+  // Every file operation after the channel's open fails.
+  Start("");  // no key: the script ends at the first box
+  platform::InjectFileFault(platform::err::kDiskFull, 1, 1000);
+  EXPECT_FALSE(RunUntilKeysEnd([&] { WriteEntry(); }));
+  EXPECT_EQ(ScreenText(11, 28, 27 + static_cast<int>(boxLine.size())), boxLine);
+
+  store::CloseChannel(store::kEntryChannel);
+  Start("x");  // one key: the script ends at the notice
+  platform::InjectFileFault(platform::err::kDiskFull, 1, 1000);
+  EXPECT_FALSE(RunUntilKeysEnd([&] { WriteEntry(); }));
+  platform::InjectFileFault(0, 0, 0);
+  EXPECT_EQ(ScreenText(11, 28, 27 + static_cast<int>(noticeLine.size())), noticeLine);
+  EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), oldCheck);  // not yet written
+}
+
+class RestoreTest : public BackupsTest {
+ protected:
+  const std::string thenCheck = EntryRecordBytes('C', 1, 1);
+  void SetUp() override {
+    BackupsTest::SetUp();
+    MakeDir(Backup() + "2003-01-01");
+    WriteFileBytes(Backup() + "2003-01-01/7CHECK1.DAT", thenCheck);
+    WriteFileBytes(Backup() + "2003-01-01/account.pw7", "\"Then\"\r\n");
+    WriteFileBytes(dir + "7CHECK2.DAT", "made since");
+  }
+  bool AllAsThen() const {
+    return ReadFileBytes(dir + "7CHECK1.DAT") == thenCheck &&
+           ReadFileBytes(dir + "ACCOUNT.PW7") == "\"Then\"\r\n" &&
+           ReadFileBytes(dir + "7INITC1.DAT").empty() && ReadFileBytes(dir + "7CHECK2.DAT").empty();
+  }
+  bool AllAsNow() const {
+    return ReadFileBytes(dir + "7CHECK1.DAT") == oldCheck &&
+           ReadFileBytes(dir + "ACCOUNT.PW7") == "\"Home\"\r\n" &&
+           ReadFileBytes(dir + "7INITC1.DAT") == oldState &&
+           ReadFileBytes(dir + "7CHECK2.DAT") == "made since";
+  }
+};
+
+TEST_F(RestoreTest, RestoreBacksUpTheCurrentStateThenBringsTheOldBytesBack) {
+  std::string saved;
+  ASSERT_TRUE(store::RestoreBackup(dir, "2003-01-01", saved));
+  EXPECT_EQ(saved, "2003-01-05");
+  EXPECT_TRUE(AllAsThen());
+  // The files keep their names as found, and no temporary file stays.
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"7CHECK1.DAT", "7CHECK2.DAT", "7INITC1.DAT",
+                                                    "ACCOUNT.PW7", "BACKUP", "NOTES.TXT"}));
+  const std::string before = Backup() + "2003-01-05/";
+  EXPECT_EQ(ReadFileBytes(before + "7CHECK1.DAT"), oldCheck);
+  EXPECT_EQ(ReadFileBytes(before + "7CHECK2.DAT"), "made since");
+  EXPECT_EQ(ReadFileBytes(before + "7INITC1.DAT"), oldState);
+  EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-01/7CHECK1.DAT"), thenCheck);  // still there
+
+  // A second restore the same day saves the state under the day's next
+  // name; restoring the first one undoes the restore.
+  ASSERT_TRUE(store::RestoreBackup(dir, "2003-01-05", saved));
+  EXPECT_EQ(saved, "2003-01-05-2");
+  EXPECT_TRUE(AllAsNow());
+  const std::vector<store::BackupInfo> listed = store::ListBackups(dir);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].name, "2003-01-05-2");
+  EXPECT_EQ(listed[1].name, "2003-01-05");
+  EXPECT_EQ(listed[2].name, "2003-01-01");
+}
+
+TEST_F(RestoreTest, RestoreKeepsEveryBackupWhateverTheDaysKept) {
+  WriteFileBytes(dir + "BACKUP.PW7", "1\r\n");
+  std::string saved;
+  ASSERT_TRUE(store::RestoreBackup(dir, "2003-01-01", saved));
+  EXPECT_EQ(Listing(Backup()), (std::vector<std::string>{"2003-01-01", "2003-01-05"}));
+}
+
+TEST_F(RestoreTest, AFaultAnywhereInTheRestoreLeavesEitherTheOldStateOrTheRestoredOne) {
+  bool sawOld = false, sawRestored = false;
+  for (int skip = 0; skip < 400; ++skip) {
+    SCOPED_TRACE(skip);
+    std::filesystem::remove_all(Backup() + "2003-01-05");
+    WriteFileBytes(dir + "7CHECK1.DAT", oldCheck);
+    WriteFileBytes(dir + "7INITC1.DAT", oldState);
+    WriteFileBytes(dir + "ACCOUNT.PW7", "\"Home\"\r\n");
+    WriteFileBytes(dir + "7CHECK2.DAT", "made since");
+    Start(std::string(20, 'x'));
+    platform::InjectFileFault(platform::err::kDiskFull, skip);
+    std::string saved;
+    const bool restored = store::RestoreBackup(dir, "2003-01-01", saved);
+    const bool reached = platform::PendingFileFaults() == 0;
+    platform::InjectFileFault(0, 0, 0);
+    ASSERT_TRUE(store::RecoverRewrites(dir));  // what the next start does
+    if (!reached) {
+      EXPECT_TRUE(restored);
+      break;
+    }
+    const bool asThen = AllAsThen(), asNow = AllAsNow();
+    EXPECT_TRUE(asThen || asNow);
+    if (restored) {
+      EXPECT_TRUE(asThen);
+    }
+    sawOld = sawOld || asNow;
+    sawRestored = sawRestored || asThen;
+  }
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawRestored);
+}
+
+TEST_F(RestoreTest, ALeftoverOrUnknownFolderCannotBeRestored) {
+  MakeDir(Backup() + "2003-01-02.PART");
+  WriteFileBytes(Backup() + "2003-01-02.PART/7CHECK1.DAT", "half");
+  for (const char* name : {"2003-01-02.PART", "2003-01-09", "../BACKUP/2003-01-01"}) {
+    Start("xx");
+    std::string saved;
+    EXPECT_FALSE(store::RestoreBackup(dir, name, saved)) << name;
+    EXPECT_TRUE(AllAsNow()) << name;
+  }
+}
+
+}  // namespace
