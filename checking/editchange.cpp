@@ -24,7 +24,6 @@ using state::G;
 
 using store::kFirstDataRecord;
 using ui::kMainAmountWarning;
-using ui::kOperationFailed;
 constexpr double kSplitAmountSlack = 0.01;
 constexpr std::string_view kChangeKinds = "CBDIOPRUW";
 
@@ -45,10 +44,11 @@ bool HasSplitLines(const store::EntryRecord& r) { return r.LinkMark == 'S' || r.
 std::string SubText(uint8_t subAcct) { return std::string(1, static_cast<char>(subAcct)); }
 
 // A change that cannot be written ends the command: the user has seen why
-// (a failure the handler passes over silently gets the general message),
-// and nothing that depends on the failed write follows it.
+// (a failure the handler passes over silently gets the general message, or
+// the path-not-found box when the data directory has gone), and nothing
+// that depends on the failed write follows it.
 void Fail() {
-  if (G.ErrorState == state::kErrorSkipped) ui::ErrorHandler(kOperationFailed);
+  ui::TellFailurePassedOver();
   ui::AbandonUnless(false);
 }
 
@@ -61,9 +61,15 @@ void ReopenFile(int fileCode) {
   if (!store::OpenEntryFile(fileCode, G.ActiveSubAccount)) Fail();
 }
 
+// False for a position outside the file. A read that fails ends the
+// command: the scans for split lines and memos would otherwise take the
+// failure for the end of the entry and change only part of it.
 bool ReadAt(int32_t position, store::EntryRecord& record) {
   if (position < kFirstDataRecord || position >= G.NextRecord) return false;
-  if (!store::ReadEntry(position)) return false;
+  if (!store::ReadEntry(position)) {
+    if (G.ErrorState != state::kNoError) Fail();
+    return false;
+  }
   record = G.Record;
   return true;
 }

@@ -246,7 +246,7 @@ bool SelectAndBrowse(bool& restart) {
   if (!ReadSelection()) return false;
   int code = Answer(kKindField)[0] == 'U' ? -G.ActiveAccount : G.ActiveAccount;
   if (!store::OpenEntryFile(code, G.ActiveSubAccount)) {
-    if (G.ErrorState == state::kErrorSkipped) ui::ErrorHandler(152);
+    ui::TellFailurePassedOver();
     ui::AbandonUnless(false);
   }
   int32_t position = ui::CInt(ui::Val(FieldText(kRecordField))) + 2;

@@ -178,7 +178,8 @@ bool ReadConfig(ConfigValues& v) {
   bool unreadable = false;
   bool read = ui::Guarded(ui::Recovery::Routine, [&] {
     int number = platform::ReadTextFile(path, contents);
-    unreadable = number == platform::err::kPermission || number == platform::err::kPathFileAccess;
+    unreadable = number == platform::err::kPermission || number == platform::err::kBadFileMode ||
+                 number == platform::err::kPathFileAccess;
     return unreadable ? 0 : number;
   });
   if (!read || unreadable) return false;
@@ -219,7 +220,6 @@ void WriteConfig(const std::string& text) {
   }
   G.ConfigWriteFailed = !ui::Guarded(ui::Recovery::Routine, [&] {
     int number = platform::WriteTextFileAtomic(path, text);
-    if (number == platform::err::kPathFileAccess) number = platform::err::kBadFileMode;
     return ui::WriteFailureNumber(number);
   });
 }

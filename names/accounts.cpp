@@ -12,6 +12,7 @@
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
+#include "ui/errors.h"
 #include "ui/windows.h"
 
 namespace names {
@@ -248,7 +249,14 @@ void SetWarningLevel() {
     if (std::fabs(level) <= kWarnLimit) break;
     message = "32000 OR LESS";
   }
-  G.WarnLevel = ui::CInt16(level);
+  // The rest of the state goes back as it is stored: read afresh, and left
+  // alone when it cannot be read (its balance would be written as 0).
+  const int16_t wanted = ui::CInt16(level);
+  if (!store::ReadSubState(G.ActiveSubAccount)) {
+    ui::TellFailurePassedOver();
+    return;
+  }
+  G.WarnLevel = wanted;
   store::WriteSubState(G.ActiveSubAccount);
 }
 
@@ -262,7 +270,11 @@ void ChangeOwnerName() {
   Edit();
   if (Escaped()) return;
   std::string name = ui::LSet(FieldText(1), 20);
-  if (store::OpenNameFile(1) && store::WriteName(2, name)) G.OwnerName = name;
+  // After an open that failed silently the write is still tried, so the
+  // user hears that the name could not be stored.
+  bool opened = store::OpenNameFile(1);
+  if ((opened || G.ErrorState == state::kErrorSkipped) && store::WriteName(2, name))
+    G.OwnerName = name;
 }
 
 void ShowSubAccounts() {

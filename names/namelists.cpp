@@ -10,6 +10,7 @@
 #include "store/namefiles.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
+#include "ui/errors.h"
 #include "ui/windows.h"
 
 namespace names {
@@ -138,7 +139,11 @@ void AddNames(int kind) {
   const AddSettings add = AddSettingsFor(kind);
   ui::SaveScreen(kScreenSlot);
   ui::DrawMainFrame(0);
-  store::OpenNameFile(add.code);
+  if (!store::OpenNameFile(add.code)) {
+    ui::TellFailurePassedOver();
+    ui::RestoreScreen(kScreenSlot);
+    return;
+  }
   for (;;) {
     int next = kind == state::kSubAccountNames ? G.SubNameNext : G.GroupNext;
     if (next > store::kLastNameRecord) {

@@ -221,7 +221,10 @@ int OpenCodeFor(FileKind kind, int account) {
 
 void SortFile(FileKind kind, int account) {
   const int code = OpenCodeFor(kind, account);
-  if (!store::OpenEntryFile(code, G.ActiveSubAccount)) return;
+  if (!store::OpenEntryFile(code, G.ActiveSubAccount)) {
+    ui::TellFailurePassedOver();
+    return;
+  }
   const std::string fileName = store::EntryFileName(code);
   if (G.NextRecord < kFirstData + 2) {
     HandleShortFile(kind, code, account);

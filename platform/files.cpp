@@ -218,9 +218,12 @@ int ErrorNumberFor(int errnoValue) {
     // and NUL may be in one): it is an unexpected failure of the device.
     case EINVAL: return err::kDeviceIo;
     // A directory where a file should be, or a loop of links: the name does
-    // not lead to a file.
+    // not lead to a file. That is a file error, not a bad path (which would
+    // empty the data path, and the files written next would land where the
+    // program started).
     case EISDIR:
-    case ELOOP: return err::kPathFileAccess;
+    case ELOOP:
+      return err::kBadFileMode;
     case EMFILE:
     case ENFILE: return err::kTooManyFiles;
     case EBADF: return err::kBadFileMode;
@@ -250,7 +253,7 @@ int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   struct stat info {};
   if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     CloseFile(handle);
-    return err::kPathFileAccess;
+    return ErrorNumberFor(EISDIR);
   }
   return 0;
 }
@@ -293,6 +296,9 @@ int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size) 
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) return ErrorNumberFor(errno);
+  // A file removed from its directory (the data directory deleted while the
+  // program runs) still takes writes, and they would vanish with it.
+  if (info.st_nlink == 0) return err::kPathNotFound;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   // A record written over an old one can fail half way, too (an I/O error,
   // a disk that allocates anew on every write): keep the old bytes to put

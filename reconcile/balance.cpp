@@ -28,7 +28,6 @@ using state::G;
 
 using store::kFirstDataRecord;
 using ui::kMainAmountWarning;
-using ui::kOperationFailed;
 constexpr double kSplitAmountSlack = 0.01;
 constexpr std::string_view kNeverCounted = "ZPBRMS";
 constexpr int kAnswerRow = 5, kAnswerCol = 69, kEntryRow = 17;
@@ -42,7 +41,7 @@ std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
 bool HasSplitLines(const store::EntryRecord& r) { return r.LinkMark == 'S' || r.LinkMark == 'B'; }
 
 void Fail() {
-  if (G.ErrorState == state::kErrorSkipped) ui::ErrorHandler(kOperationFailed);
+  ui::TellFailurePassedOver();
   ui::AbandonUnless(false);
 }
 

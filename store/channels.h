@@ -40,14 +40,16 @@ bool OpenChannel(int channel, const std::string& path, platform::OpenMode mode);
 bool ReadRecord(int channel, int32_t recordNo, uint8_t* bytes, size_t size, size_t& got);
 bool WriteRecord(int channel, int32_t recordNo, const uint8_t* bytes, size_t size);
 // `count` consecutive records of `size` bytes from `recordNo` on, in one
-// write: they all land or, when the write fails, none of them (the file is
-// left as it was).
-bool WriteRecords(int channel, int32_t recordNo, int32_t count, size_t size, const uint8_t* bytes);
-// `count` consecutive records of `size` bytes from `recordNo` on, in one
 // read (scans go through a file block by block). `got` says how many bytes
 // were there; the rest of `bytes` is zero.
 bool ReadRecords(int channel, int32_t recordNo, int32_t count, size_t size, uint8_t* bytes,
                  size_t& got);
+
+// `count` consecutive records of `size` bytes from `recordNo` on, in one
+// write. The write is whole or fails with the file as it was before it
+// (platform::WriteAt cuts a short write back and puts back what it covered),
+// so no half record remains.
+bool WriteRecords(int channel, int32_t recordNo, int32_t count, size_t size, const uint8_t* bytes);
 
 // Length of the file on the channel in whole records of `size` bytes.
 bool RecordCount(int channel, size_t size, int64_t& count);

@@ -156,7 +156,12 @@ bool ReadSubState(int subAccount) {
     ok = ReadRecord(kStateChannel, subAccount, bytes.data(), bytes.size(), got);
   }
   CloseChannel(kStateChannel);
-  TakeState(DecodeState(bytes));
+  SubAccountState state = DecodeState(bytes);
+  // A state that could not be read keeps the last check number in use:
+  // zero would propose check 1 next and, carried into the next posting,
+  // be written over the stored number.
+  if (!ok) state.LastCheckNo = G.LastCheckNo;
+  TakeState(state);
   return ok;
 }
 

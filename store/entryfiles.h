@@ -46,7 +46,8 @@ bool OpenEntryFileToRead(int code, int64_t& records);
 
 // Sub-account state record `subAccount` of the current account. Reading
 // repairs values out of range (see entryfiles.cpp); a record past the end
-// of the file reads as zeros.
+// of the file reads as zeros, and so does one that cannot be read (but for
+// the last check number, which stays as it was).
 bool ReadSubState(int subAccount);
 // Writes the shared state as record `subAccount`; the bytes outside the
 // state's fields are those of the current record buffer.

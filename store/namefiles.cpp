@@ -63,9 +63,19 @@ bool OpenNameFile(int code) {
     return false;
   G.SubAccountNamesOpen = IsSubAccountNamesCode(code);
   G.OpenNameCode = static_cast<int16_t>(code);
+  // A count that cannot be read is no empty list (a name added to it would
+  // overwrite the first ones): the file is left closed.
+  std::array<uint8_t, kNameSize> count{};
+  size_t got = 0;
+  if (!ReadRecord(kNameChannel, 1, count.data(), count.size(), got)) {
+    CloseChannel(kNameChannel);
+    return false;
+  }
+  std::fill(count.begin() + static_cast<long>(got), count.end(), uint8_t{' '});
   // Anything below 3 (a new file, text that is no number) means no names;
   // more than 255 names cannot be there.
-  int next = std::clamp(ui::CInt(ui::Val(ReadName(1))), kFirstNameRecord, kLastNameRecord + 1);
+  int next =
+      std::clamp(ui::CInt(ui::Val(DecodeName(count))), kFirstNameRecord, kLastNameRecord + 1);
   (G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext) = static_cast<int16_t>(next);
   return true;
 }

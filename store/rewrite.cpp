@@ -338,7 +338,12 @@ RecordWriter* Rewrite::Add(const std::string& name, size_t recordSize) {
     return nullptr;
   }
   if (!recovered_) {
-    if (!RecoverRewrites(directory_)) return nullptr;
+    if (!RecoverRewrites(directory_)) {
+      // Nothing was changed, and the change cannot go on: a failure the
+      // handler passed over (the directory gone) is told all the same.
+      if (state::G.ErrorState == state::kErrorSkipped) ui::ShowFailedWrite(ui::LastPassedOver());
+      return nullptr;
+    }
     recovered_ = true;
     BackupBeforeFirstChange(directory_);
   }

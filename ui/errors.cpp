@@ -54,6 +54,7 @@ constexpr TableRow kTable[] = {
 };
 
 void (*closeAllFiles)() = nullptr;
+int lastPassedOver = 0;
 
 const TableRow* FindRow(int number) {
   if (number == 0) return nullptr;  // 0 only ends a row's list
@@ -116,6 +117,16 @@ void ShowNotice(const std::string& line1, const std::string& line2) {
 
 void SetCloseAllFiles(void (*closeAll)()) { closeAllFiles = closeAll; }
 
+int LastPassedOver() { return lastPassedOver; }
+
+void TellFailurePassedOver() {
+  if (state::G.ErrorState != state::kErrorSkipped) return;
+  if (lastPassedOver == platform::err::kPathNotFound)
+    ShowFailedWrite(lastPassedOver);
+  else
+    ErrorHandler(kOperationFailed);
+}
+
 ErrorMessage MessageFor(int number) {
   ErrorMessage message;
   if (const TableRow* row = FindRow(number)) {
@@ -135,7 +146,10 @@ void ErrorHandler(int number, int location) {
     case ErrorMessage::Warning: state::G.ErrorState = state::kErrorSkipped; break;
   }
   DoExtra(number);
-  if (message.kind == ErrorMessage::Silent) return;
+  if (message.kind == ErrorMessage::Silent) {
+    lastPassedOver = number;
+    return;
+  }
   ShowBox(number, location, message);
 }
 

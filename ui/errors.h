@@ -53,6 +53,15 @@ bool Guarded(Recovery recovery, const std::function<int()>& step, int location =
 // above this layer.
 void SetCloseAllFiles(void (*closeAll)());
 
+// The number of the last error the handler passed over silently (0 when
+// there was none).
+int LastPassedOver();
+// For a command that ends because a step failed: when the handler passed
+// the failure over silently (ErrorState kErrorSkipped), says so after all:
+// the path-not-found box when the data directory has gone, else "This
+// operation has failed." (152). Does nothing after a message was shown.
+void TellFailurePassedOver();
+
 // Shows a failed write that the handler passed over silently (ErrorState
 // kErrorSkipped): path not found gets a box of its own, the other numbers
 // the box of WriteFailureNumber. Numbers that are not silent were shown

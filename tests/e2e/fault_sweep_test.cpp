@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/record_files.h"
 #include "tests/support/register_files.h"
+#include "tests/support/unprivileged.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
@@ -319,18 +321,23 @@ using Boxes = std::vector<std::string>;
 
 // With `everyPause`, any other "PRESS ANY KEY" pause is answered too (the
 // next start's window of corrected balances), and noted by its first line.
-void AnswerBoxesInto(Boxes& boxes, bool everyPause = false) {
-  platform::SetKeyBeforeScript([&boxes, everyPause]() -> std::string {
-    if (ScreenText(25, 1, 25) != "PRESS ANY KEY TO CONTINUE") return "";
+// `beforeScriptKey` runs before each key the script gives.
+void AnswerBoxesInto(Boxes& boxes, bool everyPause = false,
+                     std::function<void()> beforeScriptKey = nullptr) {
+  platform::SetKeyBeforeScript([&boxes, everyPause, beforeScriptKey]() -> std::string {
+    bool pause = ScreenText(25, 1, 25) == "PRESS ANY KEY TO CONTINUE";
     std::string title = ScreenText(7, 28, 58);
-    if (title.find("ERROR MESSAGE") != std::string::npos ||
-        title.find("Warning Message") != std::string::npos) {
+    if (pause && (title.find("ERROR MESSAGE") != std::string::npos ||
+                  title.find("Warning Message") != std::string::npos)) {
       boxes.push_back(ui::Trim(ScreenText(9, 28, 59)) + " / " + ui::Trim(ScreenText(11, 28, 59)));
       return " ";
     }
-    if (!everyPause) return "";
-    boxes.push_back("window: " + ui::Trim(ScreenText(6, 1, 80)));
-    return " ";
+    if (pause && everyPause) {
+      boxes.push_back("window: " + ui::Trim(ScreenText(6, 1, 80)));
+      return " ";
+    }
+    if (beforeScriptKey) beforeScriptKey();
+    return "";
   });
 }
 
@@ -349,11 +356,22 @@ std::string Joined(const Boxes& boxes) {
   return text.empty() ? "none" : text;
 }
 
+// What a run changes about the program's surroundings.
+struct Surroundings {
+  std::function<void(const std::string& dir)> prepare = nullptr;  // after the data set is written
+  size_t removeDataWithKeysLeft = 0;  // the data directory goes when this many keys are left
+  bool asNobody = false;              // the command runs as the unprivileged user
+  std::string startDirectory = "";    // where the program starts ("": in the data directory)
+  bool restart = true;                // the next start runs after the command
+};
+
 struct Outcome {
   bool reached = true;  // the fault struck
   std::string operation;
   Boxes boxes;         // shown by the command
   Boxes restartBoxes;  // shown by the next start
+  bool dataRemoved = false;       // the data directory was removed during the run
+  bool toldOnStatusLine = false;  // "RECORD NOT SAVED", "...: nothing was changed."
   Files files;         // after the next start
   std::vector<std::string> broken;
 };
@@ -369,49 +387,104 @@ class FaultSweepTest : public ::testing::Test {
   }
 
   void Fresh() {
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_all);
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     WriteDataSet(dir);
   }
 
   // Runs the command with its write (or other operation) number `skip`
   // failing with `error` (none for skip -1), then the next start.
-  Outcome Run(const WritingCommand& command, platform::FaultOn kind, int error, int skip) {
+  Outcome Run(const WritingCommand& command, platform::FaultOn kind, int error, int skip,
+              const Surroundings& around = {}) {
     Fresh();
-    ScopedDirectory here(dir);
+    if (around.prepare) around.prepare(dir);
+    const std::string start = around.startDirectory.empty() ? dir : around.startDirectory;
+    ScopedDirectory here(start);
     Outcome outcome;
     StartWithKeys(command.keys);
-    AnswerBoxesInto(outcome.boxes);
+    AnswerBoxesInto(outcome.boxes, false, [&] {
+      const std::string status = ScreenText(25, 1, 80);
+      if (status.find("RECORD NOT SAVED") != std::string::npos ||
+          status.find("nothing was changed") != std::string::npos)
+        outcome.toldOnStatusLine = true;
+      if (around.removeDataWithKeysLeft != 0 &&
+          platform::KeysLeft() == around.removeDataWithKeysLeft && !outcome.dataRemoved) {
+        fs::remove_all(dir);
+        outcome.dataRemoved = true;
+      }
+    });
     G.DataPath = dir;
-    G.StartDirectory = dir;
+    G.StartDirectory = start;
     ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
     if (skip >= 0) platform::InjectFileFault(error, skip, 1, kind);
-    try {
-      RunUntilKeysEnd([&] {
-        store::LoadAccountNames(G.ActiveSubAccount);
-        store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
-        if (command.run) {
-          command.run();
-        } else {
-          frame::RunCommand(command.menuCode);
-        }
-      });
-    } catch (const ui::AbandonCommand&) {
-      // the dispatch loop takes the program back to the menu
+    {
+      std::optional<AsUnprivilegedUser> nobody;
+      if (around.asNobody) nobody.emplace();
+      try {
+        RunUntilKeysEnd([&] {
+          store::LoadAccountNames(G.ActiveSubAccount);
+          store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+          if (command.run) {
+            command.run();
+          } else {
+            frame::RunCommand(command.menuCode);
+          }
+        });
+      } catch (const ui::AbandonCommand&) {
+        // the dispatch loop takes the program back to the menu
+      }
+      store::CloseAllFiles();
     }
     outcome.reached = skip < 0 || platform::PendingFileFaults() == 0;
     outcome.operation = outcome.reached && skip >= 0 ? platform::LastFaultedOperation() : "";
     platform::InjectFileFault(0, 0, 0);
-    store::CloseAllFiles();
 
-    // The next start of the program, up to its menu.
-    StartWithKeys("");
-    AnswerBoxesInto(outcome.restartBoxes, true);
-    RunUntilKeysEnd([] { frame::RunSession("Q"); });
-    store::CloseAllFiles();
+    if (around.restart) {
+      // The next start of the program, up to its menu.
+      StartWithKeys("");
+      AnswerBoxesInto(outcome.restartBoxes, true);
+      RunUntilKeysEnd([] { frame::RunSession("Q"); });
+      store::CloseAllFiles();
+    }
     platform::SetKeyBeforeScript(nullptr);
-    outcome.files = Snapshot(dir);
-    outcome.broken = BrokenInvariants(dir);
+    if (fs::exists(dir)) {
+      outcome.files = Snapshot(dir);
+      outcome.broken = BrokenInvariants(dir);
+    }
     return outcome;
+  }
+
+  // Each read and open of the named commands failing in turn with each
+  // error: the files judged as in the sweep of the writes (which message
+  // comes up after a failed read is not judged here). Returns the runs.
+  int SweepReadsOf(const std::vector<std::string>& names) {
+    int runs = 0;
+    for (const std::string& name : names) {
+      const WritingCommand* command = nullptr;
+      for (const WritingCommand& c : Commands())
+        if (c.name == name) command = &c;
+      if (command == nullptr) {
+        ADD_FAILURE() << "no command " << name;
+        continue;
+      }
+      const Files clean = Run(*command, platform::FaultOn::Others, 0, -1).files;
+      Fresh();
+      const Files before = Snapshot(dir);
+      for (int error :
+           {platform::err::kDiskFull, platform::err::kPermission, platform::err::kDeviceIo}) {
+        for (int skip = 0;; ++skip, ++runs) {
+          const Outcome outcome = Run(*command, platform::FaultOn::Others, error, skip);
+          if (!outcome.reached) break;
+          const std::string where = name + ", error " + std::to_string(error) +
+                                    " at read or open " + std::to_string(skip + 1) + " (" +
+                                    outcome.operation + ")";
+          EXPECT_EQ(Judge(before, clean, outcome.files, command->changes), "") << where;
+          EXPECT_TRUE(outcome.broken.empty()) << where << ": " << outcome.broken.front();
+        }
+      }
+    }
+    return runs;
   }
 
   // Sweeps every operation of `kind` of `command` with each error; returns
@@ -501,6 +574,20 @@ TEST_F(FaultSweepTest, MemoThatCannotBeWrittenIsLeftOutOfEveryCopy) {
   EXPECT_TRUE(outcome.broken.empty()) << outcome.broken.front();
 }
 
+// A read that fails before a command writes (the name count, the state of
+// the sub-account) must not be taken for an empty list or a zero balance
+// that the command then writes back: each read and open of adding a name
+// and of setting the warning level failing in turn.
+TEST_F(FaultSweepTest, AFailedReadIsNeverWrittenBackAsEmpty) {
+  EXPECT_GT(SweepReadsOf({"add a group", "add a sub-account", "warning level"}), 30);
+}
+
+// Nor taken for the end of an entry's split lines or memo when an edit
+// moves or deletes the entry: it would change only part of it.
+TEST_F(FaultSweepTest, AFailedReadNeverCutsAnEntryShort) {
+  EXPECT_GT(SweepReadsOf({"add a memo (moves the entry to the end)", "delete a split check"}), 30);
+}
+
 bool SweepAll() {
   const char* all = std::getenv("PENNWISE_FAULTS_ALL");
   return all != nullptr && *all != '\0' && *all != '0';
@@ -519,6 +606,127 @@ TEST_F(FaultSweepTest, EveryWriteOfEveryCommandFailingInTurnLosesNothing) {
   }
   std::printf("fault sweep: %d commands, %d writes, %d runs with a failing write\n", commands,
               writes, runs);
+}
+
+// ---- the data directory itself -------------------------------------------------
+
+// Every file of `dir` but CONFIG.PW7 (which lives where the program starts).
+std::vector<std::string> OtherThanConfig(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename() != "CONFIG.PW7") names.push_back(entry.path().filename().string());
+  return names;
+}
+
+std::vector<const WritingCommand*> CommandsToRun() {
+  std::vector<const WritingCommand*> commands;
+  for (const WritingCommand& command : Commands())
+    if (command.quick || SweepAll()) commands.push_back(&command);
+  return commands;
+}
+
+const std::string kReadOnlyNotice = " / Data directory is read-only:";
+const std::string kWriteProtected = "Error 54 in line 0 / SYSTEM DISK IS WRITE PROTECTED";
+
+// A data directory the program may read but not change: each writing
+// command says so and changes nothing.
+TEST_F(FaultSweepTest, AReadOnlyDataDirectoryIsToldAndKeepsEveryFile) {
+  Surroundings readOnly;
+  readOnly.prepare = [](const std::string& data) { MakeReadOnlyForEveryone(data); };
+  readOnly.asNobody = true;
+  readOnly.restart = false;
+  for (const WritingCommand* command : CommandsToRun()) {
+    Fresh();
+    const Files before = Snapshot(dir);
+    const Outcome outcome = Run(*command, platform::FaultOn::Changes, 0, -1, readOnly);
+    EXPECT_EQ(outcome.files, before) << command->name << " changed a file";
+    EXPECT_FALSE(outcome.boxes.empty()) << command->name << " said nothing";
+    for (const std::string& box : outcome.boxes)
+      EXPECT_TRUE(box == kReadOnlyNotice || box == kWriteProtected) << command->name << ": " << box;
+  }
+}
+
+// The data directory removed while a command runs, before each of its keys
+// in turn: the command tells the path is gone (or finishes before it
+// needs the directory), nothing crashes, and nothing is written anywhere
+// else instead.
+TEST_F(FaultSweepTest, ADataDirectoryRemovedWhileACommandRunsIsToldNotCrashed) {
+  const std::string start = TempDirectory();
+  int runs = 0;
+  for (const WritingCommand* command : CommandsToRun()) {
+    int told = 0;
+    for (size_t left = platform::ParseKeyScript(command->keys).size(); left >= 1; --left, ++runs) {
+      Surroundings gone;
+      gone.removeDataWithKeysLeft = left;
+      gone.startDirectory = start;
+      gone.restart = false;
+      const Outcome outcome = Run(*command, platform::FaultOn::Changes, 0, -1, gone);
+      const std::string where = std::string(command->name) + ", removed with " +
+                                std::to_string(left) +
+                                " keys left; boxes: " + Joined(outcome.boxes);
+      if (!outcome.dataRemoved) continue;  // the command ended before that key
+      EXPECT_FALSE(fs::exists(dir)) << where << ": the data directory came back";
+      EXPECT_EQ(OtherThanConfig(start), std::vector<std::string>{})
+          << where << ": files where it started";
+      // Path not found, or for the saves of whole text files (account
+      // names, configuration) and the archive folder, the general file error.
+      for (const std::string& box : outcome.boxes)
+        EXPECT_TRUE(box == "Error 76 in line 0 / PATH NOT FOUND" || box == kWriteProtected)
+            << where;
+      // (The investment entry and the delete of a name say so on the status
+      // line.)
+      told += !outcome.boxes.empty() || outcome.toldOnStatusLine;
+      fs::remove_all(start + "CONFIG.PW7");
+    }
+    EXPECT_GT(told, 0) << command->name << " never told the directory was gone";
+  }
+  std::printf("fault sweep: data directory removed at %d moments\n", runs);
+}
+
+// Each data file replaced by a directory: the command tells so when it
+// would have changed that file, nothing crashes, the directory stays as it
+// is, the other files stay whole, and nothing is written where the program
+// started instead.
+TEST_F(FaultSweepTest, AFileReplacedByADirectoryIsToldAndNothingIsWrittenElsewhere) {
+  const std::string start = TempDirectory();
+  const char* const kDataFiles[] = {"7CHECK1.DAT", "7INITC1.DAT", "7UNPDB1.DAT", "7GROUP1.DAT",
+                                    "7SUBNM1.DAT", "7INVCAT.DAT", "ACCOUNT.PW7"};
+  Surroundings plain;
+  plain.startDirectory = start;
+  plain.restart = false;
+  for (const WritingCommand* command : CommandsToRun()) {
+    const Files clean = Run(*command, platform::FaultOn::Changes, 0, -1, plain).files;
+    fs::remove_all(start + "CONFIG.PW7");
+    Fresh();
+    const Files before = Snapshot(dir);
+    for (const char* name : kDataFiles) {
+      Surroundings replaced = plain;
+      replaced.prepare = [name](const std::string& data) {
+        fs::remove(data + name);
+        fs::create_directory(data + name);
+      };
+      const Outcome outcome = Run(*command, platform::FaultOn::Changes, 0, -1, replaced);
+      const std::string where = std::string(command->name) + ", " + name +
+                                " a directory; boxes: " + Joined(outcome.boxes);
+      EXPECT_TRUE(fs::is_directory(dir + name)) << where;
+      EXPECT_EQ(OtherThanConfig(start), std::vector<std::string>{})
+          << where << ": files where it started";
+      // A command that would change the file must say it cannot, unless it
+      // took the directory for a file that is not there (a file that is no
+      // file reads as missing) and so did all the rest as without it, or
+      // found nothing to do.
+      if (clean.at(name) != before.at(name) && outcome.boxes.empty()) {
+        Files cleanOthers = clean, beforeOthers = before;
+        cleanOthers.erase(name);
+        beforeOthers.erase(name);
+        EXPECT_TRUE(outcome.files == cleanOthers || outcome.files == beforeOthers)
+            << where << ": the file it changes is a directory, and nothing said so";
+      }
+      for (const std::string& broken : outcome.broken)
+        if (std::string(name) != "7INITC1.DAT") ADD_FAILURE() << where << ": " << broken;
+      fs::remove_all(start + "CONFIG.PW7");
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/store_fixture.h"
+#include "tests/support/unprivileged.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 
@@ -28,25 +29,6 @@ namespace {
 using state::G;
 using namespace testing_support;
 namespace fs = std::filesystem;
-
-// Permissions do not hold for root: the test then looks at the files as
-// the unprivileged user "nobody" for as long as this lives.
-class AsUnprivilegedUser {
- public:
-  AsUnprivilegedUser() {
-    if (geteuid() != 0) return;
-    switched_ = setegid(65534) == 0 && seteuid(65534) == 0;
-  }
-  ~AsUnprivilegedUser() {
-    if (!switched_) return;
-    if (seteuid(0) != 0 || setegid(0) != 0) std::abort();
-  }
-  AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-  AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-
- private:
-  bool switched_ = false;
-};
 
 class ReadOnlyDataTest : public ::testing::Test {
  protected:
@@ -60,17 +42,7 @@ class ReadOnlyDataTest : public ::testing::Test {
     WriteFileBytes(dir + "7INITC1.DAT", testdata::StateRecord(100, 1041) + testdata::StateRecord(7));
     WriteFileBytes(dir + "7CHECK1.DAT",
                    std::string(128, '\0') + testdata::EntryRecordBytes('O', 100, 1, '*', 3));
-    // The directories above it must let the other user through.
-    for (fs::path p = fs::path(dir).parent_path(); p != p.root_path() && p.has_parent_path();
-         p = p.parent_path()) {
-      if (p == fs::temp_directory_path()) break;
-      fs::permissions(p, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
-                             fs::perms::group_read | fs::perms::others_read);
-    }
-    for (const auto& name : testdata::FileNames(dir))
-      fs::permissions(dir + name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    MakeReadOnlyForEveryone(dir);
     files = Snapshot();
   }
   void TearDown() override {

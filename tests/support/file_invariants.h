@@ -59,8 +59,11 @@ inline std::vector<std::string> BrokenInvariants(const std::string& dir) {
       broken.push_back(path + ": " + std::to_string(size) + " bytes, not whole names");
     if (NameIs(name, "7CHECK", ".DAT")) {
       std::string account = name.substr(6, name.size() - 10);
+      const std::string statePath =
+          entry.path().parent_path().string() + "/7INITC" + account + ".DAT";
+      // (A state file that is no file holds no balances.)
       std::string state =
-          ReadFileBytes(entry.path().parent_path().string() + "/7INITC" + account + ".DAT");
+          std::filesystem::is_regular_file(statePath) ? ReadFileBytes(statePath) : "";
       for (const auto& [sub, sum] : BalancesOf(ReadFileBytes(path))) {
         size_t at = static_cast<size_t>(sub - 1) * 64;
         double stored =

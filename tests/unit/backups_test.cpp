@@ -16,6 +16,7 @@
 #include "platform/screen.h"
 #include "state/runstate.h"
 #include "store/backups.h"
+#include "store/changes.h"
 #include "store/channels.h"
 #include "store/namefiles.h"
 #include "store/rewrite.h"
@@ -167,6 +168,20 @@ TEST_F(BackupsTest, EveryKindOfWriteToTheDataMakesTheBackupFirst) {
   ASSERT_TRUE(store::WriteAccountNames());
   EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-06/ACCOUNT.PW7"), "\"Home\"\r\n");
   EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-06/7INITC1.DAT"), StateRecord(1));
+
+  // A change of several records (an edit, a delete): the backup is made
+  // when the change begins, before its marker, and none inside it.
+  Start("", "01-07-2003");
+  {
+    store::ChangeScope change(1);
+    EXPECT_TRUE(platform::FileExists(dir + store::kChangeMarker));
+    EXPECT_EQ(Listing(Backup() + "2003-01-07/"),
+              (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7"}));
+    G.BackupCheckedFor.clear();  // even were it not noted, the change's writes make none
+    ASSERT_TRUE(WriteEntry());
+  }
+  EXPECT_EQ(Listing(Backup()),
+            (std::vector<std::string>{"2003-01-05", "2003-01-06", "2003-01-07"}));
 }
 
 TEST_F(BackupsTest, RotationKeepsTheNewestDaysWithEveryBackupOfADay) {

@@ -385,6 +385,21 @@ TEST_F(EntryFilesTest, BalanceThatCannotBeReadIsNotOverwritten) {
     }
 }
 
+// The state read when the entry screen opens fails; the deposit posted
+// later must not write a last check number of 0 over the stored one.
+TEST_F(EntryFilesTest, AStateThatCannotBeReadKeepsTheLastCheckNumber) {
+  WriteStates({StateRecord(100, 1041)});
+  G.FileNumberText = "1";
+  ASSERT_TRUE(store::ReadSubState(1));
+  platform::StartHeadless("{Enter}");                      // the read's error box
+  platform::InjectFileFault(platform::err::kDeviceIo, 1);  // the read after the open
+  EXPECT_FALSE(store::ReadSubState(1));
+  EXPECT_EQ(G.LastCheckNo, 1041);
+  store::PostAmount(25, 'D', std::string(1, '\x01'), 1);
+  EXPECT_EQ(BalanceIn(StateOnDisk(1)), 125);
+  EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 1041);
+}
+
 TEST_F(EntryFilesTest, EachKindPostsItsWay) {
   const std::pair<char, double> cases[] = {{'D', 125}, {'I', 125}, {'O', 125}, {'W', 75},
                                            {'C', 75},  {'P', 100}, {'R', 100}, {'B', 100},

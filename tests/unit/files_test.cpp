@@ -20,10 +20,9 @@ class FilesTest : public testdata::StoreTest {};
 
 TEST_F(FilesTest, ErrnoValuesMapToErrorNumbers) {
   const std::pair<int, int> cases[] = {
-      {ENOENT, 53},       {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},  {EROFS, 70},
-      {ENOSPC, 61},       {EDQUOT, 61},  {EFBIG, 61},  {ENAMETOOLONG, 64}, {EINVAL, 57},
-      {EILSEQ, 64},       {EIO, 57},     {EMFILE, 67}, {ENFILE, 67}, {EISDIR, 75},
-      {EBADF, 54},        {EXDEV, 57},   {0, 0},
+      {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70},       {EPERM, 70},  {EROFS, 70},  {ENOSPC, 61},
+      {EDQUOT, 61}, {EFBIG, 61},   {ENAMETOOLONG, 64}, {EINVAL, 57}, {EILSEQ, 64}, {EIO, 57},
+      {EMFILE, 67}, {ENFILE, 67},  {EISDIR, 54},       {EBADF, 54},  {EXDEV, 57},  {0, 0},
   };
   for (auto [errnoValue, number] : cases)
     EXPECT_EQ(platform::ErrorNumberFor(errnoValue), number) << errnoValue;
@@ -49,7 +48,7 @@ TEST_F(FilesTest, OpenTellsMissingFileFromMissingDirectory) {
   EXPECT_EQ(platform::OpenFile(Path("NODIR/X.DAT"), platform::OpenMode::Records, h),
             err::kPathNotFound);
   ::mkdir((Path("SUB")).c_str(), 0755);
-  EXPECT_EQ(platform::OpenFile(Path("SUB"), platform::OpenMode::Read, h), err::kPathFileAccess);
+  EXPECT_EQ(platform::OpenFile(Path("SUB"), platform::OpenMode::Read, h), err::kBadFileMode);
   EXPECT_EQ(platform::OpenFileCount(), 0);
 }
 
@@ -138,6 +137,20 @@ TEST_F(FilesTest, InjectedFaultsStrikeOnlyTheOperationsOfTheirKind) {
   EXPECT_EQ(platform::SyncFile(h), 0);
   EXPECT_EQ(platform::ReadAt(h, 0, &byte, 1, got), err::kDeviceIo);
   EXPECT_EQ(platform::LastFaultedOperation(), "read");
+  platform::CloseFile(h);
+}
+
+// A file open for writing whose directory is removed under it: its writes
+// would go nowhere, so they fail as a path not found.
+TEST_F(FilesTest, WritingToAFileRemovedFromItsDirectoryIsPathNotFound) {
+  const std::string dir = Path("DATA/");
+  std::filesystem::create_directory(dir);
+  platform::FileHandle h = -1;
+  ASSERT_EQ(platform::OpenFile(dir + "F.DAT", platform::OpenMode::Records, h), 0);
+  char byte = 'x';
+  ASSERT_EQ(platform::WriteAt(h, 0, &byte, 1), 0);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(platform::WriteAt(h, 1, &byte, 1), err::kPathNotFound);
   platform::CloseFile(h);
 }
 
