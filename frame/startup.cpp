@@ -11,6 +11,7 @@
 #include "frame/wiring.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
@@ -91,6 +92,10 @@ void StartUp(const std::string& code) {
   ui::PaintBackdrop(1);
   ui::ClearScreen();
   platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
+  // The temporary file of a text file (CONFIG.PW7, ACCOUNT.PW7, a macro)
+  // whose writer was killed goes; the file itself is whole, old or new.
+  for (const std::string& dir : {G.StartDirectory, G.DataPath, G.SystemPath})
+    platform::RemoveTextFileLeftovers(dir);
   // A rewrite of data files cut short by a crash is completed (or undone)
   // before any data file is read.
   store::RecoverRewrites(G.DataPath);
@@ -133,6 +138,7 @@ int RunPennwise(int argc, char** argv) {
     return 0;
   }
   ResetProgram();
+  platform::CrashAtFileOperationFromEnvironment();
   if (!platform::StartTerminal()) return 1;
   int rc = RunSession(RestartCode(argc, argv));
   platform::StopTerminal();

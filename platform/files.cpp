@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -45,10 +45,16 @@ int crashSkip = -1;
 // Whether an operation changes what is on the disk.
 enum class Op { Reads, Changes };
 
+// Counts one step towards an injected crash and kills the process when it
+// is reached.
+void CrashPoint() {
+  if (crashSkip >= 0 && crashSkip-- == 0) ::raise(SIGKILL);
+}
+
 // The error number of an injected fault for this operation, or 0. `what`
 // names the operation for LastFaultedOperation.
 int TakeFault(Op op, const char* what) {
-  if (crashSkip >= 0 && crashSkip-- == 0) ::raise(SIGKILL);
+  CrashPoint();
   if (fault.count <= 0) return 0;
   if ((fault.on == FaultOn::Changes && op != Op::Changes) ||
       (fault.on == FaultOn::Others && op != Op::Reads))
@@ -179,10 +185,15 @@ bool HoldsBytes(int fd, int64_t offset, const std::vector<uint8_t>& bytes) {
 // O_EXCL with O_NOFOLLOW means a file or link planted under that name is
 // never opened, truncated or written through. Returns the descriptor, or -1
 // with errno set.
+// The temporary file of WriteTextFileAtomic: the target's name + "." +
+// process id + "-" + a counter + ".new".
+constexpr std::string_view kTextTemporarySuffix = ".new";
+
 int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = target + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".new";
+    temporary = target + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+                std::string(kTextTemporarySuffix);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -190,6 +201,26 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
 }
 
 std::string DirectoryName(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+// The process id in a temporary name of CreateTemporaryBeside, or 0 when
+// `name` is not one.
+pid_t WriterOfTemporary(std::string_view name) {
+  if (name.size() <= kTextTemporarySuffix.size() ||
+      name.substr(name.size() - kTextTemporarySuffix.size()) != kTextTemporarySuffix)
+    return 0;
+  name.remove_suffix(kTextTemporarySuffix.size());
+  const size_t dash = name.rfind('-');
+  const size_t dot = name.rfind('.', dash);
+  if (dash == std::string_view::npos || dot == std::string_view::npos || dot + 1 >= dash ||
+      dash + 1 >= name.size())
+    return 0;
+  auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::string_view pid = name.substr(dot + 1, dash - dot - 1);
+  if (pid.size() > 9 || !digits(pid) || !digits(name.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
 
 // A starting point for temporary names that differs between processes and
 // runs, so that two programs rarely try the same names.
@@ -410,14 +441,20 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
   std::string temporary;
   int fd = CreateTemporaryBeside(target, temporary);
   if (fd < 0) return ErrorNumberForPath(errno, target);
+  // Each step below is a point an injected crash can fall on, so that a
+  // crash test sees the temporary file written, flushed and renamed.
+  CrashPoint();
   int e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
+  CrashPoint();
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && e == 0) e = errno;
+  CrashPoint();
   if (e == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) e = errno;
   if (e != 0) {
     ::unlink(temporary.c_str());
     return ErrorNumberFor(e);
   }
+  CrashPoint();
   // Make the rename itself durable.
   std::string dir = DirectoryPart(target);
   int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -426,6 +463,18 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
     ::close(dirFd);
   }
   return 0;
+}
+
+void RemoveTextFileLeftovers(const std::string& dir) {
+  DIR* listing = ::opendir(DirectoryName(dir).c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(listing)) {
+    const pid_t writer = WriterOfTemporary(entry->d_name);
+    if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH) leftovers.emplace_back(entry->d_name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : leftovers) ::unlink((dir + name).c_str());
 }
 
 int DeleteFile(const std::string& path) {
@@ -611,6 +660,14 @@ std::string LastFaultedOperation() { return lastFaulted; }
 int PendingFileFaults() { return fault.count; }
 
 void CrashAtFileOperation(int skip) { crashSkip = skip; }
+
+void CrashAtFileOperationFromEnvironment() {
+  const char* value = std::getenv(kCrashAtFileOperationVariable);
+  if (value == nullptr || *value == '\0') return;
+  char* end = nullptr;
+  long skip = std::strtol(value, &end, 10);
+  if (*end == '\0' && skip >= 0 && skip <= 1000000000L) CrashAtFileOperation(static_cast<int>(skip));
+}
 
 int OpenFileCount() {
   int count = 0;

@@ -67,6 +67,11 @@ int ReadWholeFile(const std::string& path, std::string& contents, size_t limit, 
 // Writes a new file beside the old one, flushes it and renames it over the
 // old one, so a failure never leaves a half-written file.
 int WriteTextFileAtomic(const std::string& path, const std::string& contents);
+// Removes from `dir` ("" the current directory) the temporary files of
+// WriteTextFileAtomic that a process killed while writing left behind (the
+// temporary name carries the writer's process id; files of a process still
+// running are kept). Errors are ignored: what cannot go now goes next time.
+void RemoveTextFileLeftovers(const std::string& dir);
 
 int DeleteFile(const std::string& path);  // a missing file is error 53
 int RenameFile(const std::string& from, const std::string& to);
@@ -139,6 +144,11 @@ int PendingFileFaults();
 // kills the process (SIGKILL) instead of running, as a crash at that point
 // would. -1 clears it.
 void CrashAtFileOperation(int skip);
+// The same for the crash tests of the real programs: a whole number in the
+// environment variable below arms the crash at start. Steps inside one
+// operation (an atomic text file's write, flush and rename) count too.
+constexpr const char* kCrashAtFileOperationVariable = "PENNWISE_CRASH_AT_FILE_OPERATION";
+void CrashAtFileOperationFromEnvironment();
 
 // Number of open handles (tests check nothing leaks).
 int OpenFileCount();

@@ -6,6 +6,7 @@
 #include "frame/handback.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "state/runstate.h"
 #include "utilities/screens.h"
 
@@ -42,12 +43,14 @@ int RunUtilities(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string out, err;
     frame::ResetProgram();
+    platform::CrashAtFileOperationFromEnvironment();
     const int status = RunCommandLine(args, out, err);
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fwrite(err.data(), 1, err.size(), stderr);
     return status;
   }
   frame::ResetProgram();
+  platform::CrashAtFileOperationFromEnvironment();
   if (!platform::StartTerminal()) return 1;
   RunPendingCommand();
   const int error = ReturnToPennwise();

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -229,6 +231,31 @@ TEST_F(FilesTest, AtomicTextWriteNeverWritesThroughAPlantedLink) {
   // The temporary file is gone once it has been renamed.
   EXPECT_EQ(FileNames(DataPath()),
             (std::vector<std::string>{"CONFIG.PW7", "CONFIG.PW7.new", "CONFIG.PW7.tmp", "victim"}));
+}
+
+// A text file's writer killed before its rename leaves its temporary file;
+// the next start removes those of writers that are gone, and nothing else.
+TEST_F(FilesTest, LeftoversOfKilledTextWritersAreRemoved) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+  const std::vector<std::string> names = {
+      "CONFIG.PW7",
+      "CONFIG.PW7." + dead + "-1.new",   // goes
+      "ACCOUNT.PW7." + dead + "-12.new", // goes
+      "CONFIG.PW7." + alive + "-2.new",  // its writer still runs
+      "CONFIG.PW7.new",                  // not a temporary name
+      "notes." + dead + "-x.new",
+      "notes." + dead + "-1.txt",
+      "CONFIG.PW7.-1.new",
+  };
+  for (const std::string& name : names) testing_support::WriteFileBytes(Path(name), "x");
+  platform::RemoveTextFileLeftovers(DataPath());
+  std::vector<std::string> kept = {names[0], names[3], names[4], names[5], names[6], names[7]};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(FileNames(DataPath()), kept);
 }
 
 TEST_F(FilesTest, TextReadStopsAtTheLimitOnAWholeLine) {
