@@ -106,7 +106,7 @@ const std::vector<Menu>& Menus() {
        {{"iMport data", 'M', "Import data from data bases and spreadsheets.", kUT, "404142"},
         {"Export data", 'E', "Export data to data bases and spreadsheets.", kUT, "313233"},
         {"Transfer data", 'T',
-         "Transfer between accounts, block delete, speeds up reports and searches.", kUT, "6364"},
+         "Transfer between accounts, block delete, speeds up reports and searches.", kUT, "636434"},
         {"Graphing", 'G', "Print graphs on disk, printer or screen.", kUT, "13141516", 'P'},
         {"New data disk", 'N',
          "Use this option to close all data files prior to changing data disks.", kPWUT, ""}}},

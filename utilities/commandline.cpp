@@ -38,6 +38,7 @@ struct Arguments {
   std::map<std::string, std::string> options;
   std::vector<std::string> files;
   bool dryRun = false;
+  bool help = false;
 };
 
 std::string ErrorText(int number) {
@@ -77,7 +78,9 @@ bool TakesValue(const std::string& option) {
 bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& err) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (parsed.command.empty() && a.rfind("--", 0) != 0) {
+    if (a == "--help" || a == "-h") {
+      parsed.help = true;
+    } else if (parsed.command.empty() && a.rfind("--", 0) != 0) {
       parsed.command = a;
     } else if (a == "--dry-run") {
       parsed.dryRun = true;
@@ -173,8 +176,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::string& out, std::
     err += kUsage;
     return 2;
   }
-  if (a.command == "--help" || a.options.count("--help") || a.command == "help" ||
-      (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
+  if (a.help || a.command == "help") {
     out += kUsage;
     return 0;
   }
@@ -269,6 +271,10 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   if (!LoadSettings(a, err)) return 1;
   int sub = 1;
   if (!SubOption(options, sub, err)) return 2;
+  if (!IsSubAccountOf(account, sub)) {
+    err += "UTILPW7.OVL: account " + std::to_string(account) + " has no sub-account " + std::to_string(sub) + "\n";
+    return 2;
+  }
   std::string text;
   bool tooLong = false;
   if (int error = platform::ReadWholeFile(files[0], text, kImportFileLimit, tooLong); error != 0) {

@@ -52,6 +52,16 @@ std::string NameAt(const std::vector<std::string>& names, int number) {
   return number > 0 && static_cast<size_t>(number) < names.size() ? names[static_cast<size_t>(number)] : "";
 }
 
+int SubAccountCount(int account) {
+  store::OpenNameFile(store::SubAccountNamesCode(account));
+  return store::NamesBefore(G.SubNameNext);
+}
+
+bool IsSubAccountOf(int account, int sub) {
+  if (sub == 1) return true;
+  return sub > 1 && sub <= store::kMaxNames && sub <= SubAccountCount(account);
+}
+
 bool OpenAccount(int account, AccountData& data) {
   data = AccountData{};
   data.account = account;

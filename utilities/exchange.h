@@ -59,6 +59,14 @@ bool OpenAccount(int account, AccountData& data);
 // failed part way (the entries visited so far were whole).
 bool ForEachEntry(const AccountData& data, const std::function<void(const RegisterEntry&)>& visit);
 
+// The number of sub-accounts of `account`, from its sub-account names file.
+// The count stays in G.SubNameNext, where a form's sub-account fields read
+// it (checking::SubAccountFields).
+int SubAccountCount(int account);
+// Whether `sub` is a sub-account of `account`: 1 always is (every account
+// starts with it); a higher number only when the account has that many.
+bool IsSubAccountOf(int account, int sub);
+
 // The name of group `number` or sub-account `number`, "" when there is none.
 std::string NameAt(const std::vector<std::string>& names, int number);
 

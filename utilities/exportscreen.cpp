@@ -77,6 +77,7 @@ int CheckExportForm(ExportChoice& choice, std::string& path) {
   const int account = ui::CInt(ui::Val(FieldText(kAccountField)));
   if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", kAccountField);
   choice.account = account;
+  SubAccountCount(account);  // the sub-account fields check against this account's
   if (int refused = checking::SubAccountFields(kFirstSubField, kLastSubField, choice.subAccounts))
     return refused;
   if (int refused = DateField(kFromField, choice.from, ExportChoice{}.from)) return refused;

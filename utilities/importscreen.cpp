@@ -83,7 +83,7 @@ int CheckImportForm(ImportRequest& request) {
   const int account = ui::CInt(ui::Val(FieldText(kAccountField)));
   if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", kAccountField);
   const int sub = ui::CInt(ui::Val(FieldText(kSubField)));
-  if (sub < 1 || sub > store::kMaxNames) return checking::Refuse("BAD SUB-ACCOUNT #", kSubField);
+  if (!IsSubAccountOf(account, sub)) return checking::Refuse("BAD SUB-ACCOUNT #", kSubField);
   const std::string format = ui::FieldAnswer(kFormatField);
   if (format == "C") request.format = ImportFormat::Csv;
   else if (format == "O") request.format = ImportFormat::Ofx;
@@ -199,17 +199,26 @@ void DrawPreview(const ImportFile& file, const AccountData& data, int top, int c
               ui::kNormalColours);
 }
 
-// Asks for a group number for a line: 0 clears it.
+// Asks for a group number for a line: 0 clears it. A number outside the
+// account's groups is refused with the numbers it may be, until a good one
+// or Esc.
 void AskGroup(ImportLine& line, const AccountData& data) {
+  const int last = static_cast<int>(data.groupNames.size()) - 1;
   ui::PrintAt("Group number (0 none):", 23, 4, ui::kNormalColours);
   ui::PrintAt("    ", 23, 27, ui::kFieldColours);
   ui::SetSingleField(23, 27, 29);
   int field = 1;
-  ui::EditForm(ui::BlankTemplate(), field);
-  if (FieldText(1) == ui::kEscResult) return;
-  const int group = ui::CInt(ui::Val(FieldText(1)));
-  if (group >= 0 && group < static_cast<int>(data.groupNames.size())) line.group = group;
-  else platform::Tone(1000, 1);
+  std::string message = ui::BlankTemplate();
+  for (;;) {
+    ui::EditForm(message, field);
+    if (FieldText(1) == ui::kEscResult) return;
+    const int group = ui::CInt(ui::Val(FieldText(1)));
+    if (group >= 0 && group <= last) {
+      line.group = group;
+      return;
+    }
+    message = last == 0 ? "NO GROUP NAMES: ONLY 0" : "0 to" + ui::Str(last);
+  }
 }
 
 // The kinds go round C, D, W; C only for a line with a check number.

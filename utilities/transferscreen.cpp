@@ -84,7 +84,7 @@ int SideFields(int accountField, int subField, TransferSide& side) {
   side.account = ui::CInt(ui::Val(FieldText(accountField)));
   if (side.account < 1 || side.account > 16) return checking::Refuse("BAD ACCOUNT #", accountField);
   side.sub = ui::CInt(ui::Val(FieldText(subField)));
-  if (side.sub < 1 || side.sub > store::kMaxNames) return checking::Refuse("BAD SUB-ACCOUNT #", subField);
+  if (!IsSubAccountOf(side.account, side.sub)) return checking::Refuse("BAD SUB-ACCOUNT #", subField);
   return 0;
 }
 

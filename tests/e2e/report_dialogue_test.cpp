@@ -141,6 +141,11 @@ TEST_F(ReportDialogueTest, CheckNumberOrderOnlyForChecksSplitsAndMemos) {
   ASSERT_TRUE(Options('C', p, true));
   EXPECT_EQ(p.kind, "CD");
   EXPECT_EQ(p.typeLetters, "CDM");
+
+  // The budget details share the form, but never the check-number order.
+  Start("5{End}" + selection(false));
+  ASSERT_TRUE(Options('C', p, true));
+  EXPECT_EQ(p.kind, "Cm");
 }
 
 TEST_F(ReportDialogueTest, SelectionAnswersBecomeParameters) {
@@ -166,6 +171,18 @@ TEST_F(ReportDialogueTest, ANewMacroNameMakesItsFileAtOnce) {
   EXPECT_FALSE(Options('C', p));
   EXPECT_EQ(testdata::ReadFileText(dir_ / "MYRPT1.CRM"), "");
   EXPECT_TRUE(testing_support::FileExists(dir_ / "MYRPT1.CRM"));
+}
+
+TEST_F(ReportDialogueTest, AMacroThatCannotBeMadeEndsTheMacroStepAllTheSame) {
+  // The data directory is gone: the new macro file cannot be made. After
+  // the error box and one more pass of the form the dialogue goes on.
+  Start("{Up}NEW{End}{Enter}{End}");
+  G.DataPath = dir_ / "gone/";
+  reports::ReportParams p;
+  ASSERT_TRUE(Options('C', p));
+  EXPECT_EQ(G.Reports.CurrentMacroName, "NEW");
+  EXPECT_EQ(p.kind, "CD");
+  EXPECT_FALSE(testing_support::FileExists(dir_ / "gone/NEW.CRM"));
 }
 
 TEST_F(ReportDialogueTest, AMacroKeepsEveryAnswerAndGivesThemBack) {

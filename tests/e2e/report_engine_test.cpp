@@ -237,6 +237,28 @@ TEST_F(ReportEngineTest, ScreenPagesGoForwardAndBackAndEscStops) {
   EXPECT_TRUE(returned);  // Esc at the first prompt ends the report
 }
 
+TEST_F(ReportEngineTest, PgUpGoesBackOverMoreThanTwoHundredAndFiftyFivePages) {
+  // 16 lines a page: 4,200 deposits of 1.00 on one day give 263 pages.
+  // PgDn to page 261, then PgUp back to page 1, which must be produced
+  // again from its own start, balance and all.
+  std::string keys;
+  for (int i = 0; i < 260; ++i) keys += "{PgDn}";
+  for (int i = 0; i < 260; ++i) keys += "{PgUp}";
+  Start(keys);
+  WriteChecking(std::vector<Rec>(4200, Rec{'D', 1, 1, 3, 1.0, "Deposit", 0}));
+  testing_support::RunUntilKeysEnd([&] { reports::RunReport(ScreenReport()); });
+  EXPECT_EQ(ScreenText(6, 1, 14), "    1  1/ 1/03");
+  EXPECT_EQ(ScreenText(21, 61, 80), "   1.00       16.00 ");
+  EXPECT_EQ(ScreenText(25, 1, 31), "    PgDn or Esc to quit        ");
+
+  // Stopped halfway back, the page is the one that many pages on.
+  keys.resize(keys.size() - 130 * std::string("{PgUp}").size());
+  Start(keys);
+  WriteChecking(std::vector<Rec>(4200, Rec{'D', 1, 1, 3, 1.0, "Deposit", 0}));
+  testing_support::RunUntilKeysEnd([&] { reports::RunReport(ScreenReport()); });
+  EXPECT_EQ(ScreenText(6, 1, 14), " 2081  1/ 1/03");  // page 131: 130 pages of 16 before it
+}
+
 TEST_F(ReportEngineTest, ScreenLinesBelowTheWarningLevelShowInWarningColours) {
   Start("");
   WriteChecking({{'D', 1, 1, 3, 100.0, "In", 0}, {'C', 1, 2, 3, 150.0, "Out", 1, 5}});
@@ -344,6 +366,32 @@ TEST_F(ReportEngineTest, AFailedWriteIsShownOnceAndStopsTheReport) {
   EXPECT_EQ(testdata::ReadFileText(dir_ / "OUT.PWP"), "");
 }
 
+
+TEST_F(ReportEngineTest, EveryPaperPageIsOneFormLongAlsoWhenTheFormHoldsJustThePrintedLines) {
+  struct Case {
+    int lines, form;
+  };
+  for (Case c : {Case{20, 20}, Case{20, 24}, Case{55, 66}}) {
+    Start("");
+    WriteChecking(std::vector<Rec>(120, Rec{'D', 1, 1, 3, 1.0, "Deposit", 0}));
+    auto p = QuarterReport("CD", "");
+    p.linesPerPage = c.lines;
+    p.formLength = c.form;
+    const std::string file = Produce(p);
+    // Each title line starts a form: it stands a whole number of forms
+    // from the start of the file.
+    int pages = 0;
+    for (size_t at = file.find("CHECK REGISTER REPORT FOR"); at != std::string::npos;
+         at = file.find("CHECK REGISTER REPORT FOR", at + 1)) {
+      const auto lineNumber = std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+      EXPECT_EQ(lineNumber, static_cast<std::ptrdiff_t>(pages) * c.form) << c.lines << "/" << c.form;
+      ++pages;
+    }
+    // A page holds the heading and lines up to the printed lines less one.
+    const int perPage = c.lines - 6;
+    EXPECT_EQ(pages, (120 + perPage - 1) / perPage) << c.lines << "/" << c.form;
+  }
+}
 
 // ---- reports in parts ---------------------------------------------------------------
 

@@ -133,6 +133,20 @@ TEST_F(ExportReadBackTest, CommandLineRefusesBadArgumentsWithStatusTwo) {
   }
 }
 
+TEST_F(ExportReadBackTest, CommandLineHelpGoesToStandardOutputWithStatusZero) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"-h"}, {"help"}, {"export", "--help"}, {"import", "--format", "csv", "--help"}};
+  for (const auto& args : cases) {
+    std::string output;
+    // Standard error is thrown away: the usage must come on standard output.
+    std::vector<std::string> shellArgs = {"-c", "\"$0\" \"$@\" 2>/dev/null; echo \"status=$?\"", kUtilities};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    platform::CaptureProgram("/bin/sh", shellArgs, output);
+    EXPECT_NE(output.find("Usage:\n  UTILPW7.OVL export"), std::string::npos) << args[0] << ": " << output;
+    EXPECT_NE(output.find("status=0"), std::string::npos) << args[0] << ": " << output;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -188,6 +202,14 @@ TEST_F(ExportScreenTest, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(testing_support::ReadFileBytes(Path("EXPORT1.CSV")), "keep me");
   EXPECT_TRUE(RunWithKeys("{End}Yx"));
   EXPECT_EQ(testing_support::ReadFileBytes(Path("EXPORT1.CSV")).rfind(utilities::CsvHeader(), 0), 0u);
+}
+
+TEST_F(ExportScreenTest, SubAccountsAreCheckedAgainstTheChosenAccount) {
+  testing_support::ScopedDirectory here(DataPath());
+  // Account 1, on show, has two sub-accounts; account 2 has none named.
+  EXPECT_FALSE(RunWithKeys("2{Enter}2{End}"));
+  EXPECT_NE(platform::ScreenText().find("BAD ACCOUNT #"), std::string::npos) << platform::ScreenText();
+  EXPECT_FALSE(testing_support::FileExists(Path("EXPORT2.CSV")));
 }
 
 TEST_F(ExportScreenTest, ABadDateSendsTheUserBackToTheField) {

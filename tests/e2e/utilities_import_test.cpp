@@ -108,6 +108,20 @@ TEST_F(ImportScreenTest, EscInThePreviewWritesNothing) {
   EXPECT_NEAR(Balance(1), -40.00, 0.001);
 }
 
+TEST_F(ImportScreenTest, AGroupOutsideTheAccountsGroupsIsRefusedWithTheRightNumbers) {
+  testing_support::ScopedDirectory here(DataPath());
+  // The fixture's account has three groups: 9 is refused and the form waits.
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}G9{Enter}"));
+  EXPECT_NE(platform::ScreenText().find("0 to 3"), std::string::npos) << platform::ScreenText();
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
+
+  // Corrected to 2, the line is written with that group.
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}G9{Enter}2{Enter}{Enter}Yx"));
+  ASSERT_EQ(Records(), before_.size() / 64 + 2);
+  EXPECT_EQ(Record(before_.size() / 64 + 1).GroupNo, 2);
+  EXPECT_EQ(Record(before_.size() / 64 + 2).GroupNo, 0);
+}
+
 // The files of a directory, by name.
 std::set<std::string> FilesIn(const std::string& dir) {
   std::set<std::string> names;
@@ -258,6 +272,10 @@ TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDupl
   EXPECT_NE(out.find("status=1"), std::string::npos) << out;
   out = run({"--sub", "x", Path("bank.qif")});
   EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+  out = run({"--sub", "3", Path("bank.qif")});  // the account has two
+  EXPECT_NE(out.find("has no sub-account 3"), std::string::npos) << out;
+  EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+  EXPECT_EQ(Records(), before_.size() / 64 + 1001);  // nothing more written
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ TEST_F(TransferTest, TheFormRefusesTheSameSideTwiceAndABadAmount) {
   EXPECT_NE(platform::ScreenText().find("SAME ACCOUNT TWICE"), std::string::npos);
   EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}2{Enter}M{Enter}{Enter}-5{End}"));
   EXPECT_NE(platform::ScreenText().find("BAD AMOUNT"), std::string::npos);
+  // Sub-accounts the account does not have: 3 of account 1 (it has two),
+  // 2 of account 2 (it has none named).
+  for (const char* keys : {"{Enter}{Enter}{Enter}3{End}", "{Enter}{Enter}2{Enter}2{End}"}) {
+    EXPECT_FALSE(RunWithKeys(keys)) << keys;
+    EXPECT_NE(platform::ScreenText().find("BAD SUB-ACCOUNT #"), std::string::npos) << keys;
+  }
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
 }
 

@@ -1239,6 +1239,8 @@ test_transfer_from_the_utilities_menu() {
   local dir=$WORK/utilities-transfer file
   rm -rf "$dir" && mkdir -p "$dir"
   file=$dir/7CHECK1.DAT
+  # Two sub-accounts: the money goes from the first to the second.
+  printf '%-20s%-20s%-20s%-20s' ' 5' '' 'Household' 'Savings' > "$dir/7SUBNM1.DAT"
   PW_RUN_DIR=$dir start_pw Q
   wait_for "Add account data" || { fail "no menu bar"; return; }
   send Right Right
