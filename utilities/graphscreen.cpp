@@ -8,6 +8,7 @@
 #include "checking/fieldchecks.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "reports/checkreports.h"
 #include "reports/engine.h"
 #include "reports/options.h"
 #include "state/runstate.h"
@@ -189,9 +190,14 @@ std::vector<Chart> WorkOutCharts(const GraphKind& kind, reports::ReportContext& 
     charts = CheckingCharts(ctx, period, figures);
   } else {
     InvestmentFigures figures = StartInvestmentFigures(ctx, period);
-    for (int32_t at = 3; const store::EntryRecord* r = reports::RecordAt(ctx.records, at); ++at)
+    for (int32_t at = 3; const store::EntryRecord* r = reports::RecordAt(ctx.records, at); ++at) {
+      reports::CheckOrder(ctx, at, *r, reports::DayOf(*r));
       AddInvestmentRecord(ctx, period, *r, figures);
+    }
     charts = InvestmentCharts(ctx, period, figures);
+    // The values follow the records in file order, as the statement does:
+    // say so when the file is not in date order.
+    if (ctx.outOfOrderFound) checking::OutOfOrderWarning();
   }
   store::CloseEntryFile();
   // A read that failed has had its message; graphs of part of a file would mislead.

@@ -156,6 +156,14 @@ TEST_F(GraphScreenTest, InvestmentChartsOfTheWholeFile) {
   EXPECT_TRUE(OnScreen("Value at the end of the period: $1,500.00")) << platform::ScreenText();
   EXPECT_FALSE(RunWithKeys("PI", "{End}{End}{PgDn}{PgDn}{PgDn}"));
   EXPECT_TRUE(OnScreen("VALUE OF Fund"));
+  // Out of date order: the values follow the file, and the user is told to sort.
+  std::string swapped = testing_support::ReadFileBytes(Path("7INVEST.DAT"));
+  swapped = swapped.substr(0, 128) + swapped.substr(192, 64) + swapped.substr(128, 64);
+  testing_support::WriteFileBytes(Path("7INVEST.DAT"), swapped);
+  EXPECT_FALSE(RunWithKeys("PI", "{End}{End}"));
+  EXPECT_TRUE(OnScreen("RECORDS ARE OUT OF ORDER. SORT!")) << platform::ScreenText();
+  EXPECT_FALSE(RunWithKeys("PI", "{End}{End}x"));
+  EXPECT_TRUE(OnScreen("Value at the end of the period: $1,500.00"));
   // The investment options have no account field: the month comes first.
   EXPECT_FALSE(RunWithKeys("PI", "13{End}"));
   EXPECT_TRUE(OnScreen("BAD MONTH"));
