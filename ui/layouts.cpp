@@ -78,13 +78,15 @@ const std::map<std::string, std::string>& Layouts() {
       // Block delete: the cut-off date.
       {"BLOCK_DELETE", " 3,8,46,47,8,49,50,8,52,53"},
       // The check writer: a batch (first and last check number,
-      // sub-account, printer or disk, file name); one check chosen (its
-      // number, sub-account, printer or disk, file name); the test check
+      // sub-account, printer or disk, file name); the checks chosen (a
+      // number, or a first and a last date of three fields each;
+      // sub-account, printer or disk, file name); the test check
       // (printer or disk, file name); the layout of the check forms (checks
       // per page, lines per check, form feed, date in words, row and column
       // of date, payee, figures, words with its width, memo; control codes).
       {"CHECK_BATCH", " 5,6,30,35,7,30,35,8,30,32,10,30,30,11,30,37"},
-      {"CHECK_SELECT", " 4,6,30,35,7,30,32,8,30,30,9,30,37"},
+      {"CHECK_SELECT", " 10,6,30,35,7,30,31,7,33,34,7,36,37,7,44,45,7,47,48,7,50,51,"
+                       "8,30,32,9,30,30,10,30,37"},
       {"CHECK_TEST", " 2,6,30,30,7,30,37"},
       {"CHECK_LAYOUT", " 16,6,34,34,7,34,35,8,34,34,9,34,34,"
                        "12,26,27,12,33,34,13,26,27,13,33,34,14,26,27,14,33,34,"

@@ -484,24 +484,47 @@ bool InSubAccounts(const CheckEntry& check, const std::string& subAccounts) {
   return subAccounts.find(static_cast<char>(sub)) != std::string::npos;
 }
 
-std::vector<CheckEntry> BatchChecks(const std::vector<CheckEntry>& checks, int first, int last,
-                                    const std::string& subAccounts, int& leftOut) {
+namespace {
+
+// The checks `wanted` takes, of the sub-accounts in `subAccounts`, in
+// check-number order (file order for equal numbers); those whose amount
+// cannot be printed are counted in `leftOut`.
+template <typename Wanted>
+std::vector<CheckEntry> ChecksToWrite(const std::vector<CheckEntry>& checks,
+                                      const std::string& subAccounts, int& leftOut,
+                                      Wanted wanted) {
   leftOut = 0;
-  std::vector<CheckEntry> batch;
+  std::vector<CheckEntry> chosen;
   for (const CheckEntry& check : checks) {
-    const double number = check.record.CheckNo;
-    if (check.record.WriteCheck != 'Y' || !(number >= first && number <= last)) continue;
-    if (!InSubAccounts(check, subAccounts)) continue;
+    if (!wanted(check.record) || !InSubAccounts(check, subAccounts)) continue;
     if (!PrintableAmount(check.record.Amount)) {
       ++leftOut;
       continue;
     }
-    batch.push_back(check);
+    chosen.push_back(check);
   }
-  std::stable_sort(batch.begin(), batch.end(), [](const CheckEntry& a, const CheckEntry& b) {
+  std::stable_sort(chosen.begin(), chosen.end(), [](const CheckEntry& a, const CheckEntry& b) {
     return a.record.CheckNo < b.record.CheckNo;
   });
-  return batch;
+  return chosen;
+}
+
+}  // namespace
+
+std::vector<CheckEntry> BatchChecks(const std::vector<CheckEntry>& checks, int first, int last,
+                                    const std::string& subAccounts, int& leftOut) {
+  return ChecksToWrite(checks, subAccounts, leftOut, [&](const store::EntryRecord& r) {
+    const double number = r.CheckNo;
+    return r.WriteCheck == 'Y' && number >= first && number <= last;
+  });
+}
+
+std::vector<CheckEntry> DatedChecks(const std::vector<CheckEntry>& checks, float firstDay,
+                                    float lastDay, const std::string& subAccounts, int& leftOut) {
+  return ChecksToWrite(checks, subAccounts, leftOut, [&](const store::EntryRecord& r) {
+    const float day = ui::DayNumberOf(r.Month, r.Day, r.Year);
+    return day >= firstDay && day <= lastDay;
+  });
 }
 
 bool MarkChecksPrinted(int account, const std::vector<int32_t>& fileRecords) {

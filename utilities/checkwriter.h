@@ -8,7 +8,8 @@
 // A batch prints the checks of its number range that are marked Y, and a
 // check the user confirms as printed goes back to N, so the next batch
 // does not print it a second time. Selected check print prints any check,
-// marked or not (a spoiled form printed again).
+// marked or not (a spoiled form printed again), one by its number or
+// all of a range of dates.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,6 +138,13 @@ bool InSubAccounts(const CheckEntry& check, const std::string& subAccounts);
 // counted in `leftOut` instead.
 std::vector<CheckEntry> BatchChecks(const std::vector<CheckEntry>& checks, int first, int last,
                                     const std::string& subAccounts, int& leftOut);
+
+// The checks dated `firstDay` .. `lastDay` inclusive (day numbers of
+// ui::DayNumberOf), of the sub-accounts in `subAccounts`, marked or not, in
+// check-number order (file order for equal numbers). Checks whose amount
+// cannot be printed are counted in `leftOut` instead.
+std::vector<CheckEntry> DatedChecks(const std::vector<CheckEntry>& checks, float firstDay,
+                                    float lastDay, const std::string& subAccounts, int& leftOut);
 
 // Marks the checks at the file records `fileRecords` of the checking file
 // of `account` as printed: their "Write Check?" Y becomes N. The file is

@@ -29,9 +29,11 @@ enum BatchField {
 
 enum SelectField {
   kNumberField = 1,
-  kSelectSubField = 2,
-  kSelectOutputField = 3,
-  kSelectFileField = 4,
+  kFromDateField = 2,  // three fields each, in the date order
+  kToDateField = 5,
+  kSelectSubField = 8,
+  kSelectOutputField = 9,
+  kSelectFileField = 10,
 };
 
 enum TestField {
@@ -224,25 +226,37 @@ int CheckBatchForm(const std::vector<CheckEntry>& checks, BatchRequest& request)
   return 0;
 }
 
-bool ConfirmBatch(const BatchRequest& request) {
+bool ConfirmWriting(const std::vector<CheckEntry>& checks, int leftOut, const Output& out) {
   double total = 0;
-  for (const CheckEntry& check : request.checks) total += check.record.Amount;
-  const size_t count = request.checks.size();
+  for (const CheckEntry& check : checks) total += check.record.Amount;
+  const size_t count = checks.size();
   std::vector<std::string> lines = {
       std::to_string(count) + (count == 1 ? " check" : " checks") + " to write, numbers " +
-      std::to_string(CheckNumberOf(request.checks.front())) + " to " +
-      std::to_string(CheckNumberOf(request.checks.back())) + ", total " + AmountText(total) + "."};
+      std::to_string(CheckNumberOf(checks.front())) + " to " +
+      std::to_string(CheckNumberOf(checks.back())) + ", total " + AmountText(total) + "."};
   const size_t shown = std::min<size_t>(count, 3);
-  for (size_t i = 0; i < shown; ++i) lines.push_back(CheckSummary(request.checks[i]));
+  for (size_t i = 0; i < shown; ++i) lines.push_back(CheckSummary(checks[i]));
   if (count > shown) lines.push_back("... and " + std::to_string(count - shown) + " more");
-  if (request.leftOut > 0)
-    lines.push_back(std::to_string(request.leftOut) +
-                    " marked checks left out: no amount a check can carry.");
-  if (request.out.diskFile.empty())
+  if (leftOut > 0)
+    lines.push_back(std::to_string(leftOut) + (leftOut == 1 ? " check" : " checks") +
+                    " left out: no amount a check can carry.");
+  if (out.diskFile.empty())
     lines.push_back("Load the forms: the first one is for check " +
-                    std::to_string(CheckNumberOf(request.checks.front())) + ".");
+                    std::to_string(CheckNumberOf(checks.front())) + ".");
   ShowBox(lines, kFirstBoxRow);
   return AskYesNo("WRITE THEM? (Y/N) ");
+}
+
+// Shows how many checks are to go out and, when the user agrees, writes
+// them and asks about the marks.
+void ConfirmAndWrite(const CheckLayout& layout, const std::vector<CheckEntry>& checks,
+                     int leftOut, const Output& out) {
+  if (!ConfirmWriting(checks, leftOut, out)) return;
+  if (!WriteChecks(layout, ItemsOf(checks, layout), G.PrinterDevice, out.diskFile)) {
+    ShowEnd({"The checks were not written; none is marked as printed."});
+    return;
+  }
+  OfferToMark(checks, out);
 }
 
 // ---- one check -------------------------------------------------------------------------
@@ -265,7 +279,7 @@ void DrawCheckList(const std::vector<CheckEntry>& checks, int page) {
   ui::PrintAt("Number   Date     Sub  Pay to                          Amount  Write",
               kListFirstRow - 1, 6, ui::kNormalColours);
   ui::PrintAt("Page " + std::to_string(page + 1) + " of " + std::to_string(pages) + "  PgDn/PgUp",
-              10, 58, ui::kNormalColours);
+              kListFirstRow + kListRows, 58, ui::kNormalColours);
   for (int i = 0; i < kListRows; ++i) {
     const size_t at = static_cast<size_t>(page * kListRows + i);
     if (at >= checks.size()) break;
@@ -277,27 +291,80 @@ void DrawSelectForm(const std::vector<CheckEntry>& list, int page) {
   DrawHeading("SELECTED CHECK PRINT", "7476");
   ui::LoadFieldLayout("CHECK_SELECT");
   ui::PrintAt("Check number:", 6, 6, ui::kNormalColours);
-  ui::PrintAt("Sub-account:", 7, 6, ui::kNormalColours);
+  ui::PrintAt("(blank for a range of dates)", 6, 38, ui::kNormalColours);
+  ui::PrintAt("Or checks dated from:", 7, 6, ui::kNormalColours);
+  ui::PrintAt("to", 7, 40, ui::kNormalColours);
+  ui::PrintAt(G.DateStyle, 7, 54, ui::kNormalColours);
+  ui::PrintAt("Sub-account:", 8, 6, ui::kNormalColours);
+  ui::PrintAt("(a number, or ALL)", 8, 40, ui::kNormalColours);
   DrawOutputFields(kSelectOutputField, kSelectFileField);
   ShowField(kNumberField, "");
+  for (int first : {kFromDateField, kToDateField}) {
+    for (int f = first; f < first + 3; ++f) ShowField(f, "");
+    for (int f = first; f < first + 2; ++f)
+      ui::PrintAt("/", 7, G.Layout.FieldLastCol[static_cast<size_t>(f)] + 1, ui::kNormalColours);
+  }
   ShowField(kSelectSubField, SubAccountText(G.ActiveSubAccount));
   DrawCheckList(list, page);
 }
 
-int CheckSelectForm(const std::vector<CheckEntry>& list, std::vector<CheckEntry>& matches,
-                    Output& out) {
-  if (int refused = checking::CheckNumberField(kNumberField)) return refused;
-  const int number = ui::CInt(G.Record.CheckNo);
+// What the Selected form chose: every check of one number (printed one
+// at a time), or the checks of a range of dates (printed together).
+struct Selection {
+  bool byDates = false;
+  std::vector<CheckEntry> checks;
+  int leftOut = 0;
+  Output out;
+};
+
+bool DatesTyped() {
+  for (int f = kFromDateField; f < kToDateField + 3; ++f)
+    if (!ui::Trim(FieldText(f)).empty()) return true;
+  return false;
+}
+
+// The date of the three fields from `field` as its day number; 0 when it
+// is a date, else the field where the corrected form was left.
+int DateFields(int field, float& day) {
+  int result = 0;
+  ui::CheckDate(result, field, field + 1, field + 2);
+  if (result != 0) return result;
+  day = ui::DayNumberOf(G.Record.Month, G.Record.Day, G.Record.Year);
+  return 0;
+}
+
+int CheckSelectForm(const std::vector<CheckEntry>& list, Selection& s) {
+  const bool numberTyped = !ui::Trim(FieldText(kNumberField)).empty();
+  s.byDates = DatesTyped();
+  if (numberTyped && s.byDates) return checking::Refuse("NOT NUMBER AND DATES", kNumberField);
+  if (!numberTyped && !s.byDates) return checking::Refuse("CHECK NO. OR DATES", kNumberField);
+  int number = 0;
+  float firstDay = 0, lastDay = 0;
+  if (numberTyped) {
+    if (int refused = checking::CheckNumberField(kNumberField)) return refused;
+    number = ui::CInt(G.Record.CheckNo);
+  } else {
+    if (int refused = DateFields(kFromDateField, firstDay)) return refused;
+    if (int refused = DateFields(kToDateField, lastDay)) return refused;
+    if (lastDay < firstDay) return checking::Refuse("BAD END DATE", kToDateField);
+  }
   std::string subAccounts;
   if (int refused = checking::SubAccountFields(kSelectSubField, kSelectSubField, subAccounts))
     return refused;
-  if (int refused = OutputFields(kSelectOutputField, kSelectFileField, out)) return refused;
-  matches.clear();
+  if (int refused = OutputFields(kSelectOutputField, kSelectFileField, s.out)) return refused;
+  if (s.byDates) {
+    s.checks = DatedChecks(list, firstDay, lastDay, subAccounts, s.leftOut);
+    if (s.checks.empty())
+      return checking::Refuse(s.leftOut > 0 ? "NO AMOUNT TO WRITE" : "NO CHECKS IN THE DATES",
+                              kFromDateField);
+    return 0;
+  }
+  s.checks.clear();
   for (const CheckEntry& check : list)
     if (CheckNumberOf(check) == number && InSubAccounts(check, subAccounts))
-      matches.push_back(check);
-  if (matches.empty()) return checking::Refuse("NO SUCH CHECK", kNumberField);
-  if (!PrintableAmount(matches.front().record.Amount) && matches.size() == 1)
+      s.checks.push_back(check);
+  if (s.checks.empty()) return checking::Refuse("NO SUCH CHECK", kNumberField);
+  if (!PrintableAmount(s.checks.front().record.Amount) && s.checks.size() == 1)
     return checking::Refuse("NO AMOUNT TO WRITE", kNumberField);
   return 0;
 }
@@ -449,13 +516,7 @@ void BatchCheckPrint() {
     if (FieldText(1) == ui::kEscResult) return;
     if (CheckBatchForm(checks, request) == 0) break;
   }
-  if (!ConfirmBatch(request)) return;
-  if (!WriteChecks(layout, ItemsOf(request.checks, layout), G.PrinterDevice,
-                   request.out.diskFile)) {
-    ShowEnd({"The checks were not written; none is marked as printed."});
-    return;
-  }
-  OfferToMark(request.checks, request.out);
+  ConfirmAndWrite(layout, request.checks, request.leftOut, request.out);
 }
 
 void SelectedCheckPrint() {
@@ -476,14 +537,17 @@ void SelectedCheckPrint() {
       DrawCheckList(list, page);
       continue;
     }
-    std::vector<CheckEntry> matches;
-    Output out;
+    Selection selection;
     bool refused = true;
     while (refused) {
       if (FieldText(1) == ui::kEscResult) return;
-      refused = CheckSelectForm(list, matches, out) != 0;
+      refused = CheckSelectForm(list, selection) != 0;
     }
-    if (PrintOneOf(matches, layout, out)) return;
+    if (selection.byDates) {
+      ConfirmAndWrite(layout, selection.checks, selection.leftOut, selection.out);
+      return;
+    }
+    if (PrintOneOf(selection.checks, layout, selection.out)) return;
     DrawCheckList(list, page);
   }
 }

@@ -132,7 +132,7 @@ TEST_F(CheckWriterTest, SelectedPrintsOneCheckAgainFromTheList) {
   testing_support::ScopedDirectory here(DataPath());
   // The list shows every check in number order; 101 (written by hand) is
   // printed to the disk file, and nothing is asked about marks.
-  EXPECT_TRUE(Run("WS", "101{Enter}{Enter}D{End}Yx"));
+  EXPECT_TRUE(Run("WS", "101{Down}{Down}{Down}D{End}Yx"));
   EXPECT_TRUE(OnScreen("The check was written to CHECKS.PWP in the data directory."));
   const std::string text = File("CHECKS.PWP");
   EXPECT_NE(text.find("Written by hand"), std::string::npos);
@@ -172,11 +172,78 @@ TEST_F(CheckWriterTest, SelectedListTurnsItsPagesWithPgDnAndPgUp) {
 
 TEST_F(CheckWriterTest, SelectedMarksACheckThatWasStillToBeWritten) {
   testing_support::ScopedDirectory here(DataPath());
-  EXPECT_TRUE(Run("WS", "102{Enter}{Enter}D{End}YYx"));
+  EXPECT_TRUE(Run("WS", "102{Down}{Down}{Down}D{End}YYx"));
   std::string expected = before_;
   expected[(4 - 1) * 64 + 61] = 'N';
   EXPECT_EQ(File("7CHECK1.DAT"), expected);
   EXPECT_NE(File("CHECKS.PWP").find("February rent"), std::string::npos);
+}
+
+// Checks of February 2003 and either side of it, in two sub-accounts:
+// 202 is printed already (N), 206 is another book's.
+class DatedCheckTest : public CheckWriterTest {
+ protected:
+  void SetUp() override {
+    CheckWriterTest::SetUp();
+    auto dated = [](float number, uint8_t month, uint8_t day, double amount,
+                    const std::string& payee, char mark, uint8_t sub) {
+      Rec r = Check(number, amount, payee, mark);
+      r.month = month;
+      r.day = day;
+      r.sub = sub;
+      return r;
+    };
+    const std::vector<Rec> records = {
+        dated(201, 1, 31, 75.00, "January Bill", 'Y', 1),      // 3
+        dated(204, 2, 28, 48.10, "Phone Company", 'Y', 1),     // 4
+        dated(202, 2, 14, 310.00, "Hardware Store", 'N', 1),   // 5
+        {'D', 2, 10, 3, 'N', 'N', 0, 3, 900.00, "Salary", '*', 1, ""},  // 6
+        dated(206, 2, 20, 15.00, "Savings Book", 'Y', 2),      // 7
+        dated(203, 2, 1, 62.37, "Gas Company", 'Y', 1),        // 8
+        dated(205, 3, 1, 20.00, "Past the Range", 'Y', 1),     // 9
+    };
+    testdata::WriteFileBytes(Path("7CHECK1.DAT"), testdata::CheckingFile(records));
+    before_ = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
+  }
+};
+
+TEST_F(DatedCheckTest, SelectedPrintsTheChecksOfADateRangeInNumberOrder) {
+  testing_support::ScopedDirectory here(DataPath());
+  // No number; from 2/01/03 to 2/28/03 (each full field moves on), sub-account 1, disk.
+  EXPECT_TRUE(Run("WS", "{Enter}020103022803{Enter}D{End}YYx"));
+  EXPECT_EQ(File("CHECKS.PWP"), testing_support::ReadFileBytes(kGoldenDir + "DATED.PWP"));
+  EXPECT_TRUE(OnScreen("3 checks were written to CHECKS.PWP in the data directory."));
+  // 203 and 204 were still to be written and are marked now; 202 was N.
+  std::string expected = before_;
+  for (size_t record : {4, 8}) expected[(record - 1) * 64 + 61] = 'N';
+  EXPECT_EQ(File("7CHECK1.DAT"), expected);
+}
+
+TEST_F(DatedCheckTest, SelectedDatesOfAllSubAccountsAndWhatTheFormRefuses) {
+  testing_support::ScopedDirectory here(DataPath());
+  // ALL takes 206 of sub-account 2 as well; N to the question keeps the marks.
+  EXPECT_TRUE(Run("WS", "{Enter}021403022003ALLD{End}YNx"));
+  EXPECT_TRUE(OnScreen("2 checks were written to CHECKS.PWP"));
+  const std::string text = File("CHECKS.PWP");
+  EXPECT_LT(text.find("Hardware Store"), text.find("Savings Book"));
+  EXPECT_EQ(text.find("Phone Company"), std::string::npos);
+  EXPECT_EQ(File("7CHECK1.DAT"), before_);
+
+  struct Case {
+    std::string keys, message;
+  };
+  const Case cases[] = {
+      {"{End}", "CHECK NO. OR DATES"},
+      {"202{Enter}02{End}", "NOT NUMBER AND DATES"},
+      {"{Enter}022803020103{End}", "BAD END DATE"},
+      {"{Enter}021503021903{End}", "NO CHECKS IN THE DATES"},
+      {"{Enter}023003{End}", "BAD DATE"},  // February has no 30th
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Run("WS", c.keys)) << c.keys;
+    EXPECT_TRUE(OnScreen(c.message)) << c.keys;
+  }
+  EXPECT_EQ(File("7CHECK1.DAT"), before_);
 }
 
 TEST_F(CheckWriterTest, TestPrintWritesTheAlignmentPattern) {

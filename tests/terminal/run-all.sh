@@ -1290,6 +1290,21 @@ test_block_delete_from_the_utilities_menu() {
   assert_equal "$(head -c 129 "$dir/7CHECK1.DAT" | tail -c 1)" O "kind of the balance forward"
 }
 
+# check_record NUMBER MONTH DAY AMOUNT PAYEE MARK: one 64-byte check of
+# 2003 in sub-account 1 with Write Check? MARK. NUMBER and AMOUNT are the
+# two high bytes of their single and double ("ca 42" is 101, "cc 42" 102;
+# "29 40" is 12.5, "34 40" 20.0).
+check_record() {
+  printf 'C'
+  hex_bytes "$(printf %02x "$2")" "$(printf %02x "$3")" 03
+  printf 'NN'
+  hex_bytes 00 00 $1 00 00 00 00 00 00 00 $4
+  printf '%-25s*' "$5"
+  printf '\0%.0s' $(seq 16)
+  printf '%s' "$6"
+  hex_bytes 01 00
+}
+
 # The check writer from the Checking menu: check 101 of 12.50, marked for
 # the check writer, written by Batch check print to CHECKS.PWP and marked
 # as printed in 7CHECK1.DAT; then back in Pennwise.
@@ -1297,10 +1312,7 @@ test_batch_check_print_from_the_checking_menu() {
   local dir=$WORK/check-writer file
   rm -rf "$dir" && mkdir -p "$dir"
   file=$dir/7CHECK1.DAT
-  # Kind C, 1/5/03, check number 101 (single), amount 12.50 (double), Write Check? Y.
-  { printf '\0%.0s' $(seq 128)
-    printf 'C\001\005\003NN\0\0\312\102\0\0\0\0\0\0\0\051\100%-25s*' "Town Water"
-    printf '\0%.0s' $(seq 16); printf 'Y\001\0'; } > "$file"
+  { head -c 128 /dev/zero; check_record "ca 42" 1 5 "29 40" "Town Water" Y; } > "$file"
   PW_RUN_DIR=$dir start_pw Q
   wait_for "Add account data" || { fail "no menu bar"; return; }
   send c
@@ -1321,6 +1333,31 @@ test_batch_check_print_from_the_checking_menu() {
   grep -q "Town Water" "$dir/CHECKS.PWP" || fail "no payee in CHECKS.PWP"
   assert_equal "$(head -c 190 "$file" | tail -c 1)" N "Write Check? after printing"
   assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
+}
+
+# Selected check print by dates: of checks 101 (1/5/03, printed already)
+# and 102 (1/20/03), the dates 1/01/03 to 1/10/03 take 101 alone; it goes
+# to CHECKS.PWP and 7CHECK1.DAT stays as it was.
+test_selected_check_print_by_dates_from_the_checking_menu() {
+  local dir=$WORK/check-dates file before
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  { head -c 128 /dev/zero; check_record "ca 42" 1 5 "29 40" "Town Water" N
+    check_record "cc 42" 1 20 "34 40" "Later Check" Y; } > "$file"
+  before=$(md5sum < "$file")
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  step "Selected check print" "no check writer menu" c || return
+  step "SELECTED CHECK PRINT" "the utilities program did not show the form" s || return
+  send Enter
+  send_text 010103011003
+  step "WRITE THEM? (Y/N)" "no confirmation asked" Enter D End || return
+  assert_contains "1 check to write, numbers 101 to 101, total \$12.50."
+  step "The check was written to CHECKS.PWP" "not written" y || return
+  step "Add account data" "Pennwise did not come back" x || return
+  grep -q "Town Water" "$dir/CHECKS.PWP" || fail "no payee in CHECKS.PWP"
+  grep -q "Later Check" "$dir/CHECKS.PWP" && fail "a check outside the dates in CHECKS.PWP"
+  assert_equal "$(md5sum < "$file")" "$before" "7CHECK1.DAT after printing"
 }
 
 # ---- main ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "tests/support/spooler.h"
 #include "tests/support/store_fixture.h"
 #include "tests/support/utilities_fixture.h"
+#include "ui/dates.h"
 #include "utilities/checkwriter.h"
 
 namespace {
@@ -325,6 +326,65 @@ TEST_F(CheckFileTest, ABatchTakesTheMarkedChecksOfItsRangeInNumberOrder) {
     EXPECT_EQ(Records(utilities::BatchChecks(checks, c.first, c.last, c.subs, leftOut)), c.records)
         << c.first;
     EXPECT_EQ(leftOut, c.leftOut) << c.first;
+  }
+}
+
+TEST(DatedChecks, TakeEveryCheckOfTheirDatesBothIncludedInNumberOrder) {
+  // Checks made by hand, in file order: across the turn of the century,
+  // marked and not, one without a sub-account (the first), two of number
+  // 102, one amount no check can carry.
+  struct Made {
+    int32_t fileRecord;
+    float number;
+    int month, day, year, sub;
+    char mark;
+    double amount;
+  };
+  const Made made[] = {
+      {3, 105, 12, 31, 99, 1, 'Y', 10.00}, {4, 101, 1, 1, 0, 1, 'N', 20.00},
+      {5, 103, 1, 15, 0, 2, 'Y', 30.00},   {6, 102, 1, 31, 0, 0, 'N', 40.00},
+      {7, 104, 1, 31, 0, 1, 'Y', -5.00},   {8, 102, 2, 1, 0, 1, 'Y', 50.00},
+  };
+  std::vector<utilities::CheckEntry> checks;
+  for (const Made& m : made) {
+    utilities::CheckEntry c;
+    c.record.Kind = 'C';
+    c.record.Month = static_cast<uint8_t>(m.month);
+    c.record.Day = static_cast<uint8_t>(m.day);
+    c.record.Year = static_cast<uint8_t>(m.year);
+    c.record.CheckNo = m.number;
+    c.record.SubAcct = static_cast<uint8_t>(m.sub);
+    c.record.WriteCheck = m.mark;
+    c.record.Amount = m.amount;
+    c.fileRecord = m.fileRecord;
+    checks.push_back(c);
+  }
+  const std::string sub1(1, '\x01'), sub2(1, '\x02'), all(1, '\0');
+  struct Case {
+    int fromMonth, fromDay, fromYear, toMonth, toDay, toYear;
+    std::string subs;
+    std::vector<int32_t> records;
+    int leftOut;
+  };
+  const Case cases[] = {
+      // January 2000: both ends included, N and no sub-account taken, 104 left out.
+      {1, 1, 0, 1, 31, 0, sub1, {4, 6}, 1},
+      {12, 31, 99, 1, 1, 0, all, {4, 3}, 0},           // 1999 sorts before 2000
+      {1, 31, 0, 2, 1, 0, all, {6, 8}, 1},             // equal numbers in file order
+      {12, 1, 99, 12, 31, 0, all, {4, 6, 8, 5, 3}, 1},  // the whole file
+      {1, 1, 0, 1, 31, 0, sub2, {5}, 0},
+      {1, 16, 0, 1, 30, 0, all, {}, 0},  // no check in the dates
+      {1, 31, 0, 1, 31, 0, sub1, {6}, 1},
+  };
+  for (const Case& c : cases) {
+    int leftOut = -1;
+    const float from = ui::DayNumberOf(c.fromMonth, c.fromDay, c.fromYear);
+    const float to = ui::DayNumberOf(c.toMonth, c.toDay, c.toYear);
+    std::vector<int32_t> records;
+    for (const auto& check : utilities::DatedChecks(checks, from, to, c.subs, leftOut))
+      records.push_back(check.fileRecord);
+    EXPECT_EQ(records, c.records) << c.fromMonth << "/" << c.fromDay << "/" << c.fromYear;
+    EXPECT_EQ(leftOut, c.leftOut) << c.fromMonth << "/" << c.fromDay << "/" << c.fromYear;
   }
 }
 
