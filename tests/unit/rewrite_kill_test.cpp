@@ -143,8 +143,7 @@ TEST_F(RewriteKillTest, AKillAtARandomMoment) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(changeTime) * 6 / 5;
-  std::uniform_int_distribution<long> delay(0, static_cast<long>(longest.count()));
+  auto longest = std::chrono::duration_cast<std::chrono::microseconds>(changeTime) * 6 / 5;
 
   int runs = 0, interrupted = 0;
   std::string outcomes;
@@ -155,9 +154,14 @@ TEST_F(RewriteKillTest, AKillAtARandomMoment) {
     return outcomes.find('o') != std::string::npos && outcomes.find('n') != std::string::npos &&
            interrupted > 0;
   };
-  const auto deadline = Clock::now() + std::chrono::seconds(6);
+  // A machine that grows busier after the timing above makes the change
+  // outlast every delay: when a round of kills saw no change complete, the
+  // delays reach twice as far.
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
   while (runs < 30 || (runs < 400 && !allSeen() && Clock::now() < deadline)) {
     ++runs;
+    if (runs % 20 == 0 && outcomes.find('n') == std::string::npos) longest *= 2;
+    std::uniform_int_distribution<long> delay(0, static_cast<long>(longest.count()));
     pid_t pid = StartChange();
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
