@@ -24,7 +24,8 @@ using state::G;
 
 using store::kFirstDataRecord;
 using ui::kMainAmountWarning;
-constexpr double kSplitAmountSlack = 0.01;
+using store::HasSplitLines;
+using ui::kSplitAmountSlack;
 constexpr std::string_view kChangeKinds = "CBDIOPRUW";
 
 // Edit layout of a record that is not a split line.
@@ -38,8 +39,6 @@ constexpr int kLineAmountField = 2, kLineRemarkField = 3, kLineTaxField = 4,
 std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
 
 bool LeftWithEsc() { return FieldText(1) == ui::kEscResult; }
-
-bool HasSplitLines(const store::EntryRecord& r) { return r.LinkMark == 'S' || r.LinkMark == 'B'; }
 
 std::string SubText(uint8_t subAcct) { return std::string(1, static_cast<char>(subAcct)); }
 

@@ -11,9 +11,6 @@ constexpr char kDeleted = 'Z';
 constexpr char kSplitLine = 'S';
 constexpr char kStateMark = 26;
 
-bool IsSplitMain(const store::EntryRecord& record) {
-  return record.LinkMark == 'S' || record.LinkMark == 'B';
-}
 
 // What an entry of `kind` did to its sub-account's balance per unit of
 // amount: deposits, interest and opening balances add, withdrawals and
@@ -73,7 +70,7 @@ void RecordStream::Reverse(char kind, uint8_t subAccount, double amount) {
 // The main record after a run of split lines: it loses the deleted lines'
 // amount, or, when it goes itself, takes its remaining lines with it.
 void RecordStream::SettleRun(store::EntryRecord& main, bool mainDeleted) {
-  if (!IsSplitMain(main)) return;
+  if (!store::HasSplitLines(main)) return;
   if (mainDeleted) {
     for (Waiting& line : run_)
       if (line.record.Kind == kSplitLine) line.record.Kind = kDeleted;

@@ -28,7 +28,8 @@ using state::G;
 
 using store::kFirstDataRecord;
 using ui::kMainAmountWarning;
-constexpr double kSplitAmountSlack = 0.01;
+using store::HasSplitLines;
+using ui::kSplitAmountSlack;
 constexpr std::string_view kNeverCounted = "ZPBRMS";
 constexpr int kAnswerRow = 5, kAnswerCol = 69, kEntryRow = 17;
 
@@ -37,8 +38,6 @@ constexpr int kAnswerRow = 5, kAnswerCol = 69, kEntryRow = 17;
 constexpr int kAnswerField = 1, kDateField = 2, kGroupField = 5, kSubField = 6;
 
 std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
-
-bool HasSplitLines(const store::EntryRecord& r) { return r.LinkMark == 'S' || r.LinkMark == 'B'; }
 
 void Fail() {
   ui::TellFailurePassedOver();

@@ -67,23 +67,18 @@ std::vector<GroupSums> SumGroups(ReportContext& ctx) {
   std::vector<GroupSums> sums(static_cast<size_t>(GroupCount(ctx) + 1));
   const char frequency = Frequency(ctx);
   const float yearStart = ui::DayNumberOf(1, 1, ctx.params.startYear);
-  for (int32_t at = 3;; ++at) {
-    const EntryRecord* record = RecordAt(ctx.records, at);
-    if (record == nullptr) break;
-    const EntryRecord& r = *record;
-    const float day = DayOf(r);
-    CheckOrder(ctx, at, r, day);
+  ForEachRecord(ctx, [&](int32_t, const EntryRecord& r, float day) {
     const char kind = SummaryKind(r);
-    if (kind == '\0' || !SubAccountChosen(ctx, r) || !KnownGroup(ctx, r.GroupNo)) continue;
+    if (kind == '\0' || !SubAccountChosen(ctx, r) || !KnownGroup(ctx, r.GroupNo)) return;
     GroupSums& group = sums[r.GroupNo];
     if (kind == 'B') {
       if (r.TaxFlag == frequency && day <= ctx.startDayNumber) group.budget = r.Amount;
-      continue;
+      return;
     }
     const double amount = SummarySign(kind) * (DepositGroup(ctx, r.GroupNo) ? -1 : 1) * r.Amount;
     if (day >= yearStart && day < ctx.startDayNumber) group.toDate += amount;
     if (InPeriod(ctx, day)) group.spent += amount;
-  }
+  });
   return sums;
 }
 
@@ -214,18 +209,14 @@ std::vector<GroupDetails> GatherDetails(ReportContext& ctx) {
   std::vector<GroupDetails> groups(static_cast<size_t>(GroupCount(ctx) + 1));
   const int chosen = ctx.params.group;
   bool secondMemo = false;  // the record is the second of a memo's two records
-  for (int32_t at = 3;; ++at) {
-    const EntryRecord* record = RecordAt(ctx.records, at);
-    if (record == nullptr) break;
-    const EntryRecord r = *record;  // a memo's text read next may move the block
-    const float day = DayOf(r);
-    CheckOrder(ctx, at, r, day);
+  ForEachRecord(ctx, [&](int32_t at, const EntryRecord& inBlock, float day) {
+    const EntryRecord r = inBlock;  // a memo's text read next may move the block
     const bool skip = secondMemo;
     secondMemo = r.Kind == 'M' && !secondMemo;
-    if (skip || !SubAccountChosen(ctx, r) || !KnownGroup(ctx, r.GroupNo)) continue;
-    if (chosen != kAllGroups && r.GroupNo != chosen) continue;
+    if (skip || !SubAccountChosen(ctx, r) || !KnownGroup(ctx, r.GroupNo)) return;
+    if (chosen != kAllGroups && r.GroupNo != chosen) return;
     DetailRecord(ctx, groups[r.GroupNo], r, at, day, DepositGroup(ctx, r.GroupNo));
-  }
+  });
   return groups;
 }
 

@@ -43,7 +43,7 @@ bool Wanted(const ReportContext& ctx, char kind) { return ui::IsOneOf(kind, ctx.
 
 // A main record whose amount is divided over split lines.
 bool IsSplitMain(const EntryRecord& r) {
-  return r.Kind != 'S' && r.Kind != 'M' && (r.LinkMark == 'S' || r.LinkMark == 'B');
+  return r.Kind != 'S' && r.Kind != 'M' && store::HasSplitLines(r);
 }
 
 // The first time the loop reaches a record that is not deleted and is dated
@@ -404,19 +404,14 @@ void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRec
 
 std::vector<int32_t> CheckNumberOrder(ReportContext& ctx) {
   std::vector<std::pair<double, int32_t>> entries;
-  for (int32_t at = 3;; ++at) {
-    const EntryRecord* record = RecordAt(ctx.records, at);
-    if (record == nullptr) break;
-    const EntryRecord& r = *record;
-    const float day = DayOf(r);
-    CheckOrder(ctx, at, r, day);
+  ForEachRecord(ctx, [&](int32_t at, const EntryRecord& r, float day) {
     bool isCheck = r.Kind == 'C' || (r.Kind == 'S' && r.LinkMark == 'C');
     bool inGroup = AllGroups(ctx) || r.GroupNo == ctx.params.group;
     if (!isCheck || !inGroup || !InPeriod(ctx, day) || !SubAccountChosen(ctx, r) ||
         !PassesFlagFilters(ctx, r, r.Kind) || !Wanted(ctx, r.Kind))
-      continue;
+      return;
     entries.emplace_back(r.CheckNo + day / 100000.0 + r.SeqNo / 10000000000.0, at);
-  }
+  });
   // One stable sort: equal keys keep their file order.
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -50,6 +50,20 @@ bool Wanted(const ReportContext& ctx, char kind);
 bool IsSplitMain(const store::EntryRecord& r);
 // The out-of-order check of the record loop (the engine warns once).
 void CheckOrder(ReportContext& ctx, int32_t fileRecord, const store::EntryRecord& r, float day);
+// The loop of the reports that read the whole file: `visit(fileRecord,
+// record, day)` for every record from the first data record, each one seen
+// by the out-of-order check first. The record lives in the file's block: a
+// visit that reads further records must copy it first.
+template <typename Visit>
+void ForEachRecord(ReportContext& ctx, Visit visit) {
+  for (int32_t at = store::kFirstDataRecord;; ++at) {
+    const store::EntryRecord* record = RecordAt(ctx.records, at);
+    if (record == nullptr) return;
+    const float day = DayOf(*record);
+    CheckOrder(ctx, at, *record, day);
+    visit(at, *record, day);
+  }
+}
 // "Deductions Only" and "Unreconciled Only"; `kind` is the record's kind
 // (a split line's main kind).
 bool PassesFlagFilters(const ReportContext& ctx, const store::EntryRecord& r, char kind);

@@ -115,25 +115,20 @@ int ActivityRow(char kind) {
 
 std::vector<AccountActivity> GatherActivity(ReportContext& ctx) {
   std::vector<AccountActivity> accounts(static_cast<size_t>(AccountCount(ctx) + 1));
-  for (int32_t at = 3;; ++at) {
-    const EntryRecord* record = RecordAt(ctx.records, at);
-    if (record == nullptr) break;
-    const EntryRecord& r = *record;
-    const float day = DayOf(r);
-    CheckOrder(ctx, at, r, day);
-    if (r.Kind == 'Z' || !KnownAccount(ctx, r.GroupNo)) continue;
-    if (!AllGroups(ctx) && r.GroupNo != ctx.params.group) continue;
+  ForEachRecord(ctx, [&](int32_t, const EntryRecord& r, float day) {
+    if (r.Kind == 'Z' || !KnownAccount(ctx, r.GroupNo)) return;
+    if (!AllGroups(ctx) && r.GroupNo != ctx.params.group) return;
     AccountActivity& a = accounts[r.GroupNo];
     AdvanceValuation(a.valuation, r);
     const bool within = InPeriod(ctx, day);
     if (day < ctx.startDayNumber) a.startValue = a.endValue = a.valuation.value;
     if (within) a.endValue = a.valuation.value;
     const int k = ActivityRow(r.Kind);
-    if (k == 0) continue;
+    if (k == 0) return;
     const size_t row = static_cast<size_t>(within ? k : k + 20);
     a.rows[row] += InvestmentMoney(r);
     if (r.SeqNo != 0) a.rows[row + 1] += r.SeqNo;
-  }
+  });
   return accounts;
 }
 
@@ -233,16 +228,11 @@ struct AllAccounts {
 AllAccounts GatherSummary(ReportContext& ctx) {
   AllAccounts all;
   all.accounts.resize(static_cast<size_t>(AccountCount(ctx) + 1));
-  for (int32_t at = 3;; ++at) {
-    const EntryRecord* record = RecordAt(ctx.records, at);
-    if (record == nullptr) break;
-    const EntryRecord& r = *record;
-    const float day = DayOf(r);
-    CheckOrder(ctx, at, r, day);
-    if (day > ctx.endDayNumber || r.Kind == 'Z' || !KnownAccount(ctx, r.GroupNo)) continue;
+  ForEachRecord(ctx, [&](int32_t, const EntryRecord& r, float day) {
+    if (day > ctx.endDayNumber || r.Kind == 'Z' || !KnownAccount(ctx, r.GroupNo)) return;
     AccountSummary& a = all.accounts[r.GroupNo];
     AdvanceValuation(a.valuation, r);
-    if (r.Kind == 'C') continue;  // a change of value is no money in or out
+    if (r.Kind == 'C') return;  // a change of value is no money in or out
     const double money = InvestmentMoney(r);
     all.totals[static_cast<size_t>(TotalRow(r.Kind))] += money;
     if (ui::IsOneOf(r.Kind, "SNV")) a.cashReceived += money;
@@ -255,7 +245,7 @@ AllAccounts GatherSummary(ReportContext& ctx) {
       a.cashReceived -= money;
       a.investedYears += money * years;
     }
-  }
+  });
   return all;
 }
 

@@ -122,7 +122,7 @@ class RecordScan {
       else faults_.push_back(Fault(FaultKind::kStrayMemo, number));
       return;
     }
-    EndSplitRun(r.LinkMark == 'S' || r.LinkMark == 'B');
+    EndSplitRun(store::HasSplitLines(r));
     memosAllowed_ = (r.LinkMark == 'M' || r.LinkMark == 'B') ? 2 : 0;
   }
 

@@ -56,6 +56,10 @@ struct EntryRecord {
   void SetAmountBytes(const std::string& eight);
 };
 
+// A main record whose amount is divided over the split lines before it
+// (LinkMark "S", or "B" when it has a memo as well).
+inline bool HasSplitLines(const EntryRecord& r) { return r.LinkMark == 'S' || r.LinkMark == 'B'; }
+
 RecordBytes EncodeEntry(const EntryRecord& record);
 EntryRecord DecodeEntry(const RecordBytes& bytes);
 // The same into an existing record, whose text buffer is reused (a loop

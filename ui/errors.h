@@ -85,6 +85,8 @@ int WriteFailureNumber(int number);
 
 // Program errors raised by more than one command.
 constexpr int kMainAmountWarning = 150;  // a split main record's amount cannot be changed
+// How far a split main record's amount may move (rounding) before it counts as changed.
+constexpr double kSplitAmountSlack = 0.01;
 constexpr int kOperationFailed = 152;    // "This operation has failed."
 
 // Raises a program error (150..156, or any number from the hidden error

@@ -127,7 +127,7 @@ bool ForEachEntry(const AccountData& data, const std::function<void(const Regist
       current = RegisterEntry{};
       current.main = r;
       current.fileRecord = at;
-      if (r.LinkMark == 'S' || r.LinkMark == 'B') {
+      if (store::HasSplitLines(r)) {
         current.splits.swap(pendingSplits);
         current.splitRecords.swap(pendingSplitRecords);
       }

@@ -190,10 +190,9 @@ std::vector<Chart> WorkOutCharts(const GraphKind& kind, reports::ReportContext& 
     charts = CheckingCharts(ctx, period, figures);
   } else {
     InvestmentFigures figures = StartInvestmentFigures(ctx, period);
-    for (int32_t at = 3; const store::EntryRecord* r = reports::RecordAt(ctx.records, at); ++at) {
-      reports::CheckOrder(ctx, at, *r, reports::DayOf(*r));
-      AddInvestmentRecord(ctx, period, *r, figures);
-    }
+    reports::ForEachRecord(ctx, [&](int32_t, const store::EntryRecord& r, float) {
+      AddInvestmentRecord(ctx, period, r, figures);
+    });
     charts = InvestmentCharts(ctx, period, figures);
     // The values follow the records in file order, as the statement does:
     // say so when the file is not in date order.
