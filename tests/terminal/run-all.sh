@@ -1036,12 +1036,18 @@ test_setup_check_and_repair_round_trip() {
   [[ $(tail -1 "$dir/CONFIG.PW7") == *',""'* ]] || fail "the MenuCode was not cleared"
 }
 
+# Today as the title row shows it in day-month-year order: the day as the
+# system date writes it (with its leading zero), the month as a number two
+# wide (" 1" in January), the year's last two digits.
+title_date_dmy() { printf '%s/%2d/%s' "$(date +%d)" "$((10#$(date +%m)))" "$(date +%y)"; }
+
 # Setup, Other defaults: the date style changed to [DD/MM/YY] is saved into
 # CONFIG.PW7, and Pennwise, started again by the setup program, shows today
 # in that order and its entry screen names the style.
 test_setup_other_defaults_round_trip() {
-  local dir=$WORK/setup-other-defaults today
+  local dir=$WORK/setup-other-defaults before after
   rm -rf "$dir" && mkdir -p "$dir"
+  before=$(title_date_dmy)
   PW_RUN_DIR=$dir start_pw Q
   wait_for "Add account data" || { fail "no menu bar"; return; }
   send s
@@ -1054,8 +1060,9 @@ test_setup_other_defaults_round_trip() {
   send End
   wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
   assert_equal "$(sed -n 13p "$dir/CONFIG.PW7" | tr -d '\r')" '"F","[DD/MM/YY]",1,"$","Y","N",1' "line 13"
-  today=$(date +%d/%m/%y)
-  line 2 | grep -qF "$today" || fail "the title row does not show today as $today: $(line 2)"
+  after=$(title_date_dmy)
+  line 2 | grep -qF "$before" || line 2 | grep -qF "$after" ||
+    fail "the title row does not show today as $after: $(line 2)"
   send Enter
   wait_for "[DD/MM/YY]" || fail "the entry screen does not name the new date style"
 }
