@@ -701,6 +701,124 @@ double Val(std::string_view text) {
 
 bool ValHasDigits(std::string_view text) { return ScanNumber(text).anyDigit; }
 
+namespace {
+
+AmountReading Refused(std::string reason) {
+  AmountReading refused;
+  refused.reason = std::move(reason);
+  return refused;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Takes a sign off the front; false when there was none.
+bool TakeSign(std::string_view& text, bool& negative) {
+  if (text.empty() || (text.front() != '-' && text.front() != '+')) return false;
+  negative = text.front() == '-';
+  text.remove_prefix(1);
+  return true;
+}
+
+bool TakeSymbol(std::string_view& text, std::string_view symbol) {
+  for (std::string_view s : {symbol, std::string_view("$")}) {
+    if (!s.empty() && text.starts_with(s)) {
+      text.remove_prefix(s.size());
+      while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The whole part's digits with its thousands separators taken out, or a
+// reason: a separator must stand between groups of three, the first group
+// one to three digits long.
+bool WholeDigits(std::string_view whole, char thousands, std::string& digits, std::string& reason) {
+  size_t group = 0;
+  bool separated = false;
+  for (char c : whole) {
+    if (c == thousands) {
+      if (group == 0 || group > 3 || (separated && group != 3)) {
+        reason = "thousands separator out of place";
+        return false;
+      }
+      separated = true;
+      group = 0;
+    } else {
+      digits += c;
+      ++group;
+    }
+  }
+  if (separated && group != 3) {
+    reason = "thousands separator out of place";
+    return false;
+  }
+  return true;
+}
+
+// The value in cents from the digit strings, halves away from zero.
+int64_t CentsOf(const std::string& whole, const std::string& fraction, bool negative) {
+  int64_t cents = 0;
+  for (char c : whole) cents = cents * 10 + (c - '0');
+  std::string two = (fraction + "00").substr(0, 2);
+  cents = cents * 100 + (two[0] - '0') * 10 + (two[1] - '0');
+  if (fraction.size() > 2 && fraction[2] >= '5') ++cents;
+  return negative ? -cents : cents;
+}
+
+}  // namespace
+
+AmountReading ReadAmount(std::string_view text, char decimalSeparator,
+                         std::string_view currencySymbol) {
+  text = TrimBlanks(text);
+  if (text.empty()) {
+    AmountReading blank;
+    blank.ok = blank.blank = true;
+    return blank;
+  }
+  const char thousands = decimalSeparator == ',' ? '.' : ',';
+  bool negative = false;
+  const bool signFirst = TakeSign(text, negative);
+  if (TakeSymbol(text, TrimBlanks(currencySymbol)) && !signFirst) TakeSign(text, negative);
+
+  std::string_view whole = text, fraction;
+  bool point = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == decimalSeparator) {
+      if (point) return Refused("two decimal separators");
+      point = true;
+      whole = text.substr(0, i);
+      fraction = text.substr(i + 1);
+    } else if (c == thousands) {
+      if (point) return Refused("thousands separator out of place");
+    } else if (c < '0' || c > '9') {
+      return Refused("unexpected character \"" + std::string(1, c) + "\"");
+    }
+  }
+  std::string wholeDigits, reason;
+  if (!WholeDigits(whole, thousands, wholeDigits, reason)) return Refused(reason);
+  const std::string fractionDigits(fraction);
+  if (wholeDigits.empty() && fractionDigits.empty()) return Refused("no digits");
+  const size_t firstDigit = wholeDigits.find_first_not_of('0');
+  if (firstDigit != std::string::npos && wholeDigits.size() - firstDigit > 15)
+    return Refused("too many digits");
+
+  AmountReading reading;
+  reading.ok = true;
+  reading.decimals = static_cast<int>(fractionDigits.size());
+  const std::string number = (wholeDigits.empty() ? "0" : wholeDigits) + "." + fractionDigits + "0";
+  std::from_chars(number.data(), number.data() + number.size(), reading.value);
+  if (negative && reading.value != 0) reading.value = -reading.value;  // "-0" stores as 0
+  reading.cents = CentsOf(firstDigit == std::string::npos ? "" : wholeDigits.substr(firstDigit),
+                          fractionDigits, negative);
+  return reading;
+}
+
 std::string Str(double value) { return StrDigits(value, 15); }
 
 std::string StrSingle(float value) { return StrDigits(static_cast<double>(value), 7); }

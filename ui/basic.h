@@ -35,6 +35,40 @@ double Val(std::string_view text);
 // blank field is told apart from one holding "0").
 bool ValHasDigits(std::string_view text);
 
+// ---- amounts typed by a person ----------------------------------------------
+//
+// The one rule for money and quantities a person types (every keyboard field
+// that takes one) and for amounts in outside text such as a bank's download.
+// Val is not it: Val reads "1,200.00" as 1 and "$45" as 0, which is right for
+// the program's own files and wrong for what people type.
+//
+// Accepted, with blanks around it ignored:
+//   - an optional sign "+" or "-", before or after the currency symbol;
+//   - the currency symbol `currencySymbol` or "$" in front, blanks may follow
+//     it ("-$45", "$-45", "DM 12");
+//   - digits, with thousands separators only between groups of three in the
+//     whole part ("1,200.00", "12,345", "1,234,567");
+//   - at most one decimal separator, with or without digits around it
+//     (".5", "5.").
+// The thousands separator is "," when the decimal separator is ".", and "."
+// when it is "," ("1.200,00"). Anything else is refused with a reason:
+// "12a", "1,20.0", "1.2.3", "1.200,00" read with a decimal point, "1E3".
+// Nothing but blanks is the blank amount 0 (accepted, `blank` set): a field
+// left empty holds 0; a reader that needs a number checks `blank`.
+// Parentheses for a negative amount are a bank's convention, not this rule:
+// such a reader takes them off first.
+struct AmountReading {
+  bool ok = false;     // the text is an amount
+  bool blank = false;  // nothing but blanks (ok, value 0)
+  double value = 0;    // the nearest double to the decimal number written
+  int64_t cents = 0;   // the value in cents, halves away from zero, from the digits
+  int decimals = 0;    // how many digits follow the decimal separator
+  std::string reason;  // why the text was refused ("" when ok)
+};
+// At most 15 digits before the decimal separator (else "too many digits").
+AmountReading ReadAmount(std::string_view text, char decimalSeparator = '.',
+                         std::string_view currencySymbol = "$");
+
 // STR$ of a double: a leading blank for numbers that are not negative, "-"
 // for negative ones; up to 15 significant digits, no trailing zeros, no
 // zero before the point (" .5", "-.25"). Numbers needing more than 15

@@ -49,6 +49,107 @@ TEST_F(Basic, ValHasDigitsTellsBlankFromZero) {
   EXPECT_FALSE(ui::ValHasDigits("x5"));
 }
 
+TEST_F(Basic, ReadAmountTakesWhatPeopleType) {
+  struct Case {
+    const char* text;
+    double value;
+    int64_t cents;
+    int decimals;
+  };
+  const Case cases[] = {
+      {"1,200.00", 1200, 120000, 2},
+      {"12,345", 12345, 1234500, 0},
+      {"1,234,567.5", 1234567.5, 123456750, 1},
+      {"  45.10  ", 45.1, 4510, 2},
+      {"$45", 45, 4500, 0},
+      {"-$1,234.56", -1234.56, -123456, 2},
+      {"$-12", -12, -1200, 0},
+      {"$ 7.25", 7.25, 725, 2},
+      {"+3", 3, 300, 0},
+      {".5", 0.5, 50, 1},
+      {"5.", 5, 500, 0},
+      {"1234567", 1234567, 123456700, 0},
+      {"0.005", 0.005, 1, 3},
+      {"-0.005", -0.005, -1, 3},
+      {"2.675", 2.675, 268, 3},
+      {"1.004", 1.004, 100, 3},
+      {"9999999.99", 9999999.99, 999999999, 2},
+      {"0000012", 12, 1200, 0},
+  };
+  for (const Case& c : cases) {
+    const ui::AmountReading r = ui::ReadAmount(c.text);
+    EXPECT_TRUE(r.ok) << '"' << c.text << "\" " << r.reason;
+    EXPECT_FALSE(r.blank) << c.text;
+    EXPECT_EQ(r.value, c.value) << c.text;  // exactly the double the digits name
+    EXPECT_EQ(r.cents, c.cents) << c.text;
+    EXPECT_EQ(r.decimals, c.decimals) << c.text;
+    EXPECT_EQ(r.reason, "") << c.text;
+  }
+}
+
+TEST_F(Basic, ReadAmountRefusesWhatItCannotBeSureOf) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"1.200,00", "thousands separator out of place"},
+      {"12a", "unexpected character \"a\""},
+      {"1,20.0", "thousands separator out of place"},
+      {"1,2345", "thousands separator out of place"},
+      {",123", "thousands separator out of place"},
+      {"1,,234", "thousands separator out of place"},
+      {"12,34", "thousands separator out of place"},
+      {"1.2.3", "two decimal separators"},
+      {"1..2", "two decimal separators"},
+      {"1E3", "unexpected character \"E\""},
+      {"1 200", "unexpected character \" \""},
+      {"- 5", "unexpected character \" \""},
+      {"12-", "unexpected character \"-\""},
+      {"--5", "unexpected character \"-\""},
+      {"-$-5", "unexpected character \"-\""},
+      {"45$", "unexpected character \"$\""},
+      {"(12.00)", "unexpected character \"(\""},
+      {"-", "no digits"},
+      {".", "no digits"},
+      {"$", "no digits"},
+      {"1234567890123456", "too many digits"},
+  };
+  for (const Case& c : cases) {
+    const ui::AmountReading r = ui::ReadAmount(c.text);
+    EXPECT_FALSE(r.ok) << c.text;
+    EXPECT_EQ(r.reason, c.reason) << c.text;
+    EXPECT_EQ(r.value, 0) << c.text;
+  }
+}
+
+TEST_F(Basic, ReadAmountBlankIsZeroAndSaysSo) {
+  for (const char* text : {"", "   ", "\t "}) {
+    const ui::AmountReading r = ui::ReadAmount(text);
+    EXPECT_TRUE(r.ok && r.blank) << '"' << text << '"';
+    EXPECT_EQ(r.value, 0);
+  }
+  const ui::AmountReading zero = ui::ReadAmount("-0");
+  EXPECT_TRUE(zero.ok && !zero.blank);
+  EXPECT_FALSE(std::signbit(zero.value));  // never a negative zero in a record
+}
+
+TEST_F(Basic, ReadAmountWithADecimalCommaAndAnotherSymbol) {
+  const std::string pound = "\x9c";  // the CP437 pound sign
+  EXPECT_EQ(ui::ReadAmount("1.234,56", ',').cents, 123456);
+  EXPECT_EQ(ui::ReadAmount("-2.500,00", ',').value, -2500);
+  EXPECT_EQ(ui::ReadAmount("12,5", ',').value, 12.5);
+  EXPECT_EQ(ui::ReadAmount("12.345", ',').value, 12345);
+  EXPECT_EQ(ui::ReadAmount("1,234.56", ',').reason, "thousands separator out of place");
+  EXPECT_EQ(ui::ReadAmount("12,3,4", ',').reason, "two decimal separators");
+  EXPECT_EQ(ui::ReadAmount(pound + "12.50", '.', pound).value, 12.5);
+  EXPECT_EQ(ui::ReadAmount("-" + pound + " 3", '.', pound).value, -3);
+  EXPECT_EQ(ui::ReadAmount("$3", '.', pound).value, 3);  // "$" is always taken
+  EXPECT_EQ(ui::ReadAmount("DM 1.000,-", ',', "DM").reason, "unexpected character \"-\"");
+  EXPECT_EQ(ui::ReadAmount("DM 1.000", ',', "DM ").value, 1000);
+  EXPECT_FALSE(ui::ReadAmount(pound + "3").ok);  // not the configured symbol
+}
+
 TEST_F(Basic, StrWritesBasicNumberTexts) {
   struct Case {
     double value;
