@@ -344,6 +344,23 @@ void DeleteRecord(const RecordOnShow& shown) {
   ReopenFile(shown.fileCode);
 }
 
+void KeepMemoInStep(int32_t main, const store::EntryRecord& record) {
+  const std::vector<int32_t> memos = MemoRecordsAfter(main);
+  if (memos.empty()) return;
+  store::EntryRecord first, second;
+  if (!ReadAt(memos[0], first)) Fail();
+  const bool both = memos.size() >= 2;
+  if (both && !ReadAt(memos[1], second)) Fail();
+  const std::string text = store::MemoText(first, both ? &second : nullptr);
+  if (both) {
+    G.Record = record;
+    if (!store::WriteMemo(main + 1, text)) Fail();
+    return;
+  }
+  // A memo cut short to one record: the record after it is not its second.
+  WriteAt(main + 1, store::MemoRecordsOf(record, main + 1, text)[0]);
+}
+
 bool ChangeRecord(RecordOnShow& shown) {
   const bool line = shown.stored.Kind == 'S';
   std::string subAcct;

@@ -29,4 +29,10 @@ void DeleteRecord(const RecordOnShow& shown);
 // field: nothing has then been written.
 bool ChangeRecord(RecordOnShow& shown);
 
+// The memo records after the main record at `main` of the open checking
+// file (one or two) become copies of `record` again, keeping their text: a
+// change of the main record's date, amount or check number made elsewhere
+// (balancing) reaches them as it does here.
+void KeepMemoInStep(int32_t main, const store::EntryRecord& record);
+
 }  // namespace checking

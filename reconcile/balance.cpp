@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "checking/editchange.h"
 #include "checking/fieldchecks.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -248,6 +249,7 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
       // between is repaired from the records at the next start.
       store::ChangeScope change(G.ActiveAccount);
       WriteAt(walk.current, entry);
+      checking::KeepMemoInStep(walk.current, entry);
       Post(-stored.Amount, stored.Kind, stored.SubAcct);
       Post(entry.Amount, entry.Kind, entry.SubAcct);
     }

@@ -11,6 +11,7 @@
 #include "reconcile/balance.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "tests/support/case_names.h"
 #include "tests/support/headless.h"
 #include "tests/support/register_files.h"
 #include "tests/support/register_fixture.h"
@@ -137,6 +138,86 @@ TEST_F(BalanceTest, ASplitEntryKeepsItsAmountAndItsLinesFollow) {
   EXPECT_EQ(Rec(1).clear, 'Y');  // the line past the deleted one follows
   EXPECT_EQ(Rec(2).kind, 'Z');
 }
+
+// The memo records after a main record are copies of it carrying the memo
+// text: a change made while balancing reaches them, and their text stays.
+struct MemoCase {
+  const char* what;
+  std::string keys;  // on the check's form, from the date on
+  int month, day, year;
+  float checkNo;
+  double amount;
+  bool secondMemoRecord;
+};
+
+class BalanceMemoTest : public BalanceTest, public ::testing::WithParamInterface<MemoCase> {
+ protected:
+  Seen Dated(Seen s, int month, int day, int year) {
+    s.month = month;
+    s.day = day;
+    s.year = year;
+    return s;
+  }
+  // A memo record of `main` at file record `seq`: its remark and the eight
+  // bytes of its amount hold the text.
+  std::string MemoBytes(Seen main, const std::string& remark, const std::string& amountText,
+                        double seq) {
+    main.kind = 'M';
+    main.link = 'C';
+    main.remark = Pad(remark, 25);
+    main.seqNo = seq;
+    std::string bytes = RecordBytes(main);
+    bytes.replace(11, 8, amountText);
+    return bytes;
+  }
+};
+
+TEST_P(BalanceMemoTest, MemoRecordsFollowTheChangedCheckAndKeepTheirText) {
+  const MemoCase& c = GetParam();
+  Seen gas = Dated(Chk(12.5, "Gas", 1, 4), 2, 13, 90);
+  gas.checkNo = 201;
+  gas.link = 'M';
+  const Seen purchase = Dated(Entry('P', 9, "Cash", 1, 1, c.secondMemoRecord ? 7 : 6), 2, 20, 90);
+  std::string file(128, '\0');
+  file += RecordBytes(Cleared(Dated(Entry('O', 500, "Opening", 1, 1, 3), 2, 3, 90)));
+  file += RecordBytes(gas);
+  file += MemoBytes(gas, "Gas for the trip to Erie ", "and back", 5);
+  if (c.secondMemoRecord) file += MemoBytes(gas, "", std::string(8, ' '), 6);
+  file += RecordBytes(purchase);
+  file += RecordBytes(Dated(Entry('D', 40, "Pay", 1, 1, c.secondMemoRecord ? 8 : 7), 3, 25, 90));
+  testing_support::WriteFileBytes(dir + "7CHECK1.DAT", file);
+
+  Run("Y{End}Y" + c.keys + "{End}Y{End}");
+  Seen changed = gas;
+  changed.month = c.month;
+  changed.day = c.day;
+  changed.year = c.year;
+  changed.checkNo = c.checkNo;
+  changed.amount = c.amount;
+  changed.clear = 'Y';
+  ASSERT_EQ(Rec(2), changed) << c.what;
+  const std::string bytes = File("7CHECK1.DAT");
+  EXPECT_EQ(bytes.substr(4 * 64, 64),
+            MemoBytes(changed, "Gas for the trip to Erie ", "and back", 5))
+      << c.what;
+  if (c.secondMemoRecord) {
+    EXPECT_EQ(bytes.substr(5 * 64, 64), MemoBytes(changed, "", std::string(8, ' '), 6)) << c.what;
+  }
+  // A memo of one record: the record after it is not taken for its second.
+  EXPECT_EQ(Rec(c.secondMemoRecord ? 5 : 4), purchase) << c.what;
+  EXPECT_DOUBLE_EQ(Balance(1), 100 + 12.5 - c.amount) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BalanceMemoTest,
+    ::testing::Values(MemoCase{"date and amount", "032190{Enter}{Enter}{Enter}{Enter}15", 3, 21, 90,
+                               201, 15, true},
+                      MemoCase{"check number only", "{Enter}{Enter}{Enter}{Enter}{Enter}202", 2, 13,
+                               90, 202, 12.5, true},
+                      MemoCase{"a memo of one record", "032190", 3, 21, 90, 201, 12.5, false}),
+    [](const ::testing::TestParamInfo<MemoCase>& param) {
+      return testing_support::CaseName(param.index, param.param.what);
+    });
 
 TEST_F(BalanceTest, ANegativeAmountIsRefused) {
   SetRecords({Chk(25, "Grocer", 1, 3)});
