@@ -145,10 +145,12 @@ struct RunState {
   std::optional<std::string> ReadOnlyToldFor;
   // A change of the data in progress (store/changes.h): how deep the
   // BeginChange calls are nested, the marker written by the outermost one,
-  // and whether the change may be incomplete (a write of it failed, or one
-  // ended by an exception), so that its marker stays for the next start.
+  // the accounts it names, and whether the change may be incomplete (a
+  // write of it failed, or one ended by an exception), so that its marker
+  // stays for the next start.
   int16_t ChangeDepth = 0;
   std::string ChangeMarkerPath;
+  std::vector<int> ChangeAccounts;
   bool ChangeIncomplete = false;
   bool ConfigWriteFailed = false;  // CONFIG.PW7 could not be saved; told once
   // CONFIG.PW7 or ACCOUNT.PW7 is there but could not be read: the run holds

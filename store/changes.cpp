@@ -87,14 +87,19 @@ void ShowCorrections(const std::vector<Correction>& corrections) {
 void BeginChange(int account) {
   // The day's backup holds the files as they were before the change.
   BackupBeforeFirstChange(G.DataPath);
-  if (G.ChangeDepth++ > 0) return;
-  G.ChangeMarkerPath = G.DataPath + kChangeMarker;
-  // A marker kept from a change of this run that ended incomplete still
-  // names its account.
-  std::vector<int> accounts = AccountsInMarker(G.ChangeMarkerPath);
-  if (std::find(accounts.begin(), accounts.end(), account) == accounts.end())
-    accounts.push_back(account);
-  WriteMarker(G.ChangeMarkerPath, accounts);
+  const bool outermost = G.ChangeDepth++ == 0;
+  if (outermost) {
+    G.ChangeMarkerPath = G.DataPath + kChangeMarker;
+    // A marker kept from a change of this run that ended incomplete still
+    // names its account.
+    G.ChangeAccounts = AccountsInMarker(G.ChangeMarkerPath);
+  }
+  const bool named = std::find(G.ChangeAccounts.begin(), G.ChangeAccounts.end(), account) !=
+                     G.ChangeAccounts.end();
+  // A change of a second account (a transfer) adds it to the marker.
+  if (!outermost && named) return;
+  if (!named) G.ChangeAccounts.push_back(account);
+  WriteMarker(G.ChangeMarkerPath, G.ChangeAccounts);
 }
 
 void EndChange() {

@@ -11,7 +11,9 @@
 //   BeginChange(account) before the first write of a change writes the
 //   marker file kChangeMarker in the data path, naming the account, and
 //   flushes it to the disk; EndChange() once the change is complete removes
-//   it. Pairs nest: only the outermost pair writes and removes the marker.
+//   it. Pairs nest: only the outermost pair writes and removes the marker,
+//   but for an inner BeginChange of another account (a transfer between two
+//   accounts), which adds that account to it.
 //   ChangeScope makes the pair of a block. A change that ends by an
 //   exception (an abandoned command, a failed write) may be part done, so
 //   the scope then leaves the marker for the next start.

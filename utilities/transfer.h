@@ -14,18 +14,20 @@ struct TransferSide {
   int sub = 1;
 };
 
-// Moves `amount` from `from` to `to` on `date` with `remark` (CP437): the
-// withdrawal is written and posted first; the deposit is written only after
-// it landed, and when the deposit cannot be written the withdrawal is
-// undone (marked deleted and its posting taken back). True when both sides
-// were written; the error handler has said why otherwise.
+// Moves `amount` from `from` to `to` on `date` with `remark` (CP437): a
+// withdrawal on one side and a deposit on the other, written together and
+// then both posted. After any interruption both sides are there and posted,
+// or neither. True when both were written; false (error shown) when neither
+// could be, the files as they were. A failure from the commit on ends the
+// command (ui::AbandonCommand); the next start completes what it left.
 bool MoveMoney(const TransferSide& from, const TransferSide& to, const Date& date, const std::string& remark,
                double amount);
 
 // Copies the entries of `from` dated from..to (split lines and memos with
-// them) to the end of `to`'s checking file, posting each. An entry whose
-// records cannot all be written is marked deleted again, so no half entry
-// stays; the copy stops there. Returns the entries copied.
+// them) to the end of `to`'s checking file and posts them: all of them or,
+// when they cannot be written (`complete` false, error shown), none.
+// Returns the entries copied. Failures from the commit on end the command
+// as for MoveMoney.
 int CopyEntries(const TransferSide& from, const TransferSide& to, const Date& first, const Date& last,
                 bool& complete);
 

@@ -160,7 +160,7 @@ void TransferData() {
   bool complete = true;
   const int copied = CopyEntries(t.from, t.to, t.first, t.last, complete);
   ShowTransferDone(std::to_string(copied) + " entries copied to " + SideText(t.to) + ".",
-                   complete ? "" : "The copy stopped at an entry that could not be written.");
+                   complete ? "" : "Nothing was copied: the entries could not be written.");
 }
 
 }  // namespace utilities

@@ -1,6 +1,6 @@
 // Transfers: money moved between sub-accounts 1 and 2 of the sample
 // account (both sides written and posted), a deposit that cannot be
-// written undoes the withdrawal, and the entries of a period copied to
+// written leaves neither side, and the entries of a period copied to
 // another account with their split lines and memo.
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ TEST_F(TransferTest, TheFormRefusesTheSameSideTwiceAndABadAmount) {
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
 }
 
-TEST_F(TransferTest, ADepositThatCannotBeWrittenUndoesTheWithdrawal) {
+TEST_F(TransferTest, ADepositThatCannotBeWrittenLeavesBothSidesAsTheyWere) {
   // Account 2's data file cannot be opened: a directory stands in its way.
   std::filesystem::create_directory(Path("7CHECK2.DAT"));
   testing_support::StartWithKeys("xxxx");
@@ -95,10 +95,9 @@ TEST_F(TransferTest, ADepositThatCannotBeWrittenUndoesTheWithdrawal) {
     moved = utilities::MoveMoney({1, 1}, {2, 1}, {2003, 1, 5}, "Transfer", 80.0);
   });
   EXPECT_FALSE(moved) << platform::ScreenText();
-  const size_t n = before_.size() / 64;
-  ASSERT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")).size() / 64, n + 1);
-  EXPECT_EQ(Record("7CHECK1.DAT", n + 1).Kind, 'Z');
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
   EXPECT_NEAR(Balance(1, 1), 0.0, 0.001);
+  EXPECT_FALSE(testing_support::FileExists(Path("7CHANGE.MRK")));
 }
 
 TEST_F(TransferTest, CopyOfAPeriodTakesSplitLinesAndMemosAlong) {

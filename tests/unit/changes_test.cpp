@@ -130,6 +130,20 @@ TEST_F(ChangesTest, MarkerLivesFromTheFirstWriteToTheEndOfTheChange) {
   EXPECT_FALSE(MarkerThere());
 }
 
+// A transfer between two accounts: the inner change of the second account
+// names it in the marker, so that a start after a stop repairs both.
+TEST_F(ChangesTest, AnInnerChangeOfAnotherAccountIsNamedInTheMarker) {
+  store::BeginChange(3);
+  store::BeginChange(3);
+  store::BeginChange(12);
+  EXPECT_EQ(ReadFileBytes(Path(store::kChangeMarker)), "3\r\n12\r\n");
+  store::EndChange();
+  store::EndChange();
+  EXPECT_TRUE(MarkerThere());
+  store::EndChange();
+  EXPECT_FALSE(MarkerThere());
+}
+
 TEST_F(ChangesTest, ChangeThatEndsUnfinishedKeepsItsMarker) {
   struct Case {
     const char* name;
