@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes sure the packages of tools/packages.list that the given uses need
-# (build, test, bench) are installed, installing the missing ones with
+# (build, test, bench, dates) are installed, installing the missing ones with
 # apt-get (through sudo when not root). Silent when nothing is missing.
 # Exits non-zero, naming the missing packages and how to install them,
 # when they cannot be installed here.
@@ -14,7 +14,7 @@ if [ "${1:-}" = "--list" ]; then
   list=$2
   shift 2
 fi
-[ $# -gt 0 ] || { echo "usage: $0 [--list FILE] build|test|bench..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--list FILE] build|test|bench|dates..." >&2; exit 2; }
 
 wanted() {
   for use in "$@"; do [ "$use" = "$want" ] && return 0; done
