@@ -1,5 +1,6 @@
 #include "utilities/export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -53,6 +54,7 @@ std::string GroupAccount(const AccountData& data, char kind, int group) {
   if (kind == 'O') return "Equity:Opening Balances";
   const std::string top = kind == 'D' || kind == 'I' ? "Income:" : "Expenses:";
   std::string name = NameAt(data.groupNames, group);
+  if (!name.empty() && name[0] == '^') name.erase(0, 1);  // marks a deposit group, never shown
   return top + AccountLevel(name, group == 0 ? "Unassigned" : "Group " + std::to_string(group));
 }
 
@@ -60,6 +62,20 @@ std::string OneLine(const std::string& text) {
   std::string line;
   for (char ch : text) line += ch == '\n' || ch == '\r' ? ' ' : ch;
   return line;
+}
+
+// A remark as the description of a journal transaction. Journal readers take
+// a leading "*" or "!" as the cleared mark and a leading "(...)" as a code,
+// so such a remark gets an empty code "()" before it and is read whole; a
+// ";" starts a comment wherever it stands, and no escape exists for it, so
+// it becomes ",".
+std::string JournalHead(std::string description, bool cleared, const std::string& checkNumber) {
+  if (description.empty()) description = "(no remark)";
+  std::replace(description.begin(), description.end(), ';', ',');
+  std::string head = cleared ? " *" : "";
+  if (!checkNumber.empty()) head += " (" + checkNumber + ")";
+  else if (ui::IsOneOf(description[0], "*!(")) head += " ()";
+  return head + " " + description;
 }
 
 std::string Posting(const std::string& account, const std::string& amount) {
@@ -170,11 +186,8 @@ std::string QifEntry(const RegisterEntry& entry, const AccountData& data) {
 std::string LedgerEntry(const RegisterEntry& entry, const AccountData& data) {
   const store::EntryRecord& m = entry.main;
   if (!MovesMoney(m.Kind)) return "";
-  std::string head = IsoDate(DateOf(m));
-  if (m.ClearFlag == 'Y') head += " *";
-  if (const std::string check = CheckNumber(m); !check.empty()) head += " (" + check + ")";
-  const std::string payee = OneLine(OutsideText(m.Remark));
-  head += " " + (payee.empty() ? std::string("(no remark)") : payee);
+  const std::string head =
+      IsoDate(DateOf(m)) + JournalHead(OneLine(OutsideText(m.Remark)), m.ClearFlag == 'Y', CheckNumber(m));
   std::string out = head + "\n";
   if (!entry.memo.empty()) out += "    ; " + OneLine(entry.memo) + "\n";
 

@@ -90,6 +90,43 @@ TEST_F(ExportReadBackTest, HledgerBalancesEqualTheActivitySummary) {
   EXPECT_NE(groups.find("-1500.00  Income:Salary"), std::string::npos) << groups;
 }
 
+// Remarks that a journal reader would take for a cleared mark, a code or a
+// comment, and a deposit group named with its "^": hledger reads each
+// transaction with the status, code, description and accounts Pennwise holds.
+TEST_F(ExportReadBackTest, HledgerReadsEveryRemarkAndGroupAsPennwiseHoldsThem) {
+  using testdata::Rec;
+  testdata::WriteFileBytes(Path("7CHECK1.DAT"),
+                           testdata::CheckingFile({
+                               {'D', 1, 2, 3, 'N', 'N', 0, 2, 10.00, "*Star Market refund", '*', 1, ""},
+                               {'W', 1, 3, 3, 'N', 'N', 0, 1, 5.00, "!Bang", '*', 1, ""},
+                               {'W', 1, 4, 3, 'N', 'Y', 0, 1, 6.00, "(555) 123-4567 Phone", '*', 1, ""},
+                               {'C', 1, 5, 3, 'N', 'Y', 102, 1, 7.00, "*Check", '*', 1, ""},
+                               {'W', 1, 6, 3, 'N', 'N', 0, 1, 8.00, "Semi; colon", '*', 1, ""},
+                               {'W', 1, 7, 3, 'N', 'N', 0, 1, 9.00, "", '*', 1, ""},
+                           }));
+  testdata::WriteFileBytes(Path("7GROUP1.DAT"), testdata::NameFile({"Food", "^Salary"}));
+  ExportTo("ledger", "odd.journal");
+  // One line per posting: status|code|description|account.
+  const std::string printed = Capture(
+      "/bin/sh", {"-c", "/usr/bin/hledger -f \"$0\" print -O csv | python3 -c \"import csv, sys\n"
+                        "for r in list(csv.DictReader(sys.stdin)):"
+                        " print('|'.join([r['status'], r['code'], r['description'], r['account']]))\"",
+                  Path("odd.journal")});
+  EXPECT_EQ(printed,
+            "||*Star Market refund|Assets:Account 1:Joint\n"
+            "||*Star Market refund|Income:Salary\n"
+            "||!Bang|Assets:Account 1:Joint\n"
+            "||!Bang|Expenses:Food\n"
+            "*||(555) 123-4567 Phone|Assets:Account 1:Joint\n"
+            "*||(555) 123-4567 Phone|Expenses:Food\n"
+            "*|102|*Check|Assets:Account 1:Joint\n"
+            "*|102|*Check|Expenses:Food\n"
+            "||Semi, colon|Assets:Account 1:Joint\n"
+            "||Semi, colon|Expenses:Food\n"
+            "||(no remark)|Assets:Account 1:Joint\n"
+            "||(no remark)|Expenses:Food\n");
+}
+
 TEST_F(ExportReadBackTest, CsvReadsBackWithPythonsCsvModule) {
   ExportTo("csv", "out.csv");
   const std::string script =
