@@ -113,13 +113,14 @@ struct PlaceItem {
   const char* name;
   CheckPlace CheckLayout::*place;
   LayoutPart part;
+  std::string CheckItems::*text;
 };
 const std::array<PlaceItem, 5> kPlaceItems = {
-    {{"DATE", &CheckLayout::date, LayoutPart::Date},
-     {"PAY TO", &CheckLayout::payee, LayoutPart::Payee},
-     {"FIGURES", &CheckLayout::figures, LayoutPart::Figures},
-     {"WORDS", &CheckLayout::words, LayoutPart::Words},
-     {"MEMO", &CheckLayout::memo, LayoutPart::Memo}}};
+    {{"DATE", &CheckLayout::date, LayoutPart::Date, &CheckItems::date},
+     {"PAY TO", &CheckLayout::payee, LayoutPart::Payee, &CheckItems::payee},
+     {"FIGURES", &CheckLayout::figures, LayoutPart::Figures, &CheckItems::figures},
+     {"WORDS", &CheckLayout::words, LayoutPart::Words, &CheckItems::words},
+     {"MEMO", &CheckLayout::memo, LayoutPart::Memo, &CheckItems::memo}}};
 
 // One line of the file into the layout; false when it cannot be read.
 bool ReadLayoutLine(const std::vector<std::string>& items, CheckLayout& layout) {
@@ -272,12 +273,18 @@ LayoutProblem CheckLayoutProblem(const CheckLayout& layout) {
     return {LayoutPart::Page, LayoutValue::Count, "1 OR 3 CHECKS A PAGE"};
   if (layout.linesPerCheck < 1 || layout.linesPerCheck > kMaxLinesPerCheck)
     return {LayoutPart::Page, LayoutValue::Lines, "LINES: 1 TO 99"};
+  // The test pattern fills every item to its full width; the words wrap at
+  // their own width, checked below.
+  const CheckItems widest = TestPatternItems(layout);
   for (const PlaceItem& item : kPlaceItems) {
     const CheckPlace& place = layout.*item.place;
     if (place.row < 0 || place.row > layout.linesPerCheck)
       return {item.part, LayoutValue::Row, "ROW NOT ON THE CHECK"};
     if (place.column < 1 || place.column > kLastColumn)
       return {item.part, LayoutValue::Column, "COLUMN: 1 TO 80"};
+    const auto width = static_cast<int>((widest.*item.text).size());
+    if (item.part != LayoutPart::Words && place.row > 0 && place.column + width - 1 > kLastColumn)
+      return {item.part, LayoutValue::Column, std::string(item.name) + " PAST COLUMN 80"};
   }
   if (layout.wordsWidth < kMinWordsWidth ||
       layout.words.column + layout.wordsWidth - 1 > kLastColumn)

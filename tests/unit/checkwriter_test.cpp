@@ -21,6 +21,7 @@ namespace {
 
 using state::G;
 using utilities::CheckItems;
+using utilities::CheckPlace;
 using utilities::CheckLayout;
 
 TEST(AmountInWords, WritesWholeUnitsInWordsAndCentsAsHundredths) {
@@ -184,6 +185,47 @@ TEST(ControlCodes, AreDecimalBytesSeparatedByCommas) {
     EXPECT_EQ(utilities::ParseControlCodes(c.typed, bytes), c.ok) << c.typed;
     if (c.ok) {
       EXPECT_EQ(bytes, c.bytes) << c.typed;
+    }
+  }
+}
+
+// Every item placed must fit on the line whole: the figures ("$" and 15
+// characters), the date (10, or 18 in words), the payee (25) and the memo
+// (65) may not run past column 80; an item left out (row 0) may stand
+// anywhere.
+TEST(CheckLayoutProblem, AnItemThatWouldRunPastColumn80IsRefusedWithItsName) {
+  G.CurrencySymbol = "$";
+  struct Case {
+    CheckPlace CheckLayout::*item;
+    int row, column;
+    bool dateInWords;
+    utilities::LayoutPart part;
+    const char* message;
+  };
+  using utilities::LayoutPart;
+  const Case cases[] = {
+      {&CheckLayout::figures, 6, 65, false, LayoutPart::None, ""},
+      {&CheckLayout::figures, 6, 66, false, LayoutPart::Figures, "FIGURES PAST COLUMN 80"},
+      {&CheckLayout::figures, 6, 75, false, LayoutPart::Figures, "FIGURES PAST COLUMN 80"},
+      {&CheckLayout::figures, 0, 75, false, LayoutPart::None, ""},
+      {&CheckLayout::date, 3, 71, false, LayoutPart::None, ""},
+      {&CheckLayout::date, 3, 72, false, LayoutPart::Date, "DATE PAST COLUMN 80"},
+      {&CheckLayout::date, 3, 63, true, LayoutPart::None, ""},
+      {&CheckLayout::date, 3, 64, true, LayoutPart::Date, "DATE PAST COLUMN 80"},
+      {&CheckLayout::payee, 6, 56, false, LayoutPart::None, ""},
+      {&CheckLayout::payee, 6, 57, false, LayoutPart::Payee, "PAY TO PAST COLUMN 80"},
+      {&CheckLayout::memo, 13, 16, false, LayoutPart::None, ""},
+      {&CheckLayout::memo, 13, 17, false, LayoutPart::Memo, "MEMO PAST COLUMN 80"},
+  };
+  for (const Case& c : cases) {
+    CheckLayout layout;
+    layout.dateInWords = c.dateInWords;
+    layout.*c.item = {c.row, c.column};
+    const utilities::LayoutProblem problem = utilities::CheckLayoutProblem(layout);
+    EXPECT_EQ(problem.part, c.part) << c.message << " at column " << c.column;
+    EXPECT_EQ(problem.message, c.message) << "column " << c.column;
+    if (c.part != LayoutPart::None) {
+      EXPECT_EQ(problem.value, utilities::LayoutValue::Column);
     }
   }
 }
