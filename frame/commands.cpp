@@ -88,11 +88,12 @@ void NameListCommand(char menu, char item) {
 
 void Companion(char menu, char item) { RunCompanion(item, menu); }
 
-// A new active account is kept in the configuration at once.
+// A new active account is kept in the configuration at once, with the
+// sub-account 1 it starts on.
 void ChangeAccountCommand(char, char) {
   if (!names::ChangeAccount()) return;
   std::string noMenuCode;
-  ConfigFile(kConfigSaveCurrent, noMenuCode);
+  ConfigFile(kConfigSaveNewAccount, noMenuCode);
 }
 
 // Rows are looked up in order; the first row of the menu letter whose

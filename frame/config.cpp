@@ -431,8 +431,12 @@ std::string ConfigFilePath() { return G.StartDirectory + "CONFIG.PW7"; }
 void ConfigFile(int mode, std::string& menuCode) {
   ConfigValues v = FromRunState();
   if (mode == kConfigLoad) G.ConfigUnreadable = false;
+  const int16_t subAccountInUse = G.ActiveSubAccount;
   bool read = ReadConfig(v);
   if (read) ApplySettings(v);
+  // A new account starts on its own sub-account 1: the number the file
+  // held was chosen for the account left.
+  if (mode == kConfigSaveNewAccount) G.ActiveSubAccount = subAccountInUse;
   if (mode != kConfigLoad && SaveRefused(Told::Once)) return;
   switch (mode) {
     case kConfigLoad:
@@ -442,6 +446,7 @@ void ConfigFile(int mode, std::string& menuCode) {
       }
       break;
     case kConfigSaveCurrent:
+    case kConfigSaveNewAccount:
       WriteConfig(ConfigText(v, G.DataPath, G.SystemPath, ui::CInt16(ui::Val(G.FileNumberText)),
                              menuCode));
       break;

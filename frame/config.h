@@ -12,6 +12,8 @@ namespace frame {
 enum ConfigMode {
   kConfigLoad = 0,            // read the file into the run state
   kConfigSaveCurrent = 1,     // re-read, then write line 14 from the run state
+  kConfigSaveNewAccount = 2,  // save-current after a change of account: the run
+                              // state's active sub-account (1) is kept and saved
   kConfigClearTemporary = 3,  // re-read, then write line 14 empty
 };
 

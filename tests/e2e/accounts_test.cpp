@@ -10,8 +10,9 @@
 #include <sys/stat.h>
 
 #include "checking/entry.h"
-#include "names/accounts.h"
+#include "frame/config.h"
 #include "frame/dispatch.h"
+#include "names/accounts.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "state/runstate.h"
@@ -60,6 +61,49 @@ TEST_F(AccountsTest, NewActiveAccountAndARenameInOneForm) {
   EXPECT_EQ(File("ACCOUNT.PW7"), expected);
   // The configuration keeps the new account for the next start.
   EXPECT_NE(File("CONFIG.PW7").find(",5,"), std::string::npos) << File("CONFIG.PW7");
+}
+
+// CONFIG.PW7 keeps sub-account 3 as the active one. A change to account 2
+// starts it on its sub-account 1, and the save of the configuration that
+// goes with it keeps that: the next check proposes sub-account 1's number
+// and is posted there, and the file names sub-account 1 for the next start.
+TEST_F(AccountsTest, ANewActiveAccountStartsOnItsFirstSubAccount) {
+  const std::string lines2To13 =
+      "15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+      "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n";
+  Write("CONFIG.PW7", "\"\",\"\",\"1:\",1,3\r\n" + lines2To13 + "\"\",\"\",0,36,66,55,\"\"\r\n");
+  Write("7GROUP2.DAT", NameFile({"Food"}));
+  Write("7SUBNM2.DAT", NameFile({"Two-Main", "Two-Trip", "Two-Home"}));
+  Write("7INITC2.DAT", StateRecord(1000, 101) + StateRecord(200, 301) + StateRecord(300, 555));
+
+  ScopedDirectory here(dir);  // the data path of the file is the start directory
+  StartWithKeys("2{End}C{Enter}{Enter}{Enter}{Enter}{Enter}Shop{Enter}25{Enter}{Enter}1{End}");
+  G.DataPath = G.StartDirectory = dir;
+  ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
+  RunUntilKeysEnd([] {
+    std::string menuCode;
+    frame::ConfigFile(frame::kConfigLoad, menuCode);
+    store::LoadAccountNames(G.ActiveSubAccount);
+    store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+    ASSERT_EQ(G.ActiveSubAccount, 3);
+    for (const char* code : {"N", "CA"}) {
+      G.PendingMenuCode = code;
+      frame::DispatchPass();
+    }
+  });
+
+  EXPECT_EQ(G.ActiveAccount, 2);
+  EXPECT_EQ(G.ActiveSubAccount, 1);
+  EXPECT_EQ(G.SubAccountName, Pad("Two-Main", 20));
+  EXPECT_EQ(File("CONFIG.PW7"),
+            "\"\",\"\",\"1:\",1,1\r\n" + lines2To13 + "\"\",\"\",2,36,66,55,\"\"\r\n");
+  const std::string check = RecordOf(File("7CHECK2.DAT"), 3);
+  ASSERT_FALSE(check.empty()) << platform::ScreenText();
+  EXPECT_EQ(SingleAt(check, 6), 102) << "sub-account 1's next check";
+  EXPECT_EQ(check[62], 1) << "posted to sub-account 1";
+  const std::string states = File("7INITC2.DAT");
+  EXPECT_DOUBLE_EQ(DoubleAt(RecordOf(states, 1), 11), 975);
+  EXPECT_DOUBLE_EQ(DoubleAt(RecordOf(states, 3), 11), 300);
 }
 
 TEST_F(AccountsTest, AccountListShowsBothColumns) {
