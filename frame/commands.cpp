@@ -1,6 +1,7 @@
 #include "frame/commands.h"
 
 #include <cstring>
+#include <optional>
 
 #include "checking/bills.h"
 #include "checking/editdelete.h"
@@ -81,9 +82,13 @@ void NameListCommand(char menu, char item) {
   int account = store::IsSubAccountNamesCode(G.NameFileNumber) ? G.NameFileNumber - store::kAccounts
                                                                  : G.NameFileNumber;
   store::OpenEntryFile(account, G.ActiveSubAccount);
-  if (item == 'E') names::EditName();
-  if (item == 'I') names::InsertName();
+  std::optional<names::NumberChange> renumbered;
+  if (item == 'E') renumbered = names::EditName();
+  if (item == 'I') renumbered = names::InsertName();
   if (item == 'R') names::RenumberName();
+  // The next start is to find the same sub-account active.
+  if (renumbered && menu == 'M')
+    FollowStoredSubAccount([&](int sub) { return names::SubAccountAfter(*renumbered, sub); });
 }
 
 void Companion(char menu, char item) { RunCompanion(item, menu); }

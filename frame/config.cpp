@@ -372,6 +372,33 @@ std::vector<RawLine> ConfigLinesToEdit(std::string& rest) {
 
 }  // namespace
 
+void FollowStoredSubAccount(const std::function<int(int)>& follow) {
+  std::string contents;
+  if (ReadConfigText(contents) != 0 || SaveRefused(Told::Once)) return;
+  ConfigValues v = FromRunState();
+  v.subAccount = 0;  // stays 0 when the file holds no sub-account number
+  ParseItems(contents, v);
+  if (v.subAccount == 0) return;
+  const int after = follow(v.subAccount);
+  if (after == v.subAccount) return;
+
+  std::vector<RawLine> lines;
+  std::string rest;
+  if (SplitConfigLines(contents, lines, rest)) {
+    lines[kLine1].items[4] = N(after);
+    WriteConfig(JoinConfigLines(lines, rest));
+    return;
+  }
+  // Written whole with the file's settings, as a save-current writes them.
+  const int16_t inUse = G.ActiveSubAccount;
+  ApplySettings(v);
+  G.ActiveSubAccount = static_cast<int16_t>(after);
+  const std::string text =
+      ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode);
+  G.ActiveSubAccount = inUse;
+  WriteConfig(text);
+}
+
 OtherDefaults ReadOtherDefaults() {
   ConfigValues v = FromRunState();
   G.ConfigUnreadable = false;

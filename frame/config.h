@@ -5,6 +5,7 @@
 // account in use and a MenuCode to run at the next start, so that they
 // survive the hand-over to a companion program.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace frame {
@@ -26,6 +27,14 @@ std::string ConfigFilePath();
 // be written is left as it is. A file that is there but could not be read at
 // the load or at the save is not saved over (a notice says so, once).
 void ConfigFile(int mode, std::string& menuCode);
+
+// After sub-accounts of the account in use were deleted or inserted: the
+// active sub-account line 1 keeps for the next start gets the number
+// `follow` gives it, as the one in use does. Only that item of the file
+// changes (a file not laid out in the 14 lines is written whole, as a save
+// writes it); the run state's sub-account stays. No file, one that could
+// not be read, or no number there: nothing is written.
+void FollowStoredSubAccount(const std::function<int(int)>& follow);
 
 // At start-up, after the load: a data or program path that does not exist
 // (a DOS drive letter, a disk not mounted) is reported once and the run uses

@@ -1,5 +1,6 @@
 #include "names/namelists.h"
 
+#include <optional>
 #include <string>
 
 #include "checking/fieldchecks.h"
@@ -89,11 +90,12 @@ int AskForName(const NumberQuestion& question) {
   }
 }
 
-void DeleteNameData(int number);
+std::optional<NumberChange> DeleteNameData(int number);
 
 // The rename-or-delete dialog for the name at `target`. After an insert
 // the new name is only named here: the delete answer counts as "N".
-void ChangeOrDelete(int target, bool afterInsert) {
+// Returns the change of numbering of a delete.
+std::optional<NumberChange> ChangeOrDelete(int target, bool afterInsert) {
   std::string name = store::ReadName(target);
   ui::PrintAt(ui::Space(20), 6, 39, ui::kNormalColours);
   ui::PrintAt(ui::Space(71), 7, 10, ui::kNormalColours);
@@ -104,33 +106,33 @@ void ChangeOrDelete(int target, bool afterInsert) {
   ui::PrintAt("Press END to save/execute or press ESC to QUIT", 9, 20, ui::kNormalColours);
   ui::LoadFieldLayoutLine(" 2,5,66,66,7,42,61");
   Edit();
-  if (Escaped()) return;
+  if (Escaped()) return std::nullopt;
   bool deleting = !afterInsert && ui::Upper(ui::Trim(FieldText(1))) == "Y";
-  if (deleting) {
-    DeleteNameData(NameAt(target));
-    return;
-  }
+  if (deleting) return DeleteNameData(NameAt(target));
   store::WriteName(target, FieldText(2));
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+  return std::nullopt;
 }
 
-void DeleteNameData(int number) {
+std::optional<NumberChange> DeleteNameData(int number) {
   ui::PrintAt(ui::Space(10), 5, 66, ui::kNormalColours);
   ui::PrintAt("DATA STORED IN THIS GROUP/ACCOUNT WILL BE ERASED! ", 5, 15, ui::kMessageColours);
   ui::PrintAt("Press ESC to cancel the deletion or END/ENTER to continue", 9, 15, ui::kMessageColours);
   ui::SetSingleField(5, 66, 66);
   Edit();
-  if (Escaped()) return;
+  if (Escaped()) return std::nullopt;
   ui::DrawWindow(9, 13, 28, 57, ui::kMessageColours);
   ui::PrintAt("Deleting Data", 11, 31, ui::kMessageColours);
 
   NumberChange change{NumberChange::Delete, number, 0};
-  if (RewriteForChange(change) == RewriteOutcome::StateFileMissing) {
+  const RewriteOutcome outcome = RewriteForChange(change);
+  if (outcome == RewriteOutcome::StateFileMissing) {
     // Nothing was changed; the name can still be renamed.
-    ChangeOrDelete(store::NameRecord(number), true);
-    return;
+    return ChangeOrDelete(store::NameRecord(number), true);
   }
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
+  if (outcome != RewriteOutcome::Done) return std::nullopt;
+  return change;
 }
 
 }  // namespace
@@ -165,26 +167,28 @@ void AddNames(int kind) {
   }
 }
 
-void EditName() {
+std::optional<NumberChange> EditName() {
   int target =
       AskForName({"Enter " + G.NameNumberHeading + " to change or delete:      ", 20, 62, false});
-  if (target != 0) ChangeOrDelete(target, false);
+  if (target == 0) return std::nullopt;
+  return ChangeOrDelete(target, false);
 }
 
-void InsertName() {
+std::optional<NumberChange> InsertName() {
   if (ListNext() > store::kLastNameRecord) {
     ui::PauseMessage(kListFull, 25);
-    return;
+    return std::nullopt;
   }
   int target = AskForName({"Insert prior to which " + G.NameHeading + "   ", 25, 61, true});
-  if (target == 0) return;
+  if (target == 0) return std::nullopt;
   ui::PrintAt("Creating a space for the new " + G.NameHeading + ui::Space(11), 5, 25, ui::kNormalColours);
   NumberChange change{NumberChange::Insert, NameAt(target), 0};
-  if (RewriteForChange(change) != RewriteOutcome::Done) return;
+  if (RewriteForChange(change) != RewriteOutcome::Done) return std::nullopt;
   G.PickListSetUp = false;
   checking::NamePickList(12, G.NameFileNumber);
   store::OpenNameFile(G.NameFileNumber);
-  ChangeOrDelete(target, true);
+  ChangeOrDelete(target, true);  // names the new one; an insert is never undone here
+  return change;
 }
 
 void RenumberName() {

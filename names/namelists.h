@@ -9,17 +9,23 @@
 // (NameListLetter, NameFileNumber, the headings); EditName, InsertName and
 // RenumberName also expect the main frame, the pick list from row 12 and the
 // transaction file the list classifies to be open.
+#include <optional>
+
+#include "names/references.h"
+
 namespace names {
 
 // Names typed one after another for NameListKind `kind`: 1 purchase groups
 // of the active account, 2 investment accounts, 3 its sub-accounts.
 void AddNames(int kind);
 
-// Renames a name, or deletes it and all data that refers to it.
-void EditName();
+// Renames a name, or deletes it and all data that refers to it. Returns the
+// change of numbering a delete made, none when nothing was renumbered.
+std::optional<NumberChange> EditName();
 
 // Makes room for a new name before an existing one and asks its name.
-void InsertName();
+// Returns the change of numbering, none when no room was made.
+std::optional<NumberChange> InsertName();
 
 // Moves every reference of one number to another; the names stay.
 void RenumberName();

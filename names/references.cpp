@@ -121,6 +121,15 @@ void RecordStream::Take(const store::RecordBytes& in, std::vector<store::RecordB
 
 void RecordStream::Finish(std::vector<store::RecordBytes>& out) { Flush(out); }
 
+int SubAccountAfter(const NumberChange& change, int sub) {
+  if (change.kind == NumberChange::Delete) {
+    if (sub == change.number) return 1;
+    if (sub > change.number) return sub - 1;
+  }
+  if (change.kind == NumberChange::Insert && sub >= change.number) return sub + 1;
+  return sub;
+}
+
 std::vector<std::string> NamesAfter(const NumberChange& change, std::vector<std::string> names) {
   auto at = [&](int number) { return names.begin() + (number - 1); };
   int count = static_cast<int>(names.size());

@@ -74,6 +74,12 @@ struct RecordStream {
   void Flush(std::vector<store::RecordBytes>& out);
 };
 
+// The number sub-account `sub` has after the change: a delete takes one off
+// the numbers above the deleted one and makes the deleted one's users start
+// on sub-account 1; an insert adds one from the new number up. Renumbering
+// moves data, not names: every number stays.
+int SubAccountAfter(const NumberChange& change, int sub);
+
 // Name files: the names 1..count as loaded, index 0 = name 1.
 // Deleting name d takes it out; inserting before k puts a blank name there.
 std::vector<std::string> NamesAfter(const NumberChange& change, std::vector<std::string> names);

@@ -156,13 +156,7 @@ bool BalancesChange(const BalanceChanges& balances) {
 // The active sub-account stays the same sub-account when numbers move
 // under it; when it is the one deleted, sub-account 1 becomes active.
 void FollowActiveSubAccount(const NumberChange& numbers) {
-  int active = G.ActiveSubAccount;
-  if (numbers.kind == NumberChange::Delete) {
-    if (active == numbers.number) active = 1;
-    else if (active > numbers.number) --active;
-  } else if (numbers.kind == NumberChange::Insert && active >= numbers.number) {
-    ++active;
-  }
+  const int active = SubAccountAfter(numbers, G.ActiveSubAccount);
   G.ActiveSubAccount = static_cast<int16_t>(active);
   G.SubAccountCode = std::string(1, static_cast<char>(active));
 }

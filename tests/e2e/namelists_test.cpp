@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/config.h"
 #include "frame/dispatch.h"
 #include "frame/wiring.h"
 #include "names/references.h"
@@ -286,6 +287,61 @@ TEST_F(NameListsTest, TheActiveSubAccountStaysWithItsData) {
     EXPECT_EQ(G.SubAccountCode, std::string(1, static_cast<char>(c.activeAfter)));
     EXPECT_EQ(G.SubAccountName, Pad(c.activeAfter == 1 ? "Household" : c.activeBefore == 3 ? "Travel" : "Savings", 20));
   }
+}
+
+// CONFIG.PW7 keeps the active sub-account for the next start. A delete or
+// insert renumbers it as it does the one in use, so a quit and a start
+// land on the same sub-account; the rest of the file stays byte for byte.
+// Other lists, renumbering and a number that does not move leave the file
+// alone, and a missing file is not made.
+TEST_F(NameListsTest, TheStoredSubAccountFollowsADeleteOrInsert) {
+  const std::string lines2To14 =
+      "15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+      "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n";
+  auto config = [&](int sub) {
+    return "\"C:\\PW7\\\",\"\",\"2:\",1," + std::to_string(sub) + "\r\n" + lines2To14;
+  };
+  const std::string deleteTwo = "2{Enter}Y{End}{Enter}";
+  struct Case {
+    const char* menuCode;
+    std::string keys;
+    int storedBefore, storedAfter;
+  };
+  const Case cases[] = {
+      {"ME", deleteTwo, 3, 2},
+      {"ME", deleteTwo, 2, 1},
+      {"ME", "3{Enter}Y{End}{Enter}", 2, 2},
+      {"MI", "1{Enter}{Enter}Kids{End}", 2, 3},
+      {"MI", "3{Enter}{Enter}Kids{End}", 2, 2},
+      {"MI", "3{Enter}{Enter}Kids{End}", 3, 4},
+      {"GE", deleteTwo, 3, 3},
+      {"MR", "3{Enter}1{Enter}x", 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.menuCode) + " " + c.keys + " stored " +
+                 std::to_string(c.storedBefore));
+    SetUp();
+    Write("CONFIG.PW7", config(c.storedBefore));
+    startSub = c.storedBefore;
+    ASSERT_TRUE(Run(c.menuCode, c.keys));
+    EXPECT_EQ(File("CONFIG.PW7"), config(c.storedAfter));
+    // The quit and the next start.
+    std::string menuCode;
+    frame::ConfigFile(frame::kConfigClearTemporary, menuCode);
+    G.ActiveSubAccount = 1;
+    frame::ConfigFile(frame::kConfigLoad, menuCode);
+    EXPECT_EQ(G.ActiveSubAccount, c.storedAfter);
+  }
+
+  SetUp();
+  std::filesystem::remove(dir + "CONFIG.PW7");
+  ASSERT_TRUE(Run("ME", deleteTwo));
+  EXPECT_FALSE(FileExists(dir + "CONFIG.PW7"));
+  // A file cut short after line 1 is written whole, as a save writes it.
+  SetUp();
+  Write("CONFIG.PW7", "\"\",\"\",\"1:\",1,3\r\n");
+  ASSERT_TRUE(Run("ME", deleteTwo));
+  EXPECT_EQ(File("CONFIG.PW7"), "\"\",\"\",\"1:\",1,2\r\n" + lines2To14);
 }
 
 // The state file must open before a sub-account is deleted or inserted
