@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -228,6 +229,13 @@ char NextKind(const ImportLine& line) {
   return line.checkNo > 0 ? 'C' : 'D';
 }
 
+// The next kind, with the amount's sign following it (money in for D, out
+// for C and W), so the list shows the money the entry will be written with.
+void ChangeKind(ImportLine& line) {
+  line.kind = NextKind(line);
+  line.amount = line.kind == 'D' ? std::fabs(line.amount) : -std::fabs(line.amount);
+}
+
 std::string ReadPreviewKey() {
   ui::SetSingleField(25, 2, 2);
   int field = 1;
@@ -249,7 +257,7 @@ bool RunPreview(ImportFile& file, const AccountData& data) {
     if (key == platform::ExtendedKey(platform::scan::Up)) cursor = std::max(0, cursor - 1);
     else if (key == platform::ExtendedKey(platform::scan::Down)) cursor = std::min(count - 1, cursor + 1);
     else if (upper == "D" || key == platform::ExtendedKey(platform::scan::Del)) line.keep = !line.keep;
-    else if (upper == "K") line.kind = NextKind(line);
+    else if (upper == "K") ChangeKind(line);
     else if (upper == "G") AskGroup(line, data);
     else if (key == "\r") return AskYesNo("WRITE THEM? (Y/N) ");
   }

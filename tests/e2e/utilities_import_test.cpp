@@ -108,6 +108,38 @@ TEST_F(ImportScreenTest, EscInThePreviewWritesNothing) {
   EXPECT_NEAR(Balance(1), -40.00, 0.001);
 }
 
+// The preview line of the payee `payee` on the screen.
+std::string PreviewLineOf(const std::string& payee) {
+  const std::string screen = platform::ScreenText();
+  const size_t at = screen.find(payee);
+  if (at == std::string::npos) return "";
+  const size_t start = screen.rfind('\n', at) + 1;
+  return screen.substr(start, screen.find('\n', at) - start);
+}
+
+// K turns the check (money out) into a deposit and then a withdrawal: the
+// list shows the sign each kind writes, and the entry is written so.
+TEST_F(ImportScreenTest, TheKindKeyShowsAndWritesTheMoneyOfTheNewKind) {
+  testing_support::ScopedDirectory here(DataPath());
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}K"));
+  std::string line = PreviewLineOf("Plumber");
+  EXPECT_NE(line.find(" D "), std::string::npos) << line;
+  EXPECT_NE(line.find(" 40.00"), std::string::npos) << line;
+  EXPECT_EQ(line.find("-40.00"), std::string::npos) << line;
+
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}KK"));
+  line = PreviewLineOf("Plumber");
+  EXPECT_NE(line.find(" W "), std::string::npos) << line;
+  EXPECT_NE(line.find("-40.00"), std::string::npos) << line;
+
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}K{Enter}Yx"));
+  const size_t first = before_.size() / 64 + 1;
+  ASSERT_EQ(Records(), first + 1);
+  EXPECT_EQ(Record(first).Kind, 'D');
+  EXPECT_EQ(Record(first).Amount, 40.0);
+  EXPECT_NEAR(Balance(1), 240.00, 0.001);  // the plumber's 40.00 in, the refund's 200.00 in
+}
+
 TEST_F(ImportScreenTest, AGroupOutsideTheAccountsGroupsIsRefusedWithTheRightNumbers) {
   testing_support::ScopedDirectory here(DataPath());
   // The fixture's account has three groups: 9 is refused and the form waits.
