@@ -161,6 +161,7 @@ void PrepareSummary(ReportContext& ctx, ReportBody& body) {
   body.datedTitle = false;
   body.headingOnEveryScreenPage = true;
   body.nextPartPrompt = "PgDn for Deposit Report";
+  body.partBreak = PaperPartBreak::SameSheet;
 }
 
 // ---- details ------------------------------------------------------------------------
@@ -241,6 +242,7 @@ void PrepareDetails(ReportContext& ctx, ReportBody& body) {
     ctx.prepared.push_back({DetailTitle(ctx, first), columns, {}});
   }
   UsePreparedParts(ctx, body);
+  body.partBreak = PaperPartBreak::BlankLines;
 }
 
 }  // namespace

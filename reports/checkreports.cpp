@@ -107,12 +107,13 @@ std::string TitleName(const std::string& name) {
   return ui::Trim(text);
 }
 
-// The value the last column shows: a value beyond the column's reach shows
-// as the largest it can (the running value itself is left as it is).
+// The value the last column shows: a value beyond the column's reach, on
+// either side, shows as the largest it can (the running value itself is
+// left as it is).
 double Shown(ReportContext& ctx, double value) {
-  if (value <= kLargestShown) return value;
+  if (value <= kLargestShown && value >= -kLargestShown) return value;
   ctx.overflowFound = true;
-  return kLargestShown;
+  return value < 0 ? -kLargestShown : kLargestShown;
 }
 
 // The group and sub-account lines under a record, when asked for.
@@ -387,6 +388,14 @@ std::string RegisterLine(const EntryRecord& r, int32_t fileRecord, bool withColu
   return line;
 }
 
+// The type column of a register line: a check (or a split line of one)
+// shows its number right-aligned in the column's six characters.
+std::string RegisterTypeName(const EntryRecord& r) {
+  const char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
+  if (kind == 'C') return ui::Right(ui::Space(6) + ui::StrSingle(r.CheckNo), 6);
+  return checking::TypeName(r, false);
+}
+
 void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRecord, bool withColumn,
                         double value) {
   const char tax = r.Kind == 'B' || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
@@ -394,7 +403,7 @@ void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRec
   ui::AppendUsingLine(line, "##### ", {fileRecord - 2});
   line += DateText(r);
   ui::AppendUsingLine(line, " \\    \\ & & ### \\                       \\ ########.##",
-                      {checking::TypeName(r, false), std::string_view(&tax, 1),
+                      {RegisterTypeName(r), std::string_view(&tax, 1),
                        std::string_view(&cleared, 1), r.GroupNo, r.Remark, r.Amount});
   if (withColumn)
     ui::AppendUsingLine(line, " ########.##", {value});

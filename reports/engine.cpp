@@ -163,16 +163,22 @@ void ShowEvents(ReportContext& ctx, Events& events) {
   }
 }
 
-// The next part of a report on paper: after a form feed on a fresh page
-// when form feeds are configured, else on the top of the next form (the
-// heading's line feeds take it there).
+// What goes between two parts of a report on paper. Counting pages again
+// from 1 means the heading adds no line feeds of its own.
+void BreakBetweenPaperParts(Output& out, PaperPartBreak how) {
+  const bool formFeed = G.FormFeedFlag == "Y";
+  if (how == PaperPartBreak::NextForm && !formFeed) return;  // the heading's line feeds
+  if (formFeed)
+    Write(out, how == PaperPartBreak::SameSheet ? "\f" : "\f" + kLineEnd);
+  else if (how == PaperPartBreak::BlankLines)
+    Write(out, kLineEnd + kLineEnd);
+  out.page = 1;
+  out.line = 0;
+}
+
 bool StartNextPaperPart(Output& out, const ReportContext& ctx, ReportBody& body, ReportProgress& progress) {
   if (body.nextPart == nullptr || !body.nextPart(ctx, progress, body)) return false;
-  if (G.FormFeedFlag == "Y") {
-    Write(out, "\f" + kLineEnd);
-    out.page = 1;
-    out.line = 0;
-  }
+  BreakBetweenPaperParts(out, body.partBreak);
   PaperHeading(out, ctx, body);
   return true;
 }
@@ -367,9 +373,9 @@ std::string TitleLine(const ReportContext& ctx, const ReportBody& body) {
   std::string title = ui::Trim(ctx.params.heading).empty() ? body.title : ctx.params.heading;
   title = ui::Trim(title);
   ui::CentreText(60, title);
+  if (!body.datedTitle) return ui::Space(8) + title;
   title = ui::LSet(title, 60);
   const ReportParams& p = ctx.params;
-  if (!body.datedTitle) return ui::Space(8) + ui::Trim(title);
   return ui::NumericDate(p.startMonth, p.startDay, p.startYear) + " " + title + "  " +
          ui::NumericDate(p.endMonth, p.endDay, p.endYear);
 }

@@ -148,6 +148,15 @@ struct ReportContext {
   std::vector<PreparedPart> prepared;  // the parts of a report worked out beforehand
 };
 
+// How a further part of a report begins on paper.
+enum class PaperPartBreak {
+  NextForm,    // on the top of the next form: a form feed and a line end when
+               // form feeds are configured, else the heading's line feeds
+  SameSheet,   // a form feed when configured, else nothing; the heading at once
+  BlankLines,  // a form feed and a line end when configured, else two empty
+               // lines; the heading at once
+};
+
 // A report body: its default title and column headings, one step of its
 // record loop, and what it does once all its output has gone out.
 struct ReportBody {
@@ -168,6 +177,7 @@ struct ReportBody {
   // nothing else, since the screen asks it ahead to know whether a part
   // follows.
   bool (*nextPart)(const ReportContext&, ReportProgress&, ReportBody&) = nullptr;
+  PaperPartBreak partBreak = PaperPartBreak::NextForm;
   // Added to the screen's "Done" prompt when a further part follows.
   std::string nextPartPrompt;
   // The screen shows the whole heading again on every page, not only on

@@ -62,6 +62,13 @@ std::string DatedTitle(const std::string& start, const std::string& title, const
   return start + " " + centred + "  " + end;
 }
 
+// The title line of a budget summary: the title centred in 60 columns,
+// from column 9.
+std::string SummaryTitle(const std::string& title) {
+  const int pad = static_cast<int>(60 - title.size()) / 2;
+  return S(8) + S(pad) + title + S(pad);
+}
+
 // Food, ^Salary, Rent, Unused; 1990 in date order: budgets in January, a
 // yearly budget in February, checks, deposits, a split deposit over Food
 // and Rent, a memo, a deleted record, an opening balance and records of
@@ -143,7 +150,7 @@ TEST_F(BudgetInvestReportTest, MonthlySummaryStartedMidMonthCountsTheWholeMonthA
   // shown with the deposit sign. Groups 0 and 7 and "Unused"'s budget stay
   // out of the totals.
   const Lines out = Run(Params("CM", 3, 15, 3, 20));
-  const std::string title = S(8) + "Family, MONTHLY BUDGET FOR: 03/90";
+  const std::string title = SummaryTitle("Family, MONTHLY BUDGET FOR: 03/90");
   const std::string under = "=== " + Rule(20) + "  " + Rule(12) + "  " + Rule(12) + "  " + Rule(12) + "  " + Rule(11);
   const Lines expected = {
       title, Rule(79),
@@ -153,8 +160,7 @@ TEST_F(BudgetInvestReportTest, MonthlySummaryStartedMidMonthCountsTheWholeMonthA
       SummaryLine("  4 ", "Unused", 300, 0, 300, 900),
       S(80),
       SummaryLine(S(4), "TOTAL:", 500, 50, 450, 1070),
-      std::string(66 - 11, '\n'),  // the deposit section starts on the next form
-      title, Rule(79),
+      title, Rule(79),  // the deposit section follows at once, counting pages from 1
       "No.   Deposit Group        $ Budgeted    $ Deposits   $ Difference  $ Carryover", under, "",
       SummaryLine("  2 ", "Salary", 1000, 1100, 100, -900),
       S(80),
@@ -200,7 +206,7 @@ TEST_F(BudgetInvestReportTest, YearlySummaryAveragesOverThePeriodsMonths) {
   const double months = 61 / 30.4;
   const std::string under = "=== " + Rule(20) + "  " + Rule(11) + "  " + Rule(12) + "  " + Rule(12) + "  " + Rule(12);
   ASSERT_GE(out.size(), 10u);
-  EXPECT_EQ(out[0], S(8) + "Family, YEARLY BUDGET: 3/90 -  4/90");
+  EXPECT_EQ(out[0], SummaryTitle("Family, YEARLY BUDGET: 3/90 -  4/90"));
   EXPECT_EQ(out[2], "No.   Purchase Group       $ Budgeted     $ Spent    Avg Spent/mo   $ Remaining");
   EXPECT_EQ(out[3], under);
   // The April check of 99 is within this period.
@@ -231,14 +237,14 @@ TEST_F(BudgetInvestReportTest, MonthlyDetailsOfEveryGroupWithTheirBudgetLines) {
       DatedTitle(start, "MONTHLY BUDGET:  Food, Family", end), Rule(79), columns1, columns2, "",
       Reg(1, " 1/ 1/90", "BUDGET", 'M', 1, "Food budget", 200, 200),
       Reg(8, " 3/ 1/90", "OPNBAL", ' ', 1, "Opening", 500, 200),
-      Reg(10, " 3/ 5/90", " 103  ", ' ', 1, "Market", 150, 50),
+      Reg(10, " 3/ 5/90", "   103", ' ', 1, "Market", 150, 50),
       S(14) + "Market day" + S(55),
       Reg(15, " 3/10/90", "DPOSIT", ' ', 1, "Returned food", 60, 110),
-      std::string(66 - 11, '\n'),
+      "", "",  // then the next group's heading at once, on the same sheet
       DatedTitle(start, "MONTHLY BUDGET:  Salary, Family", end), Rule(79), columns1, columns2, "",
       Reg(2, " 1/ 1/90", "BUDGET", 'M', 2, "Pay budget", 1000, 1000),
       Reg(13, " 3/ 5/90", "DPOSIT", ' ', 2, "Paycheck", 1100, -100),
-      std::string(66 - 8, '\n'),
+      "", "",
       DatedTitle(start, "MONTHLY BUDGET:  Rent, Family", end), Rule(79), columns1, columns2, "",
       Reg(16, " 3/10/90", "DPOSIT", ' ', 3, "Rent back", 40, 40),
   };
@@ -260,7 +266,46 @@ TEST_F(BudgetInvestReportTest, YearlyDetailsOfOneGroupKeepOnlyYearlyBudgets) {
   const Lines out = Run(p);
   const Lines data(out.begin() + 5, out.end());
   EXPECT_EQ(data, (Lines{Reg(6, " 2/ 1/90", "BUDGET", 'Y', 1, "Food for the year", 500, 500),
-                         Reg(10, " 3/ 5/90", " 103  ", ' ', 1, "Market", 150, 350)}));
+                         Reg(10, " 3/ 5/90", "   103", ' ', 1, "Market", 150, 350)}));
+}
+
+// The deposit section of a summary and each further group of the details
+// go on on the same sheet: a form feed when configured, else nothing (the
+// summary) or two empty lines (the details), and never the line feeds to
+// the next form, since the page count starts again.
+TEST_F(BudgetInvestReportTest, TheNextPartOfABudgetReportFollowsOnTheSameSheet) {
+  const std::string summaryTitle = SummaryTitle("Family, MONTHLY BUDGET FOR: 03/90");
+  const std::string detailsTitle =
+      DatedTitle(" 3/ 1/90", "MONTHLY BUDGET:  Salary, Family", " 3/31/90");
+  struct Case {
+    const char* kind;
+    const char* formFeed;
+    std::string between;  // after the line end of the part's last line
+  } cases[] = {{"CM", "N", ""}, {"CM", "Y", "\f"}, {"Cm", "N", "\r\n\r\n"}, {"Cm", "Y", "\f\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " form feed " + c.formFeed);
+    G.FormFeedFlag = c.formFeed;
+    auto p = Params(c.kind, 3, 1, 3, 31);
+    p.group = reports::kAllGroups;
+    p.device = dir_ / "OUT.PWP";
+    reports::RunReport(p);
+    const std::string file = testdata::ReadFileText(dir_ / "OUT.PWP");
+    const std::string& title = c.kind[1] == 'M' ? summaryTitle : detailsTitle;
+    const size_t second = file.find(title + "\r\n", 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string before = file.substr(0, second);
+    const std::string gap = "\r\n" + c.between;
+    ASSERT_GT(before.size(), gap.size() + 1);
+    EXPECT_EQ(before.substr(before.size() - gap.size()), gap);
+    EXPECT_NE(before[before.size() - gap.size() - 1], '\n');  // a line of the part ends there
+    // Every line feed of the file ends a line.
+    size_t feeds = 0, lineEnds = 0;
+    for (size_t at = 0; at < file.size(); ++at) {
+      feeds += file[at] == '\n';
+      lineEnds += file.compare(at, 2, "\r\n") == 0;
+    }
+    EXPECT_EQ(feeds, lineEnds);
+  }
 }
 
 // ---- investment reports -----------------------------------------------------------------

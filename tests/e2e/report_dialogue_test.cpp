@@ -286,7 +286,8 @@ TEST_F(ReportDialogueTest, BudgetAndInvestmentReportsRunFromTheDialogue) {
   Start("4{End}{End}");
   G.AccountNames[1] = "Home";
   RunUntilKeysEnd([] { reports::RunCheckingReports(); });
-  EXPECT_EQ(ScreenText(1, 1, 39), "        Home, MONTHLY BUDGET FOR: 01/03");
+  // The title centred in 60 columns from column 9: 8 + (60 - 31) / 2 blanks.
+  EXPECT_EQ(ScreenText(1, 1, 53), std::string(22, ' ') + "Home, MONTHLY BUDGET FOR: 01/03");
   EXPECT_EQ(ScreenText(25, 1, 31), "    Done. PgUp, or Esc to quit ");
 
   Start("3{End}");

@@ -135,6 +135,25 @@ TEST_F(ReportEngineTest, TooLargeABalanceIsCutWhereShownOnlyWithOneTone) {
   EXPECT_EQ(tones, 1);
 }
 
+TEST_F(ReportEngineTest, TooLowABalanceIsCutTheSameWayAndTheLineKeepsItsWidth) {
+  Start("");
+  WriteChecking({{'C', 1, 1, 3, 9999999.0, "Big", 0, 5},
+                 {'W', 1, 2, 3, 5.0, "More", 0},
+                 {'W', 1, 3, 3, 1.0, "More", 0},
+                 {'D', 1, 4, 3, 10.0, "Back", 1}});
+  platform::ClearToneLog();
+  auto lines = DataLines(Produce(QuarterReport("CD", "OUT")));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].substr(67), " -9999999.00");
+  EXPECT_EQ(lines[1].substr(67), " -9999999.99");
+  EXPECT_EQ(lines[2].substr(67), " -9999999.99");
+  EXPECT_EQ(lines[3].substr(67), " -9999995.00");  // the running balance was never cut
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), 79u) << line;
+  int tones = 0;
+  for (const auto& tone : platform::ToneLog()) tones += tone.frequency == 3000 ? 1 : 0;
+  EXPECT_EQ(tones, 1);
+}
+
 TEST_F(ReportEngineTest, OneGroupTotalCountsSplitLinesNotTheirMainRecord) {
   Start("");
   WriteChecking({{'C', 1, 1, 3, 100.0, "Split check", 1, 5, 1, 'N', 'N', 'S'},
