@@ -31,6 +31,7 @@ constexpr std::string_view kKnownKinds = "BCDEFIMNOPRSUVW";
 constexpr std::string_view kKindOrder = "BOPRDIWCU";  // order of the kinds within one day
 constexpr int kBlockRecords = 1024;                   // records read or written at a time
 constexpr int kFirstData = 3;
+constexpr int32_t kSortSpaceEnd = 32700;    // "FILE RECORDS" counts the record numbers up to it
 constexpr ui::SlotPair kSortColours{6, 7};  // the progress window
 constexpr ui::SlotPair kRuleColours{2, 7};  // its rule below the heading
 
@@ -57,7 +58,10 @@ void DrawProgressWindow(const std::string& fileName) {
   ShowProgressText("SORT SPACE REMAINING", 3, 12);
   ShowProgressText("│ READING FILE "_cp + fileName, 3, 39);
   ui::PrintAt(ui::Repeat("─"_cp, 21), 4, 12, kRuleColours);
-  ShowProgressText(ui::Using("FILE RECORDS:   ##### ", kMostRecordsToSort - DataRecords()), 5, 12);
+  // The record numbers left below 32,700 (none for the largest files a
+  // sort still takes).
+  const int32_t free = std::max(kSortSpaceEnd - G.NextRecord, 0);
+  ShowProgressText(ui::Using("FILE RECORDS:   ##### ", free), 5, 12);
   double memory =
       std::min<double>(static_cast<double>(platform::ReadMemoryFigures().freeMemory), 9999999);
   ShowProgressText(ui::Using("BYTES RAM:    #######", memory), 6, 12);

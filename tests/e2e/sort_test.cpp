@@ -88,7 +88,7 @@ TEST_F(SortTest, FileInOrderIsNotRewritten) {
   EXPECT_EQ(ScreenText(3, 12, 31), "SORT SPACE REMAINING");
   EXPECT_EQ(ScreenText(3, 39, 64), "│ READING FILE 7CHECK1.DAT");
   EXPECT_EQ(ScreenText(4, 12, 32), "─────────────────────");
-  EXPECT_EQ(ScreenText(5, 12, 33), "FILE RECORDS:   32696 ");
+  EXPECT_EQ(ScreenText(5, 12, 33), "FILE RECORDS:   32694 ");  // 32,700 - next free record 6
   EXPECT_EQ(ScreenText(6, 12, 21), "BYTES RAM:");
   EXPECT_EQ(ScreenText(7, 12, 22), "DISK SPACE:");
   EXPECT_EQ(ScreenText(4, 39, 47), "│ SORTING");
