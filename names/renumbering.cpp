@@ -162,8 +162,8 @@ void FollowActiveSubAccount(const NumberChange& numbers) {
 }
 
 void ShowOverflow() {
-  ui::PauseMessage("A record refers to number 255: there is no room to insert.  Press Something",
-                   25);
+  // Short enough to leave the right end of the status row standing.
+  ui::PauseMessage("Number 255 is used: no room to insert.  Press Something", 25);
 }
 
 RewriteOutcome Build(store::Rewrite& change, const ChangePlan& plan, const NumberChange& numbers) {

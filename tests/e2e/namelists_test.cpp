@@ -397,7 +397,9 @@ TEST_F(NameListsTest, AnInsertThatWouldOverflowIsRefusedBeforeAnythingIsWritten)
   const std::string check = File("7CHECK1.DAT"), bills = File("7UNPDB1.DAT"),
                     groups = File("7GROUP1.DAT");
   ASSERT_FALSE(Run("GI", "1{Enter}"));
-  EXPECT_EQ(ScreenText(25, 1, 58), "A record refers to number 255: there is no room to insert.");
+  // The refusal ends before the right end of the status row.
+  EXPECT_EQ(ScreenText(25, 1, 80),
+            "Number 255 is used: no room to insert.  Press Something│Esc to Quit│F1 FOR HELP│");
   ASSERT_TRUE(Run("GI", "1{Enter}k"));
   EXPECT_EQ(File("7CHECK1.DAT"), check);
   EXPECT_EQ(File("7UNPDB1.DAT"), bills);
