@@ -24,6 +24,7 @@ constexpr int kLastPanelRow = 22;
 constexpr int kPanelColumns[] = {5, 30, 55};
 constexpr int kNextPage = 99;
 constexpr int kSameListAgain = -99;
+constexpr int kRequestColumn = 20;  // of the request to enter names first
 
 bool FieldOneIsAll() { return ui::FieldAnswer(1) == "ALL"; }
 
@@ -95,6 +96,9 @@ void ShowPickPage() {
   G.NameListShown = true;
 }
 
+// What stands above a list without names.
+std::string EnterNamesFirst() { return "Enter " + G.NameListTitle + "prior to entering data"; }
+
 void SetUpPickList(int row, int code) {
   store::LoadNameList(code);
   G.PickListSetUp = true;
@@ -102,7 +106,7 @@ void SetUpPickList(int row, int code) {
   G.PickListRow = static_cast<int16_t>(row);
   G.PickListNext = 1;
   if (PickListNameCount() == 0) {
-    ui::PrintAt("Enter " + G.NameListTitle + "prior to entering data", row - 1, 20, ui::kMessageColours);
+    ui::PrintAt(EnterNamesFirst(), row - 1, kRequestColumn, ui::kMessageColours);
     G.NameListShown = false;
     return;
   }
@@ -258,6 +262,10 @@ int NamePickList(int row, int code) {
     if (!G.PickListSetUp) return code;
     code = G.PickListCode;
     row = G.PickListRow;
+    // Names added since take the place of the request to enter them first.
+    if (!G.NameListShown)
+      ui::PrintAt(ui::Space(static_cast<int>(EnterNamesFirst().size())), row - 1, kRequestColumn,
+                  ui::kNormalColours);
   }
   SetUpPickList(row, code);
   return code;

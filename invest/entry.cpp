@@ -142,26 +142,28 @@ void WithdrawAutomaticRecord(int32_t at) {
   store::RewriteEntry(at);
 }
 
+enum class Saved { Yes, NotOpened, NotWritten };
+
 // Appends the entry in the record buffer, after its automatic change of
-// value when it trades shares. False when the file could not be opened or
-// written; nothing of the entry then stays in the file.
-bool SaveEntry() {
-  if (!OpenInvestmentFile()) return false;  // NextRecord is the file's own from here on
+// value when it trades shares. When the file could not be opened or
+// written, nothing of the entry stays in the file.
+Saved SaveEntry() {
+  if (!OpenInvestmentFile()) return Saved::NotOpened;  // NextRecord is the file's own from here on
   const store::EntryRecord entry = G.Record;
   bool tradesShares = ui::IsOneOf(entry.Kind, "PSD") && entry.SeqNo != 0;
-  if (!tradesShares) return store::WriteEntry();
+  if (!tradesShares) return store::WriteEntry() ? Saved::Yes : Saved::NotWritten;
 
-  if (!store::RewriteEntry(kScratchRecord)) return false;
+  if (!store::RewriteEntry(kScratchRecord)) return Saved::NotWritten;
   G.Record.Kind = 'C';
   G.Record.SeqNo = 1;
   G.Record.SetRemark(kAutoRemark);
   const int32_t autoAt = G.NextRecord;
-  if (!store::WriteEntry()) return false;
+  if (!store::WriteEntry()) return Saved::NotWritten;
   G.Record = entry;
-  if (store::WriteEntry()) return true;
+  if (store::WriteEntry()) return Saved::Yes;
   WithdrawAutomaticRecord(autoAt);
   G.Record = entry;
-  return false;
+  return Saved::NotWritten;
 }
 
 // ---- one entry ------------------------------------------------------------------
@@ -180,8 +182,10 @@ EntryEnd RunOneEntry(bool fileOpen) {
     if (resume != 0) continue;  // Esc while correcting: the entry is dropped
 
     std::string duplicate = ui::FieldAnswer(FieldOf(kDuplicateField, kind));
-    fileOpen = SaveEntry();
-    if (!fileOpen) {
+    const Saved saved = SaveEntry();
+    // A file that opened but took no write still tells the next record's number.
+    fileOpen = saved != Saved::NotOpened;
+    if (saved != Saved::Yes) {
       prompt = kNotSaved;
       continue;
     }

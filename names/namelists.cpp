@@ -226,6 +226,8 @@ void AddNamesPopUp() {
                               G.NameList, G.NameListTitle, used.pickListSetUp, used.pickListCode,
                               used.pickListRow, used.pickListNext, used.nameListShown,
                               used.nameListHeaderDrawn});
+    // The list under the form shows them too (-99: the list on show again).
+    checking::NamePickList(0, -99);
   }
   G.GroupNext = next;
 }

@@ -259,6 +259,17 @@ TEST_F(InvestEntryTest, WithoutInvestmentAccountsTheListAsksForThemAndNoNumberIs
   EXPECT_EQ(RecordCount(), 0);
 }
 
+TEST_F(InvestEntryTest, AnAccountAddedWithF8IsListedUnderTheFormAtOnce) {
+  WriteFileBytes(dir + "7INVCAT.DAT", "");
+  EXPECT_FALSE(Run("{F8}Savings{Enter}{Esc}"));
+  EXPECT_EQ(ScreenText(12, 20, 65), "           INVESTMENT ACC'TS                  ");
+  EXPECT_EQ(ScreenText(13, 5, 15), "  1 Savings");
+  // The list counts it: an entry for account 1 is taken.
+  EXPECT_FALSE(Run("{F8}Savings{Enter}{Esc}" + EntryKeys("N", "Int", "5", "", "1")));
+  ASSERT_EQ(RecordCount(), 3);
+  EXPECT_EQ(Record(3), Made('N', 5, "Int", 1, 0));
+}
+
 // ---- the proposed date -------------------------------------------------------------------
 
 TEST_F(InvestEntryTest, TheDateOfAnEntryIsProposedNextAlsoByCheckingEntry) {
@@ -305,6 +316,8 @@ TEST_F(InvestEntryTest, AFullDiskIsReportedAndTheEntryCanBeTriedAgain) {
   // The disk-full box takes a key; the form stays for another try.
   EXPECT_FALSE(Run(EntryKeys("P", "Buy", "25", "10", "1") + " "));
   EXPECT_NE(Status().find("NOT SAVED"), std::string::npos) << Status();
+  EXPECT_EQ(ScreenText(2, 28, 60),
+            "INVESTMENT DATA ADD, RECORD:    1");  // still the number it would get
   EXPECT_EQ(ScreenText(6, 53, 55), "Buy");
   EXPECT_EQ(platform::GetCursor().col, 17);
 }
