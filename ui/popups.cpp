@@ -1,5 +1,6 @@
 #include "ui/popups.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/cp437.h"
@@ -30,19 +31,28 @@ void DrawDog(const std::string (&frame)[3], int row, int col) {
 
 }  // namespace
 
+void DrawMemoryFigures(const platform::MemoryFigures& figures) {
+  constexpr int kRightBorder = 78;
+  constexpr int kLabelWidth = 27;
+  const std::pair<const char*, std::string> lines[] = {
+      {"Free Main Memory:          ", Str(static_cast<double>(figures.freeMemory))},
+      {"Free Stack Space:          ", Str(static_cast<double>(figures.stackLimit))},
+      {"Size of Next String Block: ", Str(static_cast<double>(figures.heapInUse))},
+      {"String Space Remaining:    ", Str(static_cast<double>(figures.residentSize))},
+  };
+  // The window reaches further left when a figure of today's machines
+  // would not fit in front of its right border.
+  int widest = 0;
+  for (const auto& line : lines) widest = std::max(widest, static_cast<int>(line.second.size()));
+  const int textCol = std::min(44, kRightBorder - kLabelWidth - widest);
+  DrawWindow(16, 21, textCol - 2, kRightBorder, kNormalColours);
+  int row = 17;
+  for (const auto& [label, figure] : lines) PrintAt(label + figure, row++, textCol, kNormalColours);
+}
+
 void ShowMemoryFigures() {
   SaveScreen(1);
-  DrawWindow(16, 21, 42, 78, kNormalColours);
-  platform::MemoryFigures figures = platform::ReadMemoryFigures();
-  const std::pair<const char*, long long> lines[] = {
-      {"Free Main Memory:          ", figures.freeMemory},
-      {"Free Stack Space:          ", figures.stackLimit},
-      {"Size of Next String Block: ", figures.heapInUse},
-      {"String Space Remaining:    ", figures.residentSize},
-  };
-  int row = 17;
-  for (const auto& [label, bytes] : lines)
-    PrintAt(std::string(label) + Str(static_cast<double>(bytes)), row++, 44, kNormalColours);
+  DrawMemoryFigures(platform::ReadMemoryFigures());
   PauseMessage("Press Something", 25);
   RestoreScreen(1);
 }

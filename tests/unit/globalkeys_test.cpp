@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "tests/support/headless.h"
 #include "ui/editor.h"
+#include "ui/popups.h"
 #include "ui/windows.h"
 
 namespace {
@@ -121,6 +122,39 @@ TEST_F(ToolkitPopUps, MemoryFiguresLeaveTheScreenCellForCell) {
   // F10 hands the cursor back at the field's first column.
   EXPECT_EQ(platform::GetCursor().row, cursorBefore.row);
   EXPECT_EQ(platform::GetCursor().col, 20);
+}
+
+// Whatever the size of the figures, each shows whole and ends before the
+// window's right border at column 78; small ones keep the window at 42..78.
+TEST_F(ToolkitPopUps, MemoryFiguresOfAnySizeEndBeforeTheRightBorder) {
+  struct Case {
+    long long figure;
+    const char* text;
+    int leftBorder;
+  } cases[] = {{999999, " 999999", 42},
+               {1234567, " 1234567", 41},
+               {123456789, " 123456789", 39},
+               {34359738368, " 34359738368", 37},
+               {-1, "-1", 42},
+               {999999999999999, " 999999999999999", 33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    StartWithKeys("");
+    ui::ClearScreen();
+    ui::DrawMemoryFigures({c.figure, 1000, 1000, c.figure});
+    const std::string text = c.text;
+    const int textCol = c.leftBorder + 2;
+    EXPECT_EQ(ScreenText(17, textCol, 77),
+              "Free Main Memory:          " + text +
+                  std::string(static_cast<size_t>(77 - textCol - 26 - text.size()), ' '));
+    EXPECT_EQ(ScreenText(20, textCol + 27, textCol + 26 + static_cast<int>(text.size())), text);
+    for (int row = 16; row <= 21; ++row) {
+      EXPECT_NE(ScreenText(row, 78, 78), " ") << "row " << row;
+      EXPECT_NE(ScreenText(row, c.leftBorder, c.leftBorder), " ") << "row " << row;
+      EXPECT_EQ(ScreenText(row, c.leftBorder - 1, c.leftBorder - 1), " ") << "row " << row;
+    }
+    EXPECT_EQ(ScreenText(18, 78, 78), ScreenText(17, 78, 78));  // the same border down the side
+  }
 }
 
 TEST_F(ToolkitPopUps, CalculatorNamesItsOwnHelpPageWhileItIsOpen) {
