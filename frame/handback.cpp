@@ -25,6 +25,7 @@ std::string TakePendingMenuCode() {
 }
 
 void PrepareCompanionScreen() {
+  G.StatusLineOn = 1;  // the forms show the insert letter (and the clock), as in Pennwise
   ui::PaintBackdrop(1);
   ui::ClearScreen();
   platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);

@@ -553,6 +553,17 @@ int MakeDirectory(const std::string& path) {
   return ErrorNumberForPath(errno, name);
 }
 
+int MakeDirectoryPath(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  for (size_t at = name.find('/', 1); at != std::string::npos; at = name.find('/', at + 1)) {
+    const std::string level = name.substr(0, at);
+    if (DirectoryExists(level)) continue;
+    if (int number = MakeDirectory(level)) return number;
+  }
+  return MakeDirectory(name);
+}
+
 int RemoveDirectory(const std::string& path) {
   if (int injected = TakeFault(Op::Changes, "remove directory")) return injected;
   std::string name = path;

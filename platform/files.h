@@ -101,6 +101,9 @@ int SyncDirectory(const std::string& dir);
 // Creates the directory `path` (a trailing "/" is allowed); one that exists
 // already is not an error.
 int MakeDirectory(const std::string& path);
+// The same for every level of `path` that is not there yet ("new/sub"
+// makes "new", then "new/sub").
+int MakeDirectoryPath(const std::string& path);
 // Removes the empty directory `path` (a trailing "/" is allowed).
 int RemoveDirectory(const std::string& path);
 // Copies the file `from` (found in any letter case) to the new file `to`,

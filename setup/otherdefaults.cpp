@@ -310,7 +310,8 @@ bool MadeDataPath(const std::string& path) {
     ShowMessage("Choose a data path that exists, or answer Y to create it.");
     return false;
   }
-  if (ui::Guarded(ui::Recovery::Routine, [&] { return platform::MakeDirectory(path); })) return true;
+  if (ui::Guarded(ui::Recovery::Routine, [&] { return platform::MakeDirectoryPath(path); }))
+    return true;
   ShowMessage("The data path could not be created.");
   return false;
 }

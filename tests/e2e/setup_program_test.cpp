@@ -300,6 +300,29 @@ TEST(SetupProgram, OtherDefaultsOffersToMakeAMissingDataPath) {
   EXPECT_EQ(LineOf(s.ConfigText(), 14), "\"\",\"\",1,36,66,55,\"\"");
 }
 
+// After the Y every missing level of the path is made, whether typed with
+// slashes or backslashes.
+TEST(SetupProgram, OtherDefaultsMakesEveryLevelOfANewDataPath) {
+  for (const std::string typed : {"newdir/sub", "one\\two\\three"}) {
+    SCOPED_TRACE(typed);
+    SetupSession s;
+    s.Run(s.data + typed + "{End}Y", "SO");
+    const std::string path = platform::LocalPath(s.data + typed);
+    EXPECT_TRUE(platform::DirectoryExists(path));
+    EXPECT_EQ(LineOf(s.ConfigText(), 1), "\"" + path + "/\",\"\",\"1:\",1,1");
+  }
+}
+
+// The status row of the setup program's forms shows the insert letter, and
+// Ins changes it.
+TEST(SetupProgram, OtherDefaultsShowsInsertOrOverwriteOnTheStatusRow) {
+  SetupSession s;
+  s.Run("", "SO");
+  EXPECT_EQ(ScreenText(25, 1, 3), "│I│");
+  s.Run("{Ins}", "SO");
+  EXPECT_EQ(ScreenText(25, 1, 3), "│O│");
+}
+
 // The days of backups kept go to the BACKUP.PW7 of the data path in use,
 // only when changed.
 TEST(SetupProgram, OtherDefaultsSavesTheDaysOfBackupsKeptInTheDataPath) {
