@@ -495,6 +495,13 @@ bool RepairData(const std::string& dataPath, FaultKind kind, const std::vector<D
   for (int n = 2; platform::DirectoryExists(backupDir); ++n)
     backupDir = dataPath + "REPAIR/" + stamp + "-" + std::to_string(n) + "/";
   if (!Repairable(kind)) return false;
+  // A change cut short is finished by the rewrite's start: the faults were
+  // found in files about to change, and their figures would be written
+  // over what the change brings.
+  if (store::RewritePending(dataPath)) {
+    ui::ShowNotice("The data files changed since", "they were checked: not repaired.");
+    return false;
+  }
   const std::vector<std::string> files = FilesOf(faults, kind);
   if (files.empty()) return true;
   if (!BackUp(dataPath, files, backupDir)) return false;

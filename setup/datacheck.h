@@ -74,7 +74,8 @@ bool Repairable(FaultKind kind);
 // receives a copy of every file changed before it is changed; `backupDir`
 // receives that folder. True when every file was repaired; false (error
 // shown) when the backup or a rewrite failed, with no file of that step
-// changed.
+// changed, and when a change of the files was cut short since they were
+// checked (store::RewritePending): `faults` no longer tells what they hold.
 bool RepairData(const std::string& dataPath, FaultKind kind, const std::vector<DataFault>& faults,
                 const std::string& stamp, std::string& backupDir);
 

@@ -11,7 +11,9 @@
 #include "setup/restore.h"
 #include "setup/screen.h"
 #include "state/runstate.h"
+#include "store/rewrite.h"
 #include "ui/basic.h"
+#include "ui/errors.h"
 #include "ui/windows.h"
 
 namespace setup {
@@ -119,11 +121,21 @@ void ShowNoFaults() {
   ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
 }
 
+// A change of the data files cut short in its renames (a restore or a
+// repair whose rename failed) is finished before the files are read: their
+// figures would be half old and half new. False (said) while it cannot be.
+bool FilesSettled() {
+  if (!store::RewritePending(G.DataPath) || store::RecoverRewrites(G.DataPath)) return true;
+  ui::ShowNotice("A change of the data files is", "half done: they are not checked.");
+  return false;
+}
+
 // Checks the data files and offers the repairs, one kind of fault at a
 // time; the files of another version are passed by.
 void CheckAndRepairData(const std::vector<ForeignFile>& foreign) {
   std::set<FaultKind> asked;
   for (;;) {
+    if (!FilesSettled()) return;
     std::vector<DataFault> faults;
     if (!CheckData(G.DataPath, faults)) return;  // the error has been shown
     faults = WithoutForeignFiles(faults, foreign);
@@ -198,6 +210,7 @@ void ReformatData() {
     return;
   }
   for (;;) {
+    if (!FilesSettled()) return;
     std::vector<ForeignFile> foreign;
     if (!FindForeignFiles(G.DataPath, foreign)) return;  // the error has been shown
     ShowVersionCheck(foreign);

@@ -9,6 +9,7 @@
 #include "state/runstate.h"
 #include "store/backups.h"
 #include "store/entryfiles.h"
+#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/windows.h"
 
@@ -97,6 +98,23 @@ void ShowRestored(const std::string& saved) {
   ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
 }
 
+// After the failure's own error box: what the data files are now.
+void ShowNotRestored() {
+  ui::DrawWindow(10, 15, 8, 73, ui::kHighlightColours);
+  if (store::RewritePending(G.DataPath)) {
+    ui::PrintAt("The restore did not complete: some data files are as the", 11, 10,
+                ui::kHighlightColours);
+    ui::PrintAt("backup holds them, the others as they were. The rest is put", 12, 10,
+                ui::kHighlightColours);
+    ui::PrintAt("back by the check (C) or when Pennwise starts again.", 13, 10,
+                ui::kHighlightColours);
+  } else {
+    ui::PrintAt("The backup was not restored: every data file is as it was.", 11, 10,
+                ui::kHighlightColours);
+  }
+  ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
+}
+
 }  // namespace
 
 void RestoreFromBackup() {
@@ -117,8 +135,10 @@ void RestoreFromBackup() {
     if (!AskRestore(backup)) continue;
     store::CloseAllFiles();
     std::string saved;
-    if (store::RestoreBackup(G.DataPath, backup.name, saved)) ShowRestored(saved);
-    // A failure has been shown; the list is drawn again as it now stands.
+    if (store::RestoreBackup(G.DataPath, backup.name, saved))
+      ShowRestored(saved);
+    else
+      ShowNotRestored();
   }
 }
 

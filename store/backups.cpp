@@ -295,7 +295,8 @@ bool RestoreBackup(const std::string& dataPath, const std::string& name, std::st
                                       [&](const std::string& r) { return SameName(r, file); });
     if (!heldThen && change.Add(file, 1) == nullptr) return false;
   }
-  return change.Commit();
+  if (change.Commit()) return true;
+  return RewritePending(dataPath) && RecoverRewrites(dataPath);
 }
 
 void EnableAutomaticBackups(bool on) { automaticBackups = on; }

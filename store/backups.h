@@ -75,9 +75,12 @@ void BackupBeforeFirstChange(const std::string& dataPath);
 // Puts every data file of `dataPath` back as backup `name` holds it, after
 // backing up the current state the same way (`saved` receives that
 // folder's name). A data file the backup does not hold is left empty, as
-// it was missing then. All-or-nothing through store::Rewrite. False (error
-// shown) when the backup of the current state or the restore failed; no
-// data file has changed then.
+// it was missing then. All-or-nothing through store::Rewrite: a restore cut
+// short in its renames is finished at once, before anything reads the
+// files half restored. False (error shown) when the backup of the current
+// state or the restore failed: no data file has changed then, unless the
+// renames had begun and could not be finished either (RewritePending tells;
+// the next start finishes them).
 bool RestoreBackup(const std::string& dataPath, const std::string& name, std::string& saved);
 
 // Test hook: whether BackupBeforeFirstChange runs at all in this process

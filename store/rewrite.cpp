@@ -190,6 +190,10 @@ bool RecoverRewrites(const std::string& directory) {
   return true;
 }
 
+bool RewritePending(const std::string& directory) {
+  return platform::FileExists(directory + kRewriteJournal);
+}
+
 // ---- RecordReader ----
 
 RecordReader::~RecordReader() { Close(); }

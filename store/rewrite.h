@@ -87,6 +87,11 @@ constexpr const char* kRewriteTempSuffix = ".TMP";
 // not all be made: the journal stays, to be completed next time.
 bool RecoverRewrites(const std::string& directory);
 
+// Whether a change of several files in `directory` was cut short in its
+// renames: its journal is there, so some of its files may be new and the
+// others old until RecoverRewrites (or the next start) finishes it.
+bool RewritePending(const std::string& directory);
+
 // Fixed-size records of an existing file, read by number through a buffer
 // of many records.
 class RecordReader {

@@ -2,14 +2,18 @@
 // MenuCode of menu S through CONFIG.PW7.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "frame/startup.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "frame/startup.h"
 #include "setup/setup.h"
 #include "state/runstate.h"
+#include "store/rewrite.h"
 #include "tests/support/headless.h"
+#include "tests/support/record_bytes.h"
 #include "ui/help.h"
 
 namespace {
@@ -29,9 +33,11 @@ struct SetupSession {
   std::string data = TempDirectory();
   std::string system;  // "" : the current directory, then the test program's
   std::string code;
+  std::function<void()> armed;  // run after the start, before the keys (a fault to inject)
 
   void Run(const std::string& keys, const std::string& menuCode) {
     StartWithKeys(keys);
+    if (armed) armed();
     G.StartDirectory = start;
     WriteFileBytes(start + "CONFIG.PW7", Config(data, menuCode, system));
     RunUntilKeysEnd([&] { code = setup::RunPendingCommand(); });
@@ -124,6 +130,87 @@ TEST(SetupProgram, ReformatDataRestoresTheChosenBackup) {
   EXPECT_EQ(ScreenText(12, 10, 26), "BACKUP/2003-01-05");
   EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), "then 2003-01-01");
   EXPECT_EQ(ReadFileBytes(s.data + "BACKUP/2003-01-05/7CHECK1.DAT"), "now");
+}
+
+// Account 1 now, with a deposit of 33.33 made today, and as yesterday's
+// backup holds it: stored balances equal to their records both times.
+std::string Register(bool withTodaysDeposit) {
+  std::string file(128, '\0');
+  file += testdata::EntryRecordBytes('O', 1000, 1, '*', 3);
+  file += testdata::EntryRecordBytes('D', 150, 1, '*', 4);
+  if (withTodaysDeposit) file += testdata::EntryRecordBytes('D', 33.33, 1, '*', 5);
+  return file;
+}
+
+void WriteNowAndYesterday(const SetupSession& s) {
+  std::filesystem::remove_all(s.data);
+  platform::MakeDirectory(s.data);
+  WriteFileBytes(s.data + "7CHECK1.DAT", Register(true));
+  WriteFileBytes(s.data + "7INITC1.DAT", testdata::StateRecord(1183.33));
+  const std::string yesterday = s.data + "BACKUP/2003-01-04/";
+  platform::MakeDirectory(s.data + "BACKUP/");
+  platform::MakeDirectory(yesterday);
+  WriteFileBytes(yesterday + "7CHECK1.DAT", Register(false));
+  WriteFileBytes(yesterday + "7INITC1.DAT", testdata::StateRecord(1150));
+}
+
+bool RestoreLeftHalfDone(const SetupSession& s) { return store::RewritePending(s.data); }
+
+// The number of changes the restore session makes before its rename onto
+// 7CHECK1.DAT: the last at which every change failing from there on leaves
+// the restore half done with 7CHECK1.DAT as it was. -1 if there is none.
+int ChangesBeforeTheCheckingFilesRename(SetupSession& s) {
+  int found = -1;
+  for (int skip = 0; skip < 1000; ++skip) {
+    WriteNowAndYesterday(s);
+    s.armed = [skip] {
+      platform::InjectFileFault(platform::err::kDeviceIo, skip, 1000, platform::FaultOn::Changes);
+    };
+    s.Run("B{Enter}Y" + std::string(20, ' '), "SR");
+    platform::InjectFileFault(0, 0, 0);
+    const bool checkingAsNow = ReadFileBytes(s.data + "7CHECK1.DAT") == Register(true);
+    if (checkingAsNow && RestoreLeftHalfDone(s)) found = skip;
+    if (!checkingAsNow && !RestoreLeftHalfDone(s)) break;  // the restore came through whole
+  }
+  s.armed = nullptr;
+  return found;
+}
+
+// The rename onto 7CHECK1.DAT fails once (device I/O): the restore is
+// finished at once. It fails again when tried at once: the user is told
+// the restore did not complete, and the check that follows in the same
+// session finishes it before reading the files, so it finds them whole
+// and repairs nothing from figures of the half-restored files.
+TEST(SetupProgram, ARestoreCutShortIsFinishedBeforeTheFilesAreChecked) {
+  SetupSession s;
+  const int skip = ChangesBeforeTheCheckingFilesRename(s);
+  ASSERT_GE(skip, 0);
+  struct Case {
+    int failures;
+    std::string said;
+  };
+  for (const Case& c : {Case{1, "Restored. The files as they were before are in"},
+                        Case{2, "The restore did not complete: some data files are as the"}}) {
+    SCOPED_TRACE(c.failures);
+    s.armed = [&] {
+      platform::InjectFileFault(platform::err::kDeviceIo, skip, c.failures,
+                                platform::FaultOn::Changes);
+    };
+    // B, the backup, Y; a key for each error box; the script ends at the
+    // box that says how the restore ended.
+    const std::string restore = "B{Enter}Y" + std::string(static_cast<size_t>(c.failures), ' ');
+    WriteNowAndYesterday(s);
+    s.Run(restore, "SR");
+    EXPECT_EQ(ScreenText(11, 10, 9 + static_cast<int>(c.said.size())), c.said);
+
+    // Then, in the same session, back to the menu and C; Y to any repair.
+    WriteNowAndYesterday(s);
+    s.Run(restore + " {Esc}C{Enter}Y ", "SR");
+    EXPECT_FALSE(RestoreLeftHalfDone(s));
+    EXPECT_EQ(ReadFileBytes(s.data + "7CHECK1.DAT"), Register(false));
+    EXPECT_EQ(ReadFileBytes(s.data + "7INITC1.DAT"), testdata::StateRecord(1150));
+    EXPECT_FALSE(platform::DirectoryExists(s.data + "REPAIR"));
+  }
 }
 
 TEST(SetupProgram, ReformatDataSaysWhenTheDataPathIsMissing) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "state/runstate.h"
+#include "store/rewrite.h"
 #include "tests/support/store_fixture.h"
 
 namespace {
@@ -210,6 +212,54 @@ TEST_F(DataCheckTest, AFailedBackupChangesNoDataFile) {
                                  "2003-01-05-103000", backup));
   platform::InjectFileFault(0, 0, 0);
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), old);
+}
+
+// A change of the checking and state files, cut short in its renames: the
+// checking file is to hold one deposit of 100, the state file its old
+// bytes. Its journal stays, for the next rewrite's start to finish.
+void LeaveAChangeCutShort(const std::string& dataPath, const Bytes& state) {
+  Bytes checking(128, 0);
+  PutRecord(checking, 3, Entry('D', k100, '*'));
+  for (int skip = 0; skip < 100 && !store::RewritePending(dataPath); ++skip) {
+    testing_support::StartWithKeys(std::string(4, ' '));  // a key for each error box
+    state::G.DataPath = dataPath;
+    platform::InjectFileFault(platform::err::kDeviceIo, skip, 1, platform::FaultOn::Changes);
+    store::Rewrite change(dataPath);
+    store::RecordWriter* checkingOut = change.Add("7CHECK1.DAT", 1);
+    store::RecordWriter* stateOut = change.Add("7INITC1.DAT", 1);
+    if (checkingOut == nullptr || stateOut == nullptr) continue;
+    for (uint8_t byte : checking) checkingOut->Put(&byte);
+    for (uint8_t byte : state) stateOut->Put(&byte);
+    change.Commit();
+  }
+  platform::InjectFileFault(0, 0, 0);
+}
+
+// Faults found before a change that was cut short are figures of files
+// about to change (the repair's rewrite would first finish the change):
+// the repair refuses them. Once the change is finished, a new check finds
+// what the files hold.
+TEST_F(DataCheckTest, NoRepairFromFaultsFoundBeforeAChangeCutShort) {
+  WriteDamaged();
+  const auto faults = Faults();
+  const Bytes state = ReadFileBytes(Path("7INITC1.DAT"));
+  const Bytes checking = ReadFileBytes(Path("7CHECK1.DAT"));
+  LeaveAChangeCutShort(DataPath(), state);
+  ASSERT_TRUE(store::RewritePending(DataPath()));
+  ASSERT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), checking);
+
+  testing_support::StartWithKeys(" ");  // the notice
+  std::string backup;
+  EXPECT_FALSE(setup::RepairData(DataPath(), setup::FaultKind::kWrongBalance, faults,
+                                 "2003-01-05-103000", backup));
+  EXPECT_EQ(ReadFileBytes(Path("7INITC1.DAT")), state);
+  EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), checking);
+  EXPECT_FALSE(platform::DirectoryExists(Path("REPAIR")));
+
+  ASSERT_TRUE(store::RecoverRewrites(DataPath()));
+  ASSERT_TRUE(setup::RepairData(DataPath(), setup::FaultKind::kWrongBalance, Faults(),
+                                "2003-01-05-103000", backup));
+  EXPECT_EQ(ReadFileBytes(Path("7INITC1.DAT")), State(k100));
 }
 
 // ---- data files of another version ----
