@@ -26,12 +26,18 @@ const char* const kUsage =
     "  UTILPW7.OVL export --format ledger|csv|qif --account N [--from DATE --to DATE]\n"
     "                     [--output FILE] [--data DIR]\n"
     "  UTILPW7.OVL import --format csv|ofx|qif --account N [--sub N]\n"
-    "                     [--columns date,check,payee,amount|debit|credit,...]\n"
-    "                     [--date-order mdy|dmy|ymd] [--dry-run] [--data DIR] FILE\n"
+    "                     [--accounts BANKACCOUNT=SUB,...]\n"
+    "                     [--columns date,check,payee,amount|debit|credit|type,...]\n"
+    "                     [--date-order mdy|dmy|ymd] [--decimal-comma|--decimal-point]\n"
+    "                     [--encoding utf-8|windows-1252] [--dry-run] [--data DIR] FILE\n"
     "\n"
     "Without arguments the program runs the command Pennwise handed it.\n"
     "DATE is YYYY-MM-DD. The data directory is the one CONFIG.PW7 in the\n"
-    "current directory names, or DIR. Exit status: 0 done, 1 failed, 2 usage.\n";
+    "current directory names, or DIR. The amounts' decimal mark and the text's\n"
+    "encoding are taken from the file unless given. A file of several bank\n"
+    "accounts puts each into the sub-account --accounts or an earlier import\n"
+    "gave it; the others are left out. Exit status: 0 done, 1 failed or\n"
+    "nothing could be read, 2 usage.\n";
 
 struct Arguments {
   std::string command;
@@ -72,7 +78,7 @@ std::string MessageOnScreen() {
 bool TakesValue(const std::string& option) {
   return option == "--format" || option == "--account" || option == "--from" || option == "--to" ||
          option == "--output" || option == "--data" || option == "--sub" || option == "--columns" ||
-         option == "--date-order";
+         option == "--date-order" || option == "--encoding" || option == "--accounts";
 }
 
 bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& err) {
@@ -84,6 +90,8 @@ bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string&
       parsed.command = a;
     } else if (a == "--dry-run") {
       parsed.dryRun = true;
+    } else if (a == "--decimal-comma" || a == "--decimal-point") {
+      parsed.options[a] = "1";
     } else if (TakesValue(a)) {
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         err += "UTILPW7.OVL: " + a + " needs a value\n";
@@ -251,6 +259,45 @@ bool ChooseMapping(const std::map<std::string, std::string>& options, const Impo
   return true;
 }
 
+// The decimal mark and the encoding the options give.
+bool SettingsOption(const std::map<std::string, std::string>& options, ReadSettings& settings,
+                    std::string& err) {
+  const bool comma = options.count("--decimal-comma") > 0, point = options.count("--decimal-point") > 0;
+  if (comma && point) {
+    err += "UTILPW7.OVL: give --decimal-comma or --decimal-point, not both\n";
+    return false;
+  }
+  settings.decimal = comma ? DecimalMark::Comma : point ? DecimalMark::Point : DecimalMark::FromFile;
+  if (const std::string encoding = ValueOf(options, "--encoding");
+      !encoding.empty() && !ParseEncoding(encoding, settings.encoding)) {
+    err += "UTILPW7.OVL: --encoding must be utf-8 or windows-1252\n";
+    return false;
+  }
+  return true;
+}
+
+// --accounts ID=SUB,...: the sub-account each bank account goes to (0
+// leaves it out).
+bool AccountsOption(const std::map<std::string, std::string>& options, int account,
+                    std::map<std::string, int>& given, std::string& err) {
+  const std::string text = ValueOf(options, "--accounts");
+  if (text.empty()) return true;
+  for (const std::string& item : ui::SplitCommas(text)) {
+    const size_t equals = item.rfind('=');
+    const std::string number = equals == std::string::npos ? "" : item.substr(equals + 1);
+    const int sub = number.empty() || number.find_first_not_of("0123456789") != std::string::npos
+                        ? -2
+                        : ui::CInt(ui::Val(number));
+    if (equals == 0 || sub < -1 || (sub > 0 && !IsSubAccountOf(account, sub))) {
+      err += "UTILPW7.OVL: --accounts needs BANKACCOUNT=SUB items (a sub-account of account " +
+             std::to_string(account) + ", 0 to leave it out), not " + item + "\n";
+      return false;
+    }
+    given[item.substr(0, equals)] = sub == 0 ? -1 : sub;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ImportCommand(const std::map<std::string, std::string>& options, const std::vector<std::string>& files,
@@ -286,28 +333,49 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
            "; nothing imported\n";
     return 1;
   }
+  ReadSettings settings;
+  if (!SettingsOption(options, settings, err)) return 2;
+  std::map<std::string, int> given;
+  if (!AccountsOption(options, account, given, err)) return 2;
   ImportMemory memory = LoadImportMemory(account);
-  ImportFile file;
+  CsvMapping mapping;
+  mapping.dateOrder = ValueOf(options, "--date-order").empty() ? "mdy" : ValueOf(options, "--date-order");
   if (format == ImportFormat::Csv) {
-    CsvMapping mapping;
     if (!ChooseMapping(options, memory, text, mapping, err)) return 2;
-    file = ReadCsv(text, mapping);
     if (!ValueOf(options, "--columns").empty()) {
       memory.mapping = mapping;
       memory.haveMapping = true;
     }
-  } else if (format == ImportFormat::Ofx) {
-    file = ReadOfx(text);
-  } else {
-    file = ReadQif(text, ValueOf(options, "--date-order").empty() ? "mdy" : ValueOf(options, "--date-order"));
   }
+  ImportFile file = ReadImport(format, text, mapping, settings);
   for (const ImportProblem& p : file.problems)
     err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "; skipped\n";
+  for (const ImportProblem& p : file.notes) err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "\n";
+  if (file.lines.empty()) {
+    err += "UTILPW7.OVL: nothing could be read from " + files[0] +
+           (file.problems.empty() ? ": it holds no entries" : "") + "; nothing imported\n";
+    return 1;
+  }
 
   AccountData data;
   if (!OpenAccount(account, data)) {
     err += "UTILPW7.OVL: cannot open the checking file of account " + std::to_string(account) + "\n";
     return 1;
+  }
+  std::vector<ImportStatement> statements = StatementsOf(file);
+  ChooseSubAccounts(statements, sub, options.count("--sub") > 0, given, memory);
+  AssignSubAccounts(file, statements);
+  for (const ImportStatement& s : statements) {
+    if (s.sub > 0 && !IsSubAccountOf(account, s.sub)) {
+      err += "UTILPW7.OVL: account " + std::to_string(account) + " has no sub-account " + std::to_string(s.sub) + "\n";
+      return 2;
+    }
+    if (statements.size() == 1 && s.sub > 0) continue;
+    const std::string name = s.bankAccount.empty() ? "(no account id)" : s.bankAccount;
+    err += "bank account " + name + ": " + std::to_string(s.lines) + " entries " +
+           (s.sub > 0 ? "to sub-account " + std::to_string(s.sub)
+                      : "left out (give --accounts " + name + "=SUB)") +
+           "\n";
   }
   PrepareLines(file, data, sub, memory);
   int duplicates = 0;
@@ -315,7 +383,12 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     out += PreviewText(line, data) + "\n";
     duplicates += line.duplicate;
   }
-  const int wanted = static_cast<int>(file.lines.size()) - duplicates;
+  int wanted = 0;
+  for (const ImportLine& line : file.lines) wanted += line.keep;
+  if (const std::string problem = RecordLimitProblem(file, data); !problem.empty()) {
+    err += "UTILPW7.OVL: " + problem + "\n";
+    return 1;
+  }
   if (dryRun) {
     err += std::to_string(wanted) + " entries would be imported, " + std::to_string(duplicates) +
            " duplicates left out (dry run: nothing written)\n";
@@ -323,8 +396,14 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   }
   const int written = WriteImport(file, account, sub, memory);
   store::CloseAllFiles();
-  err += std::to_string(written) + " entries imported into account " + std::to_string(account) + ", sub-account " +
-         std::to_string(sub) + "; " + std::to_string(duplicates) + " duplicates left out\n";
+  std::string into;
+  for (const ImportStatement& s : statements)
+    if (s.sub > 0 && into.find("sub-account " + std::to_string(s.sub) + ",") == std::string::npos)
+      into += "sub-account " + std::to_string(s.sub) + ",";
+  if (!into.empty()) into.pop_back();
+  err += std::to_string(written) + " entries imported into account " + std::to_string(account) + ", " +
+         (into.empty() ? "sub-account " + std::to_string(sub) : into) + "; " + std::to_string(duplicates) +
+         " duplicates left out\n";
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@
 namespace utilities {
 
 enum class ImportFormat { Csv, Ofx, Qif };
+
+// How the readers take the file's text and amounts: the decimal mark (the
+// one the file's amounts show, or the one given) and the encoding (UTF-8
+// when the bytes are UTF-8, else Windows-1252, or the one given).
+enum class DecimalMark { FromFile, Point, Comma };
+enum class TextEncoding { FromFile, Utf8, Windows1252 };
+struct ReadSettings {
+  DecimalMark decimal = DecimalMark::FromFile;
+  TextEncoding encoding = TextEncoding::FromFile;
+};
+// "utf-8", "windows-1252", "latin1"/"iso-8859-1" (read as Windows-1252).
+bool ParseEncoding(const std::string& name, TextEncoding& encoding);
 
 // A download, or what is remembered of the imports (IMPORTn.PW7), may be
 // this long; a longer download is refused rather than read in part.
@@ -32,7 +45,14 @@ struct ImportLine {
   int64_t checkNo = 0;     // 0: none
   std::string memo;        // the bank's note (OFX MEMO, QIF M, a CSV memo column), UTF-8
   std::string bankId;      // the bank's transaction id (OFX FITID), "" none
-  char kind = 'W';         // C (a check), D (money in) or W (money out)
+  std::string bankAccount;  // the bank's id of the account of the line's statement, "" none
+  char fileKind = 0;       // the kind the file names (Pennwise's own CSV), 0 none
+  bool cleared = false;    // the file says the bank has cleared it
+  bool taxable = false;    // the file marks it tax-related (Pennwise's own CSV)
+  std::string category;    // the group the file names (QIF L, a CSV group column), UTF-8
+  bool rounded = false;    // the file's amount had more than two decimals
+  int sub = 0;             // sub-account it goes to: 0 the import's, -1 left out
+  char kind = 'W';         // C (a check), D (money in) or W (money out); I, O as the file says
   int group = 0;           // purchase group, 0 none
   bool duplicate = false;  // already in the register, or its bank id imported before
   bool keep = true;        // false: dropped from the import
@@ -47,11 +67,15 @@ struct ImportProblem {
 struct ImportFile {
   std::vector<ImportLine> lines;
   std::vector<ImportProblem> problems;
+  std::vector<ImportProblem> notes;  // lines read, with something said (rounded, a letter changed)
 };
 
 // The columns of a CSV download: names out of "date", "check", "payee",
-// "amount", "debit", "credit", "memo", "skip" (any other name is skipped),
-// and the order of the date's parts ("mdy", "dmy" or "ymd").
+// "amount", "debit", "credit", "type" (words saying debit or credit),
+// "memo", "kind", "cleared", "tax", "group", "skip" (any other name is
+// skipped), and the order of the date's parts ("mdy", "dmy" or "ymd").
+// The fields are split at the delimiter the first line shows (',', ';' or
+// a tab).
 struct CsvMapping {
   std::vector<std::string> columns;
   std::string dateOrder = "mdy";
@@ -63,28 +87,63 @@ bool ParseColumns(const std::string& text, CsvMapping& mapping, std::string& mes
 // The mapping a header line's names say, when they name the needed columns.
 bool MappingFromHeader(const std::string& firstLine, CsvMapping& mapping);
 
-// The readers. Text that is not UTF-8 (nor plain ASCII) is one problem and
-// no lines: guessing its encoding would put wrong names in the register.
-ImportFile ReadCsv(const std::string& text, const CsvMapping& mapping);
-ImportFile ReadOfx(const std::string& text);
-ImportFile ReadQif(const std::string& text, const std::string& dateOrder = "mdy");
+// The readers, one per format, each giving the same lines. Every amount is
+// read exactly in the file's convention or its line is refused with the
+// reason; text in an encoding that cannot be told is one problem and no
+// lines. Each line carries the bank's account id of its statement (OFX
+// ACCTID, the QIF account's name) when the file names one.
+ImportFile ReadCsv(const std::string& text, const CsvMapping& mapping,
+                   const ReadSettings& settings = {});
+ImportFile ReadOfx(const std::string& text, const ReadSettings& settings = {});
+ImportFile ReadQif(const std::string& text, const std::string& dateOrder = "mdy",
+                   const ReadSettings& settings = {});
+
+// The reader of `format` over `text` (the date order is the mapping's).
+ImportFile ReadImport(ImportFormat format, const std::string& text, const CsvMapping& mapping,
+                      const ReadSettings& settings);
 
 // What the importer remembers per account in the data path: the CSV
-// mapping, the group last given to a payee, the bank ids imported.
+// mapping, the group last given to a payee, the sub-account each bank
+// account goes to, and the bank ids imported, each with the account it
+// is the id in: "A" + the bank's account id, or "S" + the sub-account
+// number for a file that names no account ("" for ids remembered before
+// the accounts were: those hold for any account).
 struct ImportMemory {
   CsvMapping mapping;
   bool haveMapping = false;
   std::map<std::string, int> payeeGroups;  // payee in capitals -> group
-  std::map<std::string, bool> bankIds;
+  std::map<std::string, int> accountSubs;  // bank's account id -> sub-account
+  std::set<std::pair<std::string, std::string>> bankIds;  // (account, FITID)
 };
 std::string ImportMemoryFile(int account);  // DataPath + "IMPORT<n>.PW7"
 ImportMemory LoadImportMemory(int account);
 bool SaveImportMemory(int account, const ImportMemory& memory);
 
-// Gives each line its kind, the group remembered for its payee, and marks
-// duplicates of sub-account `sub` of the open account (OpenAccount first):
-// same date, amount and check number as an entry there, or a bank id
-// imported before. Duplicates start dropped.
+// The statements of a file: each bank account the lines name, in the
+// order they first appear, with its count of lines and the sub-account it
+// goes to (-1: left out).
+struct ImportStatement {
+  std::string bankAccount;
+  int lines = 0;
+  int sub = -1;
+};
+std::vector<ImportStatement> StatementsOf(const ImportFile& file);
+// Chooses each statement's sub-account: the one `given` names for its
+// bank account, else for a file of one statement `sub` (when `subGiven`)
+// or the one remembered or `sub`; for a file of several, the one
+// remembered, else it is left out.
+void ChooseSubAccounts(std::vector<ImportStatement>& statements, int sub, bool subGiven,
+                       const std::map<std::string, int>& given, const ImportMemory& memory);
+// Sets each line's sub-account from its statement's.
+void AssignSubAccounts(ImportFile& file, const std::vector<ImportStatement>& statements);
+
+// Gives each line its kind (the file's own kind when it names one), its
+// group (the one the file names when the account has a group of that name,
+// else the one remembered for its payee), and marks duplicates in the
+// sub-account the line goes to (its own, else `sub`) of the open account
+// (OpenAccount first): same date, amount and check number as an entry
+// there, or a bank id imported before for the same bank account.
+// Duplicates and lines left out start dropped.
 void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory);
 
 // The memo an imported entry gets (CP437, at most 65 characters): the whole
@@ -92,16 +151,26 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
 // bank's note when it says something the payee does not; "" for none.
 std::string MemoOf(const ImportLine& line);
 
-// Writes the kept lines to the end of sub-account `sub` of the account's
-// checking file as one block (each entry with its memo records), posts
-// them to the sub-account's balance once, and remembers their payees'
-// groups and bank ids. The sub-account keeps its own last check number, or
-// the highest check imported. A failure ends the import through the error
+// Writes the kept lines to the end of the account's checking file as one
+// block (each entry with its memo records, in the sub-account the line
+// goes to, else `sub`), posts them to each sub-account's balance once, and
+// remembers their payees' groups, bank ids and the sub-account of each
+// bank account. Each sub-account keeps its own last check number, or the
+// highest check imported into it. Lines past the record limit are never
+// written: the import is refused whole (returns -1) before anything is. A failure ends the import through the error
 // handler (ui::AbandonCommand): a failed write leaves none of the entries in
 // the file; a failed posting leaves them all, with the change marker for
 // the start-up repair of the balance. Nothing is written when no line is
 // kept and nothing new is to be remembered. Returns the entries written.
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory);
+
+// The records the kept lines take in the checking file (each entry one,
+// and two more for a memo).
+int32_t ImportRecordCount(const ImportFile& file);
+// "" when the kept lines fit the checking file of `data`; else why the
+// import is refused, with the numbers (the file can hold at most as many
+// data records as Organize sorts).
+std::string RecordLimitProblem(const ImportFile& file, const AccountData& data);
 
 // One preview line as the command line prints it.
 std::string PreviewText(const ImportLine& line, const AccountData& data);

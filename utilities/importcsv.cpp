@@ -1,0 +1,399 @@
+// The CSV reader: a bank's spreadsheet download (or Pennwise's own export)
+// read with a mapping of its columns.
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "utilities/importer.h"
+#include "utilities/importread.h"
+
+namespace utilities {
+
+using namespace importread;
+
+namespace {
+
+using std::string_view;
+
+// The records of an RFC 4180 text, one after the other: fields split at
+// the delimiter, quoted fields with doubled quotes and line breaks. The
+// fields' buffers are kept from record to record.
+class CsvReader {
+ public:
+  CsvReader(string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+
+  // The next record that holds anything; false at the end of the text, or
+  // at a quoted field that is not closed (Unclosed() then says so).
+  bool Next() {
+    StartRecord();
+    bool quoted = false, anything = false;
+    for (; at_ < text_.size(); ++at_) {
+      const char ch = text_[at_];
+      if (quoted) {
+        if (ch == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
+          Field() += '"';
+          ++at_;
+        } else if (ch == '"') {
+          quoted = false;
+        } else {
+          if (ch == '\n') ++line_;
+          Field() += ch;
+        }
+        continue;
+      }
+      if (ch == '"' && TrimView(Field()).empty()) {
+        Field().clear();
+        quoted = anything = true;
+      } else if (ch == delimiter_) {
+        NewField();
+        anything = true;
+      } else if (ch == '\r' || ch == '\n') {
+        if (ch == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+        ++at_;
+        ++line_;
+        if (anything || !Field().empty()) return true;
+        StartRecord();
+        --at_;  // the loop moves on
+      } else {
+        Field() += ch;
+        anything = true;
+      }
+    }
+    if (quoted) {
+      unclosed_ = true;
+      return false;
+    }
+    return anything || !Field().empty();
+  }
+
+  // The line the record began on, and its fields.
+  int RecordLine() const { return recordLine_; }
+  size_t FieldCount() const { return used_; }
+  string_view FieldAt(size_t i) const { return fields_[i]; }
+  bool Unclosed() const { return unclosed_; }
+
+ private:
+  void StartRecord() {
+    recordLine_ = line_;
+    used_ = 0;
+    NewField();
+  }
+  void NewField() {
+    if (used_ == fields_.size()) fields_.emplace_back();
+    fields_[used_++].clear();
+  }
+  std::string& Field() { return fields_[used_ - 1]; }
+
+  string_view text_;
+  char delimiter_;
+  size_t at_ = 0;
+  int line_ = 1;
+  int recordLine_ = 1;
+  std::vector<std::string> fields_;
+  size_t used_ = 0;
+  bool unclosed_ = false;
+};
+
+// The delimiter of a CSV text: the one of ',', ';' and tab its first line
+// (outside quotes) holds most of; ',' when none.
+char DelimiterOf(string_view text) {
+  std::array<int, 3> counts{};
+  constexpr std::array<char, 3> kDelimiters = {',', ';', '\t'};
+  bool quoted = false;
+  for (char ch : text) {
+    if (ch == '\n') break;
+    if (ch == '"') quoted = !quoted;
+    for (size_t i = 0; i < kDelimiters.size() && !quoted; ++i) counts[i] += ch == kDelimiters[i];
+  }
+  const auto most = std::max_element(counts.begin(), counts.end());
+  return *most == 0 ? ',' : kDelimiters[static_cast<size_t>(most - counts.begin())];
+}
+
+string_view WithoutBom(string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text;
+}
+
+enum class Column { Date, Check, Payee, Amount, Debit, Credit, Type, Memo, Kind, Cleared, Tax, Group, Skip };
+
+constexpr std::pair<string_view, Column> kColumnNames[] = {
+    {"date", Column::Date},       {"check", Column::Check}, {"payee", Column::Payee},
+    {"amount", Column::Amount},   {"debit", Column::Debit}, {"credit", Column::Credit},
+    {"type", Column::Type},       {"memo", Column::Memo},   {"kind", Column::Kind},
+    {"cleared", Column::Cleared}, {"tax", Column::Tax},     {"group", Column::Group},
+    {"skip", Column::Skip}};
+
+// The column a mapping's name stands for (names not known are skipped).
+Column ColumnNamed(string_view name) {
+  for (const auto& [text, column] : kColumnNames)
+    if (name == text) return column;
+  return Column::Skip;
+}
+
+bool HasColumn(const CsvMapping& m, string_view name) {
+  return std::find(m.columns.begin(), m.columns.end(), name) != m.columns.end();
+}
+
+bool MappingComplete(const CsvMapping& m) {
+  return HasColumn(m, "date") && HasColumn(m, "payee") &&
+         (HasColumn(m, "amount") || HasColumn(m, "debit") || HasColumn(m, "credit"));
+}
+
+// A header name's letters and digits in lower case: "Check #", "Chk. No"
+// and "CheckNumber" come to "check", "chkno" and "checknumber".
+std::string Plain(string_view name) {
+  std::string plain;
+  for (char ch : Lower(TrimView(name)))
+    if ((ch >= 'a' && ch <= 'z') || IsDigit(ch)) plain += ch;
+  return plain;
+}
+
+// The column a header name stands for ("" none).
+string_view ColumnOfHeader(string_view nameIn) {
+  const std::string name = Plain(nameIn);
+  static constexpr std::pair<string_view, std::array<string_view, 12>> kSynonyms[] = {
+      {"date",
+       {"date", "posted", "postingdate", "transactiondate", "bookingdate", "valuedate", "postdate",
+        "dateposted"}},
+      {"check",
+       {"check", "checknumber", "checkno", "cheque", "chequenumber", "chequeno", "num", "number",
+        "chkno", "chk", "chknum", "checknum"}},
+      {"payee", {"payee", "description", "name", "details", "remark", "merchant"}},
+      {"amount", {"amount", "value", "sum"}},
+      {"debit", {"debit", "withdrawal", "withdrawals", "moneyout", "paidout", "debitamount"}},
+      {"credit", {"credit", "deposit", "deposits", "moneyin", "paidin", "creditamount"}},
+      {"type",
+       {"type", "transactiontype", "drcr", "crdr", "debitcredit", "creditdebit",
+        "creditdebitindicator", "debitcreditindicator"}},
+      {"memo", {"memo", "note", "notes", "reference"}},
+      {"kind", {"kind"}},
+      {"cleared", {"cleared"}},
+      {"tax", {"tax"}},
+      {"group", {"group", "category"}},
+  };
+  for (const auto& [column, names] : kSynonyms)
+    for (string_view n : names)
+      if (!n.empty() && name == n) return column;
+  return "";
+}
+
+// What a word of a type column says: -1 debit, +1 credit, 0 neither.
+int SignOfTypeWord(string_view word) {
+  const std::string w = Plain(word);
+  for (string_view debit : {"debit", "dr", "db", "withdrawal", "debitcard"})
+    if (w == debit) return -1;
+  for (string_view credit : {"credit", "cr", "deposit"})
+    if (w == credit) return 1;
+  return 0;
+}
+
+// The kinds of Pennwise's own CSV: those that move the bank account's
+// money are read, split lines and the kinds that do not are left out.
+bool KindMovesMoney(char kind) { return kind == 'C' || kind == 'D' || kind == 'W' || kind == 'I' || kind == 'O'; }
+
+}  // namespace
+
+bool ParseImportFormat(const std::string& name, ImportFormat& format) {
+  const std::string n = Lower(name);
+  if (n == "csv") format = ImportFormat::Csv;
+  else if (n == "ofx" || n == "qfx") format = ImportFormat::Ofx;
+  else if (n == "qif") format = ImportFormat::Qif;
+  else return false;
+  return true;
+}
+
+bool ParseColumns(const std::string& text, CsvMapping& mapping, std::string& message) {
+  CsvMapping m = mapping;
+  m.columns.clear();
+  std::string name;
+  auto take = [&] {
+    name = Lower(TrimView(name));
+    bool known = false;
+    for (const auto& column : kColumnNames) known = known || name == column.first;
+    if (!known) {
+      message = "unknown column \"" + name +
+                "\" (date, check, payee, amount, debit, credit, type, memo, kind, cleared, tax, "
+                "group, skip)";
+      return false;
+    }
+    m.columns.push_back(name);
+    name.clear();
+    return true;
+  };
+  for (char ch : text) {
+    if (ch == ',') {
+      if (!take()) return false;
+    } else {
+      name += ch;
+    }
+  }
+  if (!take()) return false;
+  if (!MappingComplete(m)) {
+    message = "the columns need a date, a payee and an amount (or debit and credit)";
+    return false;
+  }
+  mapping = m;
+  return true;
+}
+
+bool MappingFromHeader(const std::string& firstLineIn, CsvMapping& mapping) {
+  const string_view firstLine = WithoutBom(firstLineIn);
+  CsvReader reader(firstLine, DelimiterOf(firstLine));
+  if (!reader.Next()) return false;
+  CsvMapping m = mapping;
+  m.columns.clear();
+  for (size_t i = 0; i < reader.FieldCount(); ++i) {
+    const string_view column = ColumnOfHeader(reader.FieldAt(i));
+    m.columns.emplace_back(column.empty() || HasColumn(m, column) ? "skip" : column);
+  }
+  while (reader.Next()) {}
+  if (reader.Unclosed() || !MappingComplete(m)) return false;
+  m.headerLine = true;
+  mapping = m;
+  return true;
+}
+
+namespace {
+
+// The fields of one record as the mapping names them.
+struct CsvFields {
+  string_view date, payee, memo, check, amount, debit, credit, type, kind, cleared, tax, group;
+};
+
+CsvFields FieldsOf(const std::vector<std::string>& row, const std::vector<Column>& columns) {
+  CsvFields f;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const string_view value = TrimView(row[c]);
+    switch (columns[c]) {
+      case Column::Date: f.date = value; break;
+      case Column::Payee: f.payee = value; break;
+      case Column::Memo: f.memo = value; break;
+      case Column::Check: f.check = value; break;
+      case Column::Amount: f.amount = value; break;
+      case Column::Debit: f.debit = value; break;
+      case Column::Credit: f.credit = value; break;
+      case Column::Type: f.type = value; break;
+      case Column::Kind: f.kind = value; break;
+      case Column::Cleared: f.cleared = value; break;
+      case Column::Tax: f.tax = value; break;
+      case Column::Group: f.group = value; break;
+      case Column::Skip: break;
+    }
+  }
+  return f;
+}
+
+// A record as a found line: the sign from the debit and credit columns,
+// or from a type column's words when `typeSigns`.
+FoundLine LineOf(const CsvFields& f, int recordLine, bool typeSigns) {
+  FoundLine found;
+  ImportLine& line = found.line;
+  line.line = recordLine;
+  line.payee = f.payee;
+  line.memo = f.memo;
+  line.checkNo = CheckNumberOf(f.check);
+  line.cleared = f.cleared == "Y" || f.cleared == "y";
+  line.taxable = f.tax == "Y" || f.tax == "y";
+  line.category = f.group;
+  found.date = f.date;
+  if (!f.amount.empty()) found.amounts.push_back({std::string(f.amount), 0});
+  if (!f.debit.empty()) found.amounts.push_back({std::string(f.debit), -1});
+  if (!f.credit.empty()) found.amounts.push_back({std::string(f.credit), 1});
+  if (typeSigns && !f.amount.empty()) {
+    const int sign = SignOfTypeWord(f.type);
+    const bool minus = f.amount.find_first_of("-(") != string_view::npos;
+    if (sign == 0)
+      found.problem = "the type \"" + std::string(f.type) + "\" says neither debit nor credit";
+    else if (sign > 0 && minus)
+      found.problem = "a credit with a minus sign: \"" + std::string(f.amount) + "\"";
+    else
+      found.amounts.front().sign = sign;
+  }
+  if (!f.kind.empty()) {
+    line.fileKind = f.kind.size() == 1 ? f.kind[0] : '?';
+    if (!KindMovesMoney(line.fileKind)) found.problem = "kind";  // left out below
+  }
+  return found;
+}
+
+}  // namespace
+
+ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping, const ReadSettings& settings) {
+  ImportFile file;
+  std::string converted;
+  string_view text;
+  if (!DecodeText(input, settings.encoding, converted, text, file)) return file;
+  std::vector<Column> columns;
+  for (const std::string& name : mapping.columns) columns.push_back(ColumnNamed(name));
+  const bool hasType = std::find(columns.begin(), columns.end(), Column::Type) != columns.end();
+  const bool hasKind = std::find(columns.begin(), columns.end(), Column::Kind) != columns.end();
+  const bool amountColumn = std::find(columns.begin(), columns.end(), Column::Amount) != columns.end();
+
+  std::vector<std::vector<std::string>> rows;
+  std::vector<int> recordLines;
+  CsvReader reader(text, DelimiterOf(text));
+  for (bool first = true; reader.Next(); first = false) {
+    if (first && mapping.headerLine) continue;
+    if (reader.FieldCount() < columns.size()) {
+      file.problems.push_back(
+          {reader.RecordLine(), "has " + std::to_string(reader.FieldCount()) + " fields, " +
+                                    std::to_string(columns.size()) + " expected"});
+      continue;
+    }
+    std::vector<std::string> row;
+    for (size_t c = 0; c < columns.size(); ++c) row.emplace_back(reader.FieldAt(c));
+    rows.push_back(std::move(row));
+    recordLines.push_back(reader.RecordLine());
+  }
+  // A type column is the sign only when every word in it says debit or
+  // credit; a column of other words (POS, ATM, ...) is passed over.
+  bool typeSigns = hasType && amountColumn && !rows.empty();
+  for (const auto& row : rows) {
+    const string_view type = FieldsOf(row, columns).type;
+    if (!type.empty() && SignOfTypeWord(type) == 0) typeSigns = false;
+  }
+
+  std::vector<FoundLine> found;
+  bool anySign = false;
+  size_t splitLines = 0, otherKinds = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const CsvFields f = FieldsOf(rows[r], columns);
+    FoundLine line = LineOf(f, recordLines[r], typeSigns);
+    if (line.problem == "kind") {
+      // Split lines are part of the entry above them, which carries the
+      // whole amount; budgets, cash purchases and credits never moved the
+      // bank account's money.
+      (line.line.fileKind == 'S' ? splitLines : otherKinds) += 1;
+      if (line.line.fileKind != 'S')
+        file.notes.push_back({line.line.line, "kind " + std::string(f.kind) +
+                                                  " does not move the bank account's money; left out"});
+      continue;
+    }
+    anySign = anySign || f.amount.find_first_of("-(") != string_view::npos;
+    found.push_back(std::move(line));
+  }
+  if (splitLines > 0)
+    file.notes.push_back({1, std::to_string(splitLines) +
+                                 " split lines left out: their entries carry the whole amounts"});
+  if (amountColumn && !typeSigns && !hasKind && !anySign && found.size() >= 2 && !HasColumn(mapping, "debit") &&
+      !HasColumn(mapping, "credit")) {
+    // Every amount without a sign: money in cannot be told from money out.
+    file.lines.clear();
+    file.problems.push_back(
+        {1, "no amount of the file has a sign, so money in cannot be told from money out: map "
+            "the column that says debit or credit as type, or read the amounts as debit or "
+            "credit columns; nothing read"});
+    return file;
+  }
+  FinishLines(file, found, mapping.dateOrder, settings, AmountStyle::Banks);
+  if (reader.Unclosed()) {
+    // Said first: nothing after it was read.
+    file.problems.insert(file.problems.begin(), {reader.RecordLine(),
+                                                 "a quoted field is not closed; the lines "
+                                                 "from here on were not read"});
+  }
+  return file;
+}
+
+}  // namespace utilities
