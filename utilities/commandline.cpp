@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -376,6 +377,10 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
            (s.sub > 0 ? "to sub-account " + std::to_string(s.sub)
                       : "left out (give --accounts " + name + "=SUB)") +
            "\n";
+  }
+  if (std::none_of(statements.begin(), statements.end(), [](const ImportStatement& s) { return s.sub > 0; })) {
+    err += "UTILPW7.OVL: no bank account of the file goes to a sub-account; nothing imported\n";
+    return 1;
   }
   PrepareLines(file, data, sub, memory);
   int duplicates = 0;

@@ -355,7 +355,6 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping, const Re
   }
 
   std::vector<FoundLine> found;
-  bool anySign = false;
   size_t splitLines = 0, otherKinds = 0;
   for (size_t r = 0; r < rows.size(); ++r) {
     const CsvFields f = FieldsOf(rows[r], columns);
@@ -370,23 +369,24 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping, const Re
                                                   " does not move the bank account's money; left out"});
       continue;
     }
-    anySign = anySign || f.amount.find_first_of("-(") != string_view::npos;
     found.push_back(std::move(line));
   }
   if (splitLines > 0)
     file.notes.push_back({1, std::to_string(splitLines) +
                                  " split lines left out: their entries carry the whole amounts"});
-  if (amountColumn && !typeSigns && !hasKind && !anySign && found.size() >= 2 && !HasColumn(mapping, "debit") &&
-      !HasColumn(mapping, "credit")) {
-    // Every amount without a sign: money in cannot be told from money out.
-    file.lines.clear();
-    file.problems.push_back(
-        {1, "no amount of the file has a sign, so money in cannot be told from money out: map "
-            "the column that says debit or credit as type, or read the amounts as debit or "
-            "credit columns; nothing read"});
-    return file;
-  }
   FinishLines(file, found, mapping.dateOrder, settings, AmountStyle::Banks);
+  const bool signed_ = typeSigns || hasKind || HasColumn(mapping, "debit") || HasColumn(mapping, "credit") ||
+                       std::any_of(file.lines.begin(), file.lines.end(),
+                                   [](const ImportLine& line) { return line.amount < 0; });
+  if (!signed_ && file.lines.size() >= 2) {
+    // Every amount without a sign: money in cannot be told from money out.
+    file.problems.push_back(
+        {file.lines.front().line,
+         "no amount of the file has a sign, so money in cannot be told from money out: map the "
+         "column that says debit or credit as type, or read the amounts as debit or credit "
+         "columns; no line was read"});
+    file.lines.clear();
+  }
   if (reader.Unclosed()) {
     // Said first: nothing after it was read.
     file.problems.insert(file.problems.begin(), {reader.RecordLine(),

@@ -167,8 +167,17 @@ std::string IdScope(const ImportLine& line, int target) {
   return line.bankAccount.empty() ? "S" + std::to_string(target) : "A" + line.bankAccount;
 }
 
-bool KnownId(const ImportMemory& memory, const std::string& scope, const std::string& id) {
-  return memory.bankIds.count({scope, id}) > 0 || memory.bankIds.count({"", id}) > 0;
+// Whether the line's bank id was imported before into the same account:
+// the bank account it names, or the sub-account it goes to (by a file
+// without account ids, or of a bank account that goes there when this file
+// names none). Ids remembered without an account hold for any.
+bool KnownId(const ImportMemory& memory, const ImportLine& line, int target) {
+  auto known = [&](const std::string& scope) { return memory.bankIds.count({scope, line.bankId}) > 0; };
+  if (known("") || known("S" + std::to_string(target))) return true;
+  if (!line.bankAccount.empty()) return known("A" + line.bankAccount);
+  for (const auto& [bankAccount, sub] : memory.accountSubs)
+    if (sub == target && known("A" + bankAccount)) return true;
+  return false;
 }
 
 // The group a name of the file stands for: a group of the account of that
@@ -220,7 +229,7 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
     }
     const std::string scope = IdScope(line, target);
     const bool knownId = !line.bankId.empty() &&
-                         (KnownId(memory, scope, line.bankId) || idsInFile.count({scope, line.bankId}) > 0);
+                         (KnownId(memory, line, target) || idsInFile.count({scope, line.bankId}) > 0);
     const bool inRegister = register_.count({target, line.date.year, line.date.month, line.date.day,
                                              Cents(line.amount), line.kind == 'C' ? line.checkNo : 0}) > 0;
     if (!line.bankId.empty()) idsInFile.insert({scope, line.bankId});
@@ -230,8 +239,8 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
 }
 
 std::string MemoOf(const ImportLine& line) {
-  const std::string payee = importread::StoredText(line.payee);
-  const std::string note = importread::StoredText(line.memo);
+  const std::string payee = StoredText(line.payee);
+  const std::string note = StoredText(line.memo);
   std::string memo = payee.size() > kRemarkLength ? payee : "";
   if (!note.empty() && note != payee) memo += (memo.empty() ? "" : "; ") + note;
   return memo.substr(0, store::kMemoLength);
@@ -274,7 +283,7 @@ std::vector<store::EntryRecord> ImportRecords(const ImportFile& file, int sub, i
     r.CheckNo = line.kind == 'C' ? static_cast<float>(line.checkNo) : 0;
     r.GroupNo = static_cast<uint8_t>(std::clamp(line.group, 0, 255));
     r.Amount = std::fabs(line.amount);
-    r.SetRemark(importread::StoredText(line.payee));
+    r.SetRemark(StoredText(line.payee));
     r.WriteCheck = 'N';
     r.SubAcct = static_cast<uint8_t>(TargetOf(line, sub));
     const std::string memo = MemoOf(line);

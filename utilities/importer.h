@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "utilities/exchange.h"
@@ -171,6 +172,11 @@ int32_t ImportRecordCount(const ImportFile& file);
 // import is refused, with the numbers (the file can hold at most as many
 // data records as Organize sorts).
 std::string RecordLimitProblem(const ImportFile& file, const AccountData& data);
+
+// UTF-8 text as the register's code page holds it: a character it lacks
+// becomes its nearest plain letter or sign ("Š" S, "’" ', "€" EUR), else
+// '?'; `changed` (when given) is set when any did.
+std::string StoredText(std::string_view utf8, bool* changed = nullptr);
 
 // One preview line as the command line prints it.
 std::string PreviewText(const ImportLine& line, const AccountData& data);

@@ -74,14 +74,14 @@ std::string OfxValue(string_view text, size_t at) {
   return std::string(TrimView(DecodeEntities(raw)));
 }
 
-// The date part of an OFX date-time: its first eight characters when they
+// The date part of an OFX date-time: its first eight characters, when they
 // are digits followed by nothing, more digits, '.' or '[' (the time and
-// zone); else the whole text, which the date reader then refuses.
-std::string OfxDate(const std::string& value) {
-  const bool eightDigits = value.size() >= 8 && std::all_of(value.begin(), value.begin() + 8, IsDigit);
-  if (!eightDigits) return value.empty() ? value : value + " (not YYYYMMDD)";
-  if (value.size() > 8 && !IsDigit(value[8]) && value[8] != '.' && value[8] != '[') return value + " (not YYYYMMDD)";
-  return value.substr(0, 8);
+// zone). False for a date in any other form (01/01/2069).
+bool OfxDate(const std::string& value, std::string& date) {
+  if (value.size() < 8 || !std::all_of(value.begin(), value.begin() + 8, IsDigit)) return false;
+  if (value.size() > 8 && !IsDigit(value[8]) && value[8] != '.' && value[8] != '[') return false;
+  date = value.substr(0, 8);
+  return true;
 }
 
 }  // namespace
@@ -114,7 +114,8 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
     line.payee = OfxValue(text, t.values[kName]);
     line.memo = OfxValue(text, t.values[kMemo]);
     if (line.payee.empty()) line.payee = line.memo;
-    f.date = OfxDate(OfxValue(text, t.values[kDatePosted]));
+    const std::string posted = OfxValue(text, t.values[kDatePosted]);
+    if (!OfxDate(posted, f.date)) f.problem = "not a date: \"" + posted + "\" (an OFX date is YYYYMMDD)";
     f.amounts.push_back({OfxValue(text, t.values[kAmount]), 0});
     found.push_back(std::move(f));
     open.reset();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "ui/basic.h"
 
 namespace utilities::importread {
 
@@ -15,6 +16,9 @@ namespace {
 using std::string_view;
 
 constexpr string_view kBlanks = " \t\r\n";
+constexpr string_view kSayTheMark =
+    "give the decimal mark (--decimal-comma or --decimal-point; Decimal comma Y or N on the "
+    "screen)";
 constexpr int64_t kCentsLimit = 1000000000;  // 10,000,000.00: the entry screen's limit
 
 std::string Quoted(string_view text) { return "\"" + std::string(text) + "\""; }
@@ -92,7 +96,7 @@ bool DecodeText(const std::string& input, TextEncoding encoding, std::string& co
   if (bom) text.remove_prefix(3);
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
       text.find('\0') != string_view::npos) {
-    Refuse(file, "the file is not UTF-8 or Windows-1252 text (UTF-16 or binary)");
+    Refuse(file, "the file is in an encoding that cannot be read (UTF-16 or binary)");
     return false;
   }
   const bool utf8 = IsUtf8(text);
@@ -301,45 +305,21 @@ Vote VoteOf(const std::string& body) {
   return Vote::None;
 }
 
-// Digits with thousands separators only in their places and at most one
-// decimal mark, read exactly into cents; more decimals are rounded half
-// away from zero (`rounded` when that changed the value). False for
-// anything else; `cents` may be past the limit (the caller refuses it).
-bool CentsOf(const std::string& body, bool decimalComma, int64_t& cents, bool& rounded) {
+// The digits and marks of an amount read exactly into cents by the one
+// rule for amounts (thousands separators only in their places, one decimal
+// mark); more decimals are rounded half away from zero, `rounded` when that
+// changed the value. False (with the rule's reason) for anything else.
+bool CentsOf(const std::string& body, bool decimalComma, int64_t& cents, bool& rounded,
+             std::string& reason) {
   const char mark = decimalComma ? ',' : '.';
-  const char separator = decimalComma ? '.' : ',';
-  const size_t at = body.find(mark);
-  if (at != std::string::npos && body.find(mark, at + 1) != std::string::npos) return false;
-  const std::string whole = body.substr(0, at);
-  const std::string fraction = at == std::string::npos ? "" : body.substr(at + 1);
-  if (fraction.find_first_not_of("0123456789") != std::string::npos) return false;
-  if (whole.empty() && fraction.empty()) return false;
-  std::string digits;
-  if (whole.find(separator) != std::string::npos) {
-    size_t start = 0;
-    for (size_t group = 0;; ++group) {
-      const size_t end = whole.find(separator, start);
-      const std::string part =
-          whole.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      const bool fits = group == 0 ? part.size() >= 1 && part.size() <= 3 : part.size() == 3;
-      if (!fits || part.find_first_not_of("0123456789") != std::string::npos) return false;
-      digits += part;
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-  } else {
-    digits = whole;
+  const ui::AmountReading reading = ui::ReadAmount(body, mark, "");
+  if (!reading.ok || reading.blank) {
+    reason = reading.reason;
+    return false;
   }
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-  if (digits.size() > 12) digits = "999999999999";  // past any limit, and no overflow
-  int64_t value = 0;
-  for (char ch : digits) value = value * 10 + (ch - '0');
-  value *= 100;
-  if (!fraction.empty()) value += (fraction[0] - '0') * 10;
-  if (fraction.size() > 1) value += fraction[1] - '0';
-  rounded = fraction.size() > 2 && fraction.find_first_not_of('0', 2) != std::string::npos;
-  if (fraction.size() > 2 && fraction[2] >= '5') ++value;
-  cents = value;
+  const size_t at = body.find(mark);
+  rounded = reading.decimals > 2 && body.find_first_not_of('0', at + 3) != std::string::npos;
+  cents = reading.cents;
   return true;
 }
 
@@ -387,14 +367,16 @@ std::string ReadPart(const AmountPart& part, const FileMark& file, AmountStyle s
   if (mark == DecimalMark::FromFile && hasMark) {
     if (file.mixed)
       return "amount " + Quoted(part.text) +
-             ": the file writes amounts with a decimal point and with a decimal comma; give "
-             "the decimal mark";
+             ": the file writes amounts with a decimal point and with a decimal comma; " +
+             std::string(kSayTheMark);
     return "amount " + Quoted(part.text) +
            " reads two ways (decimal mark or thousands separator) and no other amount of the "
-           "file tells which; give the decimal mark";
+           "file tells which; " +
+           std::string(kSayTheMark);
   }
-  if (!CentsOf(body, mark == DecimalMark::Comma, cents, rounded))
-    return "not an amount: " + Quoted(part.text);
+  std::string reason;
+  if (!CentsOf(body, mark == DecimalMark::Comma, cents, rounded, reason))
+    return "not an amount: " + Quoted(part.text) + (reason.empty() ? "" : " (" + reason + ")");
   if (cents >= kCentsLimit) return "amount too large: " + Quoted(part.text);
   if (part.sign != 0) negative = part.sign < 0;
   if (negative) cents = -cents;
@@ -406,6 +388,8 @@ std::string ReadPart(const AmountPart& part, const FileMark& file, AmountStyle s
 // ---- text for the register ------------------------------------------------------------
 
 namespace {
+
+using std::string_view;
 
 // The letters of U+00C0..U+017F without their accents ('?' for none).
 constexpr string_view kPlainLetters =
@@ -435,7 +419,11 @@ std::string Nearest(char32_t ch) {
 
 }  // namespace
 
-std::string StoredText(string_view utf8, bool* changed) {
+}  // namespace utilities::importread
+
+namespace utilities {
+
+std::string StoredText(std::string_view utf8, bool* changed) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     const auto c = static_cast<unsigned char>(utf8[i]);
@@ -448,7 +436,7 @@ std::string StoredText(string_view utf8, bool* changed) {
       for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     }
     if (one == "?" && code != '?') {
-      out += Nearest(code);
+      out += importread::Nearest(code);
       if (changed != nullptr) *changed = true;
     } else {
       out += one;
@@ -457,6 +445,10 @@ std::string StoredText(string_view utf8, bool* changed) {
   }
   return out;
 }
+
+}  // namespace utilities
+
+namespace utilities::importread {
 
 // ---- the lines ------------------------------------------------------------------------
 

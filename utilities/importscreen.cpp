@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
+#include "ui/dates.h"
 #include "ui/editor.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -31,9 +32,10 @@ enum ImportField {
   kFileField = 4,
   kColumnsField = 5,
   kOrderField = 6,
+  kDecimalField = 7,
 };
 
-const char* const kImportLayout = " 6,5,24,25,6,24,26,8,24,24,10,24,73,12,24,73,14,24,26";
+const char* const kImportLayout = " 7,5,24,25,6,24,26,8,24,24,10,24,73,12,24,73,14,24,26,16,24,24";
 
 constexpr int kFirstListRow = 6;
 constexpr int kListRows = 15;
@@ -59,6 +61,8 @@ void DrawImportForm(const ImportMemory& memory) {
               ui::kNormalColours);
   ui::PrintAt("Date order:", 14, 6, ui::kNormalColours);
   ui::PrintAt("MDY, DMY or YMD", 14, 29, ui::kNormalColours);
+  ui::PrintAt("Decimal comma:", 16, 6, ui::kNormalColours);
+  ui::PrintAt("Y or N; blank: as the file's amounts show", 16, 27, ui::kNormalColours);
   ui::LoadFieldLayoutLine(kImportLayout);
   ShowField(kAccountField, std::to_string(G.ActiveAccount));
   ShowField(kSubField, std::to_string(G.ActiveSubAccount));
@@ -69,6 +73,7 @@ void DrawImportForm(const ImportMemory& memory) {
     for (const std::string& c : memory.mapping.columns) columns += (columns.empty() ? "" : ",") + c;
   ShowField(kColumnsField, columns);
   ShowField(kOrderField, ui::Upper(memory.haveMapping ? memory.mapping.dateOrder : "mdy"));
+  ShowField(kDecimalField, "");
 }
 
 struct ImportRequest {
@@ -78,6 +83,7 @@ struct ImportRequest {
   std::string path;
   std::string columns;
   std::string order = "mdy";
+  ReadSettings settings;
 };
 
 int CheckImportForm(ImportRequest& request) {
@@ -97,6 +103,11 @@ int CheckImportForm(ImportRequest& request) {
   if (request.order != "MDY" && request.order != "DMY" && request.order != "YMD")
     return checking::Refuse("MDY, DMY OR YMD", kOrderField);
   for (char& ch : request.order) ch = static_cast<char>(ch - 'A' + 'a');
+  const std::string decimal = ui::Upper(ui::Trim(FieldText(kDecimalField)));
+  if (decimal == "Y") request.settings.decimal = DecimalMark::Comma;
+  else if (decimal == "N") request.settings.decimal = DecimalMark::Point;
+  else if (decimal.empty()) request.settings.decimal = DecimalMark::FromFile;
+  else return checking::Refuse("Y, N OR BLANK", kDecimalField);
   request.columns = ui::Trim(FieldText(kColumnsField));
   request.account = account;
   request.sub = sub;
@@ -110,6 +121,17 @@ void ShowBox(const std::vector<std::string>& lines) {
   for (size_t i = 0; i < lines.size(); ++i)
     ui::PrintAt(ui::LSet(lines[i], 70), top + 1 + static_cast<int>(i), 6, ui::kHighlightColours);
   ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
+}
+
+// Lists the first problems (or notes) of a file in a box, under a heading
+// that starts with their count.
+void ShowProblems(const std::vector<ImportProblem>& problems, const std::string& heading) {
+  if (problems.empty()) return;
+  std::vector<std::string> lines = {std::to_string(problems.size()) + heading};
+  for (size_t i = 0; i < problems.size() && i < 4; ++i)
+    lines.push_back(platform::ToCp437("line " + std::to_string(problems[i].line) + ": " + problems[i].message)
+                        .substr(0, 70));
+  ShowBox(lines);
 }
 
 // Reads the file the form names; false (after saying why) when it cannot
@@ -130,9 +152,9 @@ bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFi
     return false;
   }
   const std::string firstLine = text.substr(0, text.find('\n'));
+  CsvMapping mapping;
+  mapping.dateOrder = request.order;
   if (request.format == ImportFormat::Csv) {
-    CsvMapping mapping;
-    mapping.dateOrder = request.order;
     std::string message;
     if (!request.columns.empty()) {
       if (!ParseColumns(request.columns, mapping, message)) {
@@ -148,19 +170,10 @@ bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFi
       return false;
     }
     mapping.dateOrder = request.order;
-    file = ReadCsv(text, mapping);
-  } else if (request.format == ImportFormat::Ofx) {
-    file = ReadOfx(text);
-  } else {
-    file = ReadQif(text, request.order);
   }
-  if (!file.problems.empty()) {
-    std::vector<std::string> lines = {std::to_string(file.problems.size()) + " lines could not be read and are skipped:"};
-    for (size_t i = 0; i < file.problems.size() && i < 4; ++i)
-      lines.push_back(platform::ToCp437("line " + std::to_string(file.problems[i].line) + ": " +
-                                        file.problems[i].message).substr(0, 70));
-    ShowBox(lines);
-  }
+  file = ReadImport(request.format, text, mapping, request.settings);
+  ShowProblems(file.problems, " lines could not be read and are skipped:");
+  ShowProblems(file.notes, " lines were read with a note:");
   if (file.lines.empty()) {
     ShowBox({"The file holds nothing to import."});
     return false;
@@ -173,10 +186,16 @@ bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFi
 std::string ListLine(const ImportLine& line, const AccountData& data) {
   char text[160];
   const std::string check = line.kind == 'C' ? std::to_string(line.checkNo) : "";
-  const std::string status = line.duplicate ? "DUPLICATE" : line.keep ? "" : "dropped";
-  std::snprintf(text, sizeof text, "%c%s %c %-6s %-25s %11.2f %-10s %s", line.keep ? ' ' : '-',
-                IsoDate(line.date).c_str(), line.kind, check.c_str(),
-                ui::LSet(platform::ToCp437(line.payee), 25).c_str(), line.amount,
+  const std::string status = line.duplicate ? "DUPLICATE"
+                             : line.sub < 0 ? "LEFT OUT"
+                             : !line.keep   ? "dropped"
+                             : line.rounded ? "ROUNDED"
+                                            : "";
+  // The date as every screen shows it: the configured order, two-digit parts.
+  const std::string date = ui::NumericDate(line.date.month, line.date.day, line.date.year % 100);
+  std::snprintf(text, sizeof text, "%c%s %c %-6s %-27s %11.2f %-10s %s", line.keep ? ' ' : '-',
+                date.c_str(), line.kind, check.c_str(),
+                ui::LSet(StoredText(line.payee), 27).c_str(), line.amount,
                 ui::LSet(platform::ToCp437(NameAt(data.groupNames, line.group)), 10).c_str(), status.c_str());
   return ui::LSet(text, 79);
 }
@@ -189,7 +208,7 @@ void DrawPreview(const ImportFile& file, const AccountData& data, int top, int c
   ui::PrintAt("IMPORT PREVIEW: " + std::to_string(kept) + " of " + std::to_string(file.lines.size()) +
                   " to be written",
               4, 3, ui::kNormalColours);
-  ui::PrintAt(" DATE       K CHECK  PAYEE                          AMOUNT GROUP", 5, 1, ui::kNormalColours);
+  ui::PrintAt(" DATE     K CHECK  PAYEE                            AMOUNT GROUP", 5, 1, ui::kNormalColours);
   for (int row = 0; row < kListRows; ++row) {
     const int at = top + row;
     const bool shown = at < static_cast<int>(file.lines.size());
@@ -205,9 +224,13 @@ void DrawPreview(const ImportFile& file, const AccountData& data, int top, int c
 // or Esc.
 void AskGroup(ImportLine& line, const AccountData& data) {
   const int last = static_cast<int>(data.groupNames.size()) - 1;
-  ui::PrintAt("Group number (0 none):", 23, 4, ui::kNormalColours);
-  ui::PrintAt("    ", 23, 27, ui::kFieldColours);
-  ui::SetSingleField(23, 27, 29);
+  // The prompt with the account's purchase and income groups below it, as
+  // the entry screen lists them.
+  for (int row = kFirstListRow; row <= 22; ++row) ui::PrintAt(std::string(79, ' '), row, 1, ui::kNormalColours);
+  ui::PrintAt("Group number (0 none):", kFirstListRow, 4, ui::kNormalColours);
+  ui::PrintAt("    ", kFirstListRow, 27, ui::kFieldColours);
+  checking::NamePickList(kFirstListRow + 2, data.account);
+  ui::SetSingleField(kFirstListRow, 27, 29);
   int field = 1;
   std::string message = ui::BlankTemplate();
   for (;;) {
@@ -265,6 +288,40 @@ bool RunPreview(ImportFile& file, const AccountData& data) {
 
 }  // namespace
 
+// With a file of several bank accounts, asks which sub-account each goes
+// to (0 leaves it out), proposing the one an earlier import gave it.
+// False after Esc.
+bool AskSubAccounts(std::vector<ImportStatement>& statements, int account) {
+  if (statements.size() < 2) return true;
+  ui::DrawMainFrame(0);
+  ui::PrintAt("THE FILE HOLDS " + std::to_string(statements.size()) + " BANK ACCOUNTS", 4, 3, ui::kNormalColours);
+  ui::PrintAt("Sub-account for each (0 leaves it out):", 5, 3, ui::kNormalColours);
+  const int count = std::min<int>(static_cast<int>(statements.size()), kListRows);
+  for (int i = 0; i < count; ++i) {
+    ImportStatement& s = statements[static_cast<size_t>(i)];
+    const int row = kFirstListRow + i;
+    const std::string name = s.bankAccount.empty() ? "(no account id)" : s.bankAccount;
+    ui::PrintAt(ui::LSet(StoredText(name), 30) + ui::Using("#####", s.lines) + " entries", row, 3,
+                ui::kNormalColours);
+    for (std::string message = ui::BlankTemplate();;) {
+      ui::PrintAt(ui::LSet(s.sub > 0 ? std::to_string(s.sub) : "0", 3), row, 55, ui::kFieldColours);
+      ui::SetSingleField(row, 55, 57);
+      int field = 1;
+      ui::EditForm(message, field);
+      if (FieldText(1) == ui::kEscResult) return false;
+      const std::string typed = ui::Trim(FieldText(1));
+      const int sub = ui::CInt(ui::Val(typed));
+      if (typed.find_first_not_of("0123456789") == std::string::npos && (sub == 0 || IsSubAccountOf(account, sub))) {
+        s.sub = sub == 0 ? -1 : sub;
+        break;
+      }
+      message = "BAD SUB-ACCOUNT #";
+    }
+  }
+  for (size_t i = static_cast<size_t>(count); i < statements.size(); ++i) statements[i].sub = -1;
+  return true;
+}
+
 void ImportData() {
   ImportRequest request;
   request.account = G.ActiveAccount;
@@ -281,11 +338,19 @@ void ImportData() {
   if (!ReadImportFile(request, memory, file)) return;
   AccountData data;
   ui::AbandonUnless(OpenAccount(request.account, data));
+  std::vector<ImportStatement> statements = StatementsOf(file);
+  ChooseSubAccounts(statements, request.sub, true, {}, memory);
+  if (!AskSubAccounts(statements, request.account)) return;
+  AssignSubAccounts(file, statements);
   PrepareLines(file, data, request.sub, memory);
   if (!RunPreview(file, data)) return;
+  if (const std::string problem = RecordLimitProblem(file, data); !problem.empty()) {
+    ShowBox({"Nothing was imported:", problem.substr(0, 70), problem.size() > 70 ? problem.substr(70, 70) : ""});
+    return;
+  }
   const int written = WriteImport(file, request.account, request.sub, memory);
   ShowBox({std::to_string(written) + " entries written to account " + std::to_string(request.account) +
-           ", sub-account " + std::to_string(request.sub) + "."});
+           (statements.size() == 1 ? ", sub-account " + std::to_string(request.sub) + "." : ".")});
 }
 
 }  // namespace utilities

@@ -64,15 +64,16 @@ TEST(ImportReadTest, QifBankEntriesWithQuickensDates) {
       "D01/21/2003\r\nU1,000.00\r\nPBonus\r\nMfor the year\r\nLSalary\r\n^\r\n"
       "D02/30/2003\r\nT5\r\nPNo such day\r\n^\r\nDxx\r\nT1\r\n^\r\n"
       "D03/01/2003\r\nT1\r\nPUnfinished\r\n");
-  ASSERT_EQ(file.lines.size(), 2u);
+  ASSERT_EQ(file.lines.size(), 3u);
   EXPECT_EQ(file.lines[0].date, (Date{2003, 1, 20}));
   EXPECT_EQ(file.lines[0].checkNo, 1234);
   EXPECT_DOUBLE_EQ(file.lines[1].amount, 1000.00);
   EXPECT_EQ(file.lines[1].line, 7);
-  ASSERT_EQ(file.problems.size(), 3u);
+  ASSERT_EQ(file.problems.size(), 2u);
   EXPECT_EQ(file.problems[0].line, 13);
   EXPECT_EQ(file.problems[1].line, 17);
-  EXPECT_EQ(file.problems[2].line, 20);  // no closing ^
+  EXPECT_EQ(file.lines[2].payee, "Unfinished");  // the last entry ends with the file, not a ^
+  EXPECT_EQ(file.lines[2].line, 20);
 
   ImportFile invest = utilities::ReadQif("!Type:Invst\nD1/1/03\nT5\n^\n");
   EXPECT_TRUE(invest.lines.empty());
@@ -162,12 +163,20 @@ TEST(ImportReadTest, TextInAnUnknownEncodingIsRefusedWhole) {
   CsvMapping mapping;
   std::string message;
   ASSERT_TRUE(utilities::ParseColumns("date,payee,amount", mapping, message));
-  for (const std::string& text : {std::string("1/1/03,Caf\xE9,1\n"), std::string("\xFF\xFE" "1\0/\0", 6)}) {
+  // UTF-16, and bytes Windows-1252 leaves undefined; text that is not
+  // UTF-8 when UTF-8 was asked for.
+  for (const std::string& text : {std::string("1/1/03,Caf\x81,1\n"), std::string("\xFF\xFE" "1\0/\0", 6)}) {
     ImportFile file = utilities::ReadCsv(text, mapping);
     EXPECT_TRUE(file.lines.empty());
     ASSERT_EQ(file.problems.size(), 1u);
     EXPECT_NE(file.problems[0].message.find("encoding"), std::string::npos);
   }
+  utilities::ReadSettings utf8;
+  utf8.encoding = utilities::TextEncoding::Utf8;
+  ImportFile asked = utilities::ReadCsv("1/1/03,Caf\xE9,1\n", mapping, utf8);
+  EXPECT_TRUE(asked.lines.empty());
+  ASSERT_EQ(asked.problems.size(), 1u);
+  EXPECT_NE(asked.problems[0].message.find("not UTF-8"), std::string::npos);
   // A byte-order mark is not part of the first field.
   ImportFile bom = utilities::ReadCsv("\xEF\xBB\xBF" "1/1/03,x,1\n", mapping);
   EXPECT_EQ(bom.lines.size(), 1u);
@@ -269,7 +278,8 @@ TEST_F(ImportPrepareTest, MemoryOfMappingPayeesAndIdsReadsBack) {
   memory.mapping.dateOrder = "dmy";
   memory.haveMapping = true;
   memory.payeeGroups["ACME, INC."] = 3;
-  memory.bankIds["A1001"] = true;
+  memory.bankIds.insert({"A2", "A1001"});
+  memory.accountSubs["2"] = 1;
   ASSERT_TRUE(utilities::SaveImportMemory(1, memory));
   utilities::ImportMemory back = utilities::LoadImportMemory(1);
   EXPECT_TRUE(back.haveMapping);
@@ -277,6 +287,7 @@ TEST_F(ImportPrepareTest, MemoryOfMappingPayeesAndIdsReadsBack) {
   EXPECT_EQ(back.mapping.dateOrder, "dmy");
   EXPECT_EQ(back.payeeGroups, memory.payeeGroups);
   EXPECT_EQ(back.bankIds, memory.bankIds);
+  EXPECT_EQ(back.accountSubs, memory.accountSubs);
   EXPECT_FALSE(utilities::LoadImportMemory(2).haveMapping);  // per account
 }
 
@@ -361,7 +372,7 @@ TEST_F(ImportPrepareTest, ASubAccountNotOnShowKeepsItsOwnLastCheckNumber) {
 
 TEST_F(ImportPrepareTest, AMemoryLongerThanASmallTextFileReadsBackWholeAndABadDateOrderIsNotTaken) {
   utilities::ImportMemory memory;
-  for (int i = 0; i < 3000; ++i) memory.bankIds["FITID-" + std::to_string(i)] = true;
+  for (int i = 0; i < 3000; ++i) memory.bankIds.insert({"S1", "FITID-" + std::to_string(i)});
   ASSERT_TRUE(utilities::SaveImportMemory(1, memory));
   ASSERT_GT(testing_support::ReadFileBytes(Path("IMPORT1.PW7")).size(), 50000u);
   EXPECT_EQ(utilities::LoadImportMemory(1).bankIds, memory.bankIds);
@@ -378,8 +389,10 @@ TEST_F(ImportPrepareTest, AMemoryLongerThanASmallTextFileReadsBackWholeAndABadDa
 // payee rules. The checking file, the state file, the memory and the
 // preview lines must be exactly those of the golden files, which were
 // written entry by entry (append, then post) before the write became one
-// block: several hundred entries with bad lines, duplicates, entities,
-// lower-case tags, checks and both years' forms.
+// block, and written again when the QIF categories, the QIF entry ending
+// with the file and the bank ids kept per bank account came: several
+// hundred entries with bad lines, duplicates, entities, lower-case tags,
+// checks and both years' forms.
 TEST_F(ImportPrepareTest, DownloadsGiveTheBytesOfTheEntryByEntryWrite) {
   const std::string golden = std::string(PENNWISE_SOURCE_DIR) + "/tests/golden/import/";
   testing_support::WriteFileBytes(Path("IMPORT1.PW7"), "\"PAYEE\",\"PHARMACY\",\"1\"\r\n"
