@@ -263,12 +263,15 @@ bool ChooseMapping(const std::map<std::string, std::string>& options, const Impo
 // The decimal mark and the encoding the options give.
 bool SettingsOption(const std::map<std::string, std::string>& options, ReadSettings& settings,
                     std::string& err) {
-  const bool comma = options.count("--decimal-comma") > 0, point = options.count("--decimal-point") > 0;
+  const bool comma = options.count("--decimal-comma") > 0,
+             point = options.count("--decimal-point") > 0;
   if (comma && point) {
     err += "UTILPW7.OVL: give --decimal-comma or --decimal-point, not both\n";
     return false;
   }
-  settings.decimal = comma ? DecimalMark::Comma : point ? DecimalMark::Point : DecimalMark::FromFile;
+  settings.decimal = comma   ? DecimalMark::Comma
+                     : point ? DecimalMark::Point
+                             : DecimalMark::FromFile;
   if (const std::string encoding = ValueOf(options, "--encoding");
       !encoding.empty() && !ParseEncoding(encoding, settings.encoding)) {
     err += "UTILPW7.OVL: --encoding must be utf-8 or windows-1252\n";
@@ -340,7 +343,8 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   if (!AccountsOption(options, account, given, err)) return 2;
   ImportMemory memory = LoadImportMemory(account);
   CsvMapping mapping;
-  mapping.dateOrder = ValueOf(options, "--date-order").empty() ? "mdy" : ValueOf(options, "--date-order");
+  mapping.dateOrder =
+      ValueOf(options, "--date-order").empty() ? "mdy" : ValueOf(options, "--date-order");
   if (format == ImportFormat::Csv) {
     if (!ChooseMapping(options, memory, text, mapping, err)) return 2;
     if (!ValueOf(options, "--columns").empty()) {
@@ -351,7 +355,8 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   ImportFile file = ReadImport(format, text, mapping, settings);
   for (const ImportProblem& p : file.problems)
     err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "; skipped\n";
-  for (const ImportProblem& p : file.notes) err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "\n";
+  for (const ImportProblem& p : file.notes)
+    err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "\n";
   if (file.lines.empty()) {
     err += "UTILPW7.OVL: nothing could be read from " + files[0] +
            (file.problems.empty() ? ": it holds no entries" : "") + "; nothing imported\n";
@@ -368,7 +373,8 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   AssignSubAccounts(file, statements);
   for (const ImportStatement& s : statements) {
     if (s.sub > 0 && !IsSubAccountOf(account, s.sub)) {
-      err += "UTILPW7.OVL: account " + std::to_string(account) + " has no sub-account " + std::to_string(s.sub) + "\n";
+      err += "UTILPW7.OVL: account " + std::to_string(account) + " has no sub-account " +
+             std::to_string(s.sub) + "\n";
       return 2;
     }
     if (statements.size() == 1 && s.sub > 0) continue;
@@ -378,7 +384,8 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
                       : "left out (give --accounts " + name + "=SUB)") +
            "\n";
   }
-  if (std::none_of(statements.begin(), statements.end(), [](const ImportStatement& s) { return s.sub > 0; })) {
+  if (std::none_of(statements.begin(), statements.end(),
+                   [](const ImportStatement& s) { return s.sub > 0; })) {
     err += "UTILPW7.OVL: no bank account of the file goes to a sub-account; nothing imported\n";
     return 1;
   }
@@ -406,9 +413,9 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     if (s.sub > 0 && into.find("sub-account " + std::to_string(s.sub) + ",") == std::string::npos)
       into += "sub-account " + std::to_string(s.sub) + ",";
   if (!into.empty()) into.pop_back();
-  err += std::to_string(written) + " entries imported into account " + std::to_string(account) + ", " +
-         (into.empty() ? "sub-account " + std::to_string(sub) : into) + "; " + std::to_string(duplicates) +
-         " duplicates left out\n";
+  err += std::to_string(written) + " entries imported into account " + std::to_string(account) +
+         ", " + (into.empty() ? "sub-account " + std::to_string(sub) : into) + "; " +
+         std::to_string(duplicates) + " duplicates left out\n";
   return 0;
 }
 

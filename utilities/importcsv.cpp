@@ -115,7 +115,21 @@ string_view WithoutBom(string_view text) {
   return text;
 }
 
-enum class Column { Date, Check, Payee, Amount, Debit, Credit, Type, Memo, Kind, Cleared, Tax, Group, Skip };
+enum class Column {
+  Date,
+  Check,
+  Payee,
+  Amount,
+  Debit,
+  Credit,
+  Type,
+  Memo,
+  Kind,
+  Cleared,
+  Tax,
+  Group,
+  Skip
+};
 
 constexpr std::pair<string_view, Column> kColumnNames[] = {
     {"date", Column::Date},       {"check", Column::Check}, {"payee", Column::Payee},
@@ -190,16 +204,22 @@ int SignOfTypeWord(string_view word) {
 
 // The kinds of Pennwise's own CSV: those that move the bank account's
 // money are read, split lines and the kinds that do not are left out.
-bool KindMovesMoney(char kind) { return kind == 'C' || kind == 'D' || kind == 'W' || kind == 'I' || kind == 'O'; }
+bool KindMovesMoney(char kind) {
+  return kind == 'C' || kind == 'D' || kind == 'W' || kind == 'I' || kind == 'O';
+}
 
 }  // namespace
 
 bool ParseImportFormat(const std::string& name, ImportFormat& format) {
   const std::string n = Lower(name);
-  if (n == "csv") format = ImportFormat::Csv;
-  else if (n == "ofx" || n == "qfx") format = ImportFormat::Ofx;
-  else if (n == "qif") format = ImportFormat::Qif;
-  else return false;
+  if (n == "csv")
+    format = ImportFormat::Csv;
+  else if (n == "ofx" || n == "qfx")
+    format = ImportFormat::Ofx;
+  else if (n == "qif")
+    format = ImportFormat::Qif;
+  else
+    return false;
   return true;
 }
 
@@ -266,19 +286,44 @@ CsvFields FieldsOf(const std::vector<std::string>& row, const std::vector<Column
   for (size_t c = 0; c < columns.size(); ++c) {
     const string_view value = TrimView(row[c]);
     switch (columns[c]) {
-      case Column::Date: f.date = value; break;
-      case Column::Payee: f.payee = value; break;
-      case Column::Memo: f.memo = value; break;
-      case Column::Check: f.check = value; break;
-      case Column::Amount: f.amount = value; break;
-      case Column::Debit: f.debit = value; break;
-      case Column::Credit: f.credit = value; break;
-      case Column::Type: f.type = value; break;
-      case Column::Kind: f.kind = value; break;
-      case Column::Cleared: f.cleared = value; break;
-      case Column::Tax: f.tax = value; break;
-      case Column::Group: f.group = value; break;
-      case Column::Skip: break;
+      case Column::Date:
+        f.date = value;
+        break;
+      case Column::Payee:
+        f.payee = value;
+        break;
+      case Column::Memo:
+        f.memo = value;
+        break;
+      case Column::Check:
+        f.check = value;
+        break;
+      case Column::Amount:
+        f.amount = value;
+        break;
+      case Column::Debit:
+        f.debit = value;
+        break;
+      case Column::Credit:
+        f.credit = value;
+        break;
+      case Column::Type:
+        f.type = value;
+        break;
+      case Column::Kind:
+        f.kind = value;
+        break;
+      case Column::Cleared:
+        f.cleared = value;
+        break;
+      case Column::Tax:
+        f.tax = value;
+        break;
+      case Column::Group:
+        f.group = value;
+        break;
+      case Column::Skip:
+        break;
     }
   }
   return f;
@@ -319,7 +364,8 @@ FoundLine LineOf(const CsvFields& f, int recordLine, bool typeSigns) {
 
 }  // namespace
 
-ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping, const ReadSettings& settings) {
+ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
+                   const ReadSettings& settings) {
   ImportFile file;
   std::string converted;
   string_view text;
@@ -328,7 +374,8 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping, const Re
   for (const std::string& name : mapping.columns) columns.push_back(ColumnNamed(name));
   const bool hasType = std::find(columns.begin(), columns.end(), Column::Type) != columns.end();
   const bool hasKind = std::find(columns.begin(), columns.end(), Column::Kind) != columns.end();
-  const bool amountColumn = std::find(columns.begin(), columns.end(), Column::Amount) != columns.end();
+  const bool amountColumn =
+      std::find(columns.begin(), columns.end(), Column::Amount) != columns.end();
 
   std::vector<std::vector<std::string>> rows;
   std::vector<int> recordLines;
@@ -365,8 +412,9 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping, const Re
       // bank account's money.
       (line.line.fileKind == 'S' ? splitLines : otherKinds) += 1;
       if (line.line.fileKind != 'S')
-        file.notes.push_back({line.line.line, "kind " + std::string(f.kind) +
-                                                  " does not move the bank account's money; left out"});
+        file.notes.push_back(
+            {line.line.line,
+             "kind " + std::string(f.kind) + " does not move the bank account's money; left out"});
       continue;
     }
     found.push_back(std::move(line));
@@ -375,7 +423,8 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping, const Re
     file.notes.push_back({1, std::to_string(splitLines) +
                                  " split lines left out: their entries carry the whole amounts"});
   FinishLines(file, found, mapping.dateOrder, settings, AmountStyle::Banks);
-  const bool signed_ = typeSigns || hasKind || HasColumn(mapping, "debit") || HasColumn(mapping, "credit") ||
+  const bool signed_ = typeSigns || hasKind || HasColumn(mapping, "debit") ||
+                       HasColumn(mapping, "credit") ||
                        std::any_of(file.lines.begin(), file.lines.end(),
                                    [](const ImportLine& line) { return line.amount < 0; });
   if (!signed_ && file.lines.size() >= 2) {

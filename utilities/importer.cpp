@@ -30,7 +30,8 @@ constexpr size_t kRemarkLength = 25;
 
 bool ParseEncoding(const std::string& name, TextEncoding& encoding) {
   const std::string n = importread::Lower(name);
-  if (n == "utf-8" || n == "utf8") encoding = TextEncoding::Utf8;
+  if (n == "utf-8" || n == "utf8")
+    encoding = TextEncoding::Utf8;
   else if (n == "windows-1252" || n == "cp1252" || n == "1252" || n == "latin1" || n == "latin-1" ||
            n == "iso-8859-1" || n == "8859-1")
     encoding = TextEncoding::Windows1252;
@@ -41,9 +42,12 @@ bool ParseEncoding(const std::string& name, TextEncoding& encoding) {
 ImportFile ReadImport(ImportFormat format, const std::string& text, const CsvMapping& mapping,
                       const ReadSettings& settings) {
   switch (format) {
-    case ImportFormat::Csv: return ReadCsv(text, mapping, settings);
-    case ImportFormat::Ofx: return ReadOfx(text, settings);
-    case ImportFormat::Qif: break;
+    case ImportFormat::Csv:
+      return ReadCsv(text, mapping, settings);
+    case ImportFormat::Ofx:
+      return ReadOfx(text, settings);
+    case ImportFormat::Qif:
+      break;
   }
   return ReadQif(text, mapping.dateOrder, settings);
 }
@@ -96,7 +100,8 @@ bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
     add("COLUMNS", columns, memory.mapping.dateOrder);
   }
   for (const auto& [payee, group] : memory.payeeGroups) add("PAYEE", payee, std::to_string(group));
-  for (const auto& [bankAccount, sub] : memory.accountSubs) add("ACCOUNT", bankAccount, std::to_string(sub));
+  for (const auto& [bankAccount, sub] : memory.accountSubs)
+    add("ACCOUNT", bankAccount, std::to_string(sub));
   for (const auto& [scope, id] : memory.bankIds) add("ID", id, scope);
   const std::string text = store::JoinLines(lines);
   // What is there already is not written again (nor made, when empty).
@@ -121,8 +126,9 @@ bool SaveImportMemory(int account, const ImportMemory& memory) {
 std::vector<ImportStatement> StatementsOf(const ImportFile& file) {
   std::vector<ImportStatement> statements;
   for (const ImportLine& line : file.lines) {
-    auto it = std::find_if(statements.begin(), statements.end(),
-                           [&](const ImportStatement& s) { return s.bankAccount == line.bankAccount; });
+    auto it = std::find_if(statements.begin(), statements.end(), [&](const ImportStatement& s) {
+      return s.bankAccount == line.bankAccount;
+    });
     if (it == statements.end()) it = statements.insert(statements.end(), {line.bankAccount, 0, -1});
     ++it->lines;
   }
@@ -135,9 +141,12 @@ void ChooseSubAccounts(std::vector<ImportStatement>& statements, int sub, bool s
     auto named = given.find(s.bankAccount);
     auto remembered = memory.accountSubs.find(s.bankAccount);
     const bool known = !s.bankAccount.empty() && remembered != memory.accountSubs.end();
-    if (named != given.end()) s.sub = named->second;
-    else if (statements.size() == 1) s.sub = subGiven || !known ? sub : remembered->second;
-    else s.sub = known ? remembered->second : -1;
+    if (named != given.end())
+      s.sub = named->second;
+    else if (statements.size() == 1)
+      s.sub = subGiven || !known ? sub : remembered->second;
+    else
+      s.sub = known ? remembered->second : -1;
   }
 }
 
@@ -172,7 +181,9 @@ std::string IdScope(const ImportLine& line, int target) {
 // without account ids, or of a bank account that goes there when this file
 // names none). Ids remembered without an account hold for any.
 bool KnownId(const ImportMemory& memory, const ImportLine& line, int target) {
-  auto known = [&](const std::string& scope) { return memory.bankIds.count({scope, line.bankId}) > 0; };
+  auto known = [&](const std::string& scope) {
+    return memory.bankIds.count({scope, line.bankId}) > 0;
+  };
   if (known("") || known("S" + std::to_string(target))) return true;
   if (!line.bankAccount.empty()) return known("A" + line.bankAccount);
   for (const auto& [bankAccount, sub] : memory.accountSubs)
@@ -228,10 +239,11 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
       continue;
     }
     const std::string scope = IdScope(line, target);
-    const bool knownId = !line.bankId.empty() &&
-                         (KnownId(memory, line, target) || idsInFile.count({scope, line.bankId}) > 0);
-    const bool inRegister = register_.count({target, line.date.year, line.date.month, line.date.day,
-                                             Cents(line.amount), line.kind == 'C' ? line.checkNo : 0}) > 0;
+    const bool knownId = !line.bankId.empty() && (KnownId(memory, line, target) ||
+                                                  idsInFile.count({scope, line.bankId}) > 0);
+    const bool inRegister =
+        register_.count({target, line.date.year, line.date.month, line.date.day, Cents(line.amount),
+                         line.kind == 'C' ? line.checkNo : 0}) > 0;
     if (!line.bankId.empty()) idsInFile.insert({scope, line.bankId});
     line.duplicate = knownId || inRegister;
     line.keep = !line.duplicate;
@@ -258,9 +270,11 @@ std::string RecordLimitProblem(const ImportFile& file, const AccountData& data) 
   const int64_t adding = ImportRecordCount(file);
   if (now + adding <= names::kMostRecordsToSort) return "";
   return "the checking file holds " + ui::Trim(ui::Using("##,###,###", static_cast<double>(now))) +
-         " records and the import would add " + ui::Trim(ui::Using("##,###,###", static_cast<double>(adding))) +
+         " records and the import would add " +
+         ui::Trim(ui::Using("##,###,###", static_cast<double>(adding))) +
          " (entries and their memos): more than the " +
-         ui::Trim(ui::Using("##,###", names::kMostRecordsToSort)) + " a file can hold; nothing imported";
+         ui::Trim(ui::Using("##,###", names::kMostRecordsToSort)) +
+         " a file can hold; nothing imported";
 }
 
 namespace {

@@ -47,13 +47,13 @@ struct ImportLine {
   std::string memo;        // the bank's note (OFX MEMO, QIF M, a CSV memo column), UTF-8
   std::string bankId;      // the bank's transaction id (OFX FITID), "" none
   std::string bankAccount;  // the bank's id of the account of the line's statement, "" none
-  char fileKind = 0;       // the kind the file names (Pennwise's own CSV), 0 none
-  bool cleared = false;    // the file says the bank has cleared it
-  bool taxable = false;    // the file marks it tax-related (Pennwise's own CSV)
-  std::string category;    // the group the file names (QIF L, a CSV group column), UTF-8
-  bool rounded = false;    // the file's amount had more than two decimals
-  int sub = 0;             // sub-account it goes to: 0 the import's, -1 left out
-  char kind = 'W';         // C (a check), D (money in) or W (money out); I, O as the file says
+  char fileKind = 0;        // the kind the file names (Pennwise's own CSV), 0 none
+  bool cleared = false;     // the file says the bank has cleared it
+  bool taxable = false;     // the file marks it tax-related (Pennwise's own CSV)
+  std::string category;     // the group the file names (QIF L, a CSV group column), UTF-8
+  bool rounded = false;     // the file's amount had more than two decimals
+  int sub = 0;              // sub-account it goes to: 0 the import's, -1 left out
+  char kind = 'W';          // C (a check), D (money in) or W (money out); I, O as the file says
   int group = 0;           // purchase group, 0 none
   bool duplicate = false;  // already in the register, or its bank id imported before
   bool keep = true;        // false: dropped from the import
@@ -158,11 +158,11 @@ std::string MemoOf(const ImportLine& line);
 // remembers their payees' groups, bank ids and the sub-account of each
 // bank account. Each sub-account keeps its own last check number, or the
 // highest check imported into it. Lines past the record limit are never
-// written: the import is refused whole (returns -1) before anything is. A failure ends the import through the error
-// handler (ui::AbandonCommand): a failed write leaves none of the entries in
-// the file; a failed posting leaves them all, with the change marker for
-// the start-up repair of the balance. Nothing is written when no line is
-// kept and nothing new is to be remembered. Returns the entries written.
+// written: the import is refused whole (returns -1) before anything is. A failure ends the import
+// through the error handler (ui::AbandonCommand): a failed write leaves none of the entries in the
+// file; a failed posting leaves them all, with the change marker for the start-up repair of the
+// balance. Nothing is written when no line is kept and nothing new is to be remembered. Returns the
+// entries written.
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory);
 
 // The records the kept lines take in the checking file (each entry one,

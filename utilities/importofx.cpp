@@ -65,7 +65,8 @@ std::string OfxValue(string_view text, size_t at) {
   if (text.substr(at).starts_with(kCdataStart)) {
     const size_t start = at + kCdataStart.size();
     const size_t end = text.find(kCdataEnd, start);
-    return std::string(TrimView(text.substr(start, end == string_view::npos ? string_view::npos : end - start)));
+    return std::string(
+        TrimView(text.substr(start, end == string_view::npos ? string_view::npos : end - start)));
   }
   size_t end = at;
   while (end < text.size() && text[end] != '<' && text[end] != '\r' && text[end] != '\n') ++end;
@@ -115,7 +116,8 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
     line.memo = OfxValue(text, t.values[kMemo]);
     if (line.payee.empty()) line.payee = line.memo;
     const std::string posted = OfxValue(text, t.values[kDatePosted]);
-    if (!OfxDate(posted, f.date)) f.problem = "not a date: \"" + posted + "\" (an OFX date is YYYYMMDD)";
+    if (!OfxDate(posted, f.date))
+      f.problem = "not a date: \"" + posted + "\" (an OFX date is YYYYMMDD)";
     f.amounts.push_back({OfxValue(text, t.values[kAmount]), 0});
     found.push_back(std::move(f));
     open.reset();

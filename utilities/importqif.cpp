@@ -21,11 +21,14 @@ bool IsMoneySection(const std::string& type) {
 }
 
 // C*, CX, CR (and a bare C with anything) mark an entry the bank cleared.
-bool ClearedMark(string_view value) { return value == "*" || value == "X" || value == "x" || value == "R" || value == "r"; }
+bool ClearedMark(string_view value) {
+  return value == "*" || value == "X" || value == "x" || value == "R" || value == "r";
+}
 
 }  // namespace
 
-ImportFile ReadQif(const std::string& input, const std::string& dateOrder, const ReadSettings& settings) {
+ImportFile ReadQif(const std::string& input, const std::string& dateOrder,
+                   const ReadSettings& settings) {
   ImportFile file;
   std::string converted;
   string_view text;
@@ -43,7 +46,8 @@ ImportFile ReadQif(const std::string& input, const std::string& dateOrder, const
   };
   while (start <= text.size()) {
     const size_t end = text.find('\n', start);
-    string_view row = text.substr(start, end == string_view::npos ? string_view::npos : end - start);
+    string_view row =
+        text.substr(start, end == string_view::npos ? string_view::npos : end - start);
     start = end == string_view::npos ? text.size() + 1 : end + 1;
     ++number;
     if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
@@ -90,25 +94,39 @@ ImportFile ReadQif(const std::string& input, const std::string& dateOrder, const
       case 'U':
         entry.amounts = {{std::string(value), 0}};
         break;
-      case 'N': line.checkNo = CheckNumberOf(value); break;
-      case 'P': line.payee = value; break;
-      case 'C': line.cleared = ClearedMark(value); break;
+      case 'N':
+        line.checkNo = CheckNumberOf(value);
+        break;
+      case 'P':
+        line.payee = value;
+        break;
+      case 'C':
+        line.cleared = ClearedMark(value);
+        break;
       case 'L':
         if (!inSplit) line.category = value;
         break;
-      case 'S': inSplit = true; break;
+      case 'S':
+        inSplit = true;
+        break;
       case 'M':
         if (inSplit) break;
         if (line.memo.empty()) line.memo = value;
         if (line.payee.empty()) line.payee = value;  // until a P names the payee
         break;
-      case '^': finish(); break;
-      default: break;  // split amounts, addresses: not taken over
+      case '^':
+        finish();
+        break;
+      default:
+        break;  // split amounts, addresses: not taken over
     }
   }
   // The last entry may end with the file instead of a ^.
-  if (any && (!entry.date.empty() || !entry.amounts.empty())) finish();
-  else if (any) file.problems.push_back({entry.line.line, "an entry without a date or an amount at the end; not read"});
+  if (any && (!entry.date.empty() || !entry.amounts.empty()))
+    finish();
+  else if (any)
+    file.problems.push_back(
+        {entry.line.line, "an entry without a date or an amount at the end; not read"});
   FinishLines(file, found, dateOrder, settings, AmountStyle::Banks);
   return file;
 }

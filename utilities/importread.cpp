@@ -27,11 +27,16 @@ bool IsUtf8(string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     size_t extra = 0;
-    if (c < 0x80) extra = 0;
-    else if (c >= 0xC2 && c <= 0xDF) extra = 1;
-    else if (c >= 0xE0 && c <= 0xEF) extra = 2;
-    else if (c >= 0xF0 && c <= 0xF4) extra = 3;
-    else return false;
+    if (c < 0x80)
+      extra = 0;
+    else if (c >= 0xC2 && c <= 0xDF)
+      extra = 1;
+    else if (c >= 0xE0 && c <= 0xEF)
+      extra = 2;
+    else if (c >= 0xF0 && c <= 0xF4)
+      extra = 3;
+    else
+      return false;
     if (i + extra >= text.size() && extra > 0) return false;
     for (size_t k = 1; k <= extra; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -130,7 +135,8 @@ string_view WithoutTime(string_view text) {
     if (text[i] == 'T' && IsDigit(text[i - 1]) && IsDigit(text[i + 1])) return text.substr(0, i);
     if (text[i] == ' ' && IsDigit(text[i - 1])) {
       const size_t colon = text.find(':', i);
-      if (colon != string_view::npos && colon <= i + 3 && IsDigit(text[i + 1])) return text.substr(0, i);
+      if (colon != string_view::npos && colon <= i + 3 && IsDigit(text[i + 1]))
+        return text.substr(0, i);
     }
   }
   return text;
@@ -138,9 +144,9 @@ string_view WithoutTime(string_view text) {
 
 // 1..12 for an English month name or its first three letters; 0 else.
 int MonthNamed(string_view word) {
-  static constexpr string_view kMonths[] = {"january", "february", "march",     "april",
-                                            "may",     "june",     "july",      "august",
-                                            "september", "october", "november", "december"};
+  static constexpr string_view kMonths[] = {"january",   "february", "march",    "april",
+                                            "may",       "june",     "july",     "august",
+                                            "september", "october",  "november", "december"};
   const std::string lower = Lower(word);
   if (lower.size() < 3) return 0;
   for (int m = 0; m < 12; ++m)
@@ -228,9 +234,15 @@ bool ParseDate(string_view textIn, string_view order, Date& date) {
   for (size_t i = 0; i < 3; ++i) {
     const bool fourDigits = parts[i].size() == 4;
     switch (use[i]) {
-      case 'y': y = YearOf(parts[i]); break;
-      case 'm': m = NumberOf(parts[i]); break;
-      default: d = NumberOf(parts[i]); break;
+      case 'y':
+        y = YearOf(parts[i]);
+        break;
+      case 'm':
+        m = NumberOf(parts[i]);
+        break;
+      default:
+        d = NumberOf(parts[i]);
+        break;
     }
     if (use[i] != 'y' && fourDigits) return false;
     if (use[i] == 'y' && parts[i].size() == 3) return false;
@@ -264,12 +276,14 @@ bool SplitAmount(string_view textIn, bool& negative, std::string& body) {
     ++signs;
     text = TrimView(text.substr(1, text.size() - 2));
   }
-  static constexpr string_view kCurrencies[] = {"$", "\xE2\x82\xAC", "\xC2\xA3", "EUR", "USD", "GBP"};
+  static constexpr string_view kCurrencies[] = {"$",   "\xE2\x82\xAC", "\xC2\xA3",
+                                                "EUR", "USD",          "GBP"};
   for (bool changed = true; changed && !text.empty();) {
     changed = false;
     for (string_view c : kCurrencies) {
       if (text.starts_with(c)) text = TrimView(text.substr(c.size())), changed = true;
-      if (text.ends_with(c)) text = TrimView(text.substr(0, text.size() - c.size())), changed = true;
+      if (text.ends_with(c))
+        text = TrimView(text.substr(0, text.size() - c.size())), changed = true;
     }
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
       negative = negative != (text.front() == '-');
@@ -285,7 +299,8 @@ bool SplitAmount(string_view textIn, bool& negative, std::string& body) {
     }
   }
   body = std::string(text);
-  return signs <= 1 && !body.empty() && body.find_first_not_of("0123456789.,") == std::string::npos &&
+  return signs <= 1 && !body.empty() &&
+         body.find_first_not_of("0123456789.,") == std::string::npos &&
          std::any_of(body.begin(), body.end(), IsDigit);
 }
 
@@ -399,21 +414,49 @@ constexpr string_view kPlainLetters =
 
 // The nearest plain text of a character the code page lacks.
 std::string Nearest(char32_t ch) {
-  if (ch >= 0xC0 && ch < 0xC0 + kPlainLetters.size()) return std::string(1, kPlainLetters[ch - 0xC0]);
+  if (ch >= 0xC0 && ch < 0xC0 + kPlainLetters.size())
+    return std::string(1, kPlainLetters[ch - 0xC0]);
   switch (ch) {
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x02BC: return "'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: return "-";
-    case 0x2026: return "...";
-    case 0x20AC: return "EUR";
-    case 0x2122: return "TM";
-    case 0x2022: return "*";
-    case 0x0178: return "Y";
-    case 0x02C6: return "^";
-    case 0x02DC: return "~";
-    case 0x2039: return "<";
-    case 0x203A: return ">";
-    default: return "?";
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:
+    case 0x02BC:
+      return "'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:
+      return "\"";
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+      return "-";
+    case 0x2026:
+      return "...";
+    case 0x20AC:
+      return "EUR";
+    case 0x2122:
+      return "TM";
+    case 0x2022:
+      return "*";
+    case 0x0178:
+      return "Y";
+    case 0x02C6:
+      return "^";
+    case 0x02DC:
+      return "~";
+    case 0x2039:
+      return "<";
+    case 0x203A:
+      return ">";
+    default:
+      return "?";
   }
 }
 
@@ -433,7 +476,8 @@ std::string StoredText(std::string_view utf8, bool* changed) {
     char32_t code = c;
     if (length > 1) {
       code = c & (0xFF >> (length + 1));
-      for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      for (size_t k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     }
     if (one == "?" && code != '?') {
       out += importread::Nearest(code);

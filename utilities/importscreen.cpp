@@ -104,10 +104,14 @@ int CheckImportForm(ImportRequest& request) {
     return checking::Refuse("MDY, DMY OR YMD", kOrderField);
   for (char& ch : request.order) ch = static_cast<char>(ch - 'A' + 'a');
   const std::string decimal = ui::Upper(ui::Trim(FieldText(kDecimalField)));
-  if (decimal == "Y") request.settings.decimal = DecimalMark::Comma;
-  else if (decimal == "N") request.settings.decimal = DecimalMark::Point;
-  else if (decimal.empty()) request.settings.decimal = DecimalMark::FromFile;
-  else return checking::Refuse("Y, N OR BLANK", kDecimalField);
+  if (decimal == "Y")
+    request.settings.decimal = DecimalMark::Comma;
+  else if (decimal == "N")
+    request.settings.decimal = DecimalMark::Point;
+  else if (decimal.empty())
+    request.settings.decimal = DecimalMark::FromFile;
+  else
+    return checking::Refuse("Y, N OR BLANK", kDecimalField);
   request.columns = ui::Trim(FieldText(kColumnsField));
   request.account = account;
   request.sub = sub;
@@ -129,8 +133,9 @@ void ShowProblems(const std::vector<ImportProblem>& problems, const std::string&
   if (problems.empty()) return;
   std::vector<std::string> lines = {std::to_string(problems.size()) + heading};
   for (size_t i = 0; i < problems.size() && i < 4; ++i)
-    lines.push_back(platform::ToCp437("line " + std::to_string(problems[i].line) + ": " + problems[i].message)
-                        .substr(0, 70));
+    lines.push_back(
+        platform::ToCp437("line " + std::to_string(problems[i].line) + ": " + problems[i].message)
+            .substr(0, 70));
   ShowBox(lines);
 }
 
@@ -193,10 +198,10 @@ std::string ListLine(const ImportLine& line, const AccountData& data) {
                                             : "";
   // The date as every screen shows it: the configured order, two-digit parts.
   const std::string date = ui::NumericDate(line.date.month, line.date.day, line.date.year % 100);
-  std::snprintf(text, sizeof text, "%c%s %c %-6s %-27s %11.2f %-10s %s", line.keep ? ' ' : '-',
-                date.c_str(), line.kind, check.c_str(),
-                ui::LSet(StoredText(line.payee), 27).c_str(), line.amount,
-                ui::LSet(platform::ToCp437(NameAt(data.groupNames, line.group)), 10).c_str(), status.c_str());
+  std::snprintf(
+      text, sizeof text, "%c%s %c %-6s %-27s %11.2f %-10s %s", line.keep ? ' ' : '-', date.c_str(),
+      line.kind, check.c_str(), ui::LSet(StoredText(line.payee), 27).c_str(), line.amount,
+      ui::LSet(platform::ToCp437(NameAt(data.groupNames, line.group)), 10).c_str(), status.c_str());
   return ui::LSet(text, 79);
 }
 
@@ -208,7 +213,8 @@ void DrawPreview(const ImportFile& file, const AccountData& data, int top, int c
   ui::PrintAt("IMPORT PREVIEW: " + std::to_string(kept) + " of " + std::to_string(file.lines.size()) +
                   " to be written",
               4, 3, ui::kNormalColours);
-  ui::PrintAt(" DATE     K CHECK  PAYEE                            AMOUNT GROUP", 5, 1, ui::kNormalColours);
+  ui::PrintAt(" DATE     K CHECK  PAYEE                            AMOUNT GROUP", 5, 1,
+              ui::kNormalColours);
   for (int row = 0; row < kListRows; ++row) {
     const int at = top + row;
     const bool shown = at < static_cast<int>(file.lines.size());
@@ -226,7 +232,8 @@ void AskGroup(ImportLine& line, const AccountData& data) {
   const int last = static_cast<int>(data.groupNames.size()) - 1;
   // The prompt with the account's purchase and income groups below it, as
   // the entry screen lists them.
-  for (int row = kFirstListRow; row <= 22; ++row) ui::PrintAt(std::string(79, ' '), row, 1, ui::kNormalColours);
+  for (int row = kFirstListRow; row <= 22; ++row)
+    ui::PrintAt(std::string(79, ' '), row, 1, ui::kNormalColours);
   ui::PrintAt("Group number (0 none):", kFirstListRow, 4, ui::kNormalColours);
   ui::PrintAt("    ", kFirstListRow, 27, ui::kFieldColours);
   checking::NamePickList(kFirstListRow + 2, data.account);
@@ -294,7 +301,8 @@ bool RunPreview(ImportFile& file, const AccountData& data) {
 bool AskSubAccounts(std::vector<ImportStatement>& statements, int account) {
   if (statements.size() < 2) return true;
   ui::DrawMainFrame(0);
-  ui::PrintAt("THE FILE HOLDS " + std::to_string(statements.size()) + " BANK ACCOUNTS", 4, 3, ui::kNormalColours);
+  ui::PrintAt("THE FILE HOLDS " + std::to_string(statements.size()) + " BANK ACCOUNTS", 4, 3,
+              ui::kNormalColours);
   ui::PrintAt("Sub-account for each (0 leaves it out):", 5, 3, ui::kNormalColours);
   const int count = std::min<int>(static_cast<int>(statements.size()), kListRows);
   for (int i = 0; i < count; ++i) {
@@ -311,7 +319,8 @@ bool AskSubAccounts(std::vector<ImportStatement>& statements, int account) {
       if (FieldText(1) == ui::kEscResult) return false;
       const std::string typed = ui::Trim(FieldText(1));
       const int sub = ui::CInt(ui::Val(typed));
-      if (typed.find_first_not_of("0123456789") == std::string::npos && (sub == 0 || IsSubAccountOf(account, sub))) {
+      if (typed.find_first_not_of("0123456789") == std::string::npos &&
+          (sub == 0 || IsSubAccountOf(account, sub))) {
         s.sub = sub == 0 ? -1 : sub;
         break;
       }
@@ -345,11 +354,13 @@ void ImportData() {
   PrepareLines(file, data, request.sub, memory);
   if (!RunPreview(file, data)) return;
   if (const std::string problem = RecordLimitProblem(file, data); !problem.empty()) {
-    ShowBox({"Nothing was imported:", problem.substr(0, 70), problem.size() > 70 ? problem.substr(70, 70) : ""});
+    ShowBox({"Nothing was imported:", problem.substr(0, 70),
+             problem.size() > 70 ? problem.substr(70, 70) : ""});
     return;
   }
   const int written = WriteImport(file, request.account, request.sub, memory);
-  ShowBox({std::to_string(written) + " entries written to account " + std::to_string(request.account) +
+  ShowBox({std::to_string(written) + " entries written to account " +
+           std::to_string(request.account) +
            (statements.size() == 1 ? ", sub-account " + std::to_string(request.sub) + "." : ".")});
 }
 

@@ -63,8 +63,21 @@ class ImportCasesTest : public testdata::StoreTest {
 };
 
 // An entry of 2024 as the import writes it (not cleared, no group).
-Rec Entry(char kind, int month, int day, double amount, const std::string& remark, uint8_t sub = 1) {
-  Rec r{kind, static_cast<uint8_t>(month), static_cast<uint8_t>(day), 24, 'N', 'N', 0, 0, amount, remark, '*', sub, ""};
+Rec Entry(char kind, int month, int day, double amount, const std::string& remark,
+          uint8_t sub = 1) {
+  Rec r{kind,
+        static_cast<uint8_t>(month),
+        static_cast<uint8_t>(day),
+        24,
+        'N',
+        'N',
+        0,
+        0,
+        amount,
+        remark,
+        '*',
+        sub,
+        ""};
   return r;
 }
 
@@ -94,18 +107,20 @@ TEST_F(ImportCasesTest, EachDownloadIsWrittenExactlyOrItsLineRefusedWithTheReaso
       {"csv",
        "rounding.csv",
        {},
-       {Entry('W', 3, 1, 17.78, "Fuel 1"), Entry('W', 3, 2, 0.01, "Fuel 2"), Entry('D', 3, 3, 12.35, "Refund"),
-        Entry('W', 3, 4, 1234.50, "Shop")},
+       {Entry('W', 3, 1, 17.78, "Fuel 1"), Entry('W', 3, 2, 0.01, "Fuel 2"),
+        Entry('D', 3, 3, 12.35, "Refund"), Entry('W', 3, 4, 1234.50, "Shop")},
        {"amount \"-17.7839\" rounded to -17.78", "ROUNDED", "status=0"}},
       {"csv",
        "ambiguous.csv",  // "-1.234" and "-5,000" with no other amount to tell
        {},
        {Entry('D', 3, 3, 100.00, "Pay")},
-       {":2: amount \"-1.234\" reads two ways", ":3: amount \"-5,000\" reads two ways", "status=0"}},
+       {":2: amount \"-1.234\" reads two ways", ":3: amount \"-5,000\" reads two ways",
+        "status=0"}},
       {"csv",
        "ambiguous.csv",
        {"--decimal-comma"},
-       {Entry('W', 3, 1, 1234.00, "Shop"), Entry('W', 3, 2, 5.00, "Rent"), Entry('D', 3, 3, 100.00, "Pay")},
+       {Entry('W', 3, 1, 1234.00, "Shop"), Entry('W', 3, 2, 5.00, "Rent"),
+        Entry('D', 3, 3, 100.00, "Pay")},
        {"3 entries imported", "status=0"}},
       {"ofx",
        "checks-cdata.ofx",  // 12,5; CHECKNUM 0000001001; a CDATA name; 01/01/2069
@@ -120,7 +135,8 @@ TEST_F(ImportCasesTest, EachDownloadIsWrittenExactlyOrItsLineRefusedWithTheReaso
       {"csv",
        "windows-1252.csv",
        {},
-       {Entry('W', 3, 1, 4.50, "Caf\x82 du Parc"), Entry('W', 3, 2, 1.00, "EUR transfer - Bj\x94rk")},
+       {Entry('W', 3, 1, 4.50, "Caf\x82 du Parc"),
+        Entry('W', 3, 2, 1.00, "EUR transfer - Bj\x94rk")},
        {"read as Windows-1252", "status=0"}},
       {"csv",
        "debit-credit.csv",  // unsigned amounts and a "Transaction Type" column
@@ -132,8 +148,8 @@ TEST_F(ImportCasesTest, EachDownloadIsWrittenExactlyOrItsLineRefusedWithTheReaso
       {"csv",
        "dates.tsv",  // tab-separated; date-times and month names
        {},
-       {Entry('W', 3, 5, 3.10, "Coffee"), Entry('W', 3, 5, 2.40, "Bakery"), Entry('D', 3, 6, 100.00, "Pay"),
-        Entry('W', 3, 7, 9.00, "Book")},
+       {Entry('W', 3, 5, 3.10, "Coffee"), Entry('W', 3, 5, 2.40, "Bakery"),
+        Entry('D', 3, 6, 100.00, "Pay"), Entry('W', 3, 7, 9.00, "Book")},
        {"status=0"}},
   };
   for (const auto& c : cases) {
@@ -141,7 +157,8 @@ TEST_F(ImportCasesTest, EachDownloadIsWrittenExactlyOrItsLineRefusedWithTheReaso
     std::remove(Path("IMPORT1.PW7").c_str());
     const std::string out = Import(c.format, c.file, c.options);
     const std::string context = std::string(c.file) + "\n" + out;
-    for (const std::string& text : c.said) EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << context;
+    for (const std::string& text : c.said)
+      EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << context;
     ExpectAdded(c.added, context);
   }
 }
@@ -169,7 +186,8 @@ TEST_F(ImportCasesTest, AFileThatGivesNothingToImportEndsWithAFailureAndSaysWhy)
       {"csv", "nothing.csv", "not a date: \"yesterday\""},
       {"csv", "unsigned.csv", "no amount of the file has a sign"},
       {"ofx", "nothing.csv", "not an OFX file"},
-      {"ofx", "two-accounts.ofx", "bank account 2222: 2 entries left out (give --accounts 2222=SUB)"},
+      {"ofx", "two-accounts.ofx",
+       "bank account 2222: 2 entries left out (give --accounts 2222=SUB)"},
   };
   for (const auto& c : cases) {
     const std::string out = Import(c.format, c.file);
@@ -185,11 +203,13 @@ TEST_F(ImportCasesTest, AFileThatGivesNothingToImportEndsWithAFailureAndSaysWhy)
 // all, each in its own sub-account. A QIF of two accounts likewise.
 TEST_F(ImportCasesTest, EachStatementGoesToTheSubAccountOfItsBankAccount) {
   std::string out = Import("ofx", "two-accounts.ofx", {"--accounts", "1111=1,2222=2"});
-  const std::vector<Rec> added = {Entry('W', 3, 10, 40.00, "Grocer"), Entry('D', 3, 11, 1000.00, "Payroll"),
-                                  Entry('D', 3, 10, 465000.00, "House sale", 2),
-                                  Entry('W', 3, 12, 100.00, "To checking", 2)};
+  const std::vector<Rec> added = {
+      Entry('W', 3, 10, 40.00, "Grocer"), Entry('D', 3, 11, 1000.00, "Payroll"),
+      Entry('D', 3, 10, 465000.00, "House sale", 2), Entry('W', 3, 12, 100.00, "To checking", 2)};
   ExpectAdded(added, out);
-  EXPECT_NE(out.find("4 entries imported into account 1, sub-account 1,sub-account 2"), std::string::npos) << out;
+  EXPECT_NE(out.find("4 entries imported into account 1, sub-account 1,sub-account 2"),
+            std::string::npos)
+      << out;
   EXPECT_DOUBLE_EQ(Balance(1, 1), 960.00);
   EXPECT_DOUBLE_EQ(Balance(1, 2), 464900.00);
   out = Import("ofx", "two-accounts.ofx");
@@ -211,9 +231,9 @@ TEST_F(ImportCasesTest, TheSameBankIdsInTwoBankAccountsAreNotDuplicates) {
   EXPECT_NE(out.find("3 entries imported"), std::string::npos) << out;
   out = Import("ofx", "savings.ofx", {"--sub", "2"});
   EXPECT_NE(out.find("3 entries imported"), std::string::npos) << out;
-  ExpectAdded({Entry('W', 4, 1, 12.00, "Pharmacy"), Entry('W', 4, 2, 7.50, "Bus"), Entry('D', 4, 3, 300.00, "Payroll"),
-               Entry('D', 4, 1, 5.01, "Interest", 2), Entry('W', 4, 2, 50.00, "To checking", 2),
-               Entry('D', 4, 3, 20.00, "Deposit", 2)},
+  ExpectAdded({Entry('W', 4, 1, 12.00, "Pharmacy"), Entry('W', 4, 2, 7.50, "Bus"),
+               Entry('D', 4, 3, 300.00, "Payroll"), Entry('D', 4, 1, 5.01, "Interest", 2),
+               Entry('W', 4, 2, 50.00, "To checking", 2), Entry('D', 4, 3, 20.00, "Deposit", 2)},
               out);
   out = Import("ofx", "savings.ofx");  // remembered: sub-account 2, all known
   EXPECT_NE(out.find("0 entries imported"), std::string::npos) << out;
@@ -226,14 +246,16 @@ TEST_F(ImportCasesTest, AnImportPastTheRecordLimitIsRefusedBeforeAnythingIsWritt
   std::vector<Rec> full = testdata::SampleAccount();
   while (full.size() < 32698) full.push_back(Entry('W', 1, 1, 1.00, "Filler"));
   testdata::WriteFileBytes(Path("7CHECK1.DAT"), testdata::CheckingFile(full));
-  testing_support::WriteFileBytes(Path("long.qif"),
-                                  "!Type:Bank\nD3/1/24\nT-1\nPNorthern Electricity Company Ltd\n^\n");
+  testing_support::WriteFileBytes(
+      Path("long.qif"), "!Type:Bank\nD3/1/24\nT-1\nPNorthern Electricity Company Ltd\n^\n");
   testing_support::WriteFileBytes(Path("short.qif"), "!Type:Bank\nD3/1/24\nT-1\nPKiosk\n^\n");
   const std::string before = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
   std::string out = Run({"import", "--format", "qif", "--account", "1", Path("long.qif")});
-  EXPECT_NE(out.find("holds 32,698 records and the import would add 3 (entries and their memos): more than "
-                     "the 32,699"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(
+          "holds 32,698 records and the import would add 3 (entries and their memos): more than "
+          "the 32,699"),
+      std::string::npos)
       << out;
   EXPECT_NE(out.find("status=1"), std::string::npos) << out;
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before);

@@ -154,6 +154,49 @@ TEST_F(ImportScreenTest, AGroupOutsideTheAccountsGroupsIsRefusedWithTheRightNumb
   EXPECT_EQ(Record(before_.size() / 64 + 2).GroupNo, 0);
 }
 
+// A download of two bank accounts: the screen asks which sub-account
+// each goes to, the preview shows each line's date in the configured order
+// and the group prompt lists the account's groups below it; the entries
+// land in their sub-accounts byte for byte.
+TEST_F(ImportScreenTest, EachBankAccountOfADownloadGoesToTheSubAccountTyped) {
+  testing_support::ScopedDirectory here(DataPath());
+  testing_support::WriteFileBytes(
+      Path("two.ofx"), testing_support::ReadFileBytes(std::string(PENNWISE_SOURCE_DIR) +
+                                                      "/tests/fixtures/import/two-accounts.ofx"));
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Otwo.ofx{End}"));
+  std::string screen = platform::ScreenText();
+  EXPECT_NE(screen.find("THE FILE HOLDS 2 BANK ACCOUNTS"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("1111"), std::string::npos) << screen;
+
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Otwo.ofx{End}1{Enter}2{Enter}"));
+  screen = platform::ScreenText();
+  EXPECT_NE(screen.find("IMPORT PREVIEW: 4 of 4"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" 3/10/24 W        Grocer"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("2024-03-10"), std::string::npos) << screen;
+
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Otwo.ofx{End}1{Enter}2{Enter}G"));
+  screen = platform::ScreenText();
+  EXPECT_NE(screen.find("Group number (0 none):"), std::string::npos) << screen;
+  for (const char* group : {"Food", "Rent", "Salary"})
+    EXPECT_NE(screen.find(group), std::string::npos) << screen;
+
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Otwo.ofx{End}1{Enter}2{Enter}G1{Enter}{Enter}Yx"));
+  std::vector<testdata::Rec> expected = testdata::SampleAccount();
+  expected.push_back({'W', 3, 10, 24, 'N', 'N', 0, 1, 40.00, "Grocer", '*', 1, ""});
+  expected.push_back({'D', 3, 11, 24, 'N', 'N', 0, 0, 1000.00, "Payroll", '*', 1, ""});
+  expected.push_back({'D', 3, 10, 24, 'N', 'N', 0, 0, 465000.00, "House sale", '*', 2, ""});
+  expected.push_back({'W', 3, 12, 24, 'N', 'N', 0, 0, 100.00, "To checking", '*', 2, ""});
+  EXPECT_TRUE(testdata::ReadFileBytes(Path("7CHECK1.DAT")) == testdata::CheckingFile(expected));
+  EXPECT_NEAR(Balance(1), 960.00, 0.001);
+  EXPECT_NEAR(Balance(2), 464900.00, 0.001);
+
+  // The next time the screen proposes the sub-accounts given, and every
+  // line is a duplicate.
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Otwo.ofx{End}{Enter}{Enter}"));
+  EXPECT_NE(platform::ScreenText().find("IMPORT PREVIEW: 0 of 4"), std::string::npos)
+      << platform::ScreenText();
+}
+
 // The files of a directory, by name.
 std::set<std::string> FilesIn(const std::string& dir) {
   std::set<std::string> names;

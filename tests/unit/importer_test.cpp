@@ -159,13 +159,129 @@ TEST(ImportReadTest, AmountsAsBanksWriteThem) {
   }
 }
 
+// The amounts of one file read in its own convention: the decimal mark the
+// file's amounts show, or the one given; a file whose amounts do not tell
+// (or tell both) has each amount with a mark refused, never guessed. More
+// than two decimals are rounded to cents once, half away from zero.
+TEST(ImportReadTest, AmountsAreReadInTheFilesOwnConventionOrRefused) {
+  CsvMapping mapping;
+  std::string message;
+  ASSERT_TRUE(utilities::ParseColumns("date,payee,amount", mapping, message));
+  using utilities::DecimalMark;
+  constexpr double kRefused = 1e99;
+  const struct {
+    std::vector<std::string> amounts;
+    DecimalMark mark;
+    std::vector<double> expected;  // kRefused: the line is refused
+  } cases[] = {
+      {{"-1.234,56", "2.500,00", "12.345,00", "0,5"},
+       DecimalMark::FromFile,
+       {-1234.56, 2500, 12345, 0.5}},
+      {{"-1,234.56", "2,500", "12.5"}, DecimalMark::FromFile, {-1234.56, 2500, 12.5}},
+      {{"12,50", "12.50", "7"}, DecimalMark::FromFile, {kRefused, kRefused, 7}},  // both marks
+      {{"1.234", "-5,000", "100"}, DecimalMark::FromFile, {kRefused, kRefused, 100}},
+      {{"1.234", "-5,000"}, DecimalMark::Comma, {1234, -5}},
+      {{"1.234", "-5,000"}, DecimalMark::Point, {1.23, -5000}},
+      {{"12,50", "1.234,5"}, DecimalMark::Point, {kRefused, kRefused}},
+      {{"1,20.0", "1.5"}, DecimalMark::FromFile, {kRefused, 1.5}},  // separator out of place
+      {{"12.50-", "(1,234.00)", "$-3.10", "-$3.10", "+7.00", "1.5-"},
+       DecimalMark::FromFile,
+       {-12.5, -1234, -3.10, -3.10, 7, -1.5}},
+      {{"\xE2\x82\xAC 12,50", "12,50 EUR", "-1.000,00"},
+       DecimalMark::FromFile,
+       {12.5, 12.5, -1000}},
+      {{"-17.7839", "-0.005", "12.345", "0.004", "12.3400"},
+       DecimalMark::Point,
+       {-17.78, -0.01, 12.35, 0, 12.34}},
+      {{"--5.00", "5.00.00", "9,999,999.99", "10,000,000.00"},
+       DecimalMark::Point,
+       {kRefused, kRefused, 9999999.99, kRefused}},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (size_t i = 0; i < c.amounts.size(); ++i)
+      text += "3/" + std::to_string(i + 1) + "/24,x,\"" + c.amounts[i] + "\"\n";
+    utilities::ReadSettings settings;
+    settings.decimal = c.mark;
+    ImportFile file = utilities::ReadCsv(text, mapping, settings);
+    size_t read = 0;
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      const int line = static_cast<int>(i) + 1;
+      const bool found = read < file.lines.size() && file.lines[read].line == line;
+      if (c.expected[i] == kRefused) {
+        EXPECT_FALSE(found) << c.amounts[i];
+        continue;
+      }
+      ASSERT_TRUE(found) << c.amounts[i] << " "
+                         << (file.problems.empty() ? "" : file.problems[0].message);
+      EXPECT_DOUBLE_EQ(file.lines[read].amount, c.expected[i]) << c.amounts[i];
+      ++read;
+    }
+    EXPECT_EQ(file.lines.size() + file.problems.size(), c.amounts.size()) << text;
+  }
+  // The rounding is said, once per line, and the line is marked.
+  ImportFile rounded = utilities::ReadCsv("3/1/24,x,-1778.3952\n3/2/24,y,-2.50\n", mapping);
+  ASSERT_EQ(rounded.lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(rounded.lines[0].amount, -1778.40);
+  EXPECT_TRUE(rounded.lines[0].rounded);
+  EXPECT_FALSE(rounded.lines[1].rounded);
+  ASSERT_EQ(rounded.notes.size(), 1u);
+  EXPECT_EQ(rounded.notes[0].message, "amount \"-1778.3952\" rounded to -1778.40");
+
+  // OFX writes one decimal mark, '.' or ',', and no thousands separator.
+  ImportFile ofx = utilities::ReadOfx(
+      "<OFX><STMTTRN><DTPOSTED>20240301<TRNAMT>12,5</STMTTRN><STMTTRN><DTPOSTED>20240302"
+      "<TRNAMT>-1,234.56</STMTTRN><STMTTRN><DTPOSTED>20240303<TRNAMT>-1.234</STMTTRN></OFX>");
+  ASSERT_EQ(ofx.lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(ofx.lines[0].amount, 12.5);
+  EXPECT_DOUBLE_EQ(ofx.lines[1].amount, -1.23);
+  ASSERT_EQ(ofx.problems.size(), 1u);
+  EXPECT_NE(ofx.problems[0].message.find("not an OFX amount"), std::string::npos);
+}
+
+// The header names banks give their columns, in any case and spacing, and
+// the delimiter the header shows.
+TEST(ImportReadTest, HeaderNamesAndDelimitersAsBanksWriteThem) {
+  const struct {
+    const char* header;
+    std::vector<std::string> columns;
+  } cases[] = {
+      {"Date,CheckNumber,Payee,Amount", {"date", "check", "payee", "amount"}},
+      {"\xEF\xBB\xBF\"Date\",\"Check #\",\"Description\",\"Amount\"",
+       {"date", "check", "payee", "amount"}},
+      {"Posting Date;Chk No;Description;Debit;Credit",
+       {"date", "check", "payee", "debit", "credit"}},
+      {"Date\tNum\tName\tAmount\tDR/CR", {"date", "check", "payee", "amount", "type"}},
+      {"Transaction Date,Description,Amount,Transaction Type,Category",
+       {"date", "payee", "amount", "type", "group"}},
+      {"date,kind,check,payee,amount,tax,group,subaccount,cleared,memo,record,split_of",
+       {"date", "kind", "check", "payee", "amount", "tax", "group", "skip", "cleared", "memo",
+        "skip", "skip"}},
+  };
+  for (const auto& c : cases) {
+    CsvMapping mapping;
+    ASSERT_TRUE(utilities::MappingFromHeader(c.header, mapping)) << c.header;
+    EXPECT_EQ(mapping.columns, c.columns) << c.header;
+    EXPECT_TRUE(mapping.headerLine);
+  }
+  CsvMapping mapping;
+  ASSERT_TRUE(utilities::MappingFromHeader("Date;Description;Amount", mapping));
+  ImportFile file =
+      utilities::ReadCsv("Date;Description;Amount\n03/01/2024;Shop, Inc.;-1,50\n", mapping);
+  ASSERT_EQ(file.lines.size(), 1u);
+  EXPECT_EQ(file.lines[0].payee, "Shop, Inc.");
+  EXPECT_DOUBLE_EQ(file.lines[0].amount, -1.5);
+}
+
 TEST(ImportReadTest, TextInAnUnknownEncodingIsRefusedWhole) {
   CsvMapping mapping;
   std::string message;
   ASSERT_TRUE(utilities::ParseColumns("date,payee,amount", mapping, message));
   // UTF-16, and bytes Windows-1252 leaves undefined; text that is not
   // UTF-8 when UTF-8 was asked for.
-  for (const std::string& text : {std::string("1/1/03,Caf\x81,1\n"), std::string("\xFF\xFE" "1\0/\0", 6)}) {
+  for (const std::string& text : {std::string("1/1/03,Caf\x81,1\n"), std::string("\xFF\xFE"
+                                                                                 "1\0/\0",
+                                                                                 6)}) {
     ImportFile file = utilities::ReadCsv(text, mapping);
     EXPECT_TRUE(file.lines.empty());
     ASSERT_EQ(file.problems.size(), 1u);
