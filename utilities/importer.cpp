@@ -251,8 +251,8 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
 }
 
 std::string MemoOf(const ImportLine& line) {
-  const std::string payee = StoredText(line.payee);
-  const std::string note = StoredText(line.memo);
+  const std::string payee = importread::StoredText(line.payee);
+  const std::string note = importread::StoredText(line.memo);
   std::string memo = payee.size() > kRemarkLength ? payee : "";
   if (!note.empty() && note != payee) memo += (memo.empty() ? "" : "; ") + note;
   return memo.substr(0, store::kMemoLength);
@@ -297,7 +297,7 @@ std::vector<store::EntryRecord> ImportRecords(const ImportFile& file, int sub, i
     r.CheckNo = line.kind == 'C' ? static_cast<float>(line.checkNo) : 0;
     r.GroupNo = static_cast<uint8_t>(std::clamp(line.group, 0, 255));
     r.Amount = std::fabs(line.amount);
-    r.SetRemark(StoredText(line.payee));
+    r.SetRemark(importread::StoredText(line.payee));
     r.WriteCheck = 'N';
     r.SubAcct = static_cast<uint8_t>(TargetOf(line, sub));
     const std::string memo = MemoOf(line);

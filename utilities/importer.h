@@ -3,7 +3,7 @@
 // mapping, OFX/QFX (SGML 1.x and XML 2.x) and QIF (bank type). A file is
 // read into a preview first; nothing is written until the preview is
 // confirmed, and then the entries are appended in one block with their
-// memos and posted to their sub-account once, inside a change that the
+// memos and posted to their sub-accounts once, inside a change that the
 // next start repairs if it is cut short.
 #include <cstddef>
 #include <cstdint>
@@ -14,20 +14,11 @@
 #include <vector>
 
 #include "utilities/exchange.h"
+#include "utilities/importlines.h"
 
 namespace utilities {
 
 enum class ImportFormat { Csv, Ofx, Qif };
-
-// How the readers take the file's text and amounts: the decimal mark (the
-// one the file's amounts show, or the one given) and the encoding (UTF-8
-// when the bytes are UTF-8, else Windows-1252, or the one given).
-enum class DecimalMark { FromFile, Point, Comma };
-enum class TextEncoding { FromFile, Utf8, Windows1252 };
-struct ReadSettings {
-  DecimalMark decimal = DecimalMark::FromFile;
-  TextEncoding encoding = TextEncoding::FromFile;
-};
 // "utf-8", "windows-1252", "latin1"/"iso-8859-1" (read as Windows-1252).
 bool ParseEncoding(const std::string& name, TextEncoding& encoding);
 
@@ -36,40 +27,6 @@ bool ParseEncoding(const std::string& name, TextEncoding& encoding);
 constexpr size_t kImportFileLimit = size_t{64} << 20;
 constexpr const char* kImportFileLimitText = "64 MB";
 bool ParseImportFormat(const std::string& name, ImportFormat& format);
-
-// One transaction of the file, and what the preview decided for it.
-struct ImportLine {
-  int line = 0;            // line of the file it starts on
-  Date date;
-  std::string payee;       // UTF-8
-  double amount = 0;       // money in positive, money out negative
-  int64_t checkNo = 0;     // 0: none
-  std::string memo;        // the bank's note (OFX MEMO, QIF M, a CSV memo column), UTF-8
-  std::string bankId;      // the bank's transaction id (OFX FITID), "" none
-  std::string bankAccount;  // the bank's id of the account of the line's statement, "" none
-  char fileKind = 0;        // the kind the file names (Pennwise's own CSV), 0 none
-  bool cleared = false;     // the file says the bank has cleared it
-  bool taxable = false;     // the file marks it tax-related (Pennwise's own CSV)
-  std::string category;     // the group the file names (QIF L, a CSV group column), UTF-8
-  bool rounded = false;     // the file's amount had more than two decimals
-  int sub = 0;              // sub-account it goes to: 0 the import's, -1 left out
-  char kind = 'W';          // C (a check), D (money in) or W (money out); I, O as the file says
-  int group = 0;           // purchase group, 0 none
-  bool duplicate = false;  // already in the register, or its bank id imported before
-  bool keep = true;        // false: dropped from the import
-};
-
-// A line of the file that could not be read, with its number.
-struct ImportProblem {
-  int line = 0;
-  std::string message;
-};
-
-struct ImportFile {
-  std::vector<ImportLine> lines;
-  std::vector<ImportProblem> problems;
-  std::vector<ImportProblem> notes;  // lines read, with something said (rounded, a letter changed)
-};
 
 // The columns of a CSV download: names out of "date", "check", "payee",
 // "amount", "debit", "credit", "type" (words saying debit or credit),
@@ -172,11 +129,6 @@ int32_t ImportRecordCount(const ImportFile& file);
 // import is refused, with the numbers (the file can hold at most as many
 // data records as Organize sorts).
 std::string RecordLimitProblem(const ImportFile& file, const AccountData& data);
-
-// UTF-8 text as the register's code page holds it: a character it lacks
-// becomes its nearest plain letter or sign ("Š" S, "’" ', "€" EUR), else
-// '?'; `changed` (when given) is set when any did.
-std::string StoredText(std::string_view utf8, bool* changed = nullptr);
 
 // One preview line as the command line prints it.
 std::string PreviewText(const ImportLine& line, const AccountData& data);

@@ -462,10 +462,6 @@ std::string Nearest(char32_t ch) {
 
 }  // namespace
 
-}  // namespace utilities::importread
-
-namespace utilities {
-
 std::string StoredText(std::string_view utf8, bool* changed) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
@@ -480,7 +476,7 @@ std::string StoredText(std::string_view utf8, bool* changed) {
         code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     }
     if (one == "?" && code != '?') {
-      out += importread::Nearest(code);
+      out += Nearest(code);
       if (changed != nullptr) *changed = true;
     } else {
       out += one;
@@ -489,10 +485,6 @@ std::string StoredText(std::string_view utf8, bool* changed) {
   }
   return out;
 }
-
-}  // namespace utilities
-
-namespace utilities::importread {
 
 // ---- the lines ------------------------------------------------------------------------
 

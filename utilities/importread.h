@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "utilities/importer.h"
+#include "utilities/exchange.h"
+#include "utilities/importlines.h"
 
 namespace utilities::importread {
 
@@ -39,6 +40,11 @@ bool IsDateOrder(std::string_view order);
 // A check number: digits only (leading zeros allowed), at most 999999;
 // 0 for anything else.
 int64_t CheckNumberOf(std::string_view text);
+
+// UTF-8 text as the register's code page holds it: a character it lacks
+// becomes its nearest plain letter or sign ("Š" S, "’" ', "€" EUR), else
+// '?'; `changed` (when given) is set when any did.
+std::string StoredText(std::string_view utf8, bool* changed = nullptr);
 
 // One amount text of a line and what it says of the sign: 0 as written,
 // -1 money out whatever its sign (a debit column), +1 money in (a credit

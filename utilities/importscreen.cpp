@@ -16,6 +16,7 @@
 #include "ui/windows.h"
 #include "utilities/companion.h"
 #include "utilities/importer.h"
+#include "utilities/importread.h"
 #include "utilities/screens.h"
 
 namespace utilities {
@@ -198,10 +199,11 @@ std::string ListLine(const ImportLine& line, const AccountData& data) {
                                             : "";
   // The date as every screen shows it: the configured order, two-digit parts.
   const std::string date = ui::NumericDate(line.date.month, line.date.day, line.date.year % 100);
-  std::snprintf(
-      text, sizeof text, "%c%s %c %-6s %-27s %11.2f %-10s %s", line.keep ? ' ' : '-', date.c_str(),
-      line.kind, check.c_str(), ui::LSet(StoredText(line.payee), 27).c_str(), line.amount,
-      ui::LSet(platform::ToCp437(NameAt(data.groupNames, line.group)), 10).c_str(), status.c_str());
+  std::snprintf(text, sizeof text, "%c%s %c %-6s %-27s %11.2f %-10s %s", line.keep ? ' ' : '-',
+                date.c_str(), line.kind, check.c_str(),
+                ui::LSet(importread::StoredText(line.payee), 27).c_str(), line.amount,
+                ui::LSet(platform::ToCp437(NameAt(data.groupNames, line.group)), 10).c_str(),
+                status.c_str());
   return ui::LSet(text, 79);
 }
 
@@ -309,8 +311,9 @@ bool AskSubAccounts(std::vector<ImportStatement>& statements, int account) {
     ImportStatement& s = statements[static_cast<size_t>(i)];
     const int row = kFirstListRow + i;
     const std::string name = s.bankAccount.empty() ? "(no account id)" : s.bankAccount;
-    ui::PrintAt(ui::LSet(StoredText(name), 30) + ui::Using("#####", s.lines) + " entries", row, 3,
-                ui::kNormalColours);
+    ui::PrintAt(
+        ui::LSet(importread::StoredText(name), 30) + ui::Using("#####", s.lines) + " entries", row,
+        3, ui::kNormalColours);
     for (std::string message = ui::BlankTemplate();;) {
       ui::PrintAt(ui::LSet(s.sub > 0 ? std::to_string(s.sub) : "0", 3), row, 55, ui::kFieldColours);
       ui::SetSingleField(row, 55, 57);

@@ -1,0 +1,58 @@
+#pragma once
+// What an import reader gives: the lines of a bank's download, the lines
+// it could not read, and the settings it reads them with. The readers
+// (importcsv, importofx, importqif over importread) and the rest of the
+// import (importer) share these and nothing else.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "utilities/exchange.h"
+
+namespace utilities {
+
+// How the readers take the file's text and amounts: the decimal mark (the
+// one the file's amounts show, or the one given) and the encoding (UTF-8
+// when the bytes are UTF-8, else Windows-1252, or the one given).
+enum class DecimalMark { FromFile, Point, Comma };
+enum class TextEncoding { FromFile, Utf8, Windows1252 };
+struct ReadSettings {
+  DecimalMark decimal = DecimalMark::FromFile;
+  TextEncoding encoding = TextEncoding::FromFile;
+};
+
+// One transaction of the file, and what the preview decided for it.
+struct ImportLine {
+  int line = 0;  // line of the file it starts on
+  Date date;
+  std::string payee;        // UTF-8
+  double amount = 0;        // money in positive, money out negative
+  int64_t checkNo = 0;      // 0: none
+  std::string memo;         // the bank's note (OFX MEMO, QIF M, a CSV memo column), UTF-8
+  std::string bankId;       // the bank's transaction id (OFX FITID), "" none
+  std::string bankAccount;  // the bank's id of the account of the line's statement, "" none
+  char fileKind = 0;        // the kind the file names (Pennwise's own CSV), 0 none
+  bool cleared = false;     // the file says the bank has cleared it
+  bool taxable = false;     // the file marks it tax-related (Pennwise's own CSV)
+  std::string category;     // the group the file names (QIF L, a CSV group column), UTF-8
+  bool rounded = false;     // the file's amount had more than two decimals
+  int sub = 0;              // sub-account it goes to: 0 the import's, -1 left out
+  char kind = 'W';          // C (a check), D (money in) or W (money out); I, O as the file says
+  int group = 0;            // purchase group, 0 none
+  bool duplicate = false;   // already in the register, or its bank id imported before
+  bool keep = true;         // false: dropped from the import
+};
+
+// A line of the file that could not be read, with its number.
+struct ImportProblem {
+  int line = 0;
+  std::string message;
+};
+
+struct ImportFile {
+  std::vector<ImportLine> lines;
+  std::vector<ImportProblem> problems;
+  std::vector<ImportProblem> notes;  // lines read, with something said (rounded, a letter changed)
+};
+
+}  // namespace utilities
