@@ -1229,7 +1229,7 @@ test_import_from_the_utilities_menu() {
   send_text "bank.qif"
   send End
   wait_for "IMPORT PREVIEW: 1 of 1" || { fail "no preview"; return; }
-  assert_contains "2003-03-09 W        Kiosk"
+  assert_contains " 3/ 9/03 W        Kiosk"
   send Enter
   wait_for "WRITE THEM?" || { fail "no confirmation asked"; return; }
   send y
