@@ -274,7 +274,8 @@ LayoutProblem CheckLayoutProblem(const CheckLayout& layout) {
   if (layout.linesPerCheck < 1 || layout.linesPerCheck > kMaxLinesPerCheck)
     return {LayoutPart::Page, LayoutValue::Lines, "LINES: 1 TO 99"};
   // The test pattern fills every item to its full width; the words wrap at
-  // their own width, checked below.
+  // their own width, checked below. The message is short enough for the
+  // status area with its frame ("PAY TO TOO WIDE").
   const CheckItems widest = TestPatternItems(layout);
   for (const PlaceItem& item : kPlaceItems) {
     const CheckPlace& place = layout.*item.place;
@@ -284,7 +285,7 @@ LayoutProblem CheckLayoutProblem(const CheckLayout& layout) {
       return {item.part, LayoutValue::Column, "COLUMN: 1 TO 80"};
     const auto width = static_cast<int>((widest.*item.text).size());
     if (item.part != LayoutPart::Words && place.row > 0 && place.column + width - 1 > kLastColumn)
-      return {item.part, LayoutValue::Column, std::string(item.name) + " PAST COLUMN 80"};
+      return {item.part, LayoutValue::Column, std::string(item.name) + " TOO WIDE"};
   }
   if (layout.wordsWidth < kMinWordsWidth ||
       layout.words.column + layout.wordsWidth - 1 > kLastColumn)

@@ -205,17 +205,17 @@ TEST(CheckLayoutProblem, AnItemThatWouldRunPastColumn80IsRefusedWithItsName) {
   using utilities::LayoutPart;
   const Case cases[] = {
       {&CheckLayout::figures, 6, 65, false, LayoutPart::None, ""},
-      {&CheckLayout::figures, 6, 66, false, LayoutPart::Figures, "FIGURES PAST COLUMN 80"},
-      {&CheckLayout::figures, 6, 75, false, LayoutPart::Figures, "FIGURES PAST COLUMN 80"},
+      {&CheckLayout::figures, 6, 66, false, LayoutPart::Figures, "FIGURES TOO WIDE"},
+      {&CheckLayout::figures, 6, 75, false, LayoutPart::Figures, "FIGURES TOO WIDE"},
       {&CheckLayout::figures, 0, 75, false, LayoutPart::None, ""},
       {&CheckLayout::date, 3, 71, false, LayoutPart::None, ""},
-      {&CheckLayout::date, 3, 72, false, LayoutPart::Date, "DATE PAST COLUMN 80"},
+      {&CheckLayout::date, 3, 72, false, LayoutPart::Date, "DATE TOO WIDE"},
       {&CheckLayout::date, 3, 63, true, LayoutPart::None, ""},
-      {&CheckLayout::date, 3, 64, true, LayoutPart::Date, "DATE PAST COLUMN 80"},
+      {&CheckLayout::date, 3, 64, true, LayoutPart::Date, "DATE TOO WIDE"},
       {&CheckLayout::payee, 6, 56, false, LayoutPart::None, ""},
-      {&CheckLayout::payee, 6, 57, false, LayoutPart::Payee, "PAY TO PAST COLUMN 80"},
+      {&CheckLayout::payee, 6, 57, false, LayoutPart::Payee, "PAY TO TOO WIDE"},
       {&CheckLayout::memo, 13, 16, false, LayoutPart::None, ""},
-      {&CheckLayout::memo, 13, 17, false, LayoutPart::Memo, "MEMO PAST COLUMN 80"},
+      {&CheckLayout::memo, 13, 17, false, LayoutPart::Memo, "MEMO TOO WIDE"},
   };
   for (const Case& c : cases) {
     CheckLayout layout;
