@@ -108,6 +108,7 @@ void SetUpPickList(int row, int code) {
   if (PickListNameCount() == 0) {
     ui::PrintAt(EnterNamesFirst(), row - 1, kRequestColumn, ui::kMessageColours);
     G.NameListShown = false;
+    G.NameListHeaderDrawn = true;  // the request stands where the title would
     return;
   }
   ui::PrintAt(G.NameListTitle, row - 1, 31, ui::kNormalColours);

@@ -226,8 +226,9 @@ void AddNamesPopUp() {
                               G.NameList, G.NameListTitle, used.pickListSetUp, used.pickListCode,
                               used.pickListRow, used.pickListNext, used.nameListShown,
                               used.nameListHeaderDrawn});
-    // The list under the form shows them too (-99: the list on show again).
-    checking::NamePickList(0, -99);
+    // The list under the form shows them too (-99: the list on show again),
+    // unless F8 came from a pop-up drawn over it (the F4 overview).
+    if (used.nameListHeaderDrawn) checking::NamePickList(0, -99);
   }
   G.GroupNext = next;
 }

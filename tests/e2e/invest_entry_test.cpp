@@ -270,6 +270,14 @@ TEST_F(InvestEntryTest, AnAccountAddedWithF8IsListedUnderTheFormAtOnce) {
   EXPECT_EQ(Record(3), Made('N', 5, "Int", 1, 0));
 }
 
+TEST_F(InvestEntryTest, AnAccountAddedWithF8InsideTheF4OverviewLeavesTheOverviewAsItWas) {
+  WriteFileBytes(dir + "7INVCAT.DAT", "");
+  EXPECT_FALSE(Run("{F4}"));
+  const std::string overview = platform::ScreenText();
+  EXPECT_FALSE(Run("{F4}{F8}Savings{Enter}{Esc}"));
+  EXPECT_EQ(platform::ScreenText(), overview);
+}
+
 // ---- the proposed date -------------------------------------------------------------------
 
 TEST_F(InvestEntryTest, TheDateOfAnEntryIsProposedNextAlsoByCheckingEntry) {
