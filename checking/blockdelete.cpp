@@ -239,7 +239,7 @@ bool CarryOutBlockDelete(const BlockDeletePlan& plan, const std::vector<EntryRec
                          const std::vector<store::RecordBytes>& reserved) {
   const std::string folder = G.DataPath + kArchiveFolder;
   if (!platform::DirectoryExists(folder) && !ui::Guarded(ui::Recovery::Routine, [&] {
-        return ui::WriteFailureNumber(platform::MakeDirectory(folder));
+        return ui::WriteFailureNumber(platform::MakeDirectory(folder, G.DataPath));
       }))
     return false;
 

@@ -111,6 +111,30 @@ FileHandle AddNotCreated(const std::string& path) {
   return handle;
 }
 
+// Opens `path` with `flags` without ever waiting: a FIFO or a device
+// opened for reading would block until someone writes to it, and reading it
+// would block again. Anything that is not a regular file is refused (a
+// directory with EISDIR, the rest with ENXIO). Returns the descriptor, or -1
+// with errno set.
+int OpenRegular(const std::string& path, int flags, mode_t mode = 0666) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat info {};
+  int e = ::fstat(fd, &info) != 0  ? errno
+          : S_ISDIR(info.st_mode)  ? EISDIR
+          : !S_ISREG(info.st_mode) ? ENXIO
+                                   : 0;
+  if (e == 0) return fd;
+  ::close(fd);
+  errno = e;
+  return -1;
+}
+
+// Gives the file `fd` the permission bits of `like`.
+int GiveModeOf(int fd, const struct stat& like) {
+  return ::fchmod(fd, like.st_mode & 0777) == 0 ? 0 : errno;
+}
+
 // A write that the file system refuses (read-only medium, no permission) is
 // reported as the write-protected error, never passed over silently.
 int WriteRefusedNumber(int errnoValue, const std::string& path) {
@@ -125,7 +149,7 @@ int WriteRefusedNumber(int errnoValue, const std::string& path) {
 // Makes the file of a handle opened before it existed; 0 or the error number.
 int CreateOnFirstWrite(FileHandle handle) {
   const std::string& path = notCreated[static_cast<size_t>(handle)];
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = OpenRegular(path, O_RDWR | O_CREAT);
   if (fd < 0) return WriteRefusedNumber(errno, path);
   descriptors[static_cast<size_t>(handle)] = fd;
   notCreated[static_cast<size_t>(handle)].clear();
@@ -136,7 +160,7 @@ int CreateOnFirstWrite(FileHandle handle) {
 // (noted for TakeReadOnlyNotice); a missing one in an existing directory
 // is opened as empty and made by its first write.
 int OpenRecordFile(const std::string& actual, FileHandle& handle) {
-  int fd = ::open(actual.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = OpenRegular(actual, O_RDWR);
   struct stat link {};
   // (A link that leads nowhere is not a missing file: it fails as before.)
   if (fd < 0 && errno == ENOENT && ::lstat(actual.c_str(), &link) != 0) {
@@ -147,7 +171,7 @@ int OpenRecordFile(const std::string& actual, FileHandle& handle) {
     return 0;
   }
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = OpenRegular(actual, O_RDONLY);
     if (fd >= 0) openedReadOnly = true;
     else errno = EACCES;
   }
@@ -202,6 +226,11 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
 
 std::string DirectoryName(const std::string& dir) { return dir.empty() ? "." : dir; }
 
+std::string WithoutTrailingSlashes(std::string name) {
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return name;
+}
+
 // The process id in a temporary name of CreateTemporaryBeside, or 0 when
 // `name` is not one.
 pid_t WriterOfTemporary(std::string_view name) {
@@ -244,7 +273,11 @@ int ErrorNumberFor(int errnoValue) {
     case EDQUOT:
     case EFBIG: return err::kDiskFull;
     case ENAMETOOLONG:
-    case EILSEQ: return err::kBadFileName;
+    case EILSEQ:
+    // No regular file: a FIFO, a device or a socket where a file should be.
+    case ENXIO:
+    case ENODEV:
+      return err::kBadFileName;
     // An invalid argument is no bad name on this system (any byte but '/'
     // and NUL may be in one): it is an unexpected failure of the device.
     case EINVAL: return err::kDeviceIo;
@@ -275,16 +308,16 @@ int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   if (mode == OpenMode::Records) {
     if (int failure = OpenRecordFile(actual, handle)) return failure;
   } else {
-    int flags = mode == OpenMode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-    int fd = ::open(actual.c_str(), flags | O_CLOEXEC, 0666);
+    // A file to replace is cut back only once it is known to be a regular
+    // file.
+    int fd = OpenRegular(actual, mode == OpenMode::Read ? O_RDONLY : O_WRONLY | O_CREAT);
+    if (fd >= 0 && mode == OpenMode::Replace && ::ftruncate(fd, 0) != 0) {
+      int e = errno;
+      ::close(fd);
+      return ErrorNumberFor(e);
+    }
     if (fd < 0) return ErrorNumberForPath(errno, actual);
     handle = AddDescriptor(fd);
-  }
-  int fd = DescriptorOf(handle);
-  struct stat info {};
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    CloseFile(handle);
-    return ErrorNumberFor(EISDIR);
   }
   return 0;
 }
@@ -390,14 +423,12 @@ int ReadUpTo(const std::string& path, std::string& contents, size_t most) {
   contents.clear();
   if (int injected = TakeFault(Op::Reads, "text read")) return injected;
   std::string actual = ResolveCase(path);
-  int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegular(actual, O_RDONLY);
   if (fd < 0) return ErrorNumberForPath(errno, actual);
   int e = 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     e = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    e = EISDIR;
   } else {
     contents.reserve(std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), most));
     char block[65536];
@@ -444,7 +475,11 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
   // Each step below is a point an injected crash can fall on, so that a
   // crash test sees the temporary file written, flushed and renamed.
   CrashPoint();
-  int e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
+  // The file replaced keeps its permissions (a new one follows the umask).
+  struct stat old {};
+  int e = ::stat(target.c_str(), &old) == 0 ? GiveModeOf(fd, old) : 0;
+  if (e == 0)
+    e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
   CrashPoint();
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && e == 0) e = errno;
@@ -508,7 +543,7 @@ int CreateUniqueFile(const std::string& dir, const std::string& prefix, const st
   const uint32_t mask = digits >= 8 ? 0xFFFFFFFFu : (1u << (4 * digits)) - 1;
   static uint32_t next = NameSeed();
   struct stat like {};
-  bool copyMode = !modeOf.empty() && ::stat(modeOf.c_str(), &like) == 0;
+  bool copyMode = !modeOf.empty() && ::stat(ResolveCase(modeOf).c_str(), &like) == 0;
 
   for (int attempt = 0; attempt < 100; ++attempt) {
     char hex[9];
@@ -518,8 +553,7 @@ int CreateUniqueFile(const std::string& dir, const std::string& prefix, const st
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return ErrorNumberForPath(errno, path);
-    if (copyMode && ::fchmod(fd, like.st_mode & 07777) != 0) {
-      int e = errno;
+    if (int e = copyMode ? GiveModeOf(fd, like) : 0) {
       ::close(fd);
       ::unlink(path.c_str());
       return ErrorNumberFor(e);
@@ -544,13 +578,20 @@ int SyncDirectory(const std::string& dir) {
   return ErrorNumberFor(e);
 }
 
-int MakeDirectory(const std::string& path) {
+int MakeDirectory(const std::string& path, const std::string& noWiderThan) {
   if (int injected = TakeFault(Op::Changes, "make directory")) return injected;
-  std::string name = path;
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
-  if (::mkdir(name.c_str(), 0777) == 0) return 0;
-  if (errno == EEXIST && DirectoryExists(name)) return 0;
-  return ErrorNumberForPath(errno, name);
+  std::string name = WithoutTrailingSlashes(path);
+  mode_t mode = 0777;
+  struct stat bound {};
+  if (!noWiderThan.empty() && ::stat(DirectoryName(noWiderThan).c_str(), &bound) == 0)
+    mode &= bound.st_mode;
+  if (::mkdir(name.c_str(), mode) == 0) return 0;
+  if (errno != EEXIST) return ErrorNumberForPath(errno, name);
+  // Only a real directory counts as there already: a link would lead the
+  // files put in it somewhere else.
+  struct stat there {};
+  if (::lstat(name.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) return 0;
+  return ErrorNumberFor(S_ISLNK(there.st_mode) ? ELOOP : EEXIST);
 }
 
 int MakeDirectoryPath(const std::string& path) {
@@ -566,17 +607,92 @@ int MakeDirectoryPath(const std::string& path) {
 
 int RemoveDirectory(const std::string& path) {
   if (int injected = TakeFault(Op::Changes, "remove directory")) return injected;
-  std::string name = path;
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  std::string name = WithoutTrailingSlashes(path);
   return ::rmdir(name.c_str()) == 0 ? 0 : ErrorNumberForPath(errno, name);
+}
+
+int RemoveFolderOfFiles(const std::string& path, std::vector<std::string>& linksLeft) {
+  const std::string name = WithoutTrailingSlashes(path);
+  if (int injected = TakeFault(Op::Reads, "list")) return injected;
+  const std::string parentName = DirectoryName(DirectoryPart(name));
+  const int parent = ::open(parentName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return ErrorNumberForPath(errno, parentName);
+  const std::string leaf = NamePart(name);
+  const int folder =
+      ::openat(parent, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) {
+    const int e = errno;
+    struct stat entry {};
+    if (::fstatat(parent, leaf.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode))
+      linksLeft.push_back(name);
+    ::close(parent);
+    return ErrorNumberForPath(e, name);
+  }
+  std::vector<std::string> files;
+  const int listed = ::dup(folder);
+  if (DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed)) {
+    while (const dirent* entry = ::readdir(listing)) {
+      struct stat info {};
+      if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (S_ISREG(info.st_mode))
+        files.emplace_back(entry->d_name);
+      else if (S_ISLNK(info.st_mode))
+        linksLeft.push_back(name + "/" + entry->d_name);
+    }
+    ::closedir(listing);
+  } else if (listed >= 0) {
+    ::close(listed);
+  }
+  int number = 0;
+  for (const std::string& file : files) {
+    if (number == 0) number = TakeFault(Op::Changes, "delete");
+    if (number == 0 && ::unlinkat(folder, file.c_str(), 0) != 0) number = ErrorNumberFor(errno);
+  }
+  ::close(folder);
+  if (number == 0) number = TakeFault(Op::Changes, "remove directory");
+  if (number == 0 && ::unlinkat(parent, leaf.c_str(), AT_REMOVEDIR) != 0)
+    number = ErrorNumberForPath(errno, name);
+  ::close(parent);
+  return number;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(WithoutTrailingSlashes(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool IsRealSubfolder(const std::string& dir, const std::string& folder) {
+  const std::string name = WithoutTrailingSlashes(folder);
+  if (name.empty() || name.find('/') != std::string::npos) return false;
+  const int parent = ::open(DirectoryName(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return false;
+  const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  ::close(parent);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 int CopyFile(const std::string& from, const std::string& to) {
   FileHandle in = -1;
-  if (int number = OpenFile(from, OpenMode::Read, in)) return number;
+  if (int injected = TakeFault(Op::Reads, "open")) return injected;
+  const std::string source = ResolveCase(from);
+  const int inFd = OpenRegular(source, O_RDONLY | O_NOFOLLOW);
+  if (inFd < 0) return ErrorNumberForPath(errno, source);
+  in = AddDescriptor(inFd);
   FileHandle out = -1;
   if (int number = CreateNewFile(to, out)) {
     CloseFile(in);
+    return number;
+  }
+  // The copy is as private as the file copied.
+  struct stat like {};
+  const int modeFailure = ::fstat(inFd, &like) == 0 ? GiveModeOf(DescriptorOf(out), like) : errno;
+  if (modeFailure != 0) {
+    const int number = ErrorNumberFor(modeFailure);
+    CloseFile(in);
+    CloseFile(out);
+    ::unlink(to.c_str());
     return number;
   }
   std::vector<uint8_t> block(64 * 1024);

@@ -43,7 +43,9 @@ enum class OpenMode {
 };
 
 // `path` is looked up case-insensitively within its directory first; a new
-// file gets the name as given.
+// file gets the name as given. Opening never waits, and what is not a
+// regular file (a FIFO, a device, a socket) is refused as a bad file name
+// (a directory as kBadFileMode). So are the text reads below.
 int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle);
 void CloseFile(FileHandle& handle);  // sets handle to -1; closing -1 does nothing
 // Reading, writing or measuring a handle that is not open (or writing one
@@ -70,7 +72,8 @@ int ReadTextFile(const std::string& path, std::string& contents, size_t limit = 
 // left empty, so that nothing is taken from a file read only in part.
 int ReadWholeFile(const std::string& path, std::string& contents, size_t limit, bool& tooLong);
 // Writes a new file beside the old one, flushes it and renames it over the
-// old one, so a failure never leaves a half-written file.
+// old one, so a failure never leaves a half-written file. The file keeps
+// its permissions; a new one gets those the umask allows.
 int WriteTextFileAtomic(const std::string& path, const std::string& contents);
 // Removes from `dir` ("" the current directory) the temporary files of
 // WriteTextFileAtomic that a process killed while writing left behind (the
@@ -91,24 +94,39 @@ bool DirectoryExists(const std::string& path);
 int CreateNewFile(const std::string& path, FileHandle& handle);
 // Creates a new file `prefix` + hex digits + `suffix` in `dir` (the digits
 // fill the name up to 8 characters) under a name nobody uses yet; `name`
-// receives its name without the directory. When the file `modeOf` exists,
-// the new file gets its permission bits.
+// receives its name without the directory. When the file `modeOf` (found
+// in any letter case) exists, the new file gets its permission bits.
 int CreateUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix,
                      const std::string& modeOf, FileHandle& handle, std::string& name);
 // Flushes a directory to the disk: the files created, renamed and removed
 // in it so far survive a crash.
 int SyncDirectory(const std::string& dir);
 // Creates the directory `path` (a trailing "/" is allowed); one that exists
-// already is not an error.
-int MakeDirectory(const std::string& path);
+// already is not an error, but a link of that name is. When `noWiderThan`
+// names a directory, the new one allows no more than it does (a folder of
+// copies is as private as the data directory).
+int MakeDirectory(const std::string& path, const std::string& noWiderThan = "");
 // The same for every level of `path` that is not there yet ("new/sub"
 // makes "new", then "new/sub").
 int MakeDirectoryPath(const std::string& path);
 // Removes the empty directory `path` (a trailing "/" is allowed).
 int RemoveDirectory(const std::string& path);
+// Removes the folder `path` with the files in it, never following a link:
+// the folder is opened from its parent's descriptor without following one,
+// and each file goes by its entry (unlinkat). A link, the folder itself or
+// one in it, is left where it is and its path added to `linksLeft`. What is
+// not a regular file stays, and so does the folder then.
+int RemoveFolderOfFiles(const std::string& path, std::vector<std::string>& linksLeft);
+// Whether `path` (a trailing "/" is allowed) is a symbolic link.
+bool IsSymbolicLink(const std::string& path);
+// Whether `folder` (one name, a trailing "/" allowed) is a directory of its
+// own in `dir` (a directory given as the data path), not a link to one:
+// looked at from `dir`'s descriptor without following a link.
+bool IsRealSubfolder(const std::string& dir, const std::string& folder);
 // Copies the file `from` (found in any letter case) to the new file `to`,
-// block by block, and flushes it; `to` must not exist yet. A copy that
-// fails part way is removed.
+// block by block, and flushes it; `to` must not exist yet. A link at
+// `from` is not followed (kBadFileMode), and the copy gets the permissions
+// of the file copied. A copy that fails part way is removed.
 int CopyFile(const std::string& from, const std::string& to);
 // The names in `dir` ("." and ".." left out), in no particular order.
 int ListDirectory(const std::string& dir, std::vector<std::string>& names);

@@ -203,11 +203,12 @@ std::vector<std::string> FilesOf(const std::vector<DataFault>& faults, FaultKind
 bool BackUp(const std::string& dataPath, const std::vector<std::string>& files,
             const std::string& backupDir) {
   if (!ui::Guarded(ui::Recovery::Routine, [&] {
-        return ui::WriteFailureNumber(platform::MakeDirectory(dataPath + "REPAIR/"));
+        return ui::WriteFailureNumber(platform::MakeDirectory(dataPath + "REPAIR/", dataPath));
       }))
     return false;
-  if (!ui::Guarded(ui::Recovery::Routine,
-                   [&] { return ui::WriteFailureNumber(platform::MakeDirectory(backupDir)); }))
+  if (!ui::Guarded(ui::Recovery::Routine, [&] {
+        return ui::WriteFailureNumber(platform::MakeDirectory(backupDir, dataPath));
+      }))
     return false;
   for (const std::string& name : files) {
     if (!platform::FileExists(dataPath + name)) continue;  // a state file made by the repair

@@ -58,13 +58,33 @@ int SuffixNumber(const std::string& name) {
 
 std::string BackupRoot(const std::string& dataPath) { return dataPath + kBackupFolder + "/"; }
 
+// A folder of its own, not a link to one: nothing under BACKUP/ is ever
+// followed, or a link planted there would have the clean-up remove (or the
+// restore copy) files anywhere.
+bool IsFolder(const std::string& path) {
+  return platform::DirectoryExists(path) && !platform::IsSymbolicLink(path);
+}
+
+// The links among the entries of BACKUP/ (or BACKUP/ itself when it is one),
+// as paths from the data path.
+std::vector<std::string> LinksUnder(const std::string& root) {
+  if (platform::IsSymbolicLink(root)) return {kBackupFolder};
+  std::vector<std::string> all, links;
+  platform::ListDirectory(root, all);
+  for (const std::string& name : all)
+    if (platform::IsSymbolicLink(root + name))
+      links.push_back(std::string(kBackupFolder) + "/" + name);
+  std::sort(links.begin(), links.end());
+  return links;
+}
+
 // The backup folders under `root`, newest first.
 std::vector<std::string> BackupNames(const std::string& root) {
   std::vector<std::string> all;
   std::vector<std::string> names;
-  if (platform::ListDirectory(root, all) != 0) return names;
+  if (platform::IsSymbolicLink(root) || platform::ListDirectory(root, all) != 0) return names;
   for (const std::string& name : all)
-    if (IsBackupName(name) && platform::DirectoryExists(root + name)) names.push_back(name);
+    if (IsBackupName(name) && IsFolder(root + name)) names.push_back(name);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     if (a.substr(0, 10) != b.substr(0, 10)) return a.substr(0, 10) > b.substr(0, 10);
     return SuffixNumber(a) > SuffixNumber(b);
@@ -72,30 +92,34 @@ std::vector<std::string> BackupNames(const std::string& root) {
   return names;
 }
 
-// Removes a folder of copies and the files in it, quietly: what cannot be
-// removed now goes with the next backup.
-void RemoveFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  if (platform::ListDirectory(folder, names) != 0) return;
-  for (const std::string& name : names) platform::DeleteFile(folder + "/" + name);
-  platform::RemoveDirectory(folder);
+// Removes the folder `name` of copies and the files in it, quietly: what
+// cannot be removed now goes with the next backup. A link in it stays and
+// is added to `linksLeft`.
+void RemoveFolder(const std::string& root, const std::string& name,
+                  std::vector<std::string>& linksLeft) {
+  std::vector<std::string> links;
+  platform::RemoveFolderOfFiles(root + name, links);
+  for (const std::string& link : links)
+    linksLeft.push_back(std::string(kBackupFolder) + "/" + link.substr(root.size()));
 }
 
 // A backup half written or half removed when the program stopped.
-void RemoveLeftovers(const std::string& root) {
+void RemoveLeftovers(const std::string& root, std::vector<std::string>& linksLeft) {
   std::vector<std::string> all;
   if (platform::ListDirectory(root, all) != 0) return;
   for (const std::string& name : all) {
     const std::string upper = Upper(name);
-    if ((EndsWith(upper, kPartSuffix) || EndsWith(upper, kOldSuffix)) &&
-        platform::DirectoryExists(root + name))
-      RemoveFolder(root + name);
+    if ((EndsWith(upper, kPartSuffix) || EndsWith(upper, kOldSuffix)) && IsFolder(root + name))
+      RemoveFolder(root, name, linksLeft);
   }
 }
 
 std::string FreeBackupName(const std::string& root, const std::string& day) {
+  // A link left alone where the name's folder would be written takes the
+  // name too.
   auto taken = [&](const std::string& name) {
-    return platform::DirectoryExists(root + name) || platform::FileExists(root + name);
+    return platform::DirectoryExists(root + name) || platform::FileExists(root + name) ||
+           platform::IsSymbolicLink(root + name + kPartSuffix);
   };
   if (!taken(day)) return day;
   for (int n = 2; n <= kMostBackupsOfADay; ++n) {
@@ -107,14 +131,15 @@ std::string FreeBackupName(const std::string& root, const std::string& day) {
 
 // Keeps the backups of the newest `daysKept` days and `keep`; the others
 // are renamed out of the list first, then removed.
-void KeepNewestDays(const std::string& root, int daysKept, const std::string& keep) {
+void KeepNewestDays(const std::string& root, int daysKept, const std::string& keep,
+                    std::vector<std::string>& linksLeft) {
   std::vector<std::string> days;  // newest first, as the names come
   for (const std::string& name : BackupNames(root)) {
     const std::string day = name.substr(0, 10);
     if (days.empty() || days.back() != day) days.push_back(day);
     if (static_cast<int>(days.size()) <= daysKept || name == keep) continue;
-    const std::string old = root + name + kOldSuffix;
-    if (platform::RenameFile(root + name, old) == 0) RemoveFolder(old);
+    const std::string old = name + kOldSuffix;
+    if (platform::RenameFile(root + name, root + old) == 0) RemoveFolder(root, old, linksLeft);
   }
 }
 
@@ -217,33 +242,55 @@ std::vector<BackupInfo> ListBackups(const std::string& dataPath) {
   return backups;
 }
 
-int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept,
-               std::string& made) {
+int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept, std::string& made,
+               std::vector<std::string>& linksLeft) {
   made.clear();
   const std::string root = BackupRoot(dataPath);
   std::vector<std::string> files;
   if (int number = DataFilesIn(dataPath, files)) return number;
-  if (int number = platform::MakeDirectory(root)) return number;
-  RemoveLeftovers(root);
+  linksLeft = LinksUnder(root);
+  // The folders are as private as the data directory, the copies as the
+  // files copied.
+  if (int number = platform::MakeDirectory(root, dataPath)) return number;
+  RemoveLeftovers(root, linksLeft);
   const std::string name = FreeBackupName(root, day);
   if (name.empty()) return platform::err::kTooManyFiles;
-  const std::string part = root + name + kPartSuffix;
-  int number = platform::MakeDirectory(part);
-  for (const std::string& file : files)
-    if (number == 0) number = platform::CopyFile(dataPath + file, part + "/" + file);
-  if (number == 0) number = platform::SyncDirectory(part + "/");
-  if (number == 0) number = platform::RenameFile(part, root + name);
+  const std::string part = name + kPartSuffix;
+  int number = platform::MakeDirectory(root + part, dataPath);
+  for (const std::string& file : files) {
+    if (platform::IsSymbolicLink(dataPath + file)) {
+      linksLeft.push_back(file);  // never copied through
+      continue;
+    }
+    if (number == 0) number = platform::CopyFile(dataPath + file, root + part + "/" + file);
+  }
+  if (number == 0) number = platform::SyncDirectory(root + part + "/");
+  if (number == 0) number = platform::RenameFile(root + part, root + name);
   if (number != 0) {
-    RemoveFolder(part);
+    RemoveFolder(root, part, linksLeft);
     return number;
   }
   // The copies are whole under their final name; a folder flush that fails
   // here leaves at worst no backup after a crash, as before it.
   platform::SyncDirectory(root);
   made = name;
-  if (daysKept >= 0) KeepNewestDays(root, daysKept, name);
+  if (daysKept >= 0) KeepNewestDays(root, daysKept, name, linksLeft);
   return 0;
 }
+
+namespace {
+
+// The warning that names the links MakeBackup left alone.
+void TellLinksLeft(const std::vector<std::string>& links) {
+  if (links.empty()) return;
+  constexpr size_t kWidest = 32;  // the notice's line
+  std::string line = links.front();
+  if (links.size() > 1) line += " and " + std::to_string(links.size() - 1) + " more";
+  if (line.size() > kWidest) line = "..." + line.substr(line.size() - (kWidest - 3));
+  ui::ShowNotice("Link left alone, not followed:", line);
+}
+
+}  // namespace
 
 void BackupBeforeFirstChange(const std::string& dataPath) {
   if (!automaticBackups || G.ChangeDepth > 0) return;
@@ -259,7 +306,10 @@ void BackupBeforeFirstChange(const std::string& dataPath) {
   std::vector<std::string> files;
   if (DataFilesIn(dataPath, files) == 0 && files.empty()) return;  // nothing to lose yet
   std::string made;
-  if (int number = MakeBackup(dataPath, day, days, made)) {
+  std::vector<std::string> links;
+  const int number = MakeBackup(dataPath, day, days, made, links);
+  TellLinksLeft(links);
+  if (number != 0) {
     ui::ShowWriteErrorBox(number);
     ui::ShowNotice("No backup could be made today;", "the change goes on without it.");
   }
@@ -269,7 +319,7 @@ bool RestoreBackup(const std::string& dataPath, const std::string& name, std::st
   saved.clear();
   const std::string from = BackupRoot(dataPath) + name + "/";
   std::vector<std::string> held;
-  if (!IsBackupName(name) || !platform::DirectoryExists(from)) {
+  if (!IsBackupName(name) || !IsFolder(from)) {
     ui::ErrorHandler(ui::WriteFailureNumber(platform::err::kPathNotFound));
     return false;
   }
@@ -277,9 +327,20 @@ bool RestoreBackup(const std::string& dataPath, const std::string& name, std::st
   if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ListDirectory(from, held); }) ||
       !ui::Guarded(ui::Recovery::Routine, [&] { return DataFilesIn(dataPath, current); }))
     return false;
+  // A backup never holds a link: one found there is not followed to copy
+  // whatever it leads to over the data.
+  for (const std::string& file : held) {
+    if (IsDataFileName(file) && platform::IsSymbolicLink(from + file)) {
+      TellLinksLeft({std::string(kBackupFolder) + "/" + name + "/" + file});
+      return false;
+    }
+  }
   // The state now is backed up first, so the restore can itself be undone.
   // No backups are removed here: the one being restored must stay.
-  if (int number = MakeBackup(dataPath, BackupDayToday(), -1, saved)) {
+  std::vector<std::string> links;
+  const int number = MakeBackup(dataPath, BackupDayToday(), -1, saved, links);
+  TellLinksLeft(links);
+  if (number != 0) {
     ui::ShowWriteErrorBox(number);
     return false;
   }

@@ -63,9 +63,13 @@ std::vector<BackupInfo> ListBackups(const std::string& dataPath);
 // keeps the backups of the newest `daysKept` days and the new one (-1
 // removes none). Returns
 // 0, or the error number of the step that failed (no new backup is left
-// then). `made` receives the new folder's name.
-int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept,
-               std::string& made);
+// then). `made` receives the new folder's name. Links are never followed:
+// one under BACKUP/ is left where it is, a data file that is one is not
+// copied, and `linksLeft` receives their paths from the data path (the
+// caller names them in a warning). A BACKUP that is a link fails the
+// backup.
+int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept, std::string& made,
+               std::vector<std::string>& linksLeft);
 
 // Called before every write to a data file of `dataPath`: makes today's
 // backup when this is the first change of the day (see the top). Inside a
@@ -78,9 +82,10 @@ void BackupBeforeFirstChange(const std::string& dataPath);
 // it was missing then. All-or-nothing through store::Rewrite: a restore cut
 // short in its renames is finished at once, before anything reads the
 // files half restored. False (error shown) when the backup of the current
-// state or the restore failed: no data file has changed then, unless the
-// renames had begun and could not be finished either (RewritePending tells;
-// the next start finishes them).
+// state or the restore failed, or when the backup holds a link (named in
+// the warning): no data file has changed then, unless the renames had
+// begun and could not be finished either (RewritePending tells; the next
+// start finishes them).
 bool RestoreBackup(const std::string& dataPath, const std::string& name, std::string& saved);
 
 // Test hook: whether BackupBeforeFirstChange runs at all in this process

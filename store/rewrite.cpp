@@ -151,6 +151,16 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Whether every target of a journal lies in the directory or in a real
+// folder of it: a folder that is a link (planted, or put there after the
+// crash) would have the renames replace files somewhere else.
+bool TargetsInside(const std::string& directory, const std::vector<Rename>& renames) {
+  return std::all_of(renames.begin(), renames.end(), [&](const Rename& r) {
+    const std::string folder = FolderPart(r.target);
+    return folder.empty() || platform::IsRealSubfolder(directory, folder);
+  });
+}
+
 // Makes the renames of a journal written whole. A temporary file that is no
 // longer there was renamed before the interruption.
 bool CompleteRenames(const std::string& directory, const std::vector<Rename>& renames,
@@ -175,7 +185,15 @@ bool RecoverRewrites(const std::string& directory) {
     std::string text;
     if (!Step([&] { return platform::ReadTextFile(journalPath, text); })) return false;
     std::vector<Rename> renames;
-    if (ParseJournal(text, renames)) {
+    const bool whole = ParseJournal(text, renames);
+    if (whole && !TargetsInside(directory, renames)) {
+      // Not ours to carry out, nor to throw away: the journal and its files
+      // stay for the user to look at, and no rewrite goes on past it.
+      ui::ShowNotice(std::string("Journal ") + *journal + " refused:",
+                     "it leads out of the data folder.");
+      return false;
+    }
+    if (whole) {
       if (!CompleteRenames(directory, renames, names)) return false;
     } else {
       // Torn while it was written: no rename had begun. The temporary
@@ -354,18 +372,23 @@ RecordWriter* Rewrite::Add(const std::string& name, size_t recordSize) {
   const std::string target = TargetPart(platform::ResolveCase(directory_ + name), name);
   bool twice = std::any_of(outputs_.begin(), outputs_.end(),
                            [&](const auto& out) { return SameName(out->target_, target); });
-  // A target in a sub-folder needs the folder to be there already.
+  // A target in a sub-folder needs the folder to be there already, as a
+  // folder of its own (a link would take the file out of the directory).
   const std::string folder = FolderPart(name);
-  const bool folderMissing = !folder.empty() && !platform::DirectoryExists(directory_ + folder);
+  const bool folderMissing = !folder.empty() && !platform::IsRealSubfolder(directory_, folder);
   if (!IsTargetName(name) || folderMissing || twice || recordSize == 0) {
     Step([] { return err::kBadFileName; });
     return nullptr;
   }
+  // The new file keeps the permissions of the old; a new copy in a
+  // sub-folder (an archive) gets those of the data file of its name.
+  std::string modeOf = directory_ + target;
+  if (!folder.empty() && !platform::FileExists(modeOf)) modeOf = directory_ + NamePart(target);
   platform::FileHandle handle = -1;
   std::string tempName;
   if (!WriteStep([&] {
         return platform::CreateUniqueFile(directory_, kRewriteTempPrefix, kRewriteTempSuffix,
-                                          directory_ + target, handle, tempName);
+                                          modeOf, handle, tempName);
       }))
     return nullptr;
   outputs_.push_back(std::unique_ptr<RecordWriter>(new RecordWriter(target, tempName, handle,

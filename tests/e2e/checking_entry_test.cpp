@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <bit>
 #include <cctype>
@@ -15,14 +14,15 @@
 #include <vector>
 
 #include "checking/entry.h"
-#include "frame/wiring.h"
-#include "state/runstate.h"
 #include "frame/startup.h"
+#include "frame/wiring.h"
 #include "platform/console.h"
 #include "platform/screen.h"
+#include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "tests/support/case_names.h"
 #include "tests/support/headless.h"
+#include "tests/support/no_file_growth.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/register_files.h"
 #include "ui/dates.h"
@@ -469,24 +469,19 @@ TEST_F(CheckingEntryTest, EscInTheFormWritesNothing) {
 TEST_F(CheckingEntryTest, FailedWriteIsReportedAndLeavesNothingBehind) {
   std::string before = File("7INITC1.DAT");
   std::string keys = CheckKeys("Grocer", "25", "2") + "{End}";
-  // No file may grow: the record's write fails as on a full disk.
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit none = saved;
-  none.rlim_cur = 0;
-  auto previous = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &none);
-
-  bool ended = Run(keys);
-  std::string line = ScreenText(11, 28, 53);
-  bool abandoned = false;
-  try {
-    Run(keys + " ");
-  } catch (const ui::AbandonCommand&) {
-    abandoned = true;
+  bool ended = false, abandoned = false;
+  std::string line;
+  {
+    // No file may grow: the record's write fails as on a full disk.
+    testing_support::NoFileGrowth full;
+    ended = Run(keys);
+    line = ScreenText(11, 28, 53);
+    try {
+      Run(keys + " ");
+    } catch (const ui::AbandonCommand&) {
+      abandoned = true;
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
 
   EXPECT_FALSE(ended);
   EXPECT_EQ(line, "DISK FULL.  START NEW DISK");

@@ -17,6 +17,7 @@
 #include "store/entryfiles.h"
 #include "tests/support/headless.h"
 #include "tests/support/invest_fixture.h"
+#include "tests/support/no_file_growth.h"
 #include "tests/support/record_bytes.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
@@ -319,10 +320,15 @@ TEST_F(InvestEntryTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWrittenAnyw
 }
 
 TEST_F(InvestEntryTest, AFullDiskIsReportedAndTheEntryCanBeTriedAgain) {
-  std::filesystem::create_symlink("/dev/full", dir + "7INVEST.DAT");
-  startFile.reset();
-  // The disk-full box takes a key; the form stays for another try.
-  EXPECT_FALSE(Run(EntryKeys("P", "Buy", "25", "10", "1") + " "));
+  // No file may grow, as on a full disk (a device such as /dev/full is no
+  // data file: it is refused when opened).
+  bool ended = false;
+  {
+    testing_support::NoFileGrowth full;
+    // The disk-full box takes a key; the form stays for another try.
+    ended = Run(EntryKeys("P", "Buy", "25", "10", "1") + " ");
+  }
+  EXPECT_FALSE(ended);
   EXPECT_NE(Status().find("NOT SAVED"), std::string::npos) << Status();
   EXPECT_EQ(ScreenText(2, 28, 60),
             "INVESTMENT DATA ADD, RECORD:    1");  // still the number it would get

@@ -294,6 +294,75 @@ TEST_F(BackupsTest, AFailedBackupShowsTheDiskFullBoxThenTheNotice) {
   EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), oldCheck);  // not yet written
 }
 
+// Links planted under BACKUP/ where the clean-up removes folders: a
+// half-written and a half-removed folder, and an old day that rotation
+// prunes, all leading to a folder of files that must stay. None is
+// followed, each stays and the warning names them.
+TEST_F(BackupsTest, TheCleanUpNeverFollowsALinkAndNamesTheLinksItLeft) {
+  const std::string important = TempDirectory();
+  WriteFileBytes(important + "letters.txt", "mine");
+  WriteFileBytes(important + "7CHECK1.DAT", "mine too");
+  WriteFileBytes(dir + "BACKUP.PW7", "1\r\n");
+  MakeDir(Backup());
+  const std::vector<std::string> links = {"2002-12-30", "2003-01-01.OLD", "2003-01-05.PART"};
+  for (const std::string& name : links) std::filesystem::create_symlink(important, Backup() + name);
+  MakeDir(Backup() + "2003-01-02.OLD");  // a folder of its own with a link in it
+  std::filesystem::create_symlink(important + "letters.txt",
+                                  Backup() + "2003-01-02.OLD/7CHECK1.DAT");
+  // A data file that is a link is not copied through either.
+  std::filesystem::create_symlink(important + "letters.txt", dir + "7GROUP1.DAT");
+
+  Start("");  // the keys end at the warning
+  EXPECT_FALSE(RunUntilKeysEnd([&] { WriteEntry(); }));
+  EXPECT_EQ(ScreenText(11, 28, 57), "Link left alone, not followed:");
+  EXPECT_EQ(ScreenText(12, 28, 59), "BACKUP/2002-12-30 and 4 more    ");
+  store::CloseChannel(store::kEntryChannel);
+  Start("");  // the day's backup is there now: no warning
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(Listing(important), (std::vector<std::string>{"7CHECK1.DAT", "letters.txt"}));
+  EXPECT_EQ(ReadFileBytes(important + "letters.txt"), "mine");
+  EXPECT_EQ(ReadFileBytes(important + "7CHECK1.DAT"), "mine too");
+  for (const std::string& name : links)
+    EXPECT_TRUE(std::filesystem::is_symlink(Backup() + name)) << name;
+  EXPECT_TRUE(std::filesystem::is_symlink(Backup() + "2003-01-02.OLD/7CHECK1.DAT"));
+  // Today's backup is made beside them, without the linked data file.
+  EXPECT_EQ(Listing(Backup() + "2003-01-05-2/"),
+            (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7"}));
+  EXPECT_EQ(store::ListBackups(dir).size(), 1u);
+}
+
+TEST_F(BackupsTest, ABackupFolderThatIsALinkIsNeitherUsedNorEmptied) {
+  const std::string elsewhere = TempDirectory();
+  WriteFileBytes(elsewhere + "2003-01-04.OLD/7CHECK1.DAT", "");
+  std::filesystem::create_directories(elsewhere + "2003-01-04.OLD");
+  WriteFileBytes(elsewhere + "2003-01-04.OLD/7CHECK1.DAT", "theirs");
+  std::filesystem::create_symlink(elsewhere, dir + "BACKUP");
+  Start("xxx");  // the warning, the error box and the notice
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(ReadFileBytes(elsewhere + "2003-01-04.OLD/7CHECK1.DAT"), "theirs");
+  EXPECT_EQ(Listing(elsewhere), std::vector<std::string>{"2003-01-04.OLD"});
+  EXPECT_TRUE(store::ListBackups(dir).empty());
+  EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), oldCheck + newRecord);
+}
+
+// Data files of 0600 in a data directory of 0700: the backup's folders
+// allow no more than the data directory, its copies no more than the files.
+TEST_F(BackupsTest, TheBackupIsAsPrivateAsTheData) {
+  auto modeOf = [](const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+  };
+  ::chmod(dir.c_str(), 0700);
+  for (const char* name : {"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7"})
+    ::chmod((dir + name).c_str(), 0600);
+  ASSERT_TRUE(WriteEntry());
+  EXPECT_EQ(modeOf(Backup()), 0700u);
+  EXPECT_EQ(modeOf(Backup() + "2003-01-05"), 0700u);
+  for (const char* name : {"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7"})
+    EXPECT_EQ(modeOf(Backup() + "2003-01-05/" + name), 0600u) << name;
+}
+
 class RestoreTest : public BackupsTest {
  protected:
   const std::string thenCheck = EntryRecordBytes('C', 1, 1);
@@ -380,6 +449,25 @@ TEST_F(RestoreTest, AFaultAnywhereInTheRestoreLeavesEitherTheOldStateOrTheRestor
   }
   EXPECT_TRUE(sawOld);
   EXPECT_TRUE(sawRestored);
+}
+
+TEST_F(RestoreTest, ABackupHoldingALinkOrBeingOneIsNotRestored) {
+  const std::string elsewhere = TempDirectory();
+  WriteFileBytes(elsewhere + "7CHECK1.DAT", "not a backup");
+  std::filesystem::create_symlink(elsewhere, Backup() + "2003-01-02");
+  std::filesystem::remove(Backup() + "2003-01-01/7CHECK1.DAT");
+  std::filesystem::create_symlink(elsewhere + "7CHECK1.DAT", Backup() + "2003-01-01/7CHECK1.DAT");
+  ASSERT_EQ(store::ListBackups(dir).size(), 1u);  // the link is no backup
+  for (const char* name : {"2003-01-02", "2003-01-01"}) {
+    Start("x");
+    std::string saved;
+    EXPECT_FALSE(store::RestoreBackup(dir, name, saved)) << name;
+    EXPECT_TRUE(AllAsNow()) << name;
+  }
+  Start("");  // the keys end at the warning that names the link
+  std::string saved;
+  EXPECT_FALSE(RunUntilKeysEnd([&] { store::RestoreBackup(dir, "2003-01-01", saved); }));
+  EXPECT_EQ(ScreenText(12, 28, 59), "BACKUP/2003-01-01/7CHECK1.DAT   ");
 }
 
 TEST_F(RestoreTest, ALeftoverOrUnknownFolderCannotBeRestored) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 
+#include "tests/support/no_file_growth.h"
 #include "tests/support/store_fixture.h"
 
 namespace {
@@ -22,9 +26,10 @@ class FilesTest : public testdata::StoreTest {};
 
 TEST_F(FilesTest, ErrnoValuesMapToErrorNumbers) {
   const std::pair<int, int> cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70},       {EPERM, 70},  {EROFS, 70},  {ENOSPC, 61},
-      {EDQUOT, 61}, {EFBIG, 61},   {ENAMETOOLONG, 64}, {EINVAL, 57}, {EILSEQ, 64}, {EIO, 57},
-      {EMFILE, 67}, {ENFILE, 67},  {EISDIR, 54},       {EBADF, 54},  {EXDEV, 57},  {0, 0},
+      {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},        {EROFS, 70},
+      {ENOSPC, 61}, {EDQUOT, 61},  {EFBIG, 61},  {ENAMETOOLONG, 64}, {EINVAL, 57},
+      {EILSEQ, 64}, {EIO, 57},     {EMFILE, 67}, {ENFILE, 67},       {EISDIR, 54},
+      {EBADF, 54},  {EXDEV, 57},   {0, 0},       {ENXIO, 64},        {ENODEV, 64},
   };
   for (auto [errnoValue, number] : cases)
     EXPECT_EQ(platform::ErrorNumberFor(errnoValue), number) << errnoValue;
@@ -156,13 +161,135 @@ TEST_F(FilesTest, WritingToAFileRemovedFromItsDirectoryIsPathNotFound) {
   platform::CloseFile(h);
 }
 
-TEST_F(FilesTest, WritingToAFullDeviceReportsDiskFull) {
+TEST_F(FilesTest, WritingPastTheFileSizeLimitReportsDiskFull) {
   platform::FileHandle h = -1;
-  if (platform::OpenFile("/dev/full", platform::OpenMode::Records, h) != 0)
-    GTEST_SKIP() << "no /dev/full here";
+  ASSERT_EQ(platform::OpenFile(Path("R.DAT"), platform::OpenMode::Records, h), 0);
   char byte = 'x';
-  EXPECT_EQ(platform::WriteAt(h, 0, &byte, 1), err::kDiskFull);
+  int written = 0;
+  {
+    testing_support::NoFileGrowth full;
+    written = platform::WriteAt(h, 0, &byte, 1);
+  }
+  EXPECT_EQ(written, err::kDiskFull);
   platform::CloseFile(h);
+}
+
+// Runs `check` in a child process; true when it ended by itself within ten
+// seconds and returned true. A child still waiting then is killed.
+bool EndsInTime(const std::function<bool()>& check) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(check() ? 0 : 1);
+  for (int waited = 0; waited < 1000; ++waited) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return false;
+}
+
+// A FIFO nobody writes to would keep a reader waiting forever, and a device
+// is no data file: what is not a regular file is refused at once, as a bad
+// file name, by every way of opening and reading a file.
+TEST_F(FilesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(Path("CONFIG.PW7").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", Path("7CHECK1.DAT"));
+  const std::vector<std::string> paths = {Path("config.pw7"), Path("7CHECK1.DAT"), "/dev/zero"};
+  EXPECT_TRUE(EndsInTime([&] {
+    bool all = true;
+    auto expect = [&](int got, const std::string& what) {
+      if (got == err::kBadFileName) return;
+      std::fprintf(stderr, "%s: %d, not %d\n", what.c_str(), got, err::kBadFileName);
+      all = false;
+    };
+    for (const std::string& path : paths) {
+      for (auto mode :
+           {platform::OpenMode::Read, platform::OpenMode::Records, platform::OpenMode::Replace}) {
+        platform::FileHandle h = -1;
+        expect(platform::OpenFile(path, mode, h), path + " open");
+        all = all && h == -1;
+      }
+      std::string text;
+      bool tooLong = false;
+      expect(platform::ReadTextFile(path, text), path + " text read");
+      expect(platform::ReadWholeFile(path, text, 100, tooLong), path + " whole read");
+      // (A link is not copied through at all: see below.)
+      if (!std::filesystem::is_symlink(path))
+        expect(platform::CopyFile(path, Path("COPY")), path + " copy");
+    }
+    return all && platform::OpenFileCount() == 0 && !platform::FileExists(Path("COPY"));
+  }));
+  EXPECT_EQ(FileNames(DataPath()), (std::vector<std::string>{"7CHECK1.DAT", "CONFIG.PW7"}));
+}
+
+// Permissions: a replaced file keeps its own, a copy gets those of the file
+// copied, a folder of copies is no wider than the folder named, and what
+// is made new follows the umask.
+TEST_F(FilesTest, FilesKeepTheirPermissionsAndNewOnesFollowTheUmask) {
+  auto modeOf = [](const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+  };
+  const mode_t umask = ::umask(022);
+  testing_support::WriteFileBytes(Path("CONFIG.PW7"), "old");
+  ::chmod(Path("CONFIG.PW7").c_str(), 0600);
+  ASSERT_EQ(platform::WriteTextFileAtomic(Path("CONFIG.PW7"), "new"), 0);
+  ASSERT_EQ(platform::WriteTextFileAtomic(Path("MACRO.CRM"), "made"), 0);
+  ASSERT_EQ(platform::CopyFile(Path("CONFIG.PW7"), Path("COPY")), 0);
+  const std::string closed = Path("CLOSED/"), open = Path("OPEN/");
+  ASSERT_EQ(::mkdir(closed.c_str(), 0700), 0);
+  ASSERT_EQ(platform::MakeDirectory(closed + "BACKUP/", closed), 0);
+  ASSERT_EQ(platform::MakeDirectory(open), 0);
+  ::umask(077);
+  ASSERT_EQ(platform::WriteTextFileAtomic(Path("IMPORT1.PW7"), "made"), 0);
+  ::umask(umask);
+
+  EXPECT_EQ(modeOf(Path("CONFIG.PW7")), 0600u);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("CONFIG.PW7")), "new");
+  EXPECT_EQ(modeOf(Path("MACRO.CRM")), 0644u);
+  EXPECT_EQ(modeOf(Path("IMPORT1.PW7")), 0600u);
+  EXPECT_EQ(modeOf(Path("COPY")), 0600u);
+  EXPECT_EQ(modeOf(closed + "BACKUP"), 0700u);
+  EXPECT_EQ(modeOf(open), 0755u);
+}
+
+// Removing a folder of files and making one never go through a link: a
+// folder that is a link, or a link in the folder, stays as it is, and so
+// does everything it leads to.
+TEST_F(FilesTest, FoldersAreRemovedAndMadeWithoutFollowingALink) {
+  const std::string outside = testing_support::TempDirectory();
+  testing_support::WriteFileBytes(outside + "precious", "keep");
+  std::filesystem::create_symlink(outside, Path("LINKED"));
+  ASSERT_EQ(::mkdir(Path("OLD").c_str(), 0755), 0);
+  testing_support::WriteFileBytes(Path("OLD/7CHECK1.DAT"), "copy");
+  std::filesystem::create_symlink(outside + "precious", Path("OLD/inner"));
+  ASSERT_EQ(::mkdir(Path("GONE").c_str(), 0755), 0);
+  testing_support::WriteFileBytes(Path("GONE/7CHECK1.DAT"), "copy");
+
+  std::vector<std::string> links;
+  EXPECT_NE(platform::RemoveFolderOfFiles(Path("LINKED/"), links), 0);
+  EXPECT_NE(platform::RemoveFolderOfFiles(Path("OLD"), links), 0);
+  EXPECT_EQ(platform::RemoveFolderOfFiles(Path("GONE"), links), 0);
+  EXPECT_EQ(links, (std::vector<std::string>{Path("LINKED"), Path("OLD/inner")}));
+  EXPECT_EQ(FileNames(DataPath()), (std::vector<std::string>{"LINKED", "OLD"}));
+  EXPECT_EQ(FileNames(Path("OLD")), std::vector<std::string>{"inner"});
+  EXPECT_EQ(testing_support::ReadFileBytes(outside + "precious"), "keep");
+
+  EXPECT_EQ(platform::MakeDirectory(Path("LINKED")), err::kBadFileMode);
+  EXPECT_EQ(platform::MakeDirectory(Path("OLD/")), 0);  // a folder of its own is there already
+  EXPECT_TRUE(platform::IsSymbolicLink(Path("LINKED/")));
+  EXPECT_FALSE(platform::IsSymbolicLink(Path("OLD")));
+  EXPECT_TRUE(platform::IsRealSubfolder(DataPath(), "OLD/"));
+  EXPECT_FALSE(platform::IsRealSubfolder(DataPath(), "LINKED/"));
+  EXPECT_FALSE(platform::IsRealSubfolder(DataPath(), "NONE"));
+  // A data file that is a link is not copied through.
+  std::filesystem::create_symlink(outside + "precious", Path("7GROUP1.DAT"));
+  EXPECT_EQ(platform::CopyFile(Path("7GROUP1.DAT"), Path("COPY")), err::kBadFileMode);
+  EXPECT_FALSE(std::filesystem::exists(Path("COPY")));
+  EXPECT_EQ(platform::OpenFileCount(), 0);
 }
 
 TEST_F(FilesTest, InjectedFaultsSkipThenFailThenClear) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,58 @@ TEST_F(RewriteTest, ATornOrGarbledJournalMeansNothingWasRenamed) {
     EXPECT_TRUE(store::RecoverRewrites(DataPath())) << what;
     EXPECT_EQ(Classify(), "ooo") << what;
     EXPECT_EQ(FileNames(DataPath()), kOnDisk) << what;
+  }
+}
+
+// A whole journal (its checksum right) whose target's folder is a link to
+// a folder outside the data directory, planted or put there after the
+// crash: its renames would replace a file out there. It is refused, named,
+// and left with its file for the user to look at; a new change cannot go
+// through such a folder either.
+TEST_F(RewriteTest, AJournalWhoseFolderLeadsOutOfTheDirectoryIsRefused) {
+  WriteFixtures(DataPath());
+  const std::string outside = testing_support::TempDirectory();
+  testing_support::WriteFileBytes(outside + "7CHECK1.DAT", "outside");
+  std::filesystem::create_symlink(outside, Path("ARCH"));
+  testing_support::WriteFileBytes(Path("7RW00A01.TMP"), "planted");
+  const std::string journal =
+      "PENNWISE REWRITE JOURNAL 1\n7RW00A01.TMP\tARCH/7CHECK1.DAT\nEND 2DF88214\n";
+  testing_support::WriteFileBytes(Path(store::kRewriteJournal), journal);
+
+  platform::StartHeadless("");  // the keys end at the notice
+  EXPECT_FALSE(testing_support::RunUntilKeysEnd([&] { store::RecoverRewrites(DataPath()); }));
+  EXPECT_EQ(testing_support::ScreenText(11, 28, 56), "Journal 7REWRITE.JNL refused:");
+  AllowErrorBoxes();
+  EXPECT_FALSE(store::RecoverRewrites(DataPath()));
+  EXPECT_EQ(testing_support::ReadFileBytes(outside + "7CHECK1.DAT"), "outside");
+  EXPECT_EQ(testing_support::ReadFileBytes(Path(store::kRewriteJournal)), journal);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7RW00A01.TMP")), "planted");
+  EXPECT_EQ(Classify(), "ooo");
+
+  std::remove(Path(store::kRewriteJournal).c_str());
+  store::Rewrite change(DataPath());
+  EXPECT_EQ(change.Add("ARCH/7CHECK1.DAT", 64), nullptr);
+  change.Abandon();
+  EXPECT_EQ(FileNames(outside), std::vector<std::string>{"7CHECK1.DAT"});
+}
+
+// A rewritten file keeps its permissions; a new copy in a sub-folder (an
+// archive) gets those of the data file of its name.
+TEST_F(RewriteTest, RewrittenFilesAndArchiveCopiesKeepTheDataFilesPermissions) {
+  WriteFixtures(DataPath());
+  ::chmod(Path("7CHECK1.DAT").c_str(), 0600);
+  ASSERT_EQ(::mkdir(Path("ARCHIVE").c_str(), 0755), 0);
+  store::Rewrite change(DataPath());
+  for (const char* name : {"7CHECK1.DAT", "ARCHIVE/7CHECK1.DAT"}) {
+    store::RecordWriter* out = change.Add(name, 64);
+    ASSERT_NE(out, nullptr) << name;
+    ASSERT_TRUE(out->Put(Bytes(64, 1).data()));
+  }
+  ASSERT_TRUE(change.Commit());
+  for (const char* name : {"7CHECK1.DAT", "ARCHIVE/7CHECK1.DAT"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(Path(name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
   }
 }
 
