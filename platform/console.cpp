@@ -18,6 +18,7 @@ struct Headless {
   std::deque<std::string> keys;
   std::string date;
   std::string time;
+  bool realClock = false;  // date and time from the system clock after all
   std::vector<ToneRecord> tones;
   std::function<std::string()> keyBeforeScript;
 };
@@ -171,9 +172,13 @@ std::string LocalTimeText(const char* format) {
 }
 }  // namespace
 
-std::string SystemDate() { return headless.on ? headless.date : LocalTimeText("%m-%d-%Y"); }
+std::string SystemDate() {
+  return headless.on && !headless.realClock ? headless.date : LocalTimeText("%m-%d-%Y");
+}
 
-std::string SystemTime() { return headless.on ? headless.time : LocalTimeText("%H:%M:%S"); }
+std::string SystemTime() {
+  return headless.on && !headless.realClock ? headless.time : LocalTimeText("%H:%M:%S");
+}
 
 // ---- headless ---------------------------------------------------------------
 
@@ -216,5 +221,7 @@ void SetKeyBeforeScript(std::function<std::string()> source) {
   headless.keyBeforeScript = std::move(source);
 }
 void SetHeadlessTime(const std::string& time) { headless.time = time; }
+
+void UseRealClock() { headless.realClock = true; }
 
 }  // namespace platform

@@ -99,6 +99,10 @@ size_t KeysLeft();
 void SetKeyBeforeScript(std::function<std::string()> source);
 // Changes the headless clock (e.g. to see the clock on row 2 move on).
 void SetHeadlessTime(const std::string& time);
+// The headless console tells the system's date and time instead of its
+// stand-ins, for a real run without a screen (the command line), whose
+// backups and dates must be of the real day. StartHeadless ends it.
+void UseRealClock();
 
 // Parses a key script into key texts (exposed for tests of the notation).
 std::vector<std::string> ParseKeyScript(const std::string& script);

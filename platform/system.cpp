@@ -225,15 +225,12 @@ int CaptureProgram(const std::string& program, const std::vector<std::string>& a
 
 std::string FindSystemFile(const std::string& systemPath, const std::string& name) {
   if (!systemPath.empty()) return ResolveCase(systemPath + name);
-  std::string here = ResolveCase(name);
-  if (access(here.c_str(), F_OK) == 0) return here;
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return here;
+  if (n <= 0) return "";
   std::string dir(self, static_cast<size_t>(n));
   dir.erase(dir.rfind('/') + 1);
-  std::string beside = ResolveCase(dir + name);
-  return access(beside.c_str(), F_OK) == 0 ? beside : here;
+  return ResolveCase(dir + name);
 }
 
 MemoryFigures ReadMemoryFigures() {

@@ -27,9 +27,11 @@ int CaptureProgram(const std::string& program, const std::vector<std::string>& a
 
 // Where a file of the program's own (a companion program, PENNWISE.EXE,
 // PENNWISE.HLP) is looked for: in `systemPath` when it is set; with an
-// empty system path, in the current directory first, then in the
-// directory that holds the running program. The name is matched without
-// regard to case; when no such file exists, the first place is returned.
+// empty system path, in the directory that holds the running program. The
+// current directory counts only when the system path names it ("./"):
+// whatever lies in the directory a person happens to start in is never
+// run. The name is matched without regard to case; "" when the program's
+// own directory cannot be told.
 std::string FindSystemFile(const std::string& systemPath, const std::string& name);
 
 // Figures of the program's memory, in bytes, for the memory display.

@@ -190,8 +190,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::string& out, std::
     return 0;
   }
   // No screen: a prompt of the error handler would have nobody to answer
-  // it, so the headless console stands in and unwinds any such wait.
+  // it, so the headless console stands in and unwinds any such wait. Its
+  // date is the real one: the day's backup and the dates of the run are
+  // today's.
   platform::StartHeadless("");
+  platform::UseRealClock();
   try {
     if (a.command == "export") return Export(a, out, err);
     if (a.command == "import") return ImportCommand(a.options, a.files, a.dryRun, out, err);

@@ -120,6 +120,10 @@ bool AskYesNo(const std::string& question) {
   }
 }
 
+bool MayReplace(const std::string& path) {
+  return !platform::FileExists(platform::ResolveCase(path)) || AskYesNo("REPLACE FILE? (Y/N) ");
+}
+
 void ExportData() {
   DrawExportForm();
   ExportChoice choice;
@@ -130,7 +134,7 @@ void ExportData() {
     if (FieldText(1) == ui::kEscResult) return;
     if (CheckExportForm(choice, path) == 0) break;
   }
-  if (platform::FileExists(platform::ResolveCase(path)) && !AskYesNo("REPLACE FILE? (Y/N) ")) return;
+  if (!MayReplace(path)) return;
 
   AccountData data;
   ui::AbandonUnless(OpenAccount(choice.account, data));

@@ -12,6 +12,7 @@
 #include "reports/engine.h"
 #include "reports/options.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "store/entryfiles.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
@@ -156,6 +157,11 @@ int CheckOptions(const GraphKind& kind, GraphChoice& choice) {
   if (toDisk) p.device = G.DataPath + file + ".PWP";
   else p.device = device == "P" ? G.PrinterDevice : reports::kScreenDevice;
   choice.svgPath = SvgPath(ui::Trim(FieldText(f.svg)));
+  // A picture never takes the place of a data file, here or in another
+  // directory.
+  const std::string name = choice.svgPath.substr(choice.svgPath.rfind('/') + 1);
+  if (!choice.svgPath.empty() && store::IsDataFileName(name))
+    return checking::Refuse("NAME OF DATA FILE", f.svg);
   return 0;
 }
 
@@ -165,7 +171,13 @@ bool OptionsForm(const GraphKind& kind, GraphChoice& choice) {
   ui::EditForm(ui::BlankTemplate(), field);
   for (;;) {
     if (FieldText(1) == ui::kEscResult) return false;
-    if (CheckOptions(kind, choice) == 0) return true;
+    if (CheckOptions(kind, choice) != 0) continue;
+    // Another file of the picture's name is replaced only when the user
+    // says so; otherwise the name is typed again (in the form's own fields:
+    // the question took one field of its own).
+    if (MayReplace(choice.svgPath)) return true;
+    ui::LoadFieldLayoutLine(kind.fields.layout);
+    checking::Refuse("NEW NAME OR BLANK", kind.fields.svg);
   }
 }
 

@@ -112,6 +112,34 @@ TEST_F(GraphScreenTest, OptionsAreRefusedWithAMessage) {
   EXPECT_FALSE(testing_support::FileExists(Path("7CHECK5.DAT")));  // looking made no file
 }
 
+// The picture never replaces a data file, of this directory or another,
+// and replaces any other file only when the user says so, as the export
+// asks.
+TEST_F(GraphScreenTest, APictureRefusesADataFilesNameAndAsksBeforeReplacingAFile) {
+  const std::string toPicture = "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}";
+  const std::string check = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
+  const std::string names = testing_support::ReadFileBytes(Path("ACCOUNT.PW7"));
+  for (const std::string& name :
+       {std::string("7check1.dat"), std::string("account.pw7"), DataPath() + "7GROUP1.DAT",
+        std::string("/elsewhere/7invest.dat")}) {
+    EXPECT_FALSE(RunWithKeys("PC", toPicture + name + "{End}")) << name;
+    EXPECT_TRUE(OnScreen("NAME OF DATA FILE")) << name << "\n" << platform::ScreenText();
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), check);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("ACCOUNT.PW7")), names);
+
+  testing_support::WriteFileBytes(Path("OLD.SVG"), "mine");
+  EXPECT_FALSE(RunWithKeys("PC", toPicture + "old{End}"));
+  EXPECT_TRUE(OnScreen("REPLACE FILE? (Y/N)")) << platform::ScreenText();
+  EXPECT_FALSE(RunWithKeys("PC", toPicture + "old{End}n"));
+  EXPECT_TRUE(OnScreen("NEW NAME OR BLANK")) << platform::ScreenText();
+  EXPECT_FALSE(RunWithKeys("PC", toPicture + "old{End}n{End}"));  // the form as it was: asked again
+  EXPECT_TRUE(OnScreen("REPLACE FILE? (Y/N)")) << platform::ScreenText();
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("OLD.SVG")), "mine");
+  EXPECT_TRUE(RunWithKeys("PC", toPicture + "old{End}y{End}x{Esc}{Esc}"));
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("OLD.SVG")).rfind("<?xml", 0), 0u);
+}
+
 TEST_F(GraphScreenTest, APictureThatCannotBeWrittenIsReportedAndTheTextFileStillGoes) {
   const std::string keys = "{Enter}{Enter}{Enter}{Enter}{Enter}graph{Enter}" + DataPath() + "missing/pic.svg{End}{End}";
   EXPECT_FALSE(RunWithKeys("PC", keys));

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "store/rewrite.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
+#include "utilities/companion.h"
 
 namespace {
 
@@ -361,6 +363,32 @@ TEST_F(BackupsTest, TheBackupIsAsPrivateAsTheData) {
   EXPECT_EQ(modeOf(Backup() + "2003-01-05"), 0700u);
   for (const char* name : {"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7"})
     EXPECT_EQ(modeOf(Backup() + "2003-01-05/" + name), 0600u) << name;
+}
+
+// The command line runs on the headless console, whose stand-in date is
+// for tests: its backup must still be of the real day, or the first run
+// would make a backup of 2003-01-05 and no later run any.
+TEST_F(BackupsTest, ACommandLineImportBacksUpUnderTheRealDay) {
+  auto today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return std::string(text);
+  };
+  WriteFileBytes(dir + "bank.qif", "!Type:Bank\nD3/9/03\nT-9.99\nPKiosk\n^\n");
+  const std::string before = today();
+  std::string out, err;
+  EXPECT_EQ(utilities::RunCommandLine(
+                {"import", "--format", "qif", "--account", "1", "--data", dir, dir + "bank.qif"},
+                out, err),
+            0)
+      << err;
+  const std::vector<std::string> made = Listing(Backup());
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(made[0] == before || made[0] == today()) << made[0];
+  EXPECT_EQ(ReadFileBytes(Backup() + made[0] + "/7CHECK1.DAT"), oldCheck);
 }
 
 class RestoreTest : public BackupsTest {

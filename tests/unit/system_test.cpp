@@ -3,6 +3,7 @@
 #include "platform/system.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,29 @@ TEST(RunProgram, TellsAFailedStartFromTheProgramsOwnFailure) {
   EXPECT_EQ(platform::RunProgram(dir / "NO-DIR/prog", {}), platform::err::kPathNotFound);
   EXPECT_EQ(platform::ReplaceProcess(dir / "NO-DIR/UTILPW7.OVL", {}), platform::err::kPathNotFound);
   EXPECT_EQ(platform::ReplaceProcess(dir / "UTILPW7.OVL", {}), platform::err::kFileNotFound);
+}
+
+// A program planted in the directory a person starts in is never found
+// there: with the empty system path the companions and the help file are
+// those beside the running program (here the test program's build
+// directory); the start directory counts when the system path names it.
+TEST(FindSystemFile, LooksBesideTheRunningProgramNotInTheStartDirectory) {
+  frame::ResetProgram();
+  DataDir dir;
+  WriteScript(dir / "utilpw7.ovl", "echo planted");
+  WriteFileText(dir / "PENNWISE.HLP", "planted");
+  char* was = ::getcwd(nullptr, 0);
+  ASSERT_NE(was, nullptr);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  const std::string utilities = platform::FindSystemFile("", "UTILPW7.OVL");
+  const std::string help = platform::FindSystemFile("", "PENNWISE.HLP");
+  const std::string named = platform::FindSystemFile("./", "UTILPW7.OVL");
+  ASSERT_EQ(::chdir(was), 0);
+  std::free(was);
+  EXPECT_EQ(utilities, std::string(PENNWISE_BINARY_DIR) + "/UTILPW7.OVL");
+  EXPECT_EQ(help, std::string(PENNWISE_BINARY_DIR) + "/PENNWISE.HLP");
+  EXPECT_EQ(named, "./utilpw7.ovl");
+  EXPECT_EQ(platform::FindSystemFile(dir.path(), "PENNWISE.HLP"), dir / "PENNWISE.HLP");
 }
 
 TEST(RunShell, StartsTheUsersShell) {
