@@ -1192,6 +1192,34 @@ test_checking_graphs_from_the_utilities_menu() {
   step "Add account data" "Pennwise did not come back" Escape || return
 }
 
+# The graphs' picture never takes a data file's name, and another file of
+# its name is replaced only after a Y to "REPLACE FILE? (Y/N)".
+test_graph_picture_never_replaces_a_data_file() {
+  local dir=$WORK/utilities-graph-picture
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '01/15/2003,Grocer,-40.00\n' > "$dir/in.csv"
+  "$(dirname "$PENNWISE")/UTILPW7.OVL" import --format csv --account 1 --columns date,payee,amount \
+    --date-order mdy --data "$dir/" "$dir/in.csv" > /dev/null 2>&1 || { fail "import of the fixture failed"; return; }
+  cp "$dir/7CHECK1.DAT" "$WORK/graph-picture-check.dat"
+  printf 'mine' > "$dir/OLD.SVG"
+  PW_RUN_DIR=$dir start_pw Q
+  open_graphs c "GRAPH OPTIONS" || return
+  send Enter Enter Enter Enter Enter Enter
+  send_text "7check1.dat"
+  step "NAME OF DATA FILE" "a data file's name was not refused" End || return
+  cmp -s "$dir/7CHECK1.DAT" "$WORK/graph-picture-check.dat" || fail "7CHECK1.DAT was changed"
+  step "Add account data" "Esc did not go back to Pennwise" Escape || return
+  open_graphs c "GRAPH OPTIONS" || return
+  send Enter Enter Enter Enter Enter Enter
+  send_text "old"
+  step "REPLACE FILE? (Y/N)" "no question before replacing OLD.SVG" End || return
+  step "NEW NAME OR BLANK" "N did not go back to the picture's name" n || return
+  assert_equal "$(cat "$dir/OLD.SVG")" mine "OLD.SVG after N"
+  step "Add account data" "Esc did not go back to Pennwise" Escape || return
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+}
+
 # Investment graphs from the Utilities menu: one purchase of 1024.00 in
 # March 2003, before the proposed twelve months, carries its value through
 # every month of the total.
