@@ -120,12 +120,22 @@ int32_t NextBill(const PayBillsChoice& choice) {
 
 void EndPayBillsMode() { G.Entry.PayBills = state::PayBillsState{}; }
 
+// A bill is paid only when it can be moved on afterwards: a payment written
+// for a bill that stays due would be made again. The bill read by NextBill
+// is written back as it is, so a file that takes no writes says so now,
+// before anything is written for the bill.
+bool BillTakesWrites(int32_t bill) {
+  if (store::RewriteEntry(bill)) return true;
+  ui::PauseMessage("The bill cannot be moved on: nothing was written for it.  Press Something", 25);
+  return false;
+}
+
 // Offers the due bills one by one. True when the user wants the pay-bills
 // form again (a bill paid without "Pay Next Bill?"), false for the menu.
 bool WalkBills(PayBillsChoice& choice) {
   for (;;) {
     int32_t bill = NextBill(choice);
-    if (bill == 0) break;
+    if (bill == 0 || !BillTakesWrites(bill)) break;
     choice.index = bill;
     G.Entry.PayBills.BillRecord = bill;
     G.EntryMonth = G.TodayMonth;
@@ -136,7 +146,11 @@ bool WalkBills(PayBillsChoice& choice) {
     const state::PayBillsState outcome = G.Entry.PayBills;
     if (outcome.BillRecord == 0 || outcome.Outcome == state::BillOutcome::Open) break;
     if (outcome.Outcome == state::BillOutcome::Paid) {
-      AdvanceBill(bill, G.ActiveAccount);
+      if (!AdvanceBill(bill, G.ActiveAccount)) {
+        ui::PauseMessage(
+            "The bill was paid but not moved on: it still shows as due.  Press Something", 25);
+        break;
+      }
       if (G.Entry.DuplicateFlag != 'Y') {
         EndPayBillsMode();
         return true;
@@ -218,9 +232,9 @@ bool NextDueDate(char code, BillDate& due) {
   return true;
 }
 
-void AdvanceBill(int32_t billRecord, int account) {
-  if (!store::OpenEntryFile(-account, G.ActiveSubAccount)) return;
-  if (!store::ReadEntry(billRecord)) return;
+bool AdvanceBill(int32_t billRecord, int account) {
+  if (!store::OpenEntryFile(-account, G.ActiveSubAccount)) return false;
+  if (!store::ReadEntry(billRecord)) return false;
   BillDate due = DateOf(G.Record);
   const bool repeats = NextDueDate(G.Record.ClearFlag, due);
   auto setDate = [&](char kind) {
@@ -230,12 +244,14 @@ void AdvanceBill(int32_t billRecord, int account) {
     G.Record.Year = static_cast<uint8_t>(due.year);
   };
   setDate(repeats ? 'U' : 'Z');
-  if (!store::RewriteEntry(billRecord)) return;
-  for (int32_t record = billRecord + 1; store::ReadEntry(record) && G.Record.Kind == 'M';
-       ++record) {
+  if (!store::RewriteEntry(billRecord)) return false;
+  for (int32_t record = billRecord + 1; record < G.NextRecord; ++record) {
+    if (!store::ReadEntry(record)) return false;
+    if (G.Record.Kind != 'M') break;
     setDate(repeats ? 'M' : 'Z');
-    if (!store::RewriteEntry(record)) return;
+    if (!store::RewriteEntry(record)) return false;
   }
+  return true;
 }
 
 void PayBills() {

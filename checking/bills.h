@@ -22,8 +22,9 @@ void CheckBillsDue();
 
 // Moves the paid bill at file record `billRecord` of account `account`'s
 // unpaid-bills file on by its frequency, with the memo records after it; a
-// bill that does not repeat is deleted with them.
-void AdvanceBill(int32_t billRecord, int account);
+// bill that does not repeat is deleted with them. False (error shown) when
+// the bill or a memo record of it could not be read or written.
+bool AdvanceBill(int32_t billRecord, int account);
 
 // A stored date: month, day and two-digit year.
 struct BillDate {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "tests/support/entry_bytes.h"
 #include "tests/support/headless.h"
 #include "tests/support/store_fixture.h"
+#include "tests/support/unprivileged.h"
 #include "ui/dates.h"
+#include "ui/errors.h"
 
 namespace {
 
@@ -299,6 +302,86 @@ TEST_F(BillsTest, AdvancedBillTakesItsMemoRecordsAlongAndStopsAtTheNextBill) {
   }
   EXPECT_EQ(testdata::RemarkOf(RecordAt(unpaid, 4)), "Flat 2");
   EXPECT_EQ(RecordAt(unpaid, 6), testdata::EntryBytes(water));
+}
+
+}  // namespace
+
+namespace {
+
+// A paid bill is moved on after its payment is written. When its file
+// takes no writes (read-only for the user) nothing is written for the
+// bill: a payment for a bill that stays due would be paid again.
+TEST_F(BillsTest, ABillWhoseFileTakesNoWritesIsNotPaid) {
+  Write("7UNPDB1.DAT", EntryFile({Bill("Phone", 1, 1, 3, 'M', 40, 3)}));
+  const std::string bills = File("7UNPDB1.DAT");
+  const std::string state = File("7INITC1.DAT");
+  namespace fs = std::filesystem;
+  MakeReadOnlyForEveryone(dir);
+  fs::permissions(dir, fs::perms::all);
+  for (const char* name : {"7GROUP1.DAT", "7SUBNM1.DAT", "7INITC1.DAT"})
+    fs::permissions(dir + name, fs::perms::all);
+  // A key for the read-only notice, End on the form: the bill is not
+  // offered, the write-protected error is.
+  {
+    AsUnprivilegedUser nobody;
+    PayBills(" {End}");
+    store::CloseAllFiles();
+  }
+  EXPECT_EQ(ScreenText(9, 28, 45), "Error 54 in line 0");
+  // The bill paid as a check with its fields as shown, a key for each box.
+  {
+    AsUnprivilegedUser nobody;
+    PayBills(" {End}C{Enter}{End}" + std::string(4, ' '));
+    store::CloseAllFiles();
+  }
+  EXPECT_FALSE(FileExists(dir + "7CHECK1.DAT"));
+  EXPECT_EQ(File("7UNPDB1.DAT"), bills);
+  EXPECT_EQ(File("7INITC1.DAT"), state);
+}
+
+// A write of the bill that fails on another disk error is told as well:
+// before the payment, nothing is written for the bill; after it (a disk
+// that fails in between), the bill still shows as due and the walk stops.
+TEST_F(BillsTest, AFailingWriteOfTheBillIsToldWithWhatWasWritten) {
+  Write("7UNPDB1.DAT",
+        EntryFile({Bill("Phone", 1, 1, 3, 'M', 40, 3), Bill("Gas", 1, 2, 3, 'M', 20, 4)}));
+  const std::string bills = File("7UNPDB1.DAT");
+  // The bills paid as shown, a key for the error box; the script ends at
+  // the box that follows. True when the payment was written.
+  auto payWithFault = [&](int skip) {
+    Write("7UNPDB1.DAT", bills);
+    std::filesystem::remove(dir + "7CHECK1.DAT");
+    Write("7INITC1.DAT", StateRecord(100, 1041));
+    Start("{End}C{Enter}{End} ");
+    platform::InjectFileFault(platform::err::kDeviceIo, skip, 1, platform::FaultOn::Changes);
+    try {
+      RunUntilKeysEnd([] { checking::PayBills(); });
+    } catch (const ui::AbandonCommand&) {  // a failed write of the payment ends the command
+    }
+    platform::InjectFileFault(0, 0, 0);
+    store::CloseAllFiles();
+    return File("7CHECK1.DAT").size() == 3 * 64 && Balance() == 60;
+  };
+
+  // The first write of the walk is the bill's, before it is offered.
+  Start("{End} ");
+  platform::InjectFileFault(platform::err::kDeviceIo, 0, 1, platform::FaultOn::Changes);
+  RunUntilKeysEnd([] { checking::PayBills(); });
+  platform::InjectFileFault(0, 0, 0);
+  store::CloseAllFiles();
+  EXPECT_EQ(ScreenText(25, 1, 73),
+            "The bill cannot be moved on: nothing was written for it.  Press Something");
+  EXPECT_FALSE(FileExists(dir + "7CHECK1.DAT"));
+  EXPECT_EQ(File("7UNPDB1.DAT"), bills);
+
+  bool told = false;
+  for (int skip = 1; skip < 100 && !told; ++skip) {
+    if (!payWithFault(skip) || File("7UNPDB1.DAT") != bills) continue;
+    told = true;
+    EXPECT_EQ(ScreenText(25, 1, 75),
+              "The bill was paid but not moved on: it still shows as due.  Press Something");
+  }
+  EXPECT_TRUE(told);
 }
 
 }  // namespace
