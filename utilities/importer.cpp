@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <utility>
 
+#include "checking/blockdelete.h"
 #include "names/sort.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
+#include "store/rewrite.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
@@ -214,18 +217,32 @@ char KindOf(const ImportLine& line) {
   return moneyIn ? 'D' : line.checkNo > 0 ? 'C' : 'W';
 }
 
+// Calls `add` for each record of the account's archive (the entries a
+// block delete moved out of the register); none when there is no archive.
+// An old download imported again finds its entries there.
+void AddArchivedEntries(int account, const std::function<void(const store::EntryRecord&)>& add) {
+  const std::string path =
+      platform::ResolveCase(G.DataPath + checking::kArchiveFolder + store::EntryFileName(account));
+  if (!platform::FileExists(path)) return;
+  store::RecordReader archive;
+  if (!archive.Open(path, store::kEntrySize)) return;
+  store::EntryRecord r;
+  for (int64_t record = 3; record <= archive.Count() && archive.Read(record, r); ++record) add(r);
+}
+
 }  // namespace
 
 void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory) {
   std::set<DuplicateKey> register_;
-  ForEachEntry(data, [&](const RegisterEntry& entry) {
-    const store::EntryRecord& r = entry.main;
+  auto add = [&](const store::EntryRecord& r) {
     if (!ui::IsOneOf(r.Kind, "CDWIO")) return;
     const Date d = DateOf(r);
     const int64_t check = r.Kind == 'C' ? static_cast<int64_t>(r.CheckNo) : 0;
     register_.insert(
         {r.SubAcct, d.year, d.month, d.day, Cents(store::BalanceChange(r.Kind, r.Amount)), check});
-  });
+  };
+  ForEachEntry(data, [&](const RegisterEntry& entry) { add(entry.main); });
+  AddArchivedEntries(data.account, add);
   std::set<std::pair<std::string, std::string>> idsInFile;
   for (ImportLine& line : file.lines) {
     const int target = TargetOf(line, sub);

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "checking/blockdelete.h"
 #include "platform/system.h"
 #include "state/runstate.h"
+#include "store/channels.h"
 #include "store/entryfiles.h"
 #include "tests/support/utilities_fixture.h"
 
@@ -237,6 +239,33 @@ TEST_F(ImportCasesTest, TheSameBankIdsInTwoBankAccountsAreNotDuplicates) {
               out);
   out = Import("ofx", "savings.ofx");  // remembered: sub-account 2, all known
   EXPECT_NE(out.find("0 entries imported"), std::string::npos) << out;
+}
+
+// After a year-end close (block delete) the closed entries live in the
+// archive: an old download imported again, with bank ids or without,
+// adds none of them again.
+TEST_F(ImportCasesTest, AnOldDownloadAfterABlockDeleteAddsNothingAgain) {
+  testing_support::WriteFileBytes(Path("old.qif"), "!Type:Bank\nD4/5/24\nT-3.00\nPNewsagent\n^\n");
+  std::string out = Import("ofx", "checking.ofx");
+  EXPECT_NE(out.find("3 entries imported"), std::string::npos) << out;
+  out = Run({"import", "--format", "qif", "--account", "1", Path("old.qif")});
+  EXPECT_NE(out.find("1 entries imported"), std::string::npos) << out;
+
+  std::vector<store::EntryRecord> records;
+  std::vector<store::RecordBytes> reserved;
+  ASSERT_TRUE(checking::ReadCheckingFile(1, records, reserved));
+  const checking::BlockDeletePlan plan = checking::PlanBlockDelete(records, 1, 5, 1, 24);
+  ASSERT_GT(plan.recordsGoing, 4);
+  ASSERT_TRUE(checking::CarryOutBlockDelete(plan, records, reserved));
+  store::CloseAllFiles();
+
+  const std::string closed = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
+  out = Import("ofx", "checking.ofx");
+  EXPECT_NE(out.find("0 entries imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("3 duplicates"), std::string::npos) << out;
+  out = Run({"import", "--format", "qif", "--account", "1", Path("old.qif")});
+  EXPECT_NE(out.find("0 entries imported"), std::string::npos) << out;
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), closed);
 }
 
 // The import counts the records it would write, memos included, and
