@@ -199,11 +199,8 @@ bool KnownId(const ImportMemory& memory, const ImportLine& line, int target) {
 int GroupNamed(const AccountData& data, const std::string& name) {
   const std::string wanted = PayeeKey(name);
   if (wanted.empty()) return 0;
-  for (size_t g = 1; g < data.groupNames.size(); ++g) {
-    std::string candidate = PayeeKey(data.groupNames[g]);
-    if (candidate.starts_with("^")) candidate.erase(0, 1);
-    if (candidate == wanted || PayeeKey(data.groupNames[g]) == wanted) return static_cast<int>(g);
-  }
+  for (size_t g = 1; g < data.groupNames.size(); ++g)
+    if (PayeeKey(GroupShown(data, static_cast<int>(g))) == wanted) return static_cast<int>(g);
   return 0;
 }
 
@@ -378,13 +375,19 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
   return written;
 }
 
+std::string GroupShown(const AccountData& data, int group) {
+  std::string name = NameAt(data.groupNames, group);
+  if (name.starts_with("^")) name.erase(0, 1);
+  return name;
+}
+
 std::string PreviewText(const ImportLine& line, const AccountData& data) {
   char text[200];
   const std::string check = line.kind == 'C' ? std::to_string(line.checkNo) : "";
   std::string payee = line.payee.substr(0, 30);
   std::snprintf(text, sizeof text, "%4d %s %c %-6s %-30s %11.2f %-12s%s%s%s", line.line,
                 IsoDate(line.date).c_str(), line.kind, check.c_str(), payee.c_str(), line.amount,
-                NameAt(data.groupNames, line.group).substr(0, 12).c_str(),
+                GroupShown(data, line.group).substr(0, 12).c_str(),
                 line.duplicate ? " DUPLICATE" : "", line.sub < 0 ? " LEFT OUT" : "",
                 line.rounded ? " ROUNDED" : "");
   return text;

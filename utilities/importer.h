@@ -130,6 +130,10 @@ int32_t ImportRecordCount(const ImportFile& file);
 // data records as Organize sorts).
 std::string RecordLimitProblem(const ImportFile& file, const AccountData& data);
 
+// The name of group `group` as the lists show it (a deposit group without
+// its leading ^); "" none.
+std::string GroupShown(const AccountData& data, int group);
+
 // One preview line as the command line prints it.
 std::string PreviewText(const ImportLine& line, const AccountData& data);
 

@@ -58,7 +58,7 @@ void DrawImportForm(const ImportMemory& memory) {
   ui::PrintAt("C = CSV   O = OFX/QFX   Q = QIF (bank)", 8, 27, ui::kNormalColours);
   ui::PrintAt("File:", 10, 6, ui::kNormalColours);
   ui::PrintAt("CSV columns:", 12, 6, ui::kNormalColours);
-  ui::PrintAt("date,check,payee,amount|debit|credit,memo,skip  blank: saved or header", 13, 6,
+  ui::PrintAt("date,check,payee,amount|debit|credit|type,memo,skip  blank: saved/header", 13, 6,
               ui::kNormalColours);
   ui::PrintAt("Date order:", 14, 6, ui::kNormalColours);
   ui::PrintAt("MDY, DMY or YMD", 14, 29, ui::kNormalColours);
@@ -134,9 +134,9 @@ void ShowProblems(const std::vector<ImportProblem>& problems, const std::string&
   if (problems.empty()) return;
   std::vector<std::string> lines = {std::to_string(problems.size()) + heading};
   for (size_t i = 0; i < problems.size() && i < 4; ++i)
-    lines.push_back(
-        platform::ToCp437("line " + std::to_string(problems[i].line) + ": " + problems[i].message)
-            .substr(0, 70));
+    lines.push_back(importread::StoredText("line " + std::to_string(problems[i].line) + ": " +
+                                           problems[i].message)
+                        .substr(0, 70));
   ShowBox(lines);
 }
 
@@ -202,7 +202,7 @@ std::string ListLine(const ImportLine& line, const AccountData& data) {
   std::snprintf(text, sizeof text, "%c%s %c %-6s %-27s %11.2f %-10s %s", line.keep ? ' ' : '-',
                 date.c_str(), line.kind, check.c_str(),
                 ui::LSet(importread::StoredText(line.payee), 27).c_str(), line.amount,
-                ui::LSet(platform::ToCp437(NameAt(data.groupNames, line.group)), 10).c_str(),
+                ui::LSet(platform::ToCp437(GroupShown(data, line.group)), 10).c_str(),
                 status.c_str());
   return ui::LSet(text, 79);
 }

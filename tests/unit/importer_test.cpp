@@ -387,6 +387,25 @@ TEST_F(ImportPrepareTest, KindsGroupsAndDuplicatesOfTheSubAccount) {
   }
 }
 
+// A category of the file names a group of the account in any letter case,
+// a deposit group by its name without the ^; the preview shows the name as
+// the lists do.
+TEST_F(ImportPrepareTest, ACategoryNamesTheGroupOfThatName) {
+  data_.groupNames = {"", "Food", "Rent", "^Salary"};
+  ImportFile file = utilities::ReadQif(
+      "!Type:Bank\nD3/1/24\nT900\nPACME\nLsalary\n^\nD3/2/24\nT-5\nPShop\nLFOOD\n^\n"
+      "D3/3/24\nT-5\nPCafe\nLDining\n^\n");
+  utilities::ImportMemory memory;
+  memory.payeeGroups["CAFE"] = 2;
+  utilities::PrepareLines(file, data_, 1, memory);
+  ASSERT_EQ(file.lines.size(), 3u);
+  EXPECT_EQ(file.lines[0].group, 3);
+  EXPECT_EQ(file.lines[1].group, 1);
+  EXPECT_EQ(file.lines[2].group, 2);  // no group "Dining": the payee's rule
+  EXPECT_NE(utilities::PreviewText(file.lines[0], data_).find(" Salary "), std::string::npos);
+  EXPECT_EQ(utilities::PreviewText(file.lines[0], data_).find('^'), std::string::npos);
+}
+
 TEST_F(ImportPrepareTest, MemoryOfMappingPayeesAndIdsReadsBack) {
   utilities::ImportMemory memory;
   std::string message;
