@@ -70,12 +70,11 @@ ImportFile ReadQif(const std::string& input, const std::string& dateOrder,
       continue;
     }
     if (accountHeader) {
-      // The account's own fields: its name names the statement that follows.
+      // The account's own fields (a list of accounts, between the options of
+      // AutoSwitch, holds several): the last name names the entries that
+      // follow the next section line.
       if (code == 'N') accountName = value;
-      if (code == '^') {
-        account = accountName;
-        accountHeader = false;
-      }
+      if (code == '^') account = accountName;
       continue;
     }
     if (!bank) continue;

@@ -75,6 +75,18 @@ TEST(ImportReadTest, QifBankEntriesWithQuickensDates) {
   EXPECT_EQ(file.lines[2].payee, "Unfinished");  // the last entry ends with the file, not a ^
   EXPECT_EQ(file.lines[2].line, 20);
 
+  // A list of accounts (AutoSwitch) holds no entries; each account's
+  // entries carry its name.
+  ImportFile accounts = utilities::ReadQif(
+      "!Option:AutoSwitch\n!Account\nNEveryday\nTBank\n^\nNCard\nTCCard\n^\n!Clear:AutoSwitch\n"
+      "!Account\nNEveryday\nTBank\n^\n!Type:Bank\nD1/2/03\nT-1\nPA\n^\n"
+      "!Account\nNCard\nTCCard\n^\n!Type:CCard\nD1/3/03\nT-2\nPB\n^\n");
+  EXPECT_TRUE(accounts.problems.empty()) << accounts.problems[0].message;
+  ASSERT_EQ(accounts.lines.size(), 2u);
+  EXPECT_EQ(accounts.lines[0].bankAccount, "Everyday");
+  EXPECT_EQ(accounts.lines[1].bankAccount, "Card");
+  EXPECT_EQ(utilities::StatementsOf(accounts).size(), 2u);
+
   ImportFile invest = utilities::ReadQif("!Type:Invst\nD1/1/03\nT5\n^\n");
   EXPECT_TRUE(invest.lines.empty());
   ASSERT_EQ(invest.problems.size(), 1u);
