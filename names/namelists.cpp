@@ -202,14 +202,8 @@ void RenumberName() {
   int count = store::NamesBefore(ListNext());
   if (oldNumber < 1 || newNumber < 1 || newNumber > count) return;
 
-  NumberChange change{NumberChange::Renumber, oldNumber, newNumber};
-  if (RewriteForChange(change) != RewriteOutcome::Done) return;
-  if (ListKindOf(G.NameListLetter) == ListKind::SubAccounts) {
-    ui::DrawWindow(12, 17, 23, 60, ui::kNormalColours);
-    ui::PrintAt("Run an Account Summary Report", 14, 25, ui::kNormalColours);
-    ui::PrintAt("to reset account balances.", 15, 25, ui::kNormalColours);
-    ui::PauseMessage("Press Something", 25);
-  }
+  // Sub-accounts' balances move with their entries in the same change.
+  RewriteForChange({NumberChange::Renumber, oldNumber, newNumber});
 }
 
 void AddNamesPopUp() {

@@ -146,8 +146,30 @@ store::RecordBytes FreshState() {
   return store::EncodeState(fresh);
 }
 
+namespace {
+
+std::vector<store::RecordBytes> MergedStates(int from, int to,
+                                             std::vector<store::RecordBytes> states) {
+  if (from == to || from < 1 || to < 1 || static_cast<size_t>(from) > states.size()) return states;
+  store::SubAccountState source = store::DecodeState(states[static_cast<size_t>(from - 1)]);
+  if (source.Balance == 0 && source.LastCheckNo == 0) return states;
+  if (states.size() < static_cast<size_t>(to)) states.resize(static_cast<size_t>(to), FreshState());
+  store::SubAccountState target = store::DecodeState(states[static_cast<size_t>(to - 1)]);
+  target.StateMark = kStateMark;
+  target.Balance += source.Balance;
+  target.LastCheckNo = std::max(target.LastCheckNo, source.LastCheckNo);
+  source.Balance = 0;
+  states[static_cast<size_t>(to - 1)] = store::EncodeState(target);
+  states[static_cast<size_t>(from - 1)] = store::EncodeState(source);
+  return states;
+}
+
+}  // namespace
+
 std::vector<store::RecordBytes> StatesAfter(const NumberChange& change, int count,
                                             std::vector<store::RecordBytes> states) {
+  if (change.kind == NumberChange::Renumber)
+    return MergedStates(change.number, change.newNumber, std::move(states));
   const int k = change.number;
   if (k < 1 || k > count) return states;
   if (change.kind == NumberChange::Delete) {

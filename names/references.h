@@ -90,6 +90,11 @@ std::vector<std::string> NamesAfter(const NumberChange& change, std::vector<std:
 //   Delete d: the states of d + 1 .. count move down one; the freed state of
 //     the last one becomes a fresh state.
 //   Insert k: the states of k .. count move up one; k gets a fresh state.
+//   Renumber old to new: the entries of old now belong to new, and its
+//     balance goes with them: new's balance gains old's, which becomes 0,
+//     and new keeps the higher of the two last check numbers. Warning
+//     levels and balancing dates stay with their names. An old number
+//     beyond the records has nothing to move.
 std::vector<store::RecordBytes> StatesAfter(const NumberChange& change, int count,
                                             std::vector<store::RecordBytes> states);
 // Adds `balances` to the stored balances (a sub-account beyond the file gets

@@ -136,7 +136,7 @@ bool RewriteStates(store::Rewrite& change, const ChangePlan& plan, const NumberC
       states.push_back(bytes);
     }
   }
-  if (plan.list == ListKind::SubAccounts && numbers.kind != NumberChange::Renumber)
+  if (plan.list == ListKind::SubAccounts)
     states = StatesAfter(numbers, store::NamesBefore(G.SubNameNext), states);
   AddToBalances(balances, states);
 
@@ -179,7 +179,7 @@ RewriteOutcome Build(store::Rewrite& change, const ChangePlan& plan, const Numbe
   }
   if (step == Step::Failed || !RewriteNames(change, plan, numbers)) return RewriteOutcome::Failed;
 
-  bool movesStates = plan.list == ListKind::SubAccounts && numbers.kind != NumberChange::Renumber;
+  bool movesStates = plan.list == ListKind::SubAccounts;
   const BalanceChanges& balances = entries.balances;
   bool postsBalances = plan.list == ListKind::Groups && BalancesChange(balances);
   if ((movesStates || postsBalances) &&
@@ -192,7 +192,7 @@ RewriteOutcome Build(store::Rewrite& change, const ChangePlan& plan, const Numbe
 
 RewriteOutcome RewriteForChange(const NumberChange& numbers) {
   const ChangePlan plan = PlanFor();
-  bool movesStates = plan.list == ListKind::SubAccounts && numbers.kind != NumberChange::Renumber;
+  bool movesStates = plan.list == ListKind::SubAccounts;
   if (movesStates && !StateFileOpens(plan)) return RewriteOutcome::StateFileMissing;
 
   RewriteOutcome outcome;

@@ -204,7 +204,9 @@ const Scenario kScenarios[] = {
     {"RenumberGroup", {"gr2{Enter}1{End}"}},
     {"InsertSubAccount", {"nsi2{Enter}" + kBackAtMenu, "nse2{Enter}{Enter}Travel{End}"}},
     {"DeleteSubAccount", {"nse1{Enter}Y{End}{Enter}"}},
-    {"MoveEntryToTheEnd", {"eC13{End}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Receipt{End}" + kBackAtMenu}},
+    {"RenumberSubAccount", {"nsr2{Enter}1{End}"}},
+    {"MoveEntryToTheEnd",
+     {"eC13{End}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Receipt{End}" + kBackAtMenu}},
     {"SaveConfiguration", {"nm2{End}"}},
     // The import memory (bank ids, the columns) is written after the
     // entries: a stop in between forgets it, and the entries are found as

@@ -134,6 +134,8 @@ const std::vector<WritingCommand>& Commands() {
       {"renumber a group", "GR", "1{Enter}3{End} ", Changes::WholeFiles},
       {"add a sub-account", "MA", "Kids{Enter}{Esc}", Changes::Records, false},
       {"delete a sub-account", "ME", "2{Enter}Y{End}{Enter} ", Changes::WholeFiles, false},
+      {"renumber a sub-account (its balance goes along)", "MR", "2{Enter}1{End}",
+       Changes::WholeFiles},
       {"add an investment account", "AA", "Fund{Enter}{Esc}", Changes::Records, false},
       {"an investment purchase", "IA",
        "P{Enter}{Enter}{Enter}{Enter}Fund{Enter}25{Enter}10{Enter}1{Enter}N{End}{Esc}"},

@@ -344,14 +344,16 @@ TEST_F(NameListsTest, TheStoredSubAccountFollowsADeleteOrInsert) {
   EXPECT_EQ(File("CONFIG.PW7"), "\"\",\"\",\"1:\",1,2\r\n" + lines2To14);
 }
 
-// The state file must open before a sub-account is deleted or inserted
-// (here it cannot: read-only, which the error handler passes over in
-// silence); the change is refused with a message and nothing is written.
+// The state file must open before a sub-account is deleted, inserted or
+// renumbered (here it cannot: read-only, which the error handler passes
+// over in silence); the change is refused with a message and nothing is
+// written.
 TEST_F(NameListsTest, ADeleteOrInsertNeedsTheStateFile) {
   Write("7CHECK1.DAT", EntryFile({Check(1, 20, 2)}));
   const std::string check = File("7CHECK1.DAT"), names = File("7SUBNM1.DAT"),
                     states = File("7INITC1.DAT");
-  for (auto kind : {names::NumberChange::Delete, names::NumberChange::Insert}) {
+  for (auto kind :
+       {names::NumberChange::Delete, names::NumberChange::Insert, names::NumberChange::Renumber}) {
     names::RewriteOutcome outcome = names::RewriteOutcome::Done;
     for (const char* keys : {"", "x"}) {  // the message waits for a key
       StartWithKeys(keys);
@@ -360,7 +362,7 @@ TEST_F(NameListsTest, ADeleteOrInsertNeedsTheStateFile) {
       G.NameFileNumber = store::SubAccountNamesCode(1);
       store::OpenNameFile(G.NameFileNumber);
       platform::InjectFileFault(platform::err::kPermission, 0, 1);
-      RunUntilKeysEnd([&] { outcome = names::RewriteForChange({kind, 2, 0}); });
+      RunUntilKeysEnd([&] { outcome = names::RewriteForChange({kind, 2, 1}); });
       EXPECT_EQ(platform::PendingFileFaults(), 0);
       if (*keys == '\0') {
         EXPECT_EQ(ScreenText(25, 1, 44), "Can't open 7INITC1.DAT: nothing was changed.");
@@ -436,14 +438,27 @@ TEST_F(NameListsTest, RenumberingMovesTheDataAndLeavesTheNames) {
   }
 }
 
-TEST_F(NameListsTest, RenumberingSubAccountsAsksForASummaryReport) {
-  Write("7CHECK1.DAT", EntryFile({Check(1, 1, 3)}));
-  ASSERT_FALSE(Run("MR", "3{Enter}1{Enter}"));
-  EXPECT_EQ(ScreenText(14, 25, 53), "Run an Account Summary Report");
-  EXPECT_EQ(ScreenText(25, 1, 15), "Press Something");
-  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({Check(1, 1, 1)}));
-  EXPECT_EQ(File("7INITC1.DAT"),
-            StateRecord(100, 1041) + StateRecord(200, 7) + StateRecord(300, 9));
+// Renumbering sub-account 3 to 2 moves its entries and, in the same
+// change, its balance: every stored balance is again the sum of its
+// sub-account's entries (100.00; 250.00 - 50.00 + 320.00 - 20.00; none),
+// and the sub-account in use shows it at once. Nothing is left to be put
+// right by a report, so the command ends without a message.
+TEST_F(NameListsTest, RenumberingSubAccountsMovesTheirBalances) {
+  auto deposit = [](double amount, int sub) { return Entry{'D', 1, amount, '*', sub, "dep"}; };
+  Write("7CHECK1.DAT", EntryFile({deposit(100, 1), deposit(250, 2), Check(1, 50, 2),
+                                  deposit(320, 3), Check(2, 20, 3), Check(0, 0, 0)}));
+  Write("7UNPDB1.DAT", EntryFile({Bill(1, 5, 3)}));
+  startSub = 2;
+  ASSERT_TRUE(Run("MR", "3{Enter}2{Enter}"));
+  EXPECT_EQ(File("7CHECK1.DAT"), EntryFile({deposit(100, 1), deposit(250, 2), Check(1, 50, 2),
+                                            deposit(320, 2), Check(2, 20, 2), Check(0, 0, 0)}));
+  EXPECT_EQ(File("7UNPDB1.DAT"), EntryFile({Bill(1, 5, 2)}));
+  EXPECT_EQ(File("7SUBNM1.DAT"), NameFile(kSubs));
+  EXPECT_DOUBLE_EQ(Balance(1), 100);
+  EXPECT_DOUBLE_EQ(Balance(2), 500);
+  EXPECT_DOUBLE_EQ(Balance(3), 0);
+  EXPECT_EQ(SingleAt(RecordOf(File("7INITC1.DAT"), 2), 6), 9) << "the higher last check";
+  EXPECT_DOUBLE_EQ(G.CurrentBalance, 500);
 }
 
 // ---- one change, all or nothing ---------------------------------------------------

@@ -667,6 +667,41 @@ test_sub_account_selected_from_the_menu() {
   wait_for "CHECKING DATA ENTRY" || fail "the form did not come back after F4"
 }
 
+# state_record B1 .. B8: a 64-byte sub-account state: mark 26, the balance
+# as the eight bytes of its double, no balancing date, everything else zero.
+state_record() {
+  printf '\032'
+  printf '\000%.0s' {1..10}
+  hex_bytes "$@"
+  printf '%25s' ''
+  printf '\000%.0s' {1..20}
+}
+
+# Renumbering sub-account 3 to 2 moves its entries and its balance with
+# them: the overview shows 100.00, -20.00 + 500.00 and nothing, and no
+# report is asked for.
+test_sub_account_renumbered_from_the_menu() {
+  local dir=$WORK/sub-account-renumbered
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '%-20s%-20s%-20s%-20s%-20s' ' 6' '' 'Joint' 'Savings' 'Trip' > "$dir/7SUBNM1.DAT"
+  { head -c 128 /dev/zero; entry_record C 1 2; entry_record D 1 3; } > "$dir/7CHECK1.DAT"
+  { state_record 00 00 00 00 00 00 59 40; state_record 00 00 00 00 00 00 34 c0
+    state_record 00 00 00 00 00 40 7f 40; } > "$dir/7INITC1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  step "Main Account- change and rename" "no account menu" n || return
+  step "Renumber account" "no sub-account menu" s || return
+  step "Old number:" "no renumber window" r || return
+  step "Add account data" "renumbering did not return to the menu" 3 Enter 2 End || return
+  assert_not_contains "Account Summary Report"
+  assert_equal "$(byte_at "$dir/7CHECK1.DAT" 190)" 2 "sub-account of the check"
+  assert_equal "$(byte_at "$dir/7CHECK1.DAT" 254)" 2 "sub-account of the deposit"
+  step "SubAccount Name" "F4 showed no overview" F4 || return
+  assert_contains "  1  Joint                 \$     100.00"
+  assert_contains "  2  Savings               \$     480.00"
+  assert_contains "  3  Trip                  \$       0.00"
+}
+
 # ---- tests: investments --------------------------------------------------------
 
 # A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an

@@ -1,4 +1,4 @@
-// The state-record moves of a sub-account delete or insert, on state files
+// The state-record moves of a sub-account delete, insert or renumbering, on state files
 // that are shorter or longer than the list of sub-accounts, and a run of
 // split lines the file ends in.
 #include <gtest/gtest.h>
@@ -47,6 +47,36 @@ TEST(StateMoves, DeleteAndInsertOverShortAndLongFiles) {
   for (const Case& k : cases) {
     auto after = names::StatesAfter({k.kind, k.number, 0}, k.count, States(k.before));
     EXPECT_EQ(after, States(k.after)) << k.kind << " " << k.number;
+  }
+}
+
+// Renumbering moves the entries of one sub-account to another: the balance
+// goes with them, the higher last check number is kept, and warning levels
+// and balancing dates stay with their names.
+TEST(StateMoves, RenumberingMovesTheBalanceWithTheEntries) {
+  const std::string a = StateRecord(100, 1041, -50, "03-15-02"), b = StateRecord(200, 7, 25),
+                    c = StateRecord(300, 9, 10, "01-31-03"), fresh = StateRecord(0);
+  struct Case {
+    int from, to;
+    std::vector<std::string> before, after;
+  };
+  const Case cases[] = {
+      {3, 2, {a, b, c}, {a, StateRecord(500, 9, 25), StateRecord(0, 9, 10, "01-31-03")}},
+      {1,
+       3,
+       {a, b, c},
+       {StateRecord(0, 1041, -50, "03-15-02"), b, StateRecord(400, 1041, 10, "01-31-03")}},
+      // A state file shorter than the list: the new number starts fresh.
+      {1, 3, {a}, {StateRecord(0, 1041, -50, "03-15-02"), fresh, StateRecord(100, 1041)}},
+      // Nothing to move: an empty state, an old number past the file, the
+      // same number.
+      {2, 1, {a, fresh, c}, {a, fresh, c}},
+      {5, 1, {a, b, c}, {a, b, c}},
+      {2, 2, {a, b, c}, {a, b, c}},
+  };
+  for (const Case& k : cases) {
+    auto after = names::StatesAfter({NumberChange::Renumber, k.from, k.to}, 3, States(k.before));
+    EXPECT_EQ(after, States(k.after)) << k.from << " to " << k.to << " of " << k.before.size();
   }
 }
 
