@@ -365,6 +365,11 @@ EntryEnd RunOneEntry(EntryStart start) {
   // the last copy posted, the files are mid-change: a start after a crash
   // in between corrects the balances from the records.
   store::ChangeScope change(G.ActiveAccount);
+  // The file's end as it is now, not as it was when the form opened: the
+  // entry's records go after whatever was appended meanwhile.
+  ui::AbandonUnless(store::MoveNextRecordToTheEnd());
+  G.Record.SeqNo = G.NextRecord;
+  G.Entry.GroupFirstRecord = G.NextRecord;
   if (ui::IsOneOf(kind, kSplitKinds) && ui::AnsweredYes(form[kSplitField])) {
     G.Record.Amount = 0;
     G.Entry.SplitSubtotal = 0;

@@ -101,34 +101,40 @@ void ChangeAccountCommand(char, char) {
   ConfigFile(kConfigSaveNewAccount, noMenuCode);
 }
 
+constexpr bool kWrites = true;
+
 // Rows are looked up in order; the first row of the menu letter whose
 // items hold the item letter serves it.
 const CommandRow kCommands[] = {
     {'~', "", [](char, char) { ErrorTest(); }},
-    {'C', "A", [](char, char) { checking::CheckingEntry(); }},
-    {'C', "E", [](char, char) { checking::EditChecking(); }},
-    {'C', "B", [](char, char) { reconcile::BalanceAccount(); }},
-    {'C', "P", [](char, char) { checking::PayBills(); }},
-    {'O', "C", [](char, char) { names::SortChecking(); }},
-    {'O', "U", [](char, char) { names::SortUnpaid(); }},
-    {'I', "O", [](char, char) { names::SortInvestments(); }},
+    {'C', "A", [](char, char) { checking::CheckingEntry(); }, kWrites},
+    {'C', "E", [](char, char) { checking::EditChecking(); }, kWrites},
+    {'C', "B", [](char, char) { reconcile::BalanceAccount(); }, kWrites},
+    {'C', "P", [](char, char) { checking::PayBills(); }, kWrites},
+    {'O', "C", [](char, char) { names::SortChecking(); }, kWrites},
+    {'O', "U", [](char, char) { names::SortUnpaid(); }, kWrites},
+    {'I', "O", [](char, char) { names::SortInvestments(); }, kWrites},
     {'C', "R", [](char, char) { reports::RunCheckingReports(); }},
     {'I', "R", [](char, char) { reports::RunInvestmentReports(); }},
-    {'C', "W", [](char, char) { names::SetWarningLevel(); }},
-    {'I', "A", [](char, char) { invest::AddInvestmentData(); }},
-    {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }},
-    {'U', "iET", Companion},
+    {'C', "W", [](char, char) { names::SetWarningLevel(); }, kWrites},
+    {'I', "A", [](char, char) { invest::AddInvestmentData(); }, kWrites},
+    {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }, kWrites},
+    {'U', "iT", Companion, kWrites},
+    {'U', "E", Companion},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
     {'P', "CI", Companion},
-    {'W', "BSTC", Companion},
+    {'W', "BSC", Companion, kWrites},  // printed checks are marked; CHECKS.PW7
+    {'W', "T", Companion},
     {'D', "DdPpE", [](char, char item) { DosPortal(item); }},
-    {'S', "SOPR", Companion},
-    {'S', "N", [](char, char) { names::ChangeOwnerName(); }},
+    {'S', "R", Companion, kWrites},  // check and repair, restore
+    {'S', "SOP", Companion},         // CONFIG.PW7 only, or nothing
+    {'S', "N", [](char, char) { names::ChangeOwnerName(); }, kWrites},
     {'Q', "", [](char, char) { QuitProgram(); }},
-    {'G', "AEIR", NameListCommand},
-    {'A', "AEIR", NameListCommand},
-    {'M', "AEIR", NameListCommand},
-    {'M', "S", [](char menu, char) {
+    {'G', "AEIR", NameListCommand, kWrites},
+    {'A', "AEIR", NameListCommand, kWrites},
+    {'M', "AEIR", NameListCommand, kWrites},
+    {'M', "S",
+     [](char menu, char) {
        PrepareNameList(menu);
        names::SelectSubAccount();
      }},

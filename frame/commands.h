@@ -11,6 +11,8 @@ struct CommandRow {
   char menu;
   const char* items;  // the item letters the row serves; "" serves every item
   Command command;
+  // The command changes the data (read-only data refuses it).
+  bool writes = false;
 };
 
 // The row serving a MenuCode, or nullptr when no command serves it (the

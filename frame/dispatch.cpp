@@ -3,14 +3,15 @@
 #include "checking/bills.h"
 #include "frame/commands.h"
 #include "frame/config.h"
+#include "frame/datalock.h"
 #include "frame/dosportal.h"
-#include "state/runstate.h"
 #include "frame/menubar.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/system.h"
+#include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "ui/basic.h"
@@ -32,7 +33,9 @@ void RunCommand(const std::string& menuCode) {
   char menu = menuCode.empty() ? 'C' : menuCode[0];
   char item = menuCode.size() > 1 ? menuCode[1] : '\0';
   if (kMenuLetters.find(menu) == std::string::npos) menu = 'C';
-  if (const CommandRow* row = FindCommand(menu, item)) row->command(menu, item);
+  const CommandRow* row = FindCommand(menu, item);
+  if (row == nullptr || (row->writes && RefusedInReadOnly())) return;
+  row->command(menu, item);
 }
 
 void DispatchPass() {

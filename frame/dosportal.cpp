@@ -3,12 +3,14 @@
 #include <sstream>
 
 #include "frame/config.h"
-#include "state/runstate.h"
+#include "frame/datalock.h"
+#include "frame/framecommands.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/system.h"
-#include "platform/files.h"
+#include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "store/rewrite.h"
@@ -100,7 +102,10 @@ void PathDialogue(bool dataPath) {
   if (dataPath) {
     G.DataPath = newPath;
     ConfigFile(kConfigSaveCurrent, noMenuCode);
-    store::RecoverRewrites(G.DataPath);  // as at start-up, before any data file is read
+    // As at start-up: the new directory's lock, then its repair, before any
+    // data file is read.
+    if (LockDataPath("Pennwise") == DataLockChoice::Quit) QuitProgram();
+    if (!G.DataReadOnly) store::RecoverRewrites(G.DataPath);
     store::LoadAccountNames(G.ActiveSubAccount);
     store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
     G.ScreenTitle = G.OwnerName;

@@ -87,8 +87,10 @@ void RunCompanion(char item, char menu) {
 }
 
 void QuitProgram() {
-  DeleteWorkFile(G.DataPath + "SORT.DAT");
-  DeleteWorkFile(G.DataPath + "ERASE.ME");
+  if (!G.DataReadOnly) {  // the work files there are the holder's
+    DeleteWorkFile(G.DataPath + "SORT.DAT");
+    DeleteWorkFile(G.DataPath + "ERASE.ME");
+  }
   DeleteWorkFile(G.SystemPath + "ERASE.ME");
   std::string unused;
   ConfigFile(kConfigClearTemporary, unused);

@@ -1,6 +1,7 @@
 #include "frame/handback.h"
 
 #include "frame/config.h"
+#include "frame/datalock.h"
 #include "platform/console.h"
 #include "platform/system.h"
 #include "state/runstate.h"
@@ -34,9 +35,11 @@ void PrepareCompanionScreen() {
   G.ScreenTitle = G.OwnerName;
 }
 
-std::string RunHandedOverCommand(const std::function<void(const std::string&)>& command) {
+std::string RunHandedOverCommand(const std::string& program,
+                                 const std::function<void(const std::string&)>& command) {
   const std::string code = TakePendingMenuCode();
   PrepareCompanionScreen();
+  if (LockDataPath(program) == DataLockChoice::Quit) return code;
   try {
     command(code);
   } catch (const ui::AbandonCommand&) {

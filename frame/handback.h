@@ -18,9 +18,13 @@ std::string TakePendingMenuCode();
 void PrepareCompanionScreen();
 
 // The whole of a companion's run on a started console: takes the MenuCode,
-// prepares the screen, runs `command` with the MenuCode (an abandoned
-// command has shown its error) and closes every file. Returns the MenuCode.
-std::string RunHandedOverCommand(const std::function<void(const std::string&)>& command);
+// takes over the data directory's lock from Pennwise as `program` (or takes
+// it anew; frame/datalock.h), prepares the screen, runs `command` with the
+// MenuCode (an abandoned command has shown its error; a user who chose to
+// quit at the lock's question runs none) and closes every file. Returns the
+// MenuCode.
+std::string RunHandedOverCommand(const std::string& program,
+                                 const std::function<void(const std::string&)>& command);
 
 // Starts Pennwise again in place of this program, straight to its menu;
 // returns only when it could not be started, with the error number.

@@ -6,6 +6,7 @@
 #include "names/namelists.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "ui/calculator.h"
@@ -47,6 +48,7 @@ void ResetProgram() {
   store::CloseAllFiles();
   platform::InjectFileFault(0, 0, 0);
   platform::CrashAtFileOperation(-1);
+  platform::UnlockDirectory();
   state::ResetRunState();
   ui::SetCloseAllFiles(store::CloseAllFiles);
   WireGlobalKeys();

@@ -401,7 +401,15 @@ int FileLength(FileHandle handle, int64_t& length) {
   int fd = DescriptorOf(handle);
   if (fd == -1) return err::kBadFileMode;
   if (int injected = TakeFault(Op::Reads, "length")) return injected;
-  if (fd == kNotCreated) return 0;
+  if (fd == kNotCreated) {
+    // Another program may have made the file since it was opened here: its
+    // length is then that file's, and the writes go into it.
+    const std::string& path = notCreated[static_cast<size_t>(handle)];
+    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;
+    descriptors[static_cast<size_t>(handle)] = fd;
+    notCreated[static_cast<size_t>(handle)].clear();
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0) return ErrorNumberFor(errno);
   length = static_cast<int64_t>(info.st_size);
@@ -794,6 +802,10 @@ void CrashAtFileOperationFromEnvironment() {
   char* end = nullptr;
   long skip = std::strtol(value, &end, 10);
   if (*end == '\0' && skip >= 0 && skip <= 1000000000L) CrashAtFileOperation(static_cast<int>(skip));
+}
+
+void HandCrashPointOn() {
+  if (crashSkip >= 0) ::setenv(kCrashAtFileOperationVariable, std::to_string(crashSkip).c_str(), 1);
 }
 
 int OpenFileCount() {

@@ -57,6 +57,8 @@ int ReadAt(FileHandle handle, int64_t offset, void* buffer, size_t size, size_t&
 // and the file is cut back to its old length so no half record remains). A
 // write the file system refuses is the write-protected error (kBadFileMode).
 int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size);
+// The length now (a file opened before it existed counts as empty until
+// it is made, by this program or another).
 int FileLength(FileHandle handle, int64_t& length);
 // Flushes to the disk.
 int SyncFile(FileHandle handle);
@@ -175,6 +177,10 @@ void CrashAtFileOperation(int skip);
 // operation (an atomic text file's write, flush and rename) count too.
 constexpr const char* kCrashAtFileOperationVariable = "PENNWISE_CRASH_AT_FILE_OPERATION";
 void CrashAtFileOperationFromEnvironment();
+// Before a program replaces itself with another (ReplaceProcess): the
+// operations still to go before the armed crash go into the variable, so
+// that the count runs on through the companion programs as through one.
+void HandCrashPointOn();
 
 // Number of open handles (tests check nothing leaks).
 int OpenFileCount();

@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 
 namespace platform {
 namespace {
@@ -175,8 +176,12 @@ int ReplaceProcess(const std::string& program, const std::vector<std::string>& a
   // The screen stays up (the "Loading Module" box) until the companion draws.
   if (terminal) HandOverTerminal();
   std::fflush(nullptr);
+  // The data directory's lock goes over to the program that takes our place.
+  PrepareHandOver();
+  HandCrashPointOn();
   execv(program.c_str(), argv.data());
   const int error = errno;
+  UndoHandOver();
   if (terminal) ResumeTerminal();
   return ErrorNumberForPath(error, program);
 }

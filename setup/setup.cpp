@@ -5,6 +5,7 @@
 #include "frame/handback.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "setup/colours.h"
 #include "setup/manual.h"
 #include "setup/otherdefaults.h"
@@ -49,12 +50,11 @@ bool AskYesNo() {
   }
 }
 
-std::string RunPendingCommand() {
-  return frame::RunHandedOverCommand(RunMenuCode);
-}
+std::string RunPendingCommand() { return frame::RunHandedOverCommand("SETUPPW7.OVL", RunMenuCode); }
 
 int RunSetup() {
   frame::ResetProgram();
+  platform::CrashAtFileOperationFromEnvironment();
   if (!platform::StartTerminal()) return 1;
   RunPendingCommand();
   const int error = frame::ReturnToPennwise();

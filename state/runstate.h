@@ -152,6 +152,9 @@ struct RunState {
   std::string ChangeMarkerPath;
   std::vector<int> ChangeAccounts;
   bool ChangeIncomplete = false;
+  // Another program holds the data directory's lock and the user chose to
+  // look without changing anything (frame/datalock.h): no command writes.
+  bool DataReadOnly = false;
   bool ConfigWriteFailed = false;  // CONFIG.PW7 could not be saved; told once
   // CONFIG.PW7 or ACCOUNT.PW7 is there but could not be read: the run holds
   // stand-ins for its contents, which must not be saved over it.

@@ -293,6 +293,12 @@ void TellLinksLeft(const std::vector<std::string>& links) {
 }  // namespace
 
 void BackupBeforeFirstChange(const std::string& dataPath) {
+  // Data open read-only (another program holds the directory's lock) is
+  // never written: a write that got this far ends its command.
+  if (G.DataReadOnly) {
+    ui::ErrorHandler(platform::err::kBadFileMode);
+    ui::AbandonUnless(false);
+  }
   if (!automaticBackups || G.ChangeDepth > 0) return;
   const std::string day = BackupDayToday();
   const std::string checked = dataPath + "|" + day;

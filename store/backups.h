@@ -74,6 +74,8 @@ int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept
 // Called before every write to a data file of `dataPath`: makes today's
 // backup when this is the first change of the day (see the top). Inside a
 // change (store/changes.h) it does nothing: the change's start did it.
+// With the data open read-only (state::G.DataReadOnly) it shows the
+// write-protected error and ends the command (ui::AbandonCommand).
 void BackupBeforeFirstChange(const std::string& dataPath);
 
 // Puts every data file of `dataPath` back as backup `name` holds it, after

@@ -47,6 +47,20 @@ void MoveNextRecordPast(int32_t fileRecord) {
   if (fileRecord >= G.NextRecord) G.NextRecord = fileRecord + 1;
 }
 
+// The open file's length in records, for an append; false (error shown)
+// when it cannot be read, or is too long for another record.
+bool RecordsNow(int64_t& records) {
+  if (!RecordCount(kEntryChannel, kEntrySize, records)) {
+    // A length that cannot be read is a fault of the device, and never
+    // passed over silently: the append it is for does not happen.
+    if (G.ErrorState == state::kErrorSkipped) ui::ErrorHandler(platform::err::kDeviceIo);
+    return false;
+  }
+  if (records < kMaxRecordNumber) return true;
+  ui::ErrorHandler(platform::err::kBadRecordNumber);
+  return false;
+}
+
 // Stored values out of range are repaired as they are read; the repaired
 // values go back with the next write.
 double RepairedBalance(double balance) {
@@ -184,7 +198,15 @@ bool WriteSubState(int subAccount) {
   return ok;
 }
 
+bool MoveNextRecordToTheEnd() {
+  int64_t records = 0;
+  if (!RecordsNow(records)) return false;
+  MoveNextRecordPast(static_cast<int32_t>(records));
+  return true;
+}
+
 bool WriteEntry() {
+  if (!MoveNextRecordToTheEnd()) return false;
   if (!WriteEntryAt(G.NextRecord, G.Record)) return false;
   ++G.NextRecord;
   return true;
@@ -192,6 +214,7 @@ bool WriteEntry() {
 
 bool WriteEntries(const std::vector<EntryRecord>& records) {
   if (records.empty()) return true;
+  if (!MoveNextRecordToTheEnd()) return false;
   std::vector<uint8_t> bytes;
   bytes.reserve(records.size() * kEntrySize);
   for (const EntryRecord& record : records) {
@@ -294,6 +317,13 @@ bool PostCorrection(double amount, char kind, const std::string& subAcctText, in
 }
 
 bool WriteMemo(int32_t position, const std::string& text) {
+  if (position >= G.NextRecord) {
+    // An append: when another program has appended since the main record
+    // was written, the memo cannot follow it, and it never goes over what
+    // that program wrote; the entry stays, without its memo.
+    const int32_t expected = G.NextRecord;
+    if (!MoveNextRecordToTheEnd() || G.NextRecord != expected) return false;
+  }
   // Both records in one write: a memo that fails is wholly absent (or
   // wholly as it was), never its first half alone.
   std::array<EntryRecord, 2> records = MemoRecordsOf(G.Record, position, text);

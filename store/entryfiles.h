@@ -54,12 +54,19 @@ bool ReadSubState(int subAccount);
 bool WriteSubState(int subAccount);
 
 // Appends G.Record at G.NextRecord and, when it was written, moves
-// NextRecord on.
+// NextRecord on. Every append first reads the file's length again
+// (MoveNextRecordToTheEnd): a program that appended since NextRecord was
+// taken (a writer that does not take the directory's lock) never has its
+// records written over.
 bool WriteEntry();
 // Appends `records` at G.NextRecord in one write and moves NextRecord past
 // them (their SeqNo fields are the caller's). When the write fails none of
 // them is in the file.
 bool WriteEntries(const std::vector<EntryRecord>& records);
+// Moves NextRecord past the last record of the open transaction file when
+// the file has grown beyond it. False (error shown) when its length cannot
+// be read.
+bool MoveNextRecordToTheEnd();
 // Reads file record `fileRecord` into G.Record; false (G.Record unchanged)
 // for a record past the end of the file or a failed read.
 bool ReadEntry(int32_t fileRecord);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/config.h"
+#include "frame/datalock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -122,6 +123,11 @@ bool LoadSettings(const Arguments& a, std::string& err) {
     G.DataPath = dir.back() == '/' ? dir : dir + "/";
   if (!G.DataPath.empty() && !platform::DirectoryExists(G.DataPath)) {
     err += "UTILPW7.OVL: data directory " + G.DataPath + " does not exist\n";
+    return false;
+  }
+  // Nothing is read while another program may be changing the data.
+  if (std::string message; !frame::LockDataPathForCommandLine("UTILPW7.OVL", message)) {
+    err += "UTILPW7.OVL: " + message + "\n";
     return false;
   }
   store::LoadAccountNames(G.ActiveSubAccount);

@@ -32,9 +32,7 @@ void ShowNotYetAvailable(const std::string& what) {
   frame::ShowNotYetAvailable(what, "utilities program");
 }
 
-std::string RunPendingCommand() {
-  return frame::RunHandedOverCommand(RunMenuCode);
-}
+std::string RunPendingCommand() { return frame::RunHandedOverCommand("UTILPW7.OVL", RunMenuCode); }
 
 int ReturnToPennwise() { return frame::ReturnToPennwise(); }
 

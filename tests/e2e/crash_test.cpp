@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lock.h"
 #include "store/backups.h"
 #include "tests/support/headless.h"
 #include "tests/support/real_program.h"
@@ -62,12 +63,14 @@ std::string MeaningOfStateRecords(std::string bytes) {
 // Every file of the directory, state files by their meaning. The day's
 // backup folder is left out: it is made before the first change of the day
 // (whole or nothing, and never read as data), so whether it is there says
-// only how far the run got; its own tests check it.
+// only how far the run got; its own tests check it. So is the directory's
+// lock file, which names the process that held the lock last.
 Files Snapshot(const std::string& dir) {
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     if (name == store::kBackupFolder && entry.is_directory()) continue;
+    if (name == platform::kLockFileName) continue;  // no data: who held the lock last
     std::string bytes = entry.is_regular_file() ? testing_support::ReadFileBytes(entry.path().string()) : "<not a file>";
     files[name] = IsStateFile(name) ? MeaningOfStateRecords(bytes) : bytes;
   }
@@ -481,5 +484,109 @@ TEST_P(CrashTest, KilledAtAnyPointLeavesEveryFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, CrashTest, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& param) { return param.param.name; });
+
+}  // namespace
+
+// ---- two writers -----------------------------------------------------------------
+
+namespace {
+
+// Two real programs on one data directory: while one has it open for
+// writing, the other is refused (the command line with exit status 1, a
+// second Pennwise with the question), and nothing either writes is lost.
+class TwoWritersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteFiles(dir_, AccountFiles()); }
+
+  RunOutcome Import() const {
+    TerminalRun run;
+    run.program = testing_support::BuiltProgram("UTILPW7.OVL");
+    run.directory = dir_;
+    run.args = {
+        "import",  "--format", "csv", "--account", "1", "--columns", "date,check,payee,amount",
+        "bank.csv"};
+    return RunOnTerminal(run);
+  }
+  // The import refused while `holder` holds the data.
+  void ExpectImportRefused(const std::string& holder) const {
+    const RunOutcome refused = Import();
+    EXPECT_TRUE(refused.exited && refused.exitStatus == 1) << Describe(refused);
+    EXPECT_NE(refused.output.find("is in use: " + holder + " (process "), std::string::npos)
+        << refused.output;
+  }
+  RunOutcome Pennwise(const std::string& keys,
+                      std::vector<std::function<void()>> calls = {}) const {
+    TerminalRun run;
+    run.program = testing_support::BuiltProgram("pennwise");
+    run.directory = dir_;
+    run.args = {"Q"};
+    run.keys = keys;
+    run.calls = std::move(calls);
+    return RunOnTerminal(run);
+  }
+  size_t Records() const {
+    return testing_support::ReadFileBytes(dir_ + "7CHECK1.DAT").size() / 64;
+  }
+
+  std::string dir_ = testing_support::TempDirectory();
+};
+
+// The entry form is open when the import comes: it is refused, the check
+// is saved, and the import afterwards goes after it.
+TEST_F(TwoWritersTest, AnImportWhileTheEntryFormIsOpenWaitsForItsTurn) {
+  const size_t before = Records();
+  const RunOutcome pennwise = Pennwise(
+      "a{Wait:CHECKING DATA "
+      "ENTRY}{Call}C{Enter}{Enter}{Enter}{Enter}{Enter}Grocer{Enter}25{Enter}{Enter}1"
+      "{End}{Wait:5002}" +
+          kBackAtMenu + kQuit,  // the next check's number: saved
+      {[&] { ExpectImportRefused("Pennwise"); }});
+  ASSERT_TRUE(pennwise.exited && pennwise.exitStatus == 0) << Describe(pennwise);
+  ASSERT_EQ(Records(), before + 1);  // the check
+
+  const RunOutcome import = Import();
+  ASSERT_TRUE(import.exited && import.exitStatus == 0) << Describe(import);
+  const std::string file = testing_support::ReadFileBytes(dir_ + "7CHECK1.DAT");
+  EXPECT_EQ(file.substr(before * 64 + 19, 6), "Grocer");  // still there, imported entries after it
+  EXPECT_GT(Records(), before + 1 + 50);
+}
+
+// A second Pennwise is told who has the data: Q quits, R opens it
+// read-only, where the entry form is refused.
+TEST_F(TwoWritersTest, ASecondPennwiseOffersReadOnlyOrQuit) {
+  // The data as it is (CONFIG.PW7 is the programs' settings, not data).
+  auto data = [&] {
+    Files files = Snapshot(dir_);
+    files.erase("CONFIG.PW7");
+    return files;
+  };
+  const Files before = data();
+  const RunOutcome first = Pennwise(
+      "{Call}{Call}" + kQuit,
+      {[&] {
+         const RunOutcome quit = Pennwise("{Wait:is in use}q");
+         EXPECT_TRUE(quit.exited && quit.exitStatus == 0) << Describe(quit);
+         EXPECT_NE(quit.output.find("Pennwise (process "), std::string::npos);
+       },
+       [&] {
+         const RunOutcome looking =
+             Pennwise("{Wait:is in use}r{Wait:Hit first capital letter}a{Wait:READ-ONLY}x" + kQuit);
+         EXPECT_TRUE(looking.exited && looking.exitStatus == 0) << Describe(looking);
+         EXPECT_NE(looking.output.find("The data is open read-only"), std::string::npos);
+         EXPECT_TRUE(data() == before);
+       }});
+  ASSERT_TRUE(first.exited && first.exitStatus == 0) << Describe(first);
+}
+
+// Pennwise hands the lock to the utilities program it is replaced by, and
+// takes it back: no moment in between lets another program in.
+TEST_F(TwoWritersTest, TheLockGoesWithTheHandOverToACompanionAndBack) {
+  const RunOutcome pennwise = Pennwise(
+      "ut{Wait:TRANSFER DATA}{Call}{Esc}{Wait:Hit first capital letter}{Call}" + kQuit,
+      {[&] { ExpectImportRefused("UTILPW7.OVL"); }, [&] { ExpectImportRefused("Pennwise"); }});
+  ASSERT_TRUE(pennwise.exited && pennwise.exitStatus == 0) << Describe(pennwise);
+  const RunOutcome import = Import();
+  EXPECT_TRUE(import.exited && import.exitStatus == 0) << Describe(import);
+}
 
 }  // namespace

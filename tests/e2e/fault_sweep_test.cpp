@@ -40,6 +40,7 @@
 #include "frame/startup.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -205,10 +206,12 @@ void WriteDataSet(const std::string& dir) {
 
 using Files = std::map<std::string, std::string>;  // path below the data directory -> bytes
 
+// The lock file of the data directory is left out: it names the process
+// that held the lock last and is no data.
 Files Snapshot(const std::string& dir) {
   Files files;
   for (const auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file())
+    if (entry.is_regular_file() && entry.path().filename() != platform::kLockFileName)
       files[fs::relative(entry.path(), dir).string()] = ReadFileBytes(entry.path());
   return files;
 }

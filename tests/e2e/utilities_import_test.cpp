@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 #include "platform/system.h"
 #include "state/runstate.h"
 #include "store/changes.h"
@@ -197,11 +198,13 @@ TEST_F(ImportScreenTest, EachBankAccountOfADownloadGoesToTheSubAccountTyped) {
       << platform::ScreenText();
 }
 
-// The files of a directory, by name.
+// The files of a directory, by name; the directory's lock file is no data
+// and left out.
 std::set<std::string> FilesIn(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.insert(entry.path().filename().string());
+    if (entry.path().filename() != platform::kLockFileName)
+      names.insert(entry.path().filename().string());
   return names;
 }
 

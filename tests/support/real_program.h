@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,13 @@ inline std::string BuiltProgram(const std::string& name) {
 // The bytes an xterm sends for each key of a key script; an Esc is sent on
 // its own (see RunOnTerminal). One more name: {Wait:text} types nothing and
 // waits until the program has shown `text` (after an Esc, the screen it
-// leads to), so that the keys after it cannot run into the Esc.
+// leads to), so that the keys after it cannot run into the Esc. {Call}
+// types nothing and runs the next of the run's `calls` (another program
+// started while this one waits, say).
 constexpr const char* kWaitMark = "\x01wait:";
+constexpr const char* kCallMark =
+    "\x01"
+    "call";
 
 inline std::vector<std::string> TerminalKeys(const std::string& script) {
   static const struct {
@@ -66,6 +72,11 @@ inline std::vector<std::string> TerminalKeys(const std::string& script) {
       i = close;
       continue;
     }
+    if (name == "Call") {
+      keys.push_back(kCallMark);
+      i = close;
+      continue;
+    }
     std::string bytes;
     for (const auto& named : kNamed)
       if (name == named.name) bytes = named.bytes;
@@ -87,6 +98,7 @@ struct TerminalRun {
   // SIGKILL once the keys are typed and the program has been quiet for a
   // moment: the files as a step leaves them, before the program quits.
   bool killWhenIdle = false;
+  std::vector<std::function<void()>> calls;  // run at the {Call}s of the keys, in turn
 };
 
 struct RunOutcome {
@@ -202,8 +214,13 @@ inline RunOutcome RunOnTerminal(const TerminalRun& run) {
     return slave >= 0 && ::ioctl(slave, FIONREAD, &count) == 0 ? count : 0;
   };
   size_t shownFrom = 0;  // where the output after the last key begins
+  size_t nextCall = 0;
   for (const std::string& key : TerminalKeys(run.keys)) {
     if (endedNow()) break;
+    if (key == kCallMark) {
+      if (nextCall < run.calls.size()) run.calls[nextCall++]();
+      continue;
+    }
     if (key.rfind(kWaitMark, 0) == 0) {
       const std::string text = key.substr(std::string(kWaitMark).size());
       while (outcome.output.find(text, std::min(shownFrom, outcome.output.size())) == std::string::npos &&

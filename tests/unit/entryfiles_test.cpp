@@ -186,6 +186,39 @@ TEST_F(EntryFilesTest, WriteEntryAppendsTheRecordBytes) {
   EXPECT_EQ(G.NextRecord, 5);
 }
 
+// Another program appends while the file is open here (NextRecord was
+// taken when it was opened): every kind of append goes after its records,
+// none is written over, and a memo that could no longer follow its main
+// record is left out rather than written over them.
+TEST_F(EntryFilesTest, AppendsGoAfterWhatAnotherProgramAppendedMeanwhile) {
+  const Bytes theirs = testdata::AsBytes(testdata::EntryRecordBytes('D', 12.5, 1, '*', 3));
+  auto appendTheirs = [&](int records) {
+    Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
+    if (file.size() < 128) file.resize(128, 0);
+    for (int i = 0; i < records; ++i) file.insert(file.end(), theirs.begin(), theirs.end());
+    WriteFileBytes(Path("7CHECK1.DAT"), file);
+  };
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  ASSERT_EQ(G.NextRecord, 3);
+  appendTheirs(2);
+  G.Record = CheckRecord();
+  ASSERT_TRUE(store::WriteEntry());
+  EXPECT_EQ(G.NextRecord, 6);
+  appendTheirs(1);
+  ASSERT_TRUE(store::WriteEntries({CheckRecord(), CheckRecord()}));
+  EXPECT_EQ(G.NextRecord, 9);
+  appendTheirs(1);
+  EXPECT_FALSE(store::WriteMemo(G.NextRecord, "not after its main record"));
+  EXPECT_TRUE(store::WriteMemo(G.NextRecord, "after the main record"));
+
+  const Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
+  ASSERT_EQ(file.size(), 64u * 11);
+  const char kinds[] = "DDCDCCDMM";
+  for (size_t r = 3; r <= 11; ++r)
+    EXPECT_EQ(static_cast<char>(RecordOf(file, r)[0]), kinds[r - 3]) << r;
+  for (size_t r : {3, 4, 6, 9}) EXPECT_EQ(RecordOf(file, r), theirs) << r;
+}
+
 TEST_F(EntryFilesTest, ReadAndRewriteByRecordNumber) {
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   G.Record = CheckRecord();

@@ -1,0 +1,147 @@
+// A data directory whose lock another program holds: Pennwise says who
+// holds it and offers read-only or quit; read-only repairs nothing at
+// start and refuses every command that writes; a write that gets past the
+// commands is refused too; the command line refuses with exit status 1.
+// The other program is stood in for by a lock taken here on the lock file.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/startup.h"
+#include "frame/wiring.h"
+#include "platform/console.h"
+#include "platform/lock.h"
+#include "state/runstate.h"
+#include "store/changes.h"
+#include "store/entryfiles.h"
+#include "tests/support/headless.h"
+#include "tests/support/record_bytes.h"
+#include "ui/errors.h"
+#include "utilities/companion.h"
+
+namespace {
+
+using state::G;
+using namespace testing_support;
+
+class DataLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Sub-account 1 holds a deposit of 100, but its stored balance says 0
+    // and a change marker names the account: a start that repairs
+    // corrects it.
+    WriteFileBytes(dir_ + "7CHECK1.DAT",
+                   std::string(128, '\0') + testdata::EntryRecordBytes('D', 100, 1, '*', 3));
+    WriteFileBytes(dir_ + "7INITC1.DAT", testdata::StateRecord(0, 1041));
+    WriteFileBytes(dir_ + store::kChangeMarker, "1\r\n");
+    holder_ = ::open((dir_ + platform::kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(holder_, 0);
+    ASSERT_EQ(::flock(holder_, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::write(holder_, "4711 UTILPW7.OVL\n", 17), 17);
+    before_ = Files();
+  }
+  void TearDown() override {
+    if (holder_ >= 0) ::close(holder_);
+    store::CloseAllFiles();
+  }
+
+  std::string Files() const {
+    return ReadFileBytes(dir_ + "7CHECK1.DAT") + ReadFileBytes(dir_ + "7INITC1.DAT") +
+           ReadFileBytes(dir_ + store::kChangeMarker);
+  }
+  bool Run(const std::string& keys) {
+    StartWithKeys(keys);
+    return RunUntilKeysEnd([] { frame::RunSession("Q"); });
+  }
+
+  std::string dir_ = TempDirectory();
+  ScopedDirectory here_{dir_};
+  int holder_ = -1;
+  std::string before_;
+};
+
+TEST_F(DataLockTest, TheStartSaysWhoHoldsTheDataAndQuitTouchesNothing) {
+  EXPECT_FALSE(Run(""));
+  const std::string screen = platform::ScreenText();
+  EXPECT_NE(screen.find("is in use:"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("UTILPW7.OVL (process 4711) is changing it."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("R  Open it read-only"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Q  Quit"), std::string::npos) << screen;
+
+  EXPECT_TRUE(Run("q"));
+  EXPECT_EQ(Files(), before_);
+  EXPECT_FALSE(platform::HoldsDirectoryLock());
+
+  // Once the other program has ended, the start takes the lock and repairs.
+  ::close(holder_);
+  holder_ = -1;
+  EXPECT_FALSE(Run("x"));
+  EXPECT_TRUE(platform::HoldsDirectoryLock());
+  EXPECT_FALSE(FileExists(dir_ + store::kChangeMarker));
+  EXPECT_NEAR(testdata::BalanceIn(ReadFileBytes(dir_ + "7INITC1.DAT")), 100, 0.001);
+}
+
+TEST_F(DataLockTest, ReadOnlyRefusesEveryCommandThatWrites) {
+  // Entry, edit, balancing, bills, sorting, warning level, investments, a
+  // name list, the owner's name, transfer and import, check printing and
+  // repair: each is refused with the same message before it starts.
+  // (The Checking menu is open at start: its items go by their letter.)
+  for (const char* command :
+       {"a", "e", "b", "p", "oc", "w", "ia", "ie", "ga", "nsa", "sn", "ut", "um", "cb", "sr"}) {
+    EXPECT_FALSE(Run("r" + std::string(command))) << command;
+    const std::string screen = platform::ScreenText();
+    EXPECT_NE(screen.find("The data is open read-only"), std::string::npos) << command << "\n"
+                                                                            << screen;
+    EXPECT_NE(screen.find("READ-ONLY: PRESS ANY KEY"), std::string::npos) << command;
+    EXPECT_TRUE(G.DataReadOnly);
+  }
+  // Back at the menu after the message; a report is not refused.
+  EXPECT_FALSE(Run("rax"));
+  EXPECT_EQ(platform::ScreenText().find("The data is open read-only"), std::string::npos);
+  EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
+  EXPECT_FALSE(Run("rr"));
+  EXPECT_EQ(platform::ScreenText().find("The data is open read-only"), std::string::npos);
+  EXPECT_TRUE(Run("rq{Enter}"));
+  EXPECT_EQ(Files(), before_);  // nor was the interrupted change repaired
+}
+
+TEST_F(DataLockTest, AWriteThatGetsPastTheCommandsIsRefused) {
+  StartWithKeys("x");
+  G.DataPath = dir_;
+  G.DataReadOnly = true;
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  G.Record.Kind = 'C';
+  EXPECT_THROW(store::WriteEntry(), ui::AbandonCommand);
+  StartWithKeys("");
+  G.DataPath = dir_;
+  G.DataReadOnly = true;
+  EXPECT_THROW(store::ChangeScope change(1), platform::ScriptEnded);  // at the error's box
+  EXPECT_NE(platform::ScreenText().find("WRITE PROTECTED"), std::string::npos)
+      << platform::ScreenText();
+  store::CloseAllFiles();
+  EXPECT_EQ(Files(), before_);
+}
+
+TEST_F(DataLockTest, TheCommandLineRefusesWithExitStatusOne) {
+  WriteFileBytes(dir_ + "bank.csv", "date,payee,amount\n01/05/2003,Shop,-5.00\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"import", "--format", "csv", "--account", "1", "bank.csv"},
+      {"export", "--format", "csv", "--account", "1"},
+  };
+  for (const auto& args : commands) {
+    std::string out, err;
+    frame::ResetProgram();  // as the program starts
+    EXPECT_EQ(utilities::RunCommandLine(args, out, err), 1) << args[0];
+    EXPECT_EQ(out, "") << args[0];
+    EXPECT_NE(err.find("is in use: UTILPW7.OVL (process 4711) is changing it; nothing was done"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_EQ(Files(), before_);
+}
+
+}  // namespace
