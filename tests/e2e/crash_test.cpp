@@ -1,7 +1,9 @@
 // The built programs killed with SIGKILL in the middle of the commands that
 // rewrite files: sorting, packing the unpaid bills, deleting, inserting and
 // renumbering names, moving an entry to the end of its file, saving
-// CONFIG.PW7, and an import of the utilities program. Each run is the real
+// CONFIG.PW7, an import of the utilities program, and through the hand-over
+// to the companions and back: a transfer, a period copied, the check and
+// repair, a restore and the other defaults. Each run is the real
 // binary on a pseudo-terminal, typed at as a user would; it is killed at its
 // n-th file operation (exact points, through the crash hook of the file
 // layer) or after a random delay (anywhere, inside a system call too).
@@ -11,7 +13,8 @@
 // Then the program is started again, to the menu and out: it must get there
 // and quit, leave no work file, and the files of the change must be all old
 // or all new. PENNWISE_CRASH_KILLS sets how many kills a scenario gets
-// (tools/crash-long).
+// (tools/crash-long). Last, two programs on one data directory at once:
+// the lock lets one write at a time.
 #include <gtest/gtest.h>
 #include <strings.h>
 
@@ -60,18 +63,39 @@ std::string MeaningOfStateRecords(std::string bytes) {
   return bytes;
 }
 
+// The MenuCode CONFIG.PW7 leaves pending (the last quoted field of its
+// last line), "" for none.
+std::string PendingMenuCode(const std::string& config) {
+  const size_t end = config.rfind('"');
+  const size_t start = end == std::string::npos || end == 0 ? std::string::npos : config.rfind('"', end - 1);
+  if (start == std::string::npos || config.find('\n', start) < end) return "";
+  return config.substr(start + 1, end - start - 1);
+}
+
+// CONFIG.PW7 with no MenuCode pending: a hand-over to a companion writes
+// one, which the companion clears at once, so whether it is there says
+// only where a kill fell (the next start then runs the companion again).
+std::string WithoutPendingMenuCode(std::string config) {
+  const std::string code = PendingMenuCode(config);
+  if (!code.empty()) config.erase(config.rfind('"') - code.size(), code.size());
+  return config;
+}
+
 // Every file of the directory, state files by their meaning. The day's
 // backup folder is left out: it is made before the first change of the day
 // (whole or nothing, and never read as data), so whether it is there says
-// only how far the run got; its own tests check it. So is the directory's
-// lock file, which names the process that held the lock last.
+// only how far the run got; its own tests check it. The same holds for
+// the check and repair's copies of the files it repairs (REPAIR/), made
+// before it changes them. So is the directory's lock file, which names the
+// process that held the lock last.
 Files Snapshot(const std::string& dir) {
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name == store::kBackupFolder && entry.is_directory()) continue;
+    if ((name == store::kBackupFolder || name == "REPAIR") && entry.is_directory()) continue;
     if (name == platform::kLockFileName) continue;  // no data: who held the lock last
     std::string bytes = entry.is_regular_file() ? testing_support::ReadFileBytes(entry.path().string()) : "<not a file>";
+    if (name == "CONFIG.PW7") bytes = WithoutPendingMenuCode(bytes);
     files[name] = IsStateFile(name) ? MeaningOfStateRecords(bytes) : bytes;
   }
   return files;
@@ -194,11 +218,36 @@ struct Scenario {
   // A file written after the rest of the change, on its own, that may still
   // be old when the rest is new (what it holds is known again otherwise).
   const char* writtenLast = nullptr;
+  // The data files, when not AccountFiles().
+  Files (*files)() = nullptr;
+  // A backup of an earlier day in BACKUP/, made afresh before every run
+  // (snapshots leave the folder out).
+  bool withBackup = false;
+  // For a companion's command: the keys that hand it over and reach its
+  // first screen. The files as the hand-over leaves them (CONFIG.PW7 saved
+  // for it) are a state of their own between old and new.
+  const char* handOver = nullptr;
 };
 
 const std::string kQuit = "q{Enter}";
 // After an Esc back to the menu: the menu's help line is on show.
 const std::string kBackAtMenu = "{Esc}{Wait:Hit first capital letter}";
+
+// Account 1 with a second account whose checking file ends in a half
+// record: the fault the check and repair finds.
+Files FilesWithAHalfRecord() {
+  Files files = AccountFiles();
+  const std::vector<Rec> records = {{'D', 1, 5, 3, 'N', 'N', 0, 0, 40.0, "Refund", '*', 1, ""}};
+  files["7CHECK2.DAT"] = Text(testdata::CheckingFile(records)) + "loose";
+  files["7INITC2.DAT"] = StateFile(records);
+  return files;
+}
+
+// Keys of the utilities program's transfer form from the menu: from
+// account 1, sub-account 1 (as proposed) to sub-account 2.
+const std::string kTransferToSubAccountTwo = "ut{Wait:TRANSFER DATA}{Enter}{Enter}{Enter}2{Enter}";
+// A companion's last box, then Pennwise's menu again.
+const std::string kBackFromCompanion = "{Wait:RETURN TO PENNWISE}x{Wait:Hit first capital letter}";
 
 const Scenario kScenarios[] = {
     {"SortChecking", {"oc{Enter}x"}},
@@ -215,6 +264,29 @@ const Scenario kScenarios[] = {
     // entries: a stop in between forgets it, and the entries are found as
     // duplicates in the register when the file is imported again.
     {"Import", {""}, true, "IMPORT1.PW7"},
+    // The companions, handed over from the menu and back: money moved and
+    // a period copied between two sub-accounts (records and balances of
+    // both sides in one change), the check and repair, a restore of a
+    // backup, the other defaults of CONFIG.PW7.
+    {.name = "Transfer",
+     .steps = {kTransferToSubAccountTwo + "M{Enter}{Enter}25{End}" + kBackFromCompanion},
+     .handOver = "ut{Wait:TRANSFER DATA}"},
+    {.name = "CopyAPeriod",
+     .steps = {kTransferToSubAccountTwo + "C{End}" + kBackFromCompanion},
+     .handOver = "ut{Wait:TRANSFER DATA}"},
+    {.name = "Repair",
+     .steps = {"sr{Wait:Restore a backup}C{Enter}Y{Wait:Repaired}x{Esc}{Wait:Hit first capital letter}"},
+     .files = FilesWithAHalfRecord,
+     .handOver = "sr{Wait:Restore a backup}"},
+    {.name = "Restore",
+     .steps = {"sr{Wait:Restore a backup}B{Wait:2020-06-01}{Enter}{Wait:Restore now}Y{Wait:Restored}x{Esc}{Esc}"
+               "{Wait:Hit first capital letter}"},
+     .withBackup = true,
+     .handOver = "sr{Wait:Restore a backup}"},
+    {.name = "OtherDefaults",
+     .steps = {"so{Wait:OTHER DEFAULTS}{Enter}{Enter}{Enter}{Enter}{Enter}dd/mm/yy{Enter}#{End}"
+               "{Wait:Hit first capital letter}"},
+     .handOver = "so{Wait:OTHER DEFAULTS}"},
 };
 
 // How many kills each scenario gets: the ones at exact file operations and
@@ -261,6 +333,19 @@ class CrashTest : public ::testing::TestWithParam<Scenario> {
  protected:
   std::string dir_ = testing_support::TempDirectory();
 
+  // The directory as `files` and, for a scenario that restores, its backup:
+  // the sample account alone, as it was on an earlier day.
+  void Reset(const Files& files) const {
+    WriteFiles(dir_, files);
+    if (!GetParam().withBackup) return;
+    const std::string backup = dir_ + store::kBackupFolder + "/2020-06-01/";
+    std::filesystem::create_directories(backup);
+    const std::vector<Rec> records = testdata::SampleAccount();
+    testing_support::WriteFileBytes(backup + "7CHECK1.DAT", Text(testdata::CheckingFile(records)));
+    testing_support::WriteFileBytes(backup + "7INITC1.DAT", StateFile(records));
+    testing_support::WriteFileBytes(backup + "7GROUP1.DAT", Text(testdata::NameFile({"Food", "Rent", "Salary"})));
+  }
+
   // The scenario's change up to step `steps` (all of them when -1), then
   // Quit (or, with `idle`, a kill once the keys are typed); killed as asked.
   RunOutcome RunChange(int steps = -1, int crashAt = -1,
@@ -287,32 +372,47 @@ class CrashTest : public ::testing::TestWithParam<Scenario> {
   }
 
   // The next start: to the menu and out again. The x answers the message
-  // of a start that repaired balances; at the menu it does nothing.
+  // of a start that repaired balances; at the menu it does nothing. With a
+  // companion's MenuCode still pending (a kill during the hand-over) the
+  // start goes on to the companion, which Esc leaves unchanged.
   RunOutcome Restart() {
     TerminalRun run;
     run.program = testing_support::BuiltProgram("pennwise");
     run.args = {"Q"};
     run.directory = dir_;
     run.keys = "x" + kQuit;
+    if (!PendingMenuCode(testing_support::ReadFileBytes(dir_ + "CONFIG.PW7")).empty())
+      run.keys = "x{Esc}{Wait:Hit first capital letter}" + kQuit;
     return RunOnTerminal(run);
   }
 
   // The files as the fixture, each step (before and after the quit that
   // follows it) and a restart after each leave them.
   void MakeReferences() {
-    WriteFiles(dir_, AccountFiles());
+    Reset(GetParam().files != nullptr ? GetParam().files() : AccountFiles());
     RunOutcome first = Restart();  // CONFIG.PW7 as the program writes it
     ASSERT_TRUE(first.exited && first.exitStatus == 0) << Describe(first);
     states_.push_back(Snapshot(dir_));
     const Scenario& s = GetParam();
+    if (s.handOver != nullptr) {
+      TerminalRun run;
+      run.program = testing_support::BuiltProgram("pennwise");
+      run.args = {"Q"};
+      run.directory = dir_;
+      run.keys = s.handOver;
+      run.killWhenIdle = true;
+      RunOutcome handedOver = RunOnTerminal(run);
+      ASSERT_TRUE(handedOver.killed) << "hand-over: " << Describe(handedOver);
+      AddState(Snapshot(dir_));
+    }
     for (size_t i = 1; i <= s.steps.size(); ++i) {
       if (!s.import) {
-        WriteFiles(dir_, states_[0]);
+        Reset(states_[0]);
         RunOutcome beforeQuit = RunChange(static_cast<int>(i), -1, std::chrono::microseconds(-1), true);
         ASSERT_TRUE(beforeQuit.killed) << "step " << i << ": " << Describe(beforeQuit);
         AddState(Snapshot(dir_));
       }
-      WriteFiles(dir_, states_[0]);
+      Reset(states_[0]);
       RunOutcome full = RunChange(static_cast<int>(i));
       ASSERT_TRUE(full.exited && full.exitStatus == 0) << "step " << i << ": " << Describe(full);
       AddState(Snapshot(dir_));
@@ -329,7 +429,7 @@ class CrashTest : public ::testing::TestWithParam<Scenario> {
       states_.insert(states_.end() - 1, lagging);  // the whole change stays last
     }
     for (const Files& state : states_) {
-      WriteFiles(dir_, state);
+      Reset(state);
       RunOutcome again = Restart();
       ASSERT_TRUE(again.exited && again.exitStatus == 0) << Describe(again);
       restarted_.push_back(Snapshot(dir_));
@@ -340,7 +440,7 @@ class CrashTest : public ::testing::TestWithParam<Scenario> {
   // hook is not reached.
   int OperationsOfTheChange() {
     auto reached = [&](int n) {
-      WriteFiles(dir_, states_[0]);
+      Reset(states_[0]);
       RunOutcome run = RunChange(-1, n);
       EXPECT_TRUE(run.killed || (run.exited && run.exitStatus == 0)) << n << ": " << Describe(run);
       return run.killed;
@@ -451,7 +551,7 @@ TEST_P(CrashTest, KilledAtAnyPointLeavesEveryFileWhole) {
       n = std::uniform_int_distribution<int>(from, std::max(from, to - 1))(random);
     }
     const std::string what = "killed at file operation " + std::to_string(n) + " of " + std::to_string(operations);
-    WriteFiles(dir_, states_[0]);
+    Reset(states_[0]);
     RunOutcome run = RunChange(-1, n);
     ASSERT_TRUE(run.killed) << what << ": " << Describe(run);
     ++killed;
@@ -465,7 +565,7 @@ TEST_P(CrashTest, KilledAtAnyPointLeavesEveryFileWhole) {
     const std::chrono::microseconds delay(
         std::uniform_int_distribution<long>(0, static_cast<long>(longest.count()))(random));
     const std::string what = "killed after " + std::to_string(delay.count()) + " us";
-    WriteFiles(dir_, states_[0]);
+    Reset(states_[0]);
     RunOutcome run = RunChange(-1, -1, delay);
     ASSERT_TRUE(run.killed || (run.exited && run.exitStatus == 0)) << what << ": " << Describe(run);
     killed += run.killed;
@@ -587,6 +687,42 @@ TEST_F(TwoWritersTest, TheLockGoesWithTheHandOverToACompanionAndBack) {
   ASSERT_TRUE(pennwise.exited && pennwise.exitStatus == 0) << Describe(pennwise);
   const RunOutcome import = Import();
   EXPECT_TRUE(import.exited && import.exitStatus == 0) << Describe(import);
+}
+
+}  // namespace
+
+namespace {
+
+// Every one of the programs arms the crash hook from the environment: the
+// setup and utilities programs started by Pennwise (here with the MenuCode
+// Pennwise leaves them) as much as Pennwise and the command line.
+TEST(CrashHook, EveryProgramDiesAtTheFileOperationItIsGiven) {
+  const std::string dir = testing_support::TempDirectory();
+  WriteFiles(dir, AccountFiles());
+  const std::string config =
+      "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+      "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"";
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    const char* menuCode;
+  } runs[] = {
+      {"pennwise", {"Q"}, ""},
+      {"UTILPW7.OVL", {}, "UT"},
+      {"UTILPW7.OVL", {"export", "--format", "csv", "--account", "1"}, ""},
+      {"SETUPPW7.OVL", {}, "SO"},
+      {"SETUPPW7.OVL", {}, "SR"},
+  };
+  for (const auto& r : runs) {
+    testing_support::WriteFileBytes(dir + "CONFIG.PW7", config + r.menuCode + "\"\r\n");
+    TerminalRun run;
+    run.program = testing_support::BuiltProgram(r.program);
+    run.args = r.args;
+    run.directory = dir;
+    run.crashAtOperation = 3;
+    const RunOutcome outcome = RunOnTerminal(run);
+    EXPECT_TRUE(outcome.killed) << r.program << " " << r.menuCode << ": " << Describe(outcome);
+  }
 }
 
 }  // namespace
