@@ -208,6 +208,10 @@ bool IsDataFileName(const std::string& name) {
   return account >= 1 && account <= 16;
 }
 
+bool NamesDataFile(const std::string& path) {
+  return IsDataFileName(path.substr(path.find_last_of("/\\") + 1));
+}
+
 int DataFilesIn(const std::string& dataPath, std::vector<std::string>& names) {
   std::vector<std::string> all;
   names.clear();

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
 #include "ui/basic.h"
@@ -171,6 +172,10 @@ int Export(const Arguments& a, std::string& out, std::string& err) {
     return 1;
   }
   const std::string output = Option(a, "--output");
+  if (store::NamesDataFile(output)) {
+    err += "UTILPW7.OVL: --output " + output + " names a data file of Pennwise; nothing written\n";
+    return 2;
+  }
   if (output.empty() || output == "-") {
     out += result.text;
     return 0;

@@ -3,6 +3,7 @@
 #include "checking/fieldchecks.h"
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
 #include "ui/errors.h"
@@ -91,6 +92,7 @@ int CheckExportForm(ExportChoice& choice, std::string& path) {
   path = ui::Trim(FieldText(kFileField));
   if (path.empty()) path = "EXPORT" + std::to_string(account) + ui::Upper(ExportExtension(choice.format));
   if (path.find('/') == std::string::npos) path = G.DataPath + path;
+  if (store::NamesDataFile(path)) return checking::Refuse("NAME OF DATA FILE", kFileField);
   return 0;
 }
 

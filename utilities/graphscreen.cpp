@@ -157,10 +157,7 @@ int CheckOptions(const GraphKind& kind, GraphChoice& choice) {
   if (toDisk) p.device = G.DataPath + file + ".PWP";
   else p.device = device == "P" ? G.PrinterDevice : reports::kScreenDevice;
   choice.svgPath = SvgPath(ui::Trim(FieldText(f.svg)));
-  // A picture never takes the place of a data file, here or in another
-  // directory.
-  const std::string name = choice.svgPath.substr(choice.svgPath.rfind('/') + 1);
-  if (!choice.svgPath.empty() && store::IsDataFileName(name))
+  if (!choice.svgPath.empty() && store::NamesDataFile(choice.svgPath))
     return checking::Refuse("NAME OF DATA FILE", f.svg);
   return 0;
 }

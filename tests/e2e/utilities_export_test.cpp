@@ -157,6 +157,7 @@ TEST_F(ExportReadBackTest, CommandLineRefusesBadArgumentsWithStatusTwo) {
       {{"export", "--format", "csv", "--account", "1", "--from", "2003-02-30"}, "--from needs a date"},
       {{"export", "--format"}, "--format needs a value"},
       {{"frobnicate"}, "unknown command"},
+      {{"export", "--format", "csv", "--account", "1", "--output", "x/7check1.dat"}, "names a data file"},
   };
   for (const auto& c : cases) {
     std::string output;
@@ -239,6 +240,20 @@ TEST_F(ExportScreenTest, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(testing_support::ReadFileBytes(Path("EXPORT1.CSV")), "keep me");
   EXPECT_TRUE(RunWithKeys("{End}Yx"));
   EXPECT_EQ(testing_support::ReadFileBytes(Path("EXPORT1.CSV")).rfind(utilities::CsvHeader(), 0), 0u);
+}
+
+// An export never takes the place of a data file, whatever the letter case
+// or directory; the file is named again.
+TEST_F(ExportScreenTest, ADataFileNameIsRefusedAndTheFileKept) {
+  testing_support::ScopedDirectory here(DataPath());
+  const std::string before = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
+  for (const std::string& name : {std::string("7check1.dat"), DataPath() + "7GROUP1.DAT"}) {
+    // Enter past the account, five sub-accounts, two dates and the format.
+    EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + name + "{End}"));
+    EXPECT_NE(platform::ScreenText().find("NAME OF DATA FILE"), std::string::npos) << platform::ScreenText();
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7GROUP1.DAT")).substr(40, 4), "Food");
 }
 
 TEST_F(ExportScreenTest, SubAccountsAreCheckedAgainstTheChosenAccount) {
