@@ -98,17 +98,21 @@ bool ReadSelection() {
 }
 
 // The search criteria of the selection form. False when the user left with
-// Esc while correcting the sub-accounts.
+// Esc while correcting the sub-accounts or the amount.
 bool ReadCriteria(SearchCriteria& wanted) {
   wanted = SearchCriteria{};
   wanted.Kind = Answer(kKindField)[0];
   std::string list;
-  while (SubAccountFields(kFirstSubField, kLastSubField, list) != 0)
+  for (;;) {
+    if (SubAccountFields(kFirstSubField, kLastSubField, list) == 0) {
+      if (ui::FieldAmount(kAmountField, wanted.Amount)) break;
+      RefuseField("BAD AMOUNT", kAmountField);
+    }
     if (FieldText(1) == ui::kEscResult) return false;
+  }
   wanted.SubAccounts = list;
   wanted.CheckNo = static_cast<float>(ui::CInt(ui::Val(FieldText(kCheckField))));
   wanted.Day = SearchDate(kMonthField);
-  wanted.Amount = ui::Val(FieldText(kAmountField));
   wanted.GroupNo = ui::CInt(ui::Val(FieldText(kGroupField)));
   wanted.Remark = ui::Upper(ui::RTrim(FieldText(kRemarkField)));
   return true;

@@ -139,10 +139,11 @@ int RefuseField(const std::string& message, int field) { return Refuse(message, 
 namespace {
 
 int CheckAmount(int field, bool split) {
-  double amount = ui::Val(FieldText(field));
+  double amount = 0;
+  const bool typed = ui::FieldAmount(field, amount);
   G.Record.Amount = amount;
   bool negativeAllowed = G.Record.Kind == 'B' || G.Record.Kind == 'O' || split;
-  if (amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
+  if (!typed || amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
     return Refuse("INVALID " + G.CurrencySymbol + " AMOUNT", field);
   return 0;
 }

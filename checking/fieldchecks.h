@@ -27,7 +27,8 @@ int CheckNumberField(int field);
 // below uses, for screens with checks of their own.
 int RefuseField(const std::string& message, int field);
 
-// Amount goes to Amount whatever it is, then must be 0 <= amount < 10000000.
+// The amount typed (ui::FieldAmount: "1,200.00" is 1200, "12a" no amount)
+// goes to Amount whatever it is, then must be 0 <= amount < 10000000.
 // A negative amount is allowed for budgets (B), opening balances (O) and
 // when the form's split question `splitField` holds "Y" (0: no question).
 int AmountField(int field, int splitField = 0);

@@ -72,8 +72,22 @@ void DrawSearchScreen() {
   checking::ShowFormLabels(kSearchLetters);
 }
 
+// The message for a search form whose kind and numbers are not right, ""
+// when they are.
+std::string SearchFormRefusal(int& field) {
+  std::string kind = ui::FieldAnswer(kSearchKindField);
+  double number = 0;
+  field = kSearchKindField;
+  if (kind.size() != 1 || !ui::IsOneOf(kind[0], kInvestmentKinds)) return "WRONG TYPE";
+  field = kSearchValueField;
+  if (!ui::FieldAmount(field, number)) return "BAD " + G.CurrencySymbol;
+  field = kSearchSharesField;
+  if (!ui::FieldAmount(field, number)) return "BAD SHARES";
+  return "";
+}
+
 // Edits the search form (showing `prompt` first) until a kind to look for
-// is typed. False for Esc.
+// and numbers that are numbers are typed. False for Esc.
 bool ReadSearchForm(const std::string& prompt) {
   G.HelpTopics = "37";
   ui::PrintAt("Use Record Number = B███"_cp, 22, 27, ui::kNormalColours);
@@ -83,10 +97,9 @@ bool ReadSearchForm(const std::string& prompt) {
   ui::EditForm(std::string(prompt), field);
   for (;;) {
     if (FieldText(kSearchKindField) == ui::kEscResult) return false;
-    std::string kind = ui::FieldAnswer(kSearchKindField);
-    if (kind.size() == 1 && ui::IsOneOf(kind[0], kInvestmentKinds)) return true;
-    field = kSearchKindField;
-    ui::EditForm("WRONG TYPE", field);
+    const std::string refusal = SearchFormRefusal(field);
+    if (refusal.empty()) return true;
+    ui::EditForm(std::string(refusal), field);
   }
 }
 
@@ -94,8 +107,8 @@ checking::SearchCriteria ReadCriteria() {
   checking::SearchCriteria wanted;
   wanted.Kind = ui::FieldAnswer(kSearchKindField)[0];
   wanted.Day = checking::SearchDate(kSearchMonthField);
-  wanted.Amount = ui::Val(FieldText(kSearchValueField));
-  wanted.Shares = ui::Val(FieldText(kSearchSharesField));
+  ui::FieldAmount(kSearchValueField, wanted.Amount);  // ReadSearchForm made sure they are numbers
+  ui::FieldAmount(kSearchSharesField, wanted.Shares);
   wanted.GroupNo = ui::CInt(ui::Val(FieldText(kSearchAccountField)));
   wanted.Remark = ui::Upper(ui::RTrim(FieldText(kSearchRemarkField)));
   return wanted;
@@ -194,11 +207,6 @@ bool ShowRecord(int32_t at, bool paging, OnShow& shown) {
   return true;
 }
 
-// The value of a number field: the stored value while the field shows what
-// it was shown with, else what is typed.
-double NumberField(int field, const std::string& shownText, double stored) {
-  return ui::Trim(FieldText(field)) == ui::Trim(shownText) ? stored : ui::Val(FieldText(field));
-}
 
 constexpr int kAbandoned = -1;
 
@@ -220,10 +228,9 @@ int CheckChangedFields(const OnShow& shown) {
   int result = G.CurrentField;
   ui::CheckDate(result, kMonthField, kDayField, kYearField);
   if (result != 0) return result;
-  r.Amount = NumberField(kValueField, shown.value, shown.stored.Amount);
-  if (r.Amount < 0) return checking::Refuse("BAD " + G.CurrencySymbol, kValueField);
-  double shares = NumberField(kSharesField, shown.shares, shown.stored.SeqNo);
-  if (int resume = SharesField(kind, shares, kSharesField)) return resume;
+  if (!ui::FieldAmount(kValueField, r.Amount, shown.value, shown.stored.Amount) || r.Amount < 0)
+    return checking::Refuse("BAD " + G.CurrencySymbol, kValueField);
+  if (int resume = SharesField(kind, kSharesField, shown.shares, shown.stored.SeqNo)) return resume;
   if (int resume = checking::GroupField(kAccountField, 'I')) return resume;
   r.SetRemark(FieldText(kRemarkField));
   return 0;

@@ -129,9 +129,8 @@ int CheckEntryFields(char kind) {
   if (result != 0) return result;
   ui::KeepEntryDate();
   r.SetRemark(FieldText(kMemoField));
-  r.Amount = ui::Val(FieldText(kValueField));
-  if (r.Amount <= 0) return checking::Refuse("BAD AMOUNT", kValueField);
-  if (int resume = SharesField(kind, ui::Val(FieldText(kSharesField)), kSharesField)) return resume;
+  if (!ui::FieldAmount(kValueField, r.Amount) || r.Amount <= 0) return checking::Refuse("BAD AMOUNT", kValueField);
+  if (int resume = SharesField(kind, kSharesField)) return resume;
   return checking::GroupField(FieldOf(kAccountField, kind), 'I');
 }
 

@@ -5,6 +5,7 @@
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
+#include "ui/editor.h"
 
 namespace invest {
 namespace {
@@ -17,13 +18,13 @@ constexpr double kMaxShares = 9999999.999;
 
 bool HasShares(char kind) { return ui::IsOneOf(kind, "PSDV"); }
 
-int SharesField(char kind, double typed, int field) {
+int SharesField(char kind, int field, const std::string& shownText, double stored) {
   double shares = 0;
   if (kind == 'C') {
     shares = 1;
   } else if (HasShares(kind)) {
-    if (typed < 0 || typed > kMaxShares) return checking::Refuse("BAD SHARES", field);
-    shares = typed;
+    if (!ui::FieldAmount(field, shares, shownText, stored) || shares < 0 || shares > kMaxShares)
+      return checking::Refuse("BAD SHARES", field);
   }
   G.Record.SeqNo = shares;
   return 0;

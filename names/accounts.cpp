@@ -245,9 +245,12 @@ void SetWarningLevel() {
   for (;;) {
     Edit(message);
     if (Escaped()) return;
-    level = ui::Val(FieldText(1));
-    if (std::fabs(level) <= kWarnLimit) break;
-    message = "32000 OR LESS";
+    if (!ui::FieldAmount(1, level))
+      message = "BAD AMOUNT";
+    else if (std::fabs(level) <= kWarnLimit)
+      break;
+    else
+      message = "32000 OR LESS";
   }
   // The rest of the state goes back as it is stored: read afresh, and left
   // alone when it cannot be read (its balance would be written as 0).

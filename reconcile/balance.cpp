@@ -130,6 +130,8 @@ void DrawOpeningForm() {
               16, ui::kNormalColours);
 }
 
+constexpr int kStatementField = 7;  // the statement ending balance
+
 // The opening form: false unless the user answered "Y".
 bool ReadOpeningForm(Walk& walk) {
   ui::RunForm("BALANCE_OPEN");
@@ -137,8 +139,11 @@ bool ReadOpeningForm(Walk& walk) {
     if (FieldText(1) == ui::kEscResult || Answer(1) != "Y") return false;
     std::string list;
     if (checking::SubAccountFields(2, 6, list) != 0) continue;
+    if (!ui::FieldAmount(kStatementField, walk.statementTotal)) {
+      checking::RefuseField("BAD BALANCE", kStatementField);
+      continue;
+    }
     walk.selection = list;
-    walk.statementTotal = ui::Val(FieldText(7));
     return true;
   }
 }
@@ -228,8 +233,11 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
     if (CheckEntryFields(entry, check) != 0) continue;
     entry.ClearFlag = answer[0];
 
-    double amount = ui::Val(FieldText(amountField));
-    if (ui::Trim(FieldText(amountField)) == ui::Trim(amountShown)) amount = stored.Amount;
+    double amount = 0;
+    if (!ui::FieldAmount(amountField, amount, amountShown, stored.Amount)) {
+      checking::RefuseField("BAD AMOUNT", amountField);
+      continue;
+    }
     if (HasSplitLines(stored) && std::fabs(amount - stored.Amount) > kSplitAmountSlack) {
       ShowEntry(walk, stored);
       ui::RaiseError(kMainAmountWarning);

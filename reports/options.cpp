@@ -109,8 +109,11 @@ void DrawOptionsScreen(const Dialogue& d) {
 // length of 0 give the defaults; a form shorter than the printed lines
 // cuts them to its length.
 void PageSize(ReportParams& params) {
-  int lines = NumberIn(kLinesField);
-  int form = NumberIn(kFormField);
+  double linesTyped = 0, formTyped = 0;  // CheckOptions made sure they are numbers
+  ui::FieldAmount(kLinesField, linesTyped);
+  ui::FieldAmount(kFormField, formTyped);
+  int lines = ui::CInt(linesTyped);
+  int form = ui::CInt(formTyped);
   if (lines < kMinimumPageLines) lines = 0;
   if (lines <= 0 || form <= 0) {
     form = kDefaultFormLength;
@@ -164,6 +167,14 @@ int CheckOptions(const Dialogue& d, ReportParams& params) {
   if (toDisk && (checking::CleanMacroName(fileName) || fileName.empty())) {
     Refuse("BAD FILE NAME", kFileField);
     return kFileField;
+  }
+
+  for (int field : {kLinesField, kFormField}) {
+    double unused = 0;
+    if (!ui::FieldAmount(field, unused)) {
+      Refuse("BAD NUMBER", field);
+      return field;
+    }
   }
 
   params.kind = std::string(1, d.account) + d.kinds[type - 1];

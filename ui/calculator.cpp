@@ -220,8 +220,9 @@ void CalculatorKey() {
   int first = GlobalKeyFieldFirstCol(), last = GlobalKeyFieldLastCol();
   int width = last - first + 1;
   if (result.empty() || width < 2) return;
-  if (static_cast<int>(result.size()) > width) {
-    // Cut digits would be a different number: leave the field as it is.
+  if (static_cast<int>(result.size()) > width || !ReadAmount(result).ok) {
+    // Cut digits would be a different number, and a total in the exponent
+    // form is not a number a field takes: leave the field as it is.
     platform::Tone(1000, 1);
     return;
   }

@@ -431,6 +431,18 @@ std::string FieldAnswer(int field) { return Upper(Trim(FieldText(field))); }
 
 bool AnsweredYes(int field) { return FieldAnswer(field) == "Y"; }
 
+bool FieldAmount(int field, double& value) {
+  const AmountReading typed = ReadAmount(FieldText(field), '.', G.CurrencySymbol);
+  value = typed.value;
+  return typed.ok;
+}
+
+bool FieldAmount(int field, double& value, const std::string& shownText, double stored) {
+  if (Trim(FieldText(field)) != Trim(shownText)) return FieldAmount(field, value);
+  value = stored;
+  return true;
+}
+
 std::string BlankTemplate() { return std::string(kStatusWidth, ' '); }
 
 void RunForm(const std::string& tag) {

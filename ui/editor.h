@@ -30,6 +30,16 @@ std::string BlankTemplate();
 std::string FieldAnswer(int field);
 bool AnsweredYes(int field);
 
+// A field of money or a quantity: the number typed into it by the rule for
+// typed amounts (ReadAmount, ui/basic.h, with the configured currency
+// symbol); a blank field is 0. False, with `value` 0, when the text is not
+// a number by that rule: the caller refuses the field with its own message.
+bool FieldAmount(int field, double& value);
+// The same for a field shown holding `shownText` for the number `stored`:
+// while it holds that text it keeps `stored` exactly (the shown text may be
+// rounded, or not a number at all).
+bool FieldAmount(int field, double& value, const std::string& shownText, double stored);
+
 // Loads the layout stored under `tag` ("count,row,first,last,...").
 void LoadFieldLayout(const std::string& tag);
 // Loads a layout from a data line directly.

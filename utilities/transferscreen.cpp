@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "checking/fieldchecks.h"
@@ -25,15 +24,17 @@ enum TransferField {
   kToAccountField = 3,
   kToSubField = 4,
   kModeField = 5,
-  kDateField = 6,
-  kRemarkField = 7,
-  kAmountField = 8,
-  kFirstDateField = 9,
-  kLastDateField = 10,
+  kDateField = 6,  // the date parts in the configured order: fields 6 to 8
+  kRemarkField = 9,
+  kAmountField = 10,
+  kFirstDateField = 11,  // 11 to 13
+  kLastDateField = 14,   // 14 to 16
 };
 
 const char* const kTransferLayout =
-    " 10,5,24,25,5,44,46,6,24,25,6,44,46,8,24,24,10,24,33,11,24,48,12,24,34,14,24,33,15,24,33";
+    " 16,5,24,25,5,44,46,6,24,25,6,44,46,8,24,24,10,24,25,10,27,28,10,30,31,11,24,48,12,24,34,"
+    "14,24,25,14,27,28,14,30,31,15,24,25,15,27,28,15,30,31";
+constexpr int kConfirmSlot = 2;  // the form under the question whether to move
 
 void ShowTransferField(int f, const std::string& text) {
   const auto& l = G.Layout;
@@ -42,7 +43,14 @@ void ShowTransferField(int f, const std::string& text) {
               ui::kFieldColours);
 }
 
-Date Today() { return {ui::FullYear(G.TodayYear), G.TodayMonth, G.TodayDay}; }
+// A date of three fields from `first` on, in the configured order; the
+// slashes between the parts in the normal colours.
+void ShowDateFields(int first, const std::string& numericDate) {
+  const auto& l = G.Layout;
+  const auto i = static_cast<size_t>(first);
+  ui::PrintAt("/  /", l.FieldRow[i], l.FieldFirstCol[i] + 2, ui::kNormalColours);
+  for (int part = 0; part < 3; ++part) ShowTransferField(first + part, numericDate.substr(3 * static_cast<size_t>(part), 2));
+}
 
 void DrawTransferForm() {
   ui::DrawMainFrame(0);
@@ -55,21 +63,22 @@ void DrawTransferForm() {
   ui::PrintAt("M = move money  C = copy a period  B = block delete", 8, 27, ui::kNormalColours);
   ui::PrintAt("Move or copy:", 8, 6, ui::kNormalColours);
   ui::PrintAt("Date:", 10, 6, ui::kNormalColours);
-  ui::PrintAt("[YYYY-MM-DD]", 10, 36, ui::kNormalColours);
+  ui::PrintAt(G.DateStyle, 10, 36, ui::kNormalColours);
   ui::PrintAt("Remark:", 11, 6, ui::kNormalColours);
   ui::PrintAt("Amount:", 12, 6, ui::kNormalColours);
   ui::PrintAt("Copy from date:", 14, 6, ui::kNormalColours);
   ui::PrintAt("Copy to date:", 15, 6, ui::kNormalColours);
-  ui::PrintAt("[YYYY-MM-DD]  blank: all dates", 14, 36, ui::kNormalColours);
+  ui::PrintAt(G.DateStyle + "  blank: all dates", 14, 36, ui::kNormalColours);
   ui::LoadFieldLayoutLine(kTransferLayout);
   ShowTransferField(kFromAccountField, std::to_string(G.ActiveAccount));
   ShowTransferField(kFromSubField, std::to_string(G.ActiveSubAccount));
   ShowTransferField(kToAccountField, std::to_string(G.ActiveAccount));
   ShowTransferField(kToSubField, "");
   ShowTransferField(kModeField, "M");
-  ShowTransferField(kDateField, IsoDate(Today()));
+  ShowDateFields(kDateField, ui::NumericDate(G.TodayMonth, G.TodayDay, G.TodayYear));
   ShowTransferField(kRemarkField, "Transfer");
-  for (int f : {kAmountField, kFirstDateField, kLastDateField}) ShowTransferField(f, "");
+  ShowTransferField(kAmountField, "");
+  for (int f : {kFirstDateField, kLastDateField}) ShowDateFields(f, ui::Space(8));
 }
 
 struct TransferRequest {
@@ -88,10 +97,21 @@ int SideFields(int accountField, int subField, TransferSide& side) {
   return 0;
 }
 
-int OptionalDate(int field, Date& date) {
-  const std::string text = ui::Trim(FieldText(field));
-  if (!text.empty() && !ParseIsoDate(text, date)) return checking::Refuse("BAD DATE", field);
-  return 0;
+// The date typed into the three fields from `first` on; false when it is
+// not a date (the user has then corrected the form).
+bool DateFields(int first, Date& date) {
+  int result = 0;
+  ui::CheckDate(result, first, first + 1, first + 2);
+  if (result != 0) return false;
+  date = {ui::FullYear(G.Record.Year), G.Record.Month, G.Record.Day};
+  return true;
+}
+
+// A date of a period, or none when its three fields are blank.
+bool OptionalDate(int first, Date& date) {
+  for (int part = 0; part < 3; ++part)
+    if (!ui::Trim(FieldText(first + part)).empty()) return DateFields(first, date);
+  return true;
 }
 
 int CheckTransferForm(TransferRequest& t) {
@@ -103,15 +123,16 @@ int CheckTransferForm(TransferRequest& t) {
   if (mode != "M" && mode != "C") return checking::Refuse("M, C OR B", kModeField);
   t.move = mode == "M";
   if (t.move) {
-    if (!ParseIsoDate(ui::Trim(FieldText(kDateField)), t.date)) return checking::Refuse("BAD DATE", kDateField);
+    if (!DateFields(kDateField, t.date)) return kDateField;
     t.remark = ui::Trim(FieldText(kRemarkField));
-    t.amount = ui::Val(FieldText(kAmountField));
-    if (!(t.amount > 0 && t.amount < 10000000)) return checking::Refuse("BAD AMOUNT", kAmountField);
-    t.amount = std::round(t.amount * 100) / 100;
+    double amount = 0;
+    if (!ui::FieldAmount(kAmountField, amount) || !(amount > 0 && amount < 10000000))
+      return checking::Refuse("BAD AMOUNT", kAmountField);
+    t.amount = std::round(amount * 100) / 100;
     return 0;
   }
-  if (int refused = OptionalDate(kFirstDateField, t.first)) return refused;
-  if (int refused = OptionalDate(kLastDateField, t.last)) return refused;
+  if (!OptionalDate(kFirstDateField, t.first)) return kFirstDateField;
+  if (!OptionalDate(kLastDateField, t.last)) return kLastDateField;
   if (t.last < t.first) return checking::Refuse("TO BEFORE FROM", kLastDateField);
   return 0;
 }
@@ -125,6 +146,24 @@ void ShowTransferDone(const std::string& line1, const std::string& line2) {
 
 std::string SideText(const TransferSide& side) {
   return "account " + std::to_string(side.account) + ", sub-account " + std::to_string(side.sub);
+}
+
+// The amount with its thousands separators, as a person would type it.
+std::string AmountText(double amount) { return ui::Trim(ui::Using("###,###,###.##", amount)); }
+
+// "Move 1,234.56 from ... to ...? (Y/N)" over the form; true for Y. After
+// any other answer the form is on show again as it was.
+bool MoveConfirmed(const TransferRequest& t) {
+  ui::SaveScreen(kConfirmSlot);
+  ui::DrawWindow(17, 20, 6, 75, ui::kHighlightColours);
+  ui::PrintAt("Move " + AmountText(t.amount) + " from " + SideText(t.from), 18, 8, ui::kHighlightColours);
+  const std::string question = "to " + SideText(t.to) + "? (Y/N) ";
+  ui::PrintAt(question, 19, 8, ui::kHighlightColours);
+  std::string key;
+  while (key != "Y" && key != "N" && key != ui::kEscResult)
+    key = ui::Upper(ui::ReadKey(19, 8 + static_cast<int>(question.size())));
+  ui::RestoreScreen(kConfirmSlot);
+  return key == "Y";
 }
 
 }  // namespace
@@ -146,13 +185,15 @@ void TransferData() {
       checking::BlockDelete(account);
       return;
     }
-    if (CheckTransferForm(t) == 0) break;
+    if (CheckTransferForm(t) != 0) continue;
+    if (!t.move || MoveConfirmed(t)) break;
+    ui::LoadFieldLayoutLine(kTransferLayout);
+    field = kAmountField;
+    ui::EditForm(ui::BlankTemplate(), field);
   }
   if (t.move) {
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%.2f", t.amount);
     if (MoveMoney(t.from, t.to, t.date, t.remark, t.amount))
-      ShowTransferDone(std::string(amount) + " moved from " + SideText(t.from), "to " + SideText(t.to) + ".");
+      ShowTransferDone(AmountText(t.amount) + " moved from " + SideText(t.from), "to " + SideText(t.to) + ".");
     else
       ShowTransferDone("Nothing was moved: the transfer could not be written.", "");
     return;

@@ -238,15 +238,23 @@ TEST_F(AccountsTest, WarningLevelScreenAndLimit) {
   ASSERT_FALSE(Run("CW", ""));
   EXPECT_EQ(ScreenText(12, 29, 49), "Present Setting:    0");
   EXPECT_EQ(ScreenText(14, 29, 62), "Use whole number of $ (no decimal)");
-  for (const char* tooFar : {"32001", "-32001", "1e9"}) {
+  for (const char* tooFar : {"32001", "-32001", "32,001"}) {
     ASSERT_FALSE(Run("CW", std::string(tooFar) + "{Enter}")) << tooFar;
     EXPECT_NE(Status().find("32000 OR LESS"), std::string::npos) << tooFar;
     EXPECT_EQ(State(1), StateRecord(100, 1041, 0, "03-15-02")) << tooFar;
+  }
+  // Typed as no amount is written: not read as its leading digits.
+  for (const char* notAnAmount : {"1e9", "1.000,5", "75x"}) {
+    ASSERT_FALSE(Run("CW", std::string(notAnAmount) + "{Enter}")) << notAnAmount;
+    EXPECT_NE(Status().find("BAD AMOUNT"), std::string::npos) << notAnAmount;
+    EXPECT_EQ(State(1), StateRecord(100, 1041, 0, "03-15-02")) << notAnAmount;
   }
   ASSERT_TRUE(Run("CW", "-32001{Enter}75{Enter}"));
   EXPECT_EQ(Int16At(State(1), 2), 75);
   ASSERT_TRUE(Run("CW", "9{Esc}"));
   EXPECT_EQ(Int16At(State(1), 2), 75);
+  ASSERT_TRUE(Run("CW", "$1,500{Enter}"));
+  EXPECT_EQ(Int16At(State(1), 2), 1500);
 }
 
 TEST_F(AccountsTest, SettingAWarningLevelKeepsAnOverdraftNegative) {

@@ -52,8 +52,9 @@ class TransferTest : public testdata::StoreTest {
 
 TEST_F(TransferTest, MoveBetweenSubAccountsOneAndTwoFromTheScreen) {
   testing_support::ScopedDirectory here(DataPath());
-  // To sub-account 2, 125.50 on the proposed date 2003-01-05 (the test's today).
-  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}{Enter}2{Enter}M{Enter}{Enter}125.50{End}x"));
+  // To sub-account 2, 125.50 on the proposed date 01/05/03 (the test's
+  // today), confirmed with Y.
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}{Enter}2{Enter}M{Enter}{Enter}{Enter}{Enter}125.50{End}Yx"));
   const size_t n = before_.size() / 64;
   ASSERT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")).size() / 64, n + 2);
   const store::EntryRecord w = Record("7CHECK1.DAT", n + 1), d = Record("7CHECK1.DAT", n + 2);
@@ -74,7 +75,7 @@ TEST_F(TransferTest, TheFormRefusesTheSameSideTwiceAndABadAmount) {
   testing_support::ScopedDirectory here(DataPath());
   EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}1{End}"));
   EXPECT_NE(platform::ScreenText().find("SAME ACCOUNT TWICE"), std::string::npos);
-  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}2{Enter}M{Enter}{Enter}-5{End}"));
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}2{Enter}M{Enter}{Enter}{Enter}{Enter}-5{End}"));
   EXPECT_NE(platform::ScreenText().find("BAD AMOUNT"), std::string::npos);
   // Sub-accounts the account does not have: 3 of account 1 (it has two),
   // 2 of account 2 (it has none named).
