@@ -105,6 +105,9 @@ void SetUpPickList(int row, int code) {
   G.PickListCode = static_cast<int16_t>(code);
   G.PickListRow = static_cast<int16_t>(row);
   G.PickListNext = 1;
+  // The heading row may still hold the other heading (names were added to
+  // a list that had none): it is blanked, so each is drawn whole.
+  ui::PrintAt(ui::Space(static_cast<int>(EnterNamesFirst().size())), row - 1, kRequestColumn, ui::kNormalColours);
   if (PickListNameCount() == 0) {
     ui::PrintAt(EnterNamesFirst(), row - 1, kRequestColumn, ui::kMessageColours);
     G.NameListShown = false;
@@ -263,11 +266,7 @@ int NamePickList(int row, int code) {
   if (code == kSameListAgain) {
     if (!G.PickListSetUp) return code;
     code = G.PickListCode;
-    row = G.PickListRow;
-    // Names added since take the place of the request to enter them first.
-    if (!G.NameListShown)
-      ui::PrintAt(ui::Space(static_cast<int>(EnterNamesFirst().size())), row - 1, kRequestColumn,
-                  ui::kNormalColours);
+    row = G.PickListRow;  // names added since take the place of the request (SetUpPickList)
   }
   SetUpPickList(row, code);
   return code;

@@ -415,13 +415,13 @@ bool ProduceReport(ReportContext& ctx, ReportBody& body) {
   return ProducePaper(ctx, body, out);
 }
 
-void RunReport(const ReportParams& params) {
+bool RunReport(const ReportParams& params) {
   const bool checking = IsCheckingReport(params.kind);
   const bool budget = IsBudgetReport(params.kind);
   const bool investment = IsInvestmentReport(params.kind);
   if (!checking && !budget && !investment) {
     ShowNotBuilt();
-    return;
+    return false;
   }
   ReportContext ctx;
   ctx.params = params;
@@ -434,7 +434,7 @@ void RunReport(const ReportParams& params) {
     PrepareInvestmentReport(ctx, body);
   else
     PrepareCheckingReport(ctx, body);
-  ProduceReport(ctx, body);
+  return ProduceReport(ctx, body);
 }
 
 }  // namespace reports

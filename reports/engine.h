@@ -17,7 +17,8 @@ bool IsPrinterPort(const std::string& device);
 // Runs one report for the dialogue's choices: loads the names, opens the
 // file, sets up the body and sends its output to the device. A report
 // whose body is not built yet says so on the screen and writes nothing.
-void RunReport(const ReportParams& params);
+// True when the report went out to its end.
+bool RunReport(const ReportParams& params);
 
 // Fills the context from the run state and the data files: the account and
 // its names, the sub-accounts, the warning level and the records of the

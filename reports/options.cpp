@@ -24,6 +24,7 @@ constexpr int kIllegalOperation = 5;
 constexpr int kMinimumPageLines = 7;  // fewer printed lines than a heading needs count as none
 constexpr int kDefaultLinesPerPage = 55;
 constexpr int kDefaultFormLength = 66;
+const std::string kBlankStatus(23, ' ');
 
 // Fields of the options form.
 constexpr int kTypeField = 2, kStartField = 3, kEndField = 6, kDeviceField = 9,
@@ -162,7 +163,8 @@ int CheckOptions(const Dialogue& d, ReportParams& params) {
     return 5;
   }
 
-  std::string fileName = FieldText(kFileField);
+  // The extension is always .PWP: a "." typed ends the name.
+  std::string fileName = FieldText(kFileField).substr(0, FieldText(kFileField).find('.'));
   const bool toDisk = !ui::Trim(fileName).empty();
   if (toDisk && (checking::CleanMacroName(fileName) || fileName.empty())) {
     Refuse("BAD FILE NAME", kFileField);
@@ -336,18 +338,24 @@ bool InvestmentSelection(const Dialogue& d, ReportParams& params) {
   return true;
 }
 
+// After a report written to a disk file the options form comes back
+// saying which file it was.
 void RunDialogue(char account) {
+  std::string status = kBlankStatus;
   for (;;) {
     ReportParams params;
-    if (!ReportOptionsForm(account, params)) return;
+    if (!ReportOptionsForm(account, params, status)) return;
+    status = kBlankStatus;
     if (!RecordSelectionForm(account, params)) continue;
-    RunReport(params);
+    const bool toDisk = ui::Upper(params.device).ends_with(".PWP");
+    if (RunReport(params) && toDisk)
+      status = "Written to " + params.device.substr(G.DataPath.size());
   }
 }
 
 }  // namespace
 
-bool ReportOptionsForm(char account, ReportParams& params) {
+bool ReportOptionsForm(char account, ReportParams& params, const std::string& status) {
   const Dialogue& d = DialogueFor(account);
   params.account = G.ActiveAccount;
   // Each pass of the dialogue starts without a macro: a name typed again
@@ -356,8 +364,9 @@ bool ReportOptionsForm(char account, ReportParams& params) {
   G.Reports.CurrentMacroName.clear();
   DrawOptionsScreen(d);
   ui::LoadFieldLayout("REPORT_OPTIONS");
+  G.Layout.FileNameField = kFileField;
   int field = kTypeField;
-  ui::EditForm(std::string(23, ' '), field);
+  ui::EditForm(std::string(status), field);
   if (!OpenMacro(d.extension)) return false;
   for (;;) {
     if (FieldText(1) == ui::kEscResult) return false;

@@ -16,8 +16,10 @@ void RunInvestmentReports();
 
 // The options form for account letter 'C' or 'I': fills the type's report
 // kind, period, device, heading, page size and set-up codes of `params`.
-// False after Esc.
-bool ReportOptionsForm(char account, ReportParams& params);
+// `status` is shown in the status row while the form is edited ("Written
+// to SUMMARY.PWP" after a report to disk). False after Esc.
+bool ReportOptionsForm(char account, ReportParams& params,
+                       const std::string& status = std::string(23, ' '));
 
 // The record-selection form of the kind in `params` (none for the summary
 // of all investments): fills the group, filters, kinds and sub-accounts.

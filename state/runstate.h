@@ -42,6 +42,10 @@ struct FieldLayout {
   std::array<int16_t, kMaxFields + 1> FieldFirstCol{};
   std::array<int16_t, kMaxFields + 1> FieldLastCol{};
   std::array<std::string, kMaxFields + 1> FieldText{};
+  // The field of a file name whose extension the program gives (0: none):
+  // a "." typed there ends the name, and a full name never runs on into
+  // the next field. Every new layout starts without one.
+  int16_t FileNameField = 0;
 };
 
 // Pay-bills mode of checking data entry: the record number of the bill

@@ -35,6 +35,7 @@ struct Editor {
   int field = 1;
   int col = 1;
   int lastMinute = -1;
+  bool nameEnded = false;  // in the file-name field: further letters are not taken
   std::string templ;
 
   int Row(int f) const { return G.Layout.FieldRow[static_cast<size_t>(f)]; }
@@ -68,6 +69,7 @@ void MarkCurrent(const Editor& e) { ColourField(e, e.field, AttributeOf(0, 7)); 
 void Unmark(const Editor& e, int f) { ColourField(e, f, SlotAttribute(kFieldColours)); }
 
 void MakeCurrent(Editor& e, int f) {
+  e.nameEnded = false;
   Unmark(e, e.field);
   e.field = f;
   MarkCurrent(e);
@@ -147,8 +149,26 @@ void BlankAtCursor(Editor& e) {
   RedrawField(e, e.field, RTrim(text));
 }
 
+// In the file-name field a "." ends the name: the rest of the field is
+// blanked and what is typed after it, or past the field's end, is not
+// taken (a tone), so that an extension typed out of habit never reaches
+// the next field. True when the key was dealt with so.
+bool EndOfFileName(Editor& e, char key) {
+  if (e.field != G.Layout.FileNameField) return false;
+  if (e.nameEnded) {
+    platform::Tone(1000, 1);
+    return true;
+  }
+  if (key != '.') return false;
+  const std::string text =
+      RawField(e, e.field).substr(0, static_cast<size_t>(e.col - e.First(e.field)));
+  RedrawField(e, e.field, RTrim(text));
+  e.nameEnded = true;
+  return true;
+}
+
 void TypeCharacter(Editor& e, char key) {
-  if (!e.typing) return;
+  if (!e.typing || EndOfFileName(e, key)) return;
   if (e.col == e.First(e.field))
     PrintAtColours(std::string(static_cast<size_t>(e.Width(e.field)), ' '), e.Row(e.field),
                    e.First(e.field), 0, 7);
@@ -163,6 +183,8 @@ void TypeCharacter(Editor& e, char key) {
   }
   if (e.col < e.Last(e.field)) {
     ++e.col;
+  } else if (e.field == G.Layout.FileNameField) {
+    e.nameEnded = true;
   } else if (e.field < e.Count()) {
     MakeCurrent(e, e.field + 1);
   } else {
@@ -173,6 +195,7 @@ void TypeCharacter(Editor& e, char key) {
 }
 
 void Backspace(Editor& e) {
+  e.nameEnded = false;
   if (e.col > e.First(e.field)) {
     std::string text = RawField(e, e.field);
     text.erase(static_cast<size_t>(e.col - e.First(e.field) - 1), 1);
@@ -251,6 +274,7 @@ Outcome PagingKey(Editor& e, int code) {
 }
 
 Outcome ExtendedKey(Editor& e, int code) {
+  e.nameEnded = false;  // moved within the file name: it may be typed over
   if (IsGlobalKey(code)) {
     DispatchGlobalKey({code, e.mode == kDigits, e.templ, e.field, e.col});
     if (code == key::F10) {
@@ -349,7 +373,14 @@ void ShowPrompt(Editor& e, const std::string& templ) {
   std::string text = templ;
   if (e.mode == kMenuKey) text = AccountNameShown();
   if (e.mode == kDigits || e.mode == kPaging) text = std::string(kStatusWidth, ' ');
-  if (e.mode != kMenuKey && !Trim(text).empty()) text = "█▐│"_cp + text + "│▌█"_cp;
+  // A message too long for its frame is shown without it, so that it never
+  // spills over the neighbouring parts of the status row.
+  const std::string frameLeft = "█▐│"_cp, frameRight = "│▌█"_cp;
+  const bool fitsFramed =
+      text.size() + frameLeft.size() + frameRight.size() <= static_cast<size_t>(kStatusWidth);
+  if (e.mode != kMenuKey && !Trim(text).empty())
+    text = fitsFramed ? frameLeft + text + frameRight
+                      : LSet(Trim(text), static_cast<size_t>(kStatusWidth));
   CentreText(kStatusWidth, text);
   if (e.mode != kSingleKey) PrintAt(text, 25, kStatusCol, kFieldColours);
 }
@@ -410,6 +441,7 @@ void LoadFieldLayoutLine(const std::string& line) {
   if (count < 1 || count > state::kMaxFields || numbers.size() < static_cast<size_t>(1 + 3 * count))
     return;  // a broken layout line is a programming error; keep the old layout
   layout.FieldCount = static_cast<int16_t>(count);
+  layout.FileNameField = 0;
   for (int i = 1; i <= count; ++i) {
     auto k = static_cast<size_t>(i);
     layout.FieldRow[k] = static_cast<int16_t>(numbers[k * 3 - 2]);
@@ -422,6 +454,7 @@ void LoadFieldLayout(const std::string& tag) { LoadFieldLayoutLine(LayoutLine(ta
 
 void SetSingleField(int row, int firstCol, int lastCol) {
   G.Layout.FieldCount = 1;
+  G.Layout.FileNameField = 0;
   G.Layout.FieldRow[1] = static_cast<int16_t>(row);
   G.Layout.FieldFirstCol[1] = static_cast<int16_t>(firstCol);
   G.Layout.FieldLastCol[1] = static_cast<int16_t>(lastCol);

@@ -15,6 +15,8 @@
 #include "tests/support/headless.h"
 #include "tests/support/register_files.h"
 #include "tests/support/register_fixture.h"
+#include "tests/support/typed_amounts.h"
+#include "ui/basic.h"
 #include "ui/dates.h"
 
 namespace {
@@ -224,6 +226,41 @@ TEST_F(BalanceTest, ANegativeAmountIsRefused) {
   Run("Y{End}Y{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}-5{End}");
   EXPECT_EQ(ScreenText(25, 33, 55), "   █▐│BAD AMOUNT│▌█    ");
   EXPECT_DOUBLE_EQ(Rec(1).amount, 25);
+}
+
+TEST_F(BalanceTest, TypedAmountsAreStoredAsTypedOrRefused) {
+  for (const TypedAmount& c : TypedAmounts()) {
+    SetRecords({Chk(25, "Grocer", 1, 3)});
+    SetBalances({75, 0, 50});
+    const std::string before = File("7CHECK1.DAT");
+    const std::string keys =
+        "Y{End}Y{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + std::string(c.text) + "{End}";
+    if (!c.taken) {
+      Run(keys);
+      EXPECT_EQ(ScreenText(25, 33, 55), "   █▐│BAD AMOUNT│▌█    ") << c.text;
+      EXPECT_EQ(File("7CHECK1.DAT"), before) << c.text;
+    }
+    Run(keys + (c.taken ? "" : std::string(kCorrection) + "{End}"));
+    const double stored = c.taken ? c.value : kCorrectionValue;
+    EXPECT_EQ(Rec(1).amount, stored) << c.text;
+    EXPECT_DOUBLE_EQ(Balance(1), 100 - stored) << c.text;
+  }
+}
+
+TEST_F(BalanceTest, TypedStatementBalancesAreTakenAsTypedOrRefused) {
+  SetRecords({Cleared(Entry('D', 40, "Pay", 1, 1, 3))});
+  for (const TypedAmount& c : TypedAmounts()) {
+    const std::string keys = "Y{Enter}{Enter}{Enter}{Enter}{Enter}" + std::string(c.text) + "{End}";
+    if (!c.taken) {
+      Run(keys);
+      EXPECT_EQ(ScreenText(25, 33, 55), "   █▐│BAD BALANCE│▌█   ") << c.text;
+      EXPECT_EQ(ScreenText(15, 16, 50), "Enter the statement ending balance:") << c.text;
+    }
+    Run(keys + (c.taken ? "" : std::string(kCorrection) + "{End}"));
+    const double statement = c.taken ? c.value : kCorrectionValue;
+    EXPECT_EQ(ScreenText(13, 26, 55), ui::UsingLine("STATEMENT BALANCE= $#######.##", {statement}))
+        << c.text;
+  }
 }
 
 TEST_F(BalanceTest, EscHalfwayKeepsEarlierAnswers) {

@@ -25,6 +25,7 @@
 #include "tests/support/no_file_growth.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/register_files.h"
+#include "tests/support/typed_amounts.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -448,6 +449,48 @@ TEST_F(CheckingEntryTest, CorrectedAmountIsSavedOnceEveryFieldPassed) {
   ASSERT_EQ(RecordCount("7CHECK1.DAT"), 3);
   EXPECT_EQ(Record("7CHECK1.DAT", 3).amount, 25);
   EXPECT_DOUBLE_EQ(Balance(1), 75);
+}
+
+// Each typed amount is stored as the number it says, or refused with the
+// field's message and nothing written; the corrected entry is then saved.
+TEST_F(CheckingEntryTest, TypedAmountsAreStoredAsTypedOrRefused) {
+  for (const TypedAmount& c : TypedAmounts()) {
+    ResetFiles();
+    const std::string keys = CheckKeys("Shop", c.text, "1") + "{End}";
+    if (!c.taken) {
+      EXPECT_FALSE(Run(keys)) << c.text;
+      EXPECT_NE(Status().find("INVALID $ AMOUNT"), std::string::npos) << c.text;
+      EXPECT_EQ(RecordCount("7CHECK1.DAT"), 0) << c.text;
+    }
+    EXPECT_TRUE(Run(keys + (c.taken ? "" : std::string(kCorrection) + "{End}") + "{Esc}"))
+        << c.text;
+    ASSERT_EQ(RecordCount("7CHECK1.DAT"), 3) << c.text;
+    const double stored = c.taken ? c.value : kCorrectionValue;
+    EXPECT_EQ(Record("7CHECK1.DAT", 3).amount, stored) << c.text;
+    EXPECT_DOUBLE_EQ(Balance(1), 100 - stored) << c.text;
+  }
+}
+
+TEST_F(CheckingEntryTest, TypedSplitLineAmountsAreStoredAsTypedOrRefused) {
+  for (const TypedAmount& c : TypedAmounts()) {
+    ResetFiles();
+    // A split check: one line of the typed amount, then the main record.
+    const std::string keys =
+        CheckKeys("Market", "", "1") +
+        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Y{Enter}Food{Enter}" + c.text +
+        "{Enter}{Enter}1{Enter}{Enter}N{Enter}";
+    if (!c.taken) {
+      EXPECT_FALSE(Run(keys)) << c.text;
+      EXPECT_NE(Status().find("INVALID $ AMOUNT"), std::string::npos) << c.text;
+      EXPECT_EQ(RecordCount("7CHECK1.DAT"), 0) << c.text;
+    }
+    const std::string correction = c.taken ? "" : std::string(kCorrection) + "{End}";
+    EXPECT_TRUE(Run(keys + correction + "{Esc}")) << c.text;
+    ASSERT_EQ(RecordCount("7CHECK1.DAT"), 4) << c.text;
+    const double stored = c.taken ? c.value : kCorrectionValue;
+    EXPECT_EQ(Record("7CHECK1.DAT", 3).amount, stored) << c.text;  // the line
+    EXPECT_EQ(Record("7CHECK1.DAT", 4).amount, stored) << c.text;  // the main record, their sum
+  }
 }
 
 TEST_F(CheckingEntryTest, EscInTheFormWritesNothing) {

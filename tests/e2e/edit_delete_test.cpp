@@ -18,6 +18,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/register_files.h"
 #include "tests/support/register_fixture.h"
+#include "tests/support/typed_amounts.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 
@@ -281,6 +282,36 @@ TEST_F(EditDeleteTest, ChangingACheckAmountPostsTheDifference) {
   EXPECT_DOUBLE_EQ(Balance(1), 70);
   // The last check number stays the sub-account's own.
   EXPECT_EQ(LastCheck(1), 1060);
+}
+
+TEST_F(EditDeleteTest, TypedAmountsAreStoredAsTypedOrRefused) {
+  for (const TypedAmount& c : TypedAmounts()) {
+    SetRecords({Check(1041, 25, "Grocer", 3)});
+    SetBalances({75, 0, 50}, 1060);
+    const std::string before = File("7CHECK1.DAT");
+    const std::string keys = Select("C", "1") + "{End}" + ToField(6) + c.text + "{End}";
+    if (!c.taken) {
+      Run(keys);
+      EXPECT_NE(Status().find("INVALID $ AMOUNT"), std::string::npos) << c.text;
+      EXPECT_EQ(File("7CHECK1.DAT"), before) << c.text;
+    }
+    Run(keys + (c.taken ? "" : "30{End}"));
+    const double stored = c.taken ? c.value : 30;
+    EXPECT_EQ(Rec(1).amount, stored) << c.text;
+    EXPECT_DOUBLE_EQ(Balance(1), 100 - stored) << c.text;
+  }
+}
+
+TEST_F(EditDeleteTest, ASearchAmountIsReadAsTypedOrRefused) {
+  Seen big = Check(7, 1200, "Big one", 3);
+  Seen small = Check(8, 1, "Small one", 4);
+  SetRecords({big, small});
+  Run(Select("C", "") + ToSelectionField(12) + "1,200.00{End}");
+  EXPECT_EQ(ScreenText(9, 11, 17), "Big one");
+  Run(Select("C", "") + ToSelectionField(12) + "1,20{End}");
+  EXPECT_NE(Status().find("BAD AMOUNT"), std::string::npos);
+  Run(Select("C", "") + ToSelectionField(12) + "1,20{End}1{End}");
+  EXPECT_EQ(ScreenText(9, 11, 19), "Small one");
 }
 
 TEST_F(EditDeleteTest, MovingAnEntryToAnotherSubAccountMovesItsAmount) {

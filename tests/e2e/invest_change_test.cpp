@@ -15,8 +15,9 @@
 #include "state/runstate.h"
 #include "tests/support/headless.h"
 #include "tests/support/invest_fixture.h"
-#include "ui/globalkeys.h"
+#include "tests/support/typed_amounts.h"
 #include "ui/basic.h"
+#include "ui/globalkeys.h"
 #include "ui/windows.h"
 
 namespace {
@@ -242,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"DateInTheYear2003", {"S", "", "01", "15", "03"}, 6},
         SearchCase{"DateNoRealDate", {"S", "", "02", "30", "03"}, 0},
         SearchCase{"IncompleteDateIsAnyDate", {"S", "B", "01", "15", ""}, 6},
-        SearchCase{"Account", {"P", "", "", "", "", "", "", "2"}, 3}),
+        SearchCase{"Account", {"P", "", "", "", "", "", "", "2"}, 3},
+        SearchCase{"ValueAsTyped", {"P", "", "", "", "", "$10.01"}, 5},
+        SearchCase{"SharesAsTyped", {"P", "", "", "", "", "", " +2.000 "}, 5}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---- changing, deleting ------------------------------------------------------------------
@@ -342,6 +345,38 @@ INSTANTIATE_TEST_SUITE_P(
                       69},
         ChangeRefusal{"Account", {"", "", "", "", "", "", "", "", "3"}, "BAD ACC'T NO.", 8, 77}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(InvestChangeTest, ASearchNumberThatIsNoNumberIsRefused) {
+  EXPECT_FALSE(Run(SearchKeys({"P", "", "", "", "", "1,0.01"})));
+  EXPECT_NE(Status().find("BAD $"), std::string::npos) << Status();
+  EXPECT_FALSE(Run(SearchKeys({"P", "", "", "", "", "", "2x"})));
+  EXPECT_NE(Status().find("BAD SHARES"), std::string::npos) << Status();
+  EXPECT_EQ(RecordOnShow(), -1);
+}
+
+// The value and the shares of record 4 (a sale of 4 shares at 30), each
+// typed from the table.
+TEST_F(InvestChangeTest, TypedValuesAndSharesAreStoredAsTypedOrRefused) {
+  for (const int field : {7, 8}) {
+    const char* message = field == 7 ? "BAD $" : "BAD SHARES";
+    for (const TypedAmount& c : TypedAmounts()) {
+      StartWithRecords(kRecords);
+      const std::string before = *startFile;
+      std::vector<std::string> fields(static_cast<size_t>(field), "");
+      fields.back() = c.text;
+      const std::string keys = SearchKeys({"S", "4"}) + ChangeKeys(fields);
+      if (!c.taken) {
+        Run(keys);
+        EXPECT_NE(Status().find(message), std::string::npos) << c.text << " " << Status();
+        EXPECT_EQ(File(), before) << c.text;
+      }
+      Run(keys + (c.taken ? "" : std::string(kCorrection) + "{End}"));
+      Inv changed = Original(6);
+      (field == 7 ? changed.value : changed.shares) = c.taken ? c.value : kCorrectionValue;
+      EXPECT_EQ(Record(6), changed) << c.text;
+    }
+  }
+}
 
 TEST_F(InvestChangeTest, ARefusedFieldCorrectedIsSaved) {
   EXPECT_FALSE(

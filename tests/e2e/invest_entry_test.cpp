@@ -19,6 +19,7 @@
 #include "tests/support/invest_fixture.h"
 #include "tests/support/no_file_growth.h"
 #include "tests/support/record_bytes.h"
+#include "tests/support/typed_amounts.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
 
@@ -241,6 +242,32 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AccountPastTheList", "V{Enter}{Enter}{Enter}{Enter}{Enter}9{Enter}1{Enter}3{End}",
                     "BAD ACC'T NO.", 9, 75}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The value and the shares of a dividend paid, each typed from the table
+// while the other is plain.
+TEST_F(InvestEntryTest, TypedValuesAndSharesAreStoredAsTypedOrRefused) {
+  struct Field {
+    bool value;  // else the shares
+    const char* message;
+  };
+  for (const Field f : {Field{true, "BAD AMOUNT"}, Field{false, "BAD SHARES"}}) {
+    for (const TypedAmount& c : TypedAmounts()) {
+      WriteFileBytes(dir + "7INVEST.DAT", "");
+      const std::string keys =
+          EntryKeys("V", "Note", f.value ? c.text : "12.5", f.value ? "5" : c.text, "1");
+      if (!c.taken) {
+        Run(keys);
+        EXPECT_NE(Status().find(f.message), std::string::npos) << c.text << " " << Status();
+        EXPECT_EQ(RecordCount(), 0) << c.text;
+      }
+      Run(keys + (c.taken ? "" : std::string(kCorrection) + "{End}"));
+      const double typed = c.taken ? c.value : kCorrectionValue;
+      ASSERT_EQ(RecordCount(), 3) << c.text;
+      EXPECT_EQ(Record(3), Made('V', f.value ? typed : 12.5, "Note", 1, f.value ? 5 : typed))
+          << c.text;
+    }
+  }
+}
 
 TEST_F(InvestEntryTest, ACorrectedFieldIsCheckedAgainFromTheTop) {
   // The amount refused, then corrected; the entry is written.

@@ -80,6 +80,30 @@ TEST_F(NameListsTest, SubAccountsAndInvestmentAccountsAreAddedToTheirOwnFiles) {
   EXPECT_EQ(File("7INVCAT.DAT"), Pad(" 4", 20) + std::string(20, '\0') + Pad("Broker", 20));
 }
 
+TEST_F(NameListsTest, TheHeadingOfAListThatGetsItsFirstNameIsDrawnWhole) {
+  struct Case {
+    const char* menu;
+    const char* file;
+    const char* empty;
+    const char* title;
+  };
+  for (const Case& c :
+       {Case{"MA", "7SUBNM1.DAT", "Enter CHECKING SUB-ACCOUNTS prior to entering data",
+             "CHECKING SUB-ACCOUNTS "},
+        Case{"GA", "7GROUP1.DAT", "Enter PURCHASE GROUPS prior to entering data",
+             "PURCHASE GROUPS "}}) {
+    Write(c.file, NameFile({}));
+    const int width = static_cast<int>(std::string(c.empty).size());
+    ASSERT_FALSE(Run(c.menu, "")) << c.menu;
+    EXPECT_EQ(ScreenText(11, 20, 19 + width), c.empty) << c.menu;
+    ASSERT_FALSE(Run(c.menu, "First{Enter}")) << c.menu;
+    EXPECT_EQ(ScreenText(11, 20, 19 + width),
+              std::string(11, ' ') + c.title +
+                  std::string(static_cast<size_t>(width - 11) - std::string(c.title).size(), ' '))
+        << c.menu;
+  }
+}
+
 TEST_F(NameListsTest, AFullListSaysSoInsteadOfAddingNothing) {
   std::vector<std::string> full(255, "x");
   Write("7GROUP1.DAT", NameFile(full));

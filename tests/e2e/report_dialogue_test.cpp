@@ -3,6 +3,7 @@
 // (also partly) and kept.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/support/data_dir.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
+#include "ui/basic.h"
 
 namespace {
 
@@ -106,6 +108,49 @@ TEST_F(ReportDialogueTest, CorrectedAnswersAreAccepted) {
   Start(Keys("{Enter}", 8) + "-+{End}my out{End}");
   ASSERT_TRUE(Options('C', p));
   EXPECT_EQ(p.device, dir_ / "MYOUT.PWP");
+}
+
+TEST_F(ReportDialogueTest, ADiskFileNameEndsAtItsPointAndNeverRunsIntoTheHeading) {
+  struct Case {
+    std::string typed;
+    std::string file;
+  };
+  // Field 10 (eight columns), then the heading "Mine".
+  for (const Case& c : {Case{"SUMMARY.TXT", "SUMMARY.PWP"}, Case{"my.txt", "MY.PWP"},
+                        Case{"LONGNAMEXYZ", "LONGNAME.PWP"}, Case{"A.B.C", "A.PWP"}}) {
+    Start(Keys("{Enter}", 8) + c.typed + "{Enter}Mine{End}");
+    reports::ReportParams p;
+    ASSERT_TRUE(Options('C', p)) << c.typed;
+    EXPECT_EQ(p.device, dir_ / c.file) << c.typed;
+    EXPECT_EQ(ui::Trim(p.heading), "Mine") << c.typed;
+  }
+  // A name typed again after its point was ended: Backspace opens it.
+  Start(Keys("{Enter}", 8) + "AB.C{Bksp}D{End}");
+  reports::ReportParams p;
+  ASSERT_TRUE(Options('C', p));
+  EXPECT_EQ(p.device, dir_ / "AD.PWP");
+}
+
+TEST_F(ReportDialogueTest, AReportWrittenToDiskSaysWhichFile) {
+  Start("2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}SUMMARY.TXT{End}{End}x");
+  RunUntilKeysEnd([] { reports::RunCheckingReports(); });
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "SUMMARY.PWP"));
+  EXPECT_NE(Status().find("Written to SUMMARY.PWP"), std::string::npos) << platform::ScreenText();
+  EXPECT_EQ(ScreenText(5, 3, 20), "Select Macro Name:");  // the options form again
+}
+
+TEST_F(ReportDialogueTest, APageSizeThatIsNoNumberIsRefused) {
+  for (const std::string& keys :
+       {Keys("{Enter}", 16) + "5x{End}", Keys("{Enter}", 17) + "6,6{End}"}) {
+    Start(keys);
+    reports::ReportParams p;
+    EXPECT_FALSE(Options('C', p)) << keys;
+    EXPECT_NE(Status().find("BAD NUMBER"), std::string::npos) << Status();
+  }
+  Start(Keys("{Enter}", 16) + "5x{End}50{End}");
+  reports::ReportParams p;
+  ASSERT_TRUE(Options('C', p));
+  EXPECT_EQ(p.linesPerPage, 50);
 }
 
 TEST_F(ReportDialogueTest, PrinterGetsTheSetUpCodesUnlessADiskFileIsNamed) {

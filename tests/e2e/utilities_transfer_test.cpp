@@ -12,6 +12,7 @@
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/records.h"
+#include "tests/support/typed_amounts.h"
 #include "tests/support/utilities_fixture.h"
 #include "ui/errors.h"
 #include "utilities/companion.h"
@@ -40,10 +41,15 @@ class TransferTest : public testdata::StoreTest {
     std::copy(bytes.begin(), bytes.end(), raw.begin());
     return store::DecodeEntry(raw);
   }
-  bool RunWithKeys(const std::string& keys) {
-    testing_support::WriteFileBytes(Path("CONFIG.PW7"),
-                                    "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
-                                    "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"UT\"\r\n");
+  // `dateStyle` and `dateOrder` as CONFIG.PW7 gives them.
+  bool RunWithKeys(const std::string& keys, const std::string& dateStyle = "[MM/DD/YY]",
+                   int dateOrder = 0) {
+    testing_support::WriteFileBytes(
+        Path("CONFIG.PW7"),
+        "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+        "\"F\",\"" +
+            dateStyle + "\"," + std::to_string(dateOrder) +
+            ",\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"UT\"\r\n");
     testing_support::StartWithKeys(keys);
     return testing_support::RunUntilKeysEnd([] { utilities::RunPendingCommand(); });
   }
@@ -84,6 +90,83 @@ TEST_F(TransferTest, TheFormRefusesTheSameSideTwiceAndABadAmount) {
     EXPECT_NE(platform::ScreenText().find("BAD SUB-ACCOUNT #"), std::string::npos) << keys;
   }
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
+}
+
+// Keys of a move from sub-account 1 to 2 of account 1 up to the amount,
+// the date as proposed.
+const std::string kToTheAmount = "{Enter}{Enter}{Enter}2{Enter}M{Enter}{Enter}{Enter}{Enter}";
+
+TEST_F(TransferTest, TypedAmountsAreMovedAsTypedOrRefused) {
+  testing_support::ScopedDirectory here(DataPath());
+  const size_t n = before_.size() / 64;
+  for (const testing_support::TypedAmount& c : testing_support::TypedAmounts()) {
+    testdata::WriteSampleAccount(DataPath());
+    const std::string keys = kToTheAmount + c.text + "{End}";
+    if (!c.taken) {
+      EXPECT_FALSE(RunWithKeys(keys)) << c.text;
+      EXPECT_NE(platform::ScreenText().find("BAD AMOUNT"), std::string::npos) << c.text;
+      EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_) << c.text;
+    }
+    EXPECT_TRUE(RunWithKeys(
+        keys + (c.taken ? "" : std::string(testing_support::kCorrection) + "{End}") + "Yx"))
+        << c.text;
+    ASSERT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")).size() / 64, n + 2) << c.text;
+    const double moved = c.taken ? c.value : testing_support::kCorrectionValue;
+    EXPECT_EQ(Record("7CHECK1.DAT", n + 1).Amount, moved) << c.text;
+    EXPECT_EQ(Record("7CHECK1.DAT", n + 2).Amount, moved) << c.text;
+  }
+}
+
+TEST_F(TransferTest, AMoveIsAskedForAndAnythingButYWritesNothing) {
+  testing_support::ScopedDirectory here(DataPath());
+  EXPECT_FALSE(RunWithKeys(kToTheAmount + "1,234.56{End}"));
+  EXPECT_NE(platform::ScreenText().find("Move 1,234.56 from account 1, sub-account 1"),
+            std::string::npos)
+      << platform::ScreenText();
+  EXPECT_NE(platform::ScreenText().find("to account 1, sub-account 2? (Y/N)"), std::string::npos);
+  for (const char* answer : {"N", "{Esc}"}) {
+    // The form is back as it was, the amount field to be edited again.
+    EXPECT_FALSE(RunWithKeys(kToTheAmount + "1,234.56{End}" + answer)) << answer;
+    EXPECT_EQ(platform::ScreenText().find("(Y/N)"), std::string::npos) << answer;
+    EXPECT_NE(platform::ScreenText().find("1,234.56"), std::string::npos) << answer;
+    EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_) << answer;
+  }
+  // Corrected after an N, then confirmed.
+  EXPECT_TRUE(RunWithKeys(kToTheAmount + "1,234.56{End}N99{End}Yx"));
+  EXPECT_EQ(Record("7CHECK1.DAT", before_.size() / 64 + 1).Amount, 99);
+  EXPECT_NE(platform::ScreenText().find("99.00 moved from account 1"), std::string::npos);
+}
+
+TEST_F(TransferTest, DatesAreShownAndTakenInTheConfiguredOrder) {
+  testing_support::ScopedDirectory here(DataPath());
+  // Day-month-year: today, 5 January 2003, is proposed as 5/1/03; the
+  // move is dated 7 February 2003, typed as 07 02 03.
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}{Enter}2{Enter}M070203{Enter}10{End}Yx", "[DD/MM/YY]", 1));
+  const store::EntryRecord d = Record("7CHECK1.DAT", before_.size() / 64 + 2);
+  EXPECT_EQ((std::array<int, 3>{d.Month, d.Day, d.Year}), (std::array<int, 3>{2, 7, 3}));
+  EXPECT_FALSE(RunWithKeys("", "[DD/MM/YY]", 1));
+  EXPECT_EQ(platform::ScreenLine(10).substr(5, 40),
+            "Date:" + std::string(13, ' ') + " 5/ 1/03    [DD/MM/YY]");
+  EXPECT_EQ(platform::ScreenLine(14).substr(23, 8), "  /  /  ");  // blank: all dates
+  // A day that is no day of its month is refused as on every other screen.
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}2{Enter}M300203{Enter}10{End}", "[DD/MM/YY]", 1));
+  EXPECT_NE(platform::ScreenText().find("BAD DATE"), std::string::npos);
+}
+
+TEST_F(TransferTest, ACopiedPeriodIsTypedInTheConfiguredOrder) {
+  testing_support::ScopedDirectory here(DataPath());
+  // To sub-account 2, from 5 to 9 January 2003 (the fixture's check and
+  // split withdrawal), day-month-year.
+  EXPECT_TRUE(RunWithKeys(
+      "{Enter}{Enter}{Enter}2{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}050103090103{End}x",
+      "[DD/MM/YY]", 1));
+  EXPECT_NE(platform::ScreenText().find("2 entries copied to account 1, sub-account 2."),
+            std::string::npos)
+      << platform::ScreenText();
+  EXPECT_FALSE(RunWithKeys(
+      "{Enter}{Enter}{Enter}2{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}090103050103{End}",
+      "[DD/MM/YY]", 1));
+  EXPECT_NE(platform::ScreenText().find("TO BEFORE FROM"), std::string::npos);
 }
 
 TEST_F(TransferTest, ADepositThatCannotBeWrittenLeavesBothSidesAsTheyWere) {

@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PasteCase{"FitsAndIsPadded", 19, "84{Enter}X", "84.00     ", false},
                       PasteCase{"TooWideIsNotCut", 14, "123456{Enter}X", "old  ", true},
                       PasteCase{"OneColumnFieldIsLeftAlone", 10, "84{Enter}X", "o", false},
-                      PasteCase{"EscPastesNothing", 19, "84{Esc}", "old       ", false}),
+                      PasteCase{"EscPastesNothing", 19, "84{Esc}", "old       ", false},
+                      // "2.00E+09" is no amount a field takes.
+                      PasteCase{"ExponentFormIsNotPasted", 19, "2000000000{Enter}X", "old       ",
+                                true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
