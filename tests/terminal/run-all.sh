@@ -440,6 +440,28 @@ test_check_entered_from_the_menu() {
   assert_equal "$(od -An -tu1 -j 190 -N 1 "$file" | tr -d ' ')" 1 "sub-account"
 }
 
+# An amount typed with thousands separators is stored as the number it
+# says; one whose separator is out of place is refused and typed again.
+test_check_amount_with_thousands_separator() {
+  local dir=$WORK/checking-thousands file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  printf '%-20s%-20s%-20s' ' 4' '' 'Food' > "$dir/7GROUP1.DAT"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send a
+  wait_for "CHECKING DATA ENTRY" || { fail "no entry screen"; return; }
+  type_check Shop 1,20.0
+  wait_for "INVALID \$ AMOUNT" || { fail "1,20.0 was not refused"; return; }
+  assert_equal "$(stat -c %s "$file" 2>/dev/null || echo 0)" 0 "size of 7CHECK1.DAT after the refusal"
+  send_text 1,200.00
+  send End
+  wait_for "-1200.00" || { fail "balance not lowered by 1200.00"; return; }
+  quit_pw || return
+  assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
+  assert_equal "$(od -An -tf8 -j 139 -N 8 "$file" | tr -d ' ')" 1200 "amount"
+}
+
 # A check of 25.00 (number 101, group 1, sub-account 1) as record 3 of a
 # checking file, written byte by byte: kind, date 1/5/03, flags, check number
 # (single), group, amount (double), remark, link mark, sequence number,
