@@ -1339,16 +1339,22 @@ test_transfer_from_the_utilities_menu() {
   wait_for "Transfer data" || { fail "no Utilities menu"; return; }
   send t
   wait_for "TRANSFER DATA" || { fail "the utilities program did not show the transfer form"; return; }
-  send Enter Enter Enter 2 Enter M Enter Enter
-  send_text "40"
+  # The date (three fields in the configured order) and the remark as
+  # proposed; the move is asked for before anything is written.
+  send Enter Enter Enter 2 Enter M Enter Enter Enter Enter
+  send_text "1,040"
   send End
-  wait_for "40.00 moved from account 1, sub-account 1" || { fail "nothing moved"; return; }
+  wait_for "Move 1,040.00 from account 1, sub-account 1" || { fail "the move was not asked for"; return; }
+  assert_equal "$(stat -c %s "$file" 2>/dev/null || echo 0)" 0 "size of 7CHECK1.DAT before the answer"
+  send y
+  wait_for "1,040.00 moved from account 1, sub-account 1" || { fail "nothing moved"; return; }
   send x
   wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
   assert_equal "$(stat -c %s "$file")" 256 "size of 7CHECK1.DAT"
   assert_equal "$(head -c 129 "$file" | tail -c 1)" W "first kind"
   assert_equal "$(head -c 193 "$file" | tail -c 1)" D "second kind"
   assert_equal "$(od -An -tu1 -j 254 -N 1 "$file" | tr -d ' ')" 2 "deposit's sub-account"
+  assert_equal "$(od -An -tf8 -j 203 -N 8 "$file" | tr -d ' ')" 1040 "deposit's amount"
 }
 
 # Block delete from Transfer data: three entries of 2003 archived, the 2004
