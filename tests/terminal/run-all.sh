@@ -1458,6 +1458,30 @@ test_selected_check_print_by_dates_from_the_checking_menu() {
   assert_equal "$(md5sum < "$file")" "$before" "7CHECK1.DAT after printing"
 }
 
+# Two programs on one data directory: the second Pennwise says who has the
+# data open for writing, and read-only it refuses the entry form.
+test_second_pennwise_is_told_who_holds_the_data() {
+  local dir=$WORK/two-writers holder=holder$SESSION_COUNT
+  rm -rf "$dir" && mkdir -p "$dir"
+  tm new-session -d -s "$holder" -x 80 -y 25 \
+    "cd $(printf '%q' "$dir") && exec env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $(printf '%q' "$PENNWISE") Q"
+  local deadline
+  deadline=$(deadline_after "$DEFAULT_TIMEOUT")
+  until grep -q Pennwise "$dir/PENNWISE.LCK" 2>/dev/null; do
+    past "$deadline" && { fail "the first Pennwise took no lock"; tm kill-session -t "$holder"; return; }
+    sleep 0.02
+  done
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "is in use:" || fail "the second Pennwise did not say the data is in use"
+  assert_contains "Pennwise (process $(cut -d' ' -f1 "$dir/PENNWISE.LCK")) is changing it."
+  send r
+  wait_for "Add account data" || fail "read-only did not reach the menu"
+  send a
+  wait_for "READ-ONLY: PRESS ANY KEY TO CONTINUE" || fail "the entry form was not refused"
+  [[ -e $dir/7CHECK1.DAT ]] && fail "read-only made a checking file"
+  tm kill-session -t "$holder"
+}
+
 # ---- main ---------------------------------------------------------------------
 
 main() {
