@@ -53,6 +53,7 @@
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
+#include "utilities/transfer.h"
 
 namespace {
 
@@ -147,6 +148,19 @@ const std::vector<WritingCommand>& Commands() {
        Changes::Records, false},
       {"block delete before 1/4/03", "", "{Enter}{Enter}{Enter}Y{Enter}{Enter}",
        Changes::WholeFiles, false, [] { checking::BlockDelete(1); }, ""},
+      // The records go in through one rewrite, the balances are posted in
+      // place after it: each state record is old or new.
+      {"move money between sub-accounts", "", "", Changes::Records, true,
+       [] {
+         utilities::MoveMoney({1, 1}, {1, 2}, {2003, 1, 5}, "Transfer", 25.0);
+       },
+       ""},
+      {"copy a period to sub-account 2", "", "", Changes::Records, false,
+       [] {
+         bool complete = false;
+         utilities::CopyEntries({1, 1}, {1, 2}, {2003, 1, 1}, {2003, 1, 31}, complete);
+       },
+       ""},
   };
   return commands;
 }
@@ -667,6 +681,8 @@ TEST_F(FaultSweepTest, ADataDirectoryRemovedWhileACommandRunsIsToldNotCrashed) {
   const std::string start = TempDirectory();
   int runs = 0;
   for (const WritingCommand* command : CommandsToRun()) {
+    // A command that reads no key (a transfer) gives no moment between two.
+    if (command->keys.empty()) continue;
     int told = 0;
     for (size_t left = platform::ParseKeyScript(command->keys).size(); left >= 1; --left, ++runs) {
       Surroundings gone;
