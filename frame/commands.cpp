@@ -138,7 +138,7 @@ const CommandRow kCommands[] = {
        PrepareNameList(menu);
        names::SelectSubAccount();
      }},
-    {'N', "", ChangeAccountCommand},
+    {'N', "", ChangeAccountCommand, kWrites},  // saves the account names
 };
 
 }  // namespace

@@ -87,11 +87,12 @@ TEST_F(DataLockTest, TheStartSaysWhoHoldsTheDataAndQuitTouchesNothing) {
 
 TEST_F(DataLockTest, ReadOnlyRefusesEveryCommandThatWrites) {
   // Entry, edit, balancing, bills, sorting, warning level, investments, a
-  // name list, the owner's name, transfer and import, check printing and
-  // repair: each is refused with the same message before it starts.
+  // name list, the accounts (their names are saved), the owner's name,
+  // transfer and import, check printing and repair: each is refused with
+  // the same message before it starts.
   // (The Checking menu is open at start: its items go by their letter.)
-  for (const char* command :
-       {"a", "e", "b", "p", "oc", "w", "ia", "ie", "ga", "nsa", "sn", "ut", "um", "cb", "sr"}) {
+  for (const char* command : {"a", "e", "b", "p", "oc", "w", "ia", "ie", "ga", "nsa", "nm", "sn",
+                              "ut", "um", "cb", "sr"}) {
     EXPECT_FALSE(Run("r" + std::string(command))) << command;
     const std::string screen = platform::ScreenText();
     EXPECT_NE(screen.find("The data is open read-only"), std::string::npos) << command << "\n"
