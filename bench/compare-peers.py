@@ -1,28 +1,39 @@
 #!/usr/bin/env python3
 """One table of Pennwise against the tools a user would pick instead, all
-measured in the same run on the same machine:
+measured in the same run on the same machine, like for like:
 
-- the check register of a 32,699-record checking file to a disk file,
-  against `ledger reg` and `hledger reg` on the same transactions as a
-  journal (goal: at least 100 times faster than the faster of the two);
-- the sort of that file with its records in reverse order (every record
-  moves; the crash-safe rewrite included), against `cp` of it (goal: at
-  most 5 times the copy);
+- the check register of a 32,699-record checking file (mixed kinds, split
+  checks, memos) to a disk file through the real program, against
+  `ledger reg Assets:Checking` and `hledger reg Assets:Checking` on the
+  same transactions as a journal (the checking postings only), whole
+  processes (goal: at least 200 times faster than the faster of the two);
+- the command-line import of 32,699 bank lines (CSV, OFX, QIF), whole
+  processes, against `hledger -f FILE --rules-file RULES print` of the CSV
+  (goal: at least 300 times faster, peak memory under 8 MB, OFX and QIF
+  within 1.5 times the CSV);
+- the sort of a file with its records in reverse order (every record
+  moves; the crash-safe rewrite included), against `cp` of it plus one
+  fsync (goal: at most 2 times);
 - a record search that matches nothing, against `cat` of the file to
-  /dev/null (goal: at most 3 times);
+  /dev/null (goal: at most the same);
 - start to the first drawn menu, and the CPU of one keystroke in a form
   with its terminal update;
-- the peak memory of the register report and of the sort.
+- the peak memory of the register, the sort and the imports.
 
-Pennwise's figures come two ways: in-process, from the Google benchmarks of
-build/pennwise_bench (the operation alone), and from the real program on a
-pseudo-terminal, driven by a key script (tools/keyscript.cpp): the time
-from the key that starts the operation to its result on the screen, and a
-whole run from start to quit. The peers are timed as whole processes with
-hyperfine. Each figure is the median of its runs.
+Pennwise's register, sort and search figures come from the real program
+on a pseudo-terminal, driven by a key script (tools/keyscript.cpp): the
+time from the key that starts the operation to its result on the screen
+(the operation as a person waits for it: reading, formatting and writing
+the file; the process is already running, which the whole-run line shows
+with its start and the key script's waits). Imports and peers are whole
+processes timed with hyperfine. Beside each figure stands its lower bound
+on this machine: a hand-written loop doing only the file work
+(pennwise_bench's *LowerBound and read benchmarks), `cp` with fsync, `cat`.
+Each figure is the median of its runs.
 
     bench/compare-peers.py BUILD_DIR      (BUILD_DIR holds pennwise,
-                                           pennwise_bench, pennwise_keyscript)
+                                           UTILPW7.OVL, pennwise_bench,
+                                           pennwise_keyscript)
 """
 import json
 import os
@@ -39,6 +50,8 @@ END_KEY = "\\e[F"
 
 BENCHMARKS = {
     "register": "BM_CheckRegisterToDisk/32699",
+    "register_bound": "BM_RegisterLowerBound",
+    "read_bound": "BM_ReadTheFileOnce",
     "sort": "BM_SortReversedCheckingFile",
     "copy": "BM_PlainCopyOfTheSameFile",
     "search": "BM_ForwardSearchMatchingNothing",
@@ -164,6 +177,11 @@ def verdict(met):
     return "met" if met else "NOT MET"
 
 
+def import_command(build, directory, fmt, path):
+    return [os.path.join(build, "UTILPW7.OVL"), "import", "--format", fmt, "--account", "1",
+            "--data", directory, path]
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
     work = tempfile.mkdtemp(prefix="pennwise_peers_")
@@ -176,89 +194,107 @@ def main():
         sort_dir = os.path.join(work, "sort")
         os.makedirs(sort_dir)
         sort_file = os.path.join(sort_dir, "7CHECK1.DAT")
+        import_dir = os.path.join(work, "import")
+        os.makedirs(import_dir)
 
         def fresh_sort_file():
             shutil.copyfile(reversed_file, sort_file)
 
-        print("Measuring: in-process benchmarks ...", file=sys.stderr)
+        def empty_import_dir():
+            for name in os.listdir(import_dir):
+                path = os.path.join(import_dir, name)
+                shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
+
+        print("Measuring: in-process benchmarks and lower bounds ...", file=sys.stderr)
         inproc = in_process(build)
         print("Measuring: ledger, hledger, cp, cat ...", file=sys.stderr)
-        (ledger_ms, ledger_cpu), (hledger_ms, hledger_cpu) = hyperfine(["ledger -f %s reg" % journal, "hledger -f %s reg" % journal], 5)
-        (cp_ms, cp_cpu), (cat_ms, cat_cpu) = hyperfine(["cp %s %s" % (reversed_file, os.path.join(work, "copy.dat")),
-                                   "cat %s" % checking], 30)
+        (ledger_ms, _), (hledger_ms, _) = hyperfine(
+            ["ledger -f %s reg Assets:Checking" % journal, "hledger -f %s reg Assets:Checking" % journal], 5)
+        (hledger_import_ms, _), = hyperfine(["hledger -f %s --rules-file %s print"
+                                             % (os.path.join(data, "import.csv"), os.path.join(data, "import.rules"))], 3)
+        (cp_ms, _), (cat_ms, _), (cat_csv_ms, _), (cp_records_ms, _) = hyperfine(
+            ["cp %s %s" % (reversed_file, os.path.join(work, "copy.dat")), "cat %s" % checking,
+             "cat %s" % os.path.join(data, "import.csv"), "cp %s %s" % (checking, os.path.join(work, "copy2.dat"))], 30)
+        print("Measuring: the imports, whole processes ...", file=sys.stderr)
+        cleaner = shlex.join([sys.executable, "-c", "import shutil,os,sys; d=sys.argv[1]; shutil.rmtree(d); os.mkdir(d)",
+                              import_dir])
+        imports = {}
+        for fmt in ("csv", "ofx", "qif"):
+            command = import_command(build, import_dir, fmt, os.path.join(data, "import." + fmt))
+            imports[fmt] = hyperfine([shlex.join(command)], 10, prepare=cleaner)[0][0]
+            imports[fmt + "_rss"] = peak_rss_mb(command, empty_import_dir)
         print("Measuring: the real program under key scripts ...", file=sys.stderr)
         real = {
-            "register": script_interval(build, data, SCRIPTS["register"], 7),
-            "sort": script_interval(build, sort_dir, SCRIPTS["sort"], 7, fresh_sort_file),
-            "search": script_interval(build, data, SCRIPTS["search"], 7),
+            "register": script_interval(build, data, SCRIPTS["register"], 9),
+            "sort": script_interval(build, sort_dir, SCRIPTS["sort"], 9, fresh_sort_file),
+            "search": script_interval(build, data, SCRIPTS["search"], 9),
             "start": script_interval(build, data, SCRIPTS["start"], 15),
         }
         whole = {
             "register": hyperfine([shlex.join(keyscript_command(build, data, SCRIPTS["register"]["steps"]))], 7)[0][0],
+            "start": hyperfine([shlex.join(keyscript_command(build, data, SCRIPTS["start"]["steps"]))], 7)[0][0],
         }
-        fresh_sort_file()
-        whole["sort"] = hyperfine([shlex.join(keyscript_command(build, sort_dir, SCRIPTS["sort"]["steps"]))], 7,
-                                  prepare="cp %s %s" % (reversed_file, sort_file))[0][0]
         rss_register = peak_rss_mb(keyscript_command(build, data, SCRIPTS["register"]["steps"]))
         rss_sort = peak_rss_mb(keyscript_command(build, sort_dir, SCRIPTS["sort"]["steps"]), fresh_sort_file)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    faster_peer = min(ledger_ms, hledger_ms)
-    faster_name, faster_cpu = ("ledger reg", ledger_cpu) if ledger_ms <= hledger_ms else ("hledger reg", hledger_cpu)
-    other_name, other_ms, other_cpu = (("hledger reg", hledger_ms, hledger_cpu) if faster_name == "ledger reg"
-                                       else ("ledger reg", ledger_ms, ledger_cpu))
+    faster_name, faster_peer = ("ledger reg", ledger_ms) if ledger_ms <= hledger_ms else ("hledger reg", hledger_ms)
+    other_name, other_ms = ("hledger reg", hledger_ms) if faster_name == "ledger reg" else ("ledger reg", ledger_ms)
+    copy_safe = inproc["copy"]["wall"]
     rows = []
 
-    def row(what, wall, cpu=None, peer_name="", peer_wall=None, peer_cpu=None, goal="", met=None):
-        rows.append((what, ms(wall), ms(cpu) if cpu is not None else "", peer_name,
+    def row(what, wall, bound=None, peer_name="", peer_wall=None, goal="", met=None):
+        rows.append((what, ms(wall), ms(bound) if bound is not None else "", peer_name,
                      ms(peer_wall) if peer_wall is not None else "",
-                     ms(peer_cpu) if peer_cpu is not None else "",
                      ratio(wall, peer_wall) if peer_wall else "",
-                     ratio(cpu, peer_cpu) if cpu is not None and peer_cpu else "",
                      goal + ("  " + verdict(met) if met is not None else "")))
 
-    reg, reg_cpu = inproc["register"]["wall"], inproc["register"]["cpu"]
-    row("check register, %d records, to a .PWP" % RECORDS, reg, reg_cpu, faster_name, faster_peer,
-        faster_cpu, ">= 100x faster", faster_peer / reg >= 100)
-    row("  real program: End key to done", real["register"], None, faster_name, faster_peer)
-    row("  real program: start to quit", whole["register"], None, faster_name, faster_peer)
-    row("  against the other peer", reg, reg_cpu, other_name, other_ms, other_cpu)
-    srt, srt_cpu = inproc["sort"]["wall"], inproc["sort"]["cpu"]
-    row("sort, every record moved, rewrite incl.", srt, srt_cpu, "cp", cp_ms, cp_cpu, "<= 5x the copy",
-        srt / cp_ms <= 5)
-    row("  real program: Enter to FINISHED", real["sort"], None, "cp", cp_ms)
-    row("  real program: start to quit (beeps)", whole["sort"], None, "cp", cp_ms)
-    row("  against a copy made as safe", srt, srt_cpu, "copy+fsync", inproc["copy"]["wall"],
-        inproc["copy"]["cpu"])
-    sea, sea_cpu = inproc["search"]["wall"], inproc["search"]["cpu"]
-    row("search matching nothing", sea, sea_cpu, "cat >/dev/null", cat_ms, cat_cpu, "<= 3x the read",
-        sea / cat_ms <= 3)
-    row("  real program: End key to result", real["search"], None, "cat >/dev/null", cat_ms)
+    reg_bound = inproc["register_bound"]["wall"]
+    row("check register, %d records, to a .PWP" % RECORDS, real["register"], reg_bound, faster_name + " Assets:Checking",
+        faster_peer, ">= 200x faster", faster_peer / real["register"] >= 200)
+    row("  against the other peer", real["register"], reg_bound, other_name + " Assets:Checking", other_ms)
+    row("  whole run: start, register, quit", whole["register"], whole["start"] + reg_bound, faster_name, faster_peer)
+    row("  in-process, the report alone", inproc["register"]["wall"], reg_bound, faster_name, faster_peer)
+    import_bound = cat_csv_ms + cp_records_ms
+    row("CSV import, %d lines, whole process" % RECORDS, imports["csv"], import_bound, "hledger print (rules)",
+        hledger_import_ms, ">= 300x faster", hledger_import_ms / imports["csv"] >= 300)
+    row("  OFX import, whole process", imports["ofx"], None, "CSV import", imports["csv"], "<= 1.5x the CSV",
+        imports["ofx"] <= 1.5 * imports["csv"])
+    row("  QIF import, whole process", imports["qif"], None, "CSV import", imports["csv"], "<= 1.5x the CSV",
+        imports["qif"] <= 1.5 * imports["csv"])
+    row("sort, every record moved, rewrite incl.", real["sort"], copy_safe, "copy+fsync", copy_safe,
+        "<= 2x the copy", real["sort"] <= 2 * copy_safe)
+    row("  in-process, the sort alone", inproc["sort"]["wall"], copy_safe, "cp (no fsync)", cp_ms)
+    row("search matching nothing", real["search"], inproc["read_bound"]["wall"], "cat >/dev/null", cat_ms,
+        "<= the read", real["search"] <= cat_ms)
+    row("  in-process, the search alone", inproc["search"]["wall"], inproc["read_bound"]["wall"], "cat >/dev/null", cat_ms)
     row("start to the first drawn menu", real["start"])
-    row("one keystroke in a form, terminal update incl.", inproc["keys"]["wall"] / 28 + inproc["present"]["wall"],
-        inproc["keys"]["cpu"] / 28 + inproc["present"]["cpu"])
+    row("one keystroke in a form, terminal update incl.", inproc["keys"]["wall"] / 28 + inproc["present"]["wall"])
 
     print()
-    print("Pennwise against its peers: medians; pennwise in-process (Google Benchmark) unless")
-    print("\"real program\" (its binary on a pseudo-terminal); peers as whole processes (hyperfine)")
-    header = ("measure", "pennwise", "cpu", "peer", "peer", "cpu", "ratio", "cpu ratio", "goal (on wall time)")
+    print("Pennwise against its peers, medians of one run. pennwise: the real program on a")
+    print("pseudo-terminal (key to result) unless \"whole\" or \"in-process\"; imports and peers:")
+    print("whole processes (hyperfine). bound: the file work alone on this machine.")
+    header = ("measure", "pennwise", "bound", "peer", "peer", "ratio", "goal")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     for r in [header] + rows:
         print("  ".join(r[i].ljust(widths[i]) for i in range(len(header))).rstrip())
     print()
     print("Peak memory")
-    print("  register report, heap held (in-process):   %.0f KB (no memory per record)"
+    for fmt in ("csv", "ofx", "qif"):
+        print("  %s import, whole process (peak RSS):    %.1f MB%s" % (fmt.upper(), imports[fmt + "_rss"],
+              "  (goal < 8 MB: %s)" % verdict(imports[fmt + "_rss"] < 8) if fmt == "csv" else ""))
+    print("  register report, heap held (in-process): %.0f KB (no memory per record)"
           % inproc["register"]["counters"]["heap_peak_kb"])
     sort_counters = inproc["sort"]["counters"]
-    print("  sort, heap held (in-process):              %.0f KB = %.1f bytes per record"
-          " (12 per record, the rest fixed buffers)"
+    print("  sort, heap held (in-process):            %.0f KB = %.1f bytes per record"
           % (sort_counters["heap_peak_kb"], sort_counters["heap_bytes_per_record"]))
-    print("  register run, whole program (peak RSS):    %.1f MB" % rss_register)
-    print("  sort run, whole program (peak RSS):        %.1f MB" % rss_sort)
+    print("  register run, whole program (peak RSS):  %.1f MB" % rss_register)
+    print("  sort run, whole program (peak RSS):      %.1f MB" % rss_sort)
     print()
-    load = os.getloadavg()[0]
-    print("Load average at the end: %.1f on %d processors" % (load, os.cpu_count() or 1))
+    load = os.getloadavg()
+    print("Load average at the end: %.1f %.1f %.1f on %d processors" % (load[0], load[1], load[2], os.cpu_count() or 1))
 
 
 if __name__ == "__main__":

@@ -4,11 +4,15 @@
 // bench/compare-peers.py runs this beside `ledger reg` and `hledger reg`
 // on the same transactions.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/heap_counter.h"
 #include "frame/wiring.h"
@@ -85,5 +89,66 @@ void BM_CheckRegisterToDisk(benchmark::State& state) {
   state.counters["heap_peak_kb"] = static_cast<double>(held) / 1024;
 }
 BENCHMARK(BM_CheckRegisterToDisk)->Arg(32699)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The lower bound of the register on this machine: the same file read in
+// blocks and a line of the same length per record written by a formatter
+// written for this one layout (record number, date, check number, remark,
+// amount and balance in cents), in 64 KB writes to a new file.
+void AppendDigits(char*& p, uint64_t value, int width) {
+  char* end = p + width;
+  for (char* q = end; q > p; value /= 10)
+    *--q = value == 0 && q < end - 1 ? ' ' : static_cast<char>('0' + value % 10);
+  p = end;
+}
+
+void BM_RegisterLowerBound(benchmark::State& state) {
+  const std::string dir = MakeFile(32699);
+  const std::string in = dir + "7CHECK1.DAT", out = dir + "BOUND.PWP";
+  std::vector<char> block(64 * 1024), pending;
+  pending.reserve(block.size() + 128);
+  for (auto _ : state) {
+    const int from = ::open(in.c_str(), O_RDONLY),
+              to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int64_t balance = 0, record = 0;
+    for (ssize_t got; (got = ::read(from, block.data(), block.size())) > 0;) {
+      for (ssize_t at = 0; at + 64 <= got; at += 64, ++record) {
+        if (record < 2) continue;
+        const char* r = block.data() + at;
+        double amount = 0;
+        float check = 0;
+        std::memcpy(&amount, r + 12, 8);
+        std::memcpy(&check, r + 7, 4);
+        const auto cents = static_cast<int64_t>(amount * 100 + 0.5);
+        balance += r[0] == 'D' ? cents : -cents;
+        char line[82];
+        char* p = line;
+        AppendDigits(p, static_cast<uint64_t>(record - 1), 5);
+        *p++ = ' ';
+        AppendDigits(p, static_cast<uint64_t>(r[1]), 2), *p++ = '/';
+        AppendDigits(p, static_cast<uint64_t>(r[2]), 2), *p++ = '/';
+        AppendDigits(p, static_cast<uint64_t>(r[3]), 2), *p++ = ' ';
+        AppendDigits(p, static_cast<uint64_t>(check), 6);
+        std::memcpy(p, " N N   1 ", 9), p += 9;
+        std::memcpy(p, r + 20, 25), p += 25;
+        *p++ = ' ';
+        AppendDigits(p, static_cast<uint64_t>(cents), 11);
+        *p++ = ' ';
+        AppendDigits(p, static_cast<uint64_t>(balance < 0 ? -balance : balance), 11);
+        *p++ = '\r', *p++ = '\n';
+        pending.insert(pending.end(), line, p);
+        if (pending.size() >= block.size()) {
+          benchmark::DoNotOptimize(::write(to, pending.data(), pending.size()));
+          pending.clear();
+        }
+      }
+    }
+    benchmark::DoNotOptimize(::write(to, pending.data(), pending.size()));
+    pending.clear();
+    ::close(from);
+    ::close(to);
+  }
+  state.SetItemsProcessed(state.iterations() * 32699);
+}
+BENCHMARK(BM_RegisterLowerBound)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,10 +3,13 @@
 // backward search whose only match is the first record; and the investment
 // search of the same size, by kind, account, shares and remark.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "checking/search.h"
 #include "frame/wiring.h"
@@ -100,6 +103,24 @@ void BM_BackwardSearchMatchingTheFirstRecord(benchmark::State& state) {
   SearchEachIteration(state, wanted, -1);
 }
 BENCHMARK(BM_BackwardSearchMatchingTheFirstRecord)->Unit(benchmark::kMillisecond);
+
+// The lower bound of a search: the same file read in the same 64 KB
+// blocks, each record's kind byte looked at.
+void BM_ReadTheFileOnce(benchmark::State& state) {
+  static const std::string dir = MakeLargeFile();
+  const std::string path = dir + "7CHECK1.DAT";
+  std::vector<char> block(64 * 1024);
+  for (auto _ : state) {
+    const int file = ::open(path.c_str(), O_RDONLY);
+    int64_t kinds = 0;
+    for (ssize_t got; (got = ::read(file, block.data(), block.size())) > 0;)
+      for (ssize_t at = 0; at + 64 <= got; at += 64) kinds += block[static_cast<size_t>(at)] == 'X';
+    ::close(file);
+    benchmark::DoNotOptimize(kinds);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ReadTheFileOnce)->Unit(benchmark::kMillisecond);
 
 // An investment file of kRecords purchases and sales over 9 accounts; none
 // has the remark searched for.

@@ -325,6 +325,26 @@ void SortAccounts(FileKind kind) {
 
 }  // namespace
 
+namespace {
+
+// The check number's part of the key: the value of its last five printed
+// characters (the number as STR$ of a single writes it). A whole number
+// below ten million prints as its digits after a blank or "-", so those
+// five characters are the number itself below 10,000 in size and its last
+// five digits from there on (without the sign, which falls off the front).
+// Other numbers go through the text.
+double CheckNumberKey(float checkNo) {
+  const double number = checkNo;
+  const double size = std::fabs(number);
+  if (size < 1e7 && size == std::floor(size)) {
+    if (number < 0 && size < 1e4) return number;
+    return std::fmod(size, 1e5);
+  }
+  return ui::Val(ui::Right(ui::StrSingle(checkNo), 5));
+}
+
+}  // namespace
+
 double SortKey(const store::EntryRecord& record, bool investment) {
   const double day = ui::DayNumberOf(record.Month, record.Day, record.Year);
   if (investment) return day;
@@ -332,7 +352,7 @@ double SortKey(const store::EntryRecord& record, bool investment) {
   const char kind = attached ? record.LinkMark : record.Kind;
   size_t at = kind == '\0' ? std::string_view::npos : kKindOrder.find(kind);
   const double position = at == std::string_view::npos ? 0 : static_cast<double>(at + 1);
-  const double checkNo = kind == 'C' ? ui::Val(ui::Right(ui::StrSingle(record.CheckNo), 5)) : 0;
+  const double checkNo = kind == 'C' ? CheckNumberKey(record.CheckNo) : 0;
   double place = 9;  // a main record with nothing attached
   if (record.Kind == 'S')
     place = 0;

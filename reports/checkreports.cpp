@@ -1,6 +1,7 @@
 #include "reports/checkreports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -25,7 +26,18 @@ constexpr int kMemoIndent = 14;
 
 // ---- record tests shared by the reports of every file -------------------------
 
-float DayOf(const EntryRecord& r) { return ui::DayNumberOf(r.Month, r.Day, r.Year); }
+// Records come in date order, so the day number of the date met last is
+// kept for the next record.
+float DayOf(const EntryRecord& r) {
+  static int kept = -1;
+  static float day = 0;
+  const int key = (r.Month << 16) | (r.Day << 8) | r.Year;
+  if (key != kept) {
+    day = ui::DayNumberOf(r.Month, r.Day, r.Year);
+    kept = key;
+  }
+  return day;
+}
 
 bool InPeriod(const ReportContext& ctx, float day) {
   return day >= ctx.startDayNumber && day <= ctx.endDayNumber;
@@ -396,19 +408,60 @@ std::string RegisterTypeName(const EntryRecord& r) {
   return checking::TypeName(r, false);
 }
 
+namespace {
+
+// Appends `text` cut or padded with blanks to `width`.
+void AppendFixedWidth(std::string& line, std::string_view text, size_t width) {
+  const size_t shown = std::min(text.size(), width);
+  line.append(text.data(), shown);
+  line.append(width - shown, ' ');
+}
+
+// The type column: a check whose number shows whole in its six
+// characters is that number right-aligned, as RegisterTypeName gives it.
+void AppendTypeColumn(std::string& line, const EntryRecord& r) {
+  static const ui::NumberField kCheckNumber = ui::NumberFieldOf("######");
+  const char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
+  const double number = r.CheckNo;
+  if (kind == 'C' && number > -1e5 && number < 1e6 && number == std::floor(number))
+    ui::AppendNumberField(line, kCheckNumber, number);
+  else
+    AppendFixedWidth(line, RegisterTypeName(r), 6);
+}
+
+}  // namespace
+
+// The line the mask "##### " date " \    \ & & ### \ (25) \ ########.##"
+// and " ########.##" give, built field by field: it is written for every
+// record of the register.
 void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRecord, bool withColumn,
                         double value) {
+  static const ui::NumberField kRecordNumber = ui::NumberFieldOf("#####");
+  static const ui::NumberField kGroup = ui::NumberFieldOf("###");
+  static const ui::NumberField kMoney = ui::NumberFieldOf("########.##");
   const char tax = r.Kind == 'B' || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
   const char cleared = r.ClearFlag == 'Y' ? 'Y' : ' ';
-  ui::AppendUsingLine(line, "##### ", {fileRecord - 2});
+  ui::AppendNumberField(line, kRecordNumber, fileRecord - 2);
+  line += ' ';
   line += DateText(r);
-  ui::AppendUsingLine(line, " \\    \\ & & ### \\                       \\ ########.##",
-                      {RegisterTypeName(r), std::string_view(&tax, 1),
-                       std::string_view(&cleared, 1), r.GroupNo, r.Remark, r.Amount});
-  if (withColumn)
-    ui::AppendUsingLine(line, " ########.##", {value});
-  else
+  line += ' ';
+  AppendTypeColumn(line, r);
+  line += ' ';
+  line += tax;
+  line += ' ';
+  line += cleared;
+  line += ' ';
+  ui::AppendNumberField(line, kGroup, r.GroupNo);
+  line += ' ';
+  AppendFixedWidth(line, r.Remark, 25);
+  line += ' ';
+  ui::AppendNumberField(line, kMoney, r.Amount);
+  if (withColumn) {
+    line += ' ';
+    ui::AppendNumberField(line, kMoney, value);
+  } else {
     line.append(12, ' ');
+  }
 }
 
 std::vector<int32_t> CheckNumberOrder(ReportContext& ctx) {

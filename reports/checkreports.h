@@ -27,6 +27,10 @@ std::string RegisterLine(const store::EntryRecord& record, int32_t fileRecord, b
 void AppendRegisterLine(std::string& line, const store::EntryRecord& record, int32_t fileRecord,
                         bool withColumn, double value);
 
+// The type column of a register line (six characters or fewer): a
+// check's number, or the name of the record's kind.
+std::string RegisterTypeName(const store::EntryRecord& record);
+
 // The two column heading lines of the register layouts, the first ending
 // in `last` ("     BALANCE", "       TOTAL" or nothing).
 std::vector<std::string> RegisterColumns(const std::string& last);

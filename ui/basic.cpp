@@ -154,19 +154,6 @@ Scanned ScanNumber(std::string_view text) {
 
 // ---- PRINT USING fields ------------------------------------------------------
 
-struct NumberField {
-  size_t length = 0;
-  bool leadingPlus = false;
-  char trailingSign = 0;  // '+', '-' or 0
-  bool asterisk = false;
-  bool dollar = false;
-  bool point = false;
-  bool comma = false;
-  bool exponent = false;
-  int before = 0;    // digit positions left of the point ("**", "$$" and "," count)
-  int decimals = 0;  // digit positions right of the point
-};
-
 char At(std::string_view mask, size_t i) { return i < mask.size() ? mask[i] : '\0'; }
 
 bool ParseNumberField(std::string_view mask, size_t pos, NumberField& field) {
@@ -413,6 +400,83 @@ void WriteDigits(uint64_t value, char* out, int count) {
   }
 }
 
+// An amount shown with at most two decimals and fewer than ten whole
+// digits, rounded to the decimals shown: the value times 100 (or 10, or 1)
+// rounded. The value taken to 16 significant digits first moves that
+// product by less than 0.00001, and the product itself is off by less than
+// that, so only a product within 0.0001 of a half could come out otherwise;
+// for those the answer is false and the general way decides.
+bool RoundedAmount(double magnitude, int decimals, uint64_t& rounded) {
+  static constexpr double kScale[] = {1, 10, 100};
+  if (decimals > 2 || !(magnitude < 1e9)) return false;
+  const double scaled = magnitude * kScale[decimals];
+  const double down = std::floor(scaled);
+  const double rest = scaled - down;  // exact
+  if (std::fabs(rest - 0.5) < 1e-4) return false;
+  rounded = static_cast<uint64_t>(down) + (rest > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The digits of such an amount, down to the last decimal shown.
+bool AmountDigits(double magnitude, int decimals, char* digits, int& count, int& exponent) {
+  uint64_t n = 0;
+  if (!RoundedAmount(magnitude, decimals, n)) return false;
+  count = 0;
+  exponent = 0;
+  if (n == 0) return true;
+  count = 1;
+  while (n >= kPowersOfTen[count]) ++count;
+  WriteDigits(n, digits, count);
+  exponent = count - 1 - decimals;
+  return true;
+}
+
+// The most common field of all, digits with a point and thousands
+// separators but no sign position, fill or currency ("########.##"), for
+// an amount RoundedAmount takes: written from the last digit back.
+bool AppendPlainAmount(std::string& out, const NumberField& f, double value) {
+  if (f.leadingPlus || f.trailingSign != 0 || f.asterisk || f.dollar || f.exponent) return false;
+  uint64_t n = 0;
+  if (!RoundedAmount(std::fabs(value), f.decimals, n)) return false;
+  char text[32];
+  char* p = text + sizeof text;
+  for (int i = 0; i < f.decimals; ++i, n /= 10) *--p = static_cast<char>('0' + n % 10);
+  if (f.point) *--p = '.';
+  if (!f.comma) {
+    // Two digits at a time: half the divisions, which wait on each other.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (; n >= 10; n /= 100) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (n % 100), 2);
+    }
+    if (n > 0) *--p = static_cast<char>('0' + n);
+    n = 0;
+  }
+  for (int group = 0; n > 0; n /= 10) {
+    if (group++ == 3) {
+      *--p = ',';
+      group = 1;
+    }
+    *--p = static_cast<char>('0' + n % 10);
+  }
+  const bool negative = std::signbit(value) && value != 0;
+  const size_t digitsSize = static_cast<size_t>(text + sizeof text - p);
+  // A bare point gets its zero when there is room for it; a field
+  // without a point shows a zero for nothing.
+  if (digitsSize == 0 || (*p == '.' && digitsSize + (negative ? 1 : 0) < f.length)) *--p = '0';
+  if (negative) *--p = '-';
+  const size_t size = static_cast<size_t>(text + sizeof text - p);
+  if (size > f.length)
+    out += '%';
+  else
+    out.append(f.length - size, ' ');
+  out.append(p, size);
+  return true;
+}
+
 // The fixed-point form of FormatNumber without building strings: the same
 // digits (the value taken to 16 significant digits, then rounded halves
 // away from zero), written straight into `out`. False for the forms it
@@ -427,7 +491,9 @@ bool AppendFixedNumber(std::string& out, const NumberField& f, double value) {
   char digits[kMaxDigits + 2];
   int count = 0;
   int exponent = 0;
-  if (magnitude != 0) {
+  if (AmountDigits(magnitude, f.decimals, digits, count, exponent)) {
+    // Rounded already: the last digit is the last decimal shown.
+  } else if (magnitude != 0) {
     uint64_t sixteen = 0;
     if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
       // A whole number (a record number, a count) is its own digits.
@@ -522,8 +588,11 @@ bool AppendFixedNumber(std::string& out, const NumberField& f, double value) {
   return true;
 }
 
-void AppendNumber(std::string& out, const NumberField& f, double value) {
-  if (!AppendFixedNumber(out, f, value)) out += FormatNumber(f, value);
+void AppendNumber(std::string& out, const NumberField& f, double value, bool general = false) {
+  if (general)
+    out += FormatNumber(f, value);
+  else if (!AppendPlainAmount(out, f, value) && !AppendFixedNumber(out, f, value))
+    out += FormatNumber(f, value);
 }
 
 // ---- masks taken apart ---------------------------------------------------------
@@ -603,7 +672,9 @@ const ParsedMask& MaskOf(std::string_view mask) {
   return it->second;
 }
 
-void AppendParsed(std::string& out, const ParsedMask& m, const UsingArg* args, size_t count) {
+// `general`: numbers by FormatNumber alone (what the shortcuts are checked against).
+void AppendParsed(std::string& out, const ParsedMask& m, const UsingArg* args, size_t count,
+                  bool general = false) {
   size_t next = 0;
   // Literal text before the first field of a pass over the mask is taken
   // back when that field gets no value.
@@ -624,7 +695,7 @@ void AppendParsed(std::string& out, const ParsedMask& m, const UsingArg* args, s
       if (piece.kind == MaskPiece::Text)
         AppendArgText(out, piece.textKind, piece.width, arg);
       else
-        AppendNumber(out, piece.number, ArgNumber(arg));
+        AppendNumber(out, piece.number, ArgNumber(arg), general);
     }
     if (!m.anyField || next >= count) return;
     heldFrom = out.size();
@@ -925,5 +996,22 @@ std::string UsingLine(std::string_view mask, const std::vector<UsingArg>& args) 
 std::string Using(std::string_view mask, double value) { return UsingLine(mask, {value}); }
 
 std::string Using(std::string_view mask, std::string_view text) { return UsingLine(mask, {text}); }
+
+std::string UsingGeneral(std::string_view mask, double value) {
+  const UsingArg arg(value);
+  std::string out;
+  AppendParsed(out, ParseMask(mask), &arg, 1, true);
+  return out;
+}
+
+NumberField NumberFieldOf(std::string_view mask) {
+  NumberField field;
+  if (!mask.empty()) ParseNumberField(mask, 0, field);
+  return field;
+}
+
+void AppendNumberField(std::string& out, const NumberField& field, double value) {
+  AppendNumber(out, field, value);
+}
 
 }  // namespace ui

@@ -182,4 +182,29 @@ void AppendUsingLine(std::string& out, std::string_view mask, std::initializer_l
 std::string Using(std::string_view mask, double value);
 std::string Using(std::string_view mask, std::string_view text);
 
+// The same by the general conversion alone, without the shortcuts the
+// functions above take for whole numbers and amounts: what those
+// shortcuts are checked against.
+std::string UsingGeneral(std::string_view mask, double value);
+
+// One number field taken apart once, for a line built field by field for
+// every record of a file (a report's lines): AppendNumberField(out, field,
+// value) appends what Using(mask, value) gives without finding the mask.
+struct NumberField {
+  size_t length = 0;
+  bool leadingPlus = false;
+  char trailingSign = 0;  // '+', '-' or 0
+  bool asterisk = false;
+  bool dollar = false;
+  bool point = false;
+  bool comma = false;
+  bool exponent = false;
+  int before = 0;    // digit positions left of the point ("**", "$$" and "," count)
+  int decimals = 0;  // digit positions right of the point
+};
+// The number field `mask` starts with ("########.##"); a mask that starts
+// with none gives an empty field, which shows every value as too wide.
+NumberField NumberFieldOf(std::string_view mask);
+void AppendNumberField(std::string& out, const NumberField& field, double value);
+
 }  // namespace ui

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "frame/wiring.h"
 #include "state/runstate.h"
@@ -468,6 +473,56 @@ TEST_F(Basic, AppendUsingLineAddsToTheLineAndTakesBackUnusedText) {
   EXPECT_EQ(line, "REC 42: Groc   -2.68");
   // The same mask again, after other masks, gives the same text.
   EXPECT_EQ(ui::UsingLine("###:", {42}), " 42:");
+}
+
+// Using takes shortcuts for whole numbers and amounts (and a field taken
+// apart once appends the same); the general conversion is the reference.
+// Amounts of every size, values a hair either side of a half cent, and
+// arbitrary doubles, through the masks the reports and screens use and
+// masks with every sign and fill option.
+TEST_F(Basic, UsingShortcutsAgreeWithTheGeneralConversion) {
+  const char* masks[] = {"########.##", "#######.##", "##,###,###.##", "#####",
+                         "###",         "##",         "######",        "+####.##",
+                         "####.##-",    "**###.##",   "$$####.#",      "**$###.##+",
+                         ".##",         "#.#",        "##########.###"};
+  std::vector<double> values = {0,
+                                -0.0,
+                                0.005,
+                                -0.005,
+                                0.015,
+                                2.675,
+                                1.005,
+                                1e-300,
+                                -1e-300,
+                                99999999.995,
+                                999999999.99,
+                                1e9,
+                                -1e9 + 0.5,
+                                123456.785,
+                                4503599627370495.5,
+                                1e16};
+  std::mt19937_64 random(28);
+  for (int i = 0; i < 40000; ++i) {
+    const double cents =
+        static_cast<double>(static_cast<int64_t>(random() % 200000000001) - 100000000000);
+    values.push_back(cents / 100);
+    const double half = (std::floor(cents / 10) + 0.5) / 100;
+    values.push_back(std::nextafter(half, 1e300));
+    values.push_back(std::nextafter(half, -1e300));
+    values.push_back(
+        std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 90) - 80));
+    values.push_back(std::bit_cast<double>(random()));
+  }
+  for (const char* mask : masks) {
+    const ui::NumberField field = ui::NumberFieldOf(mask);
+    for (double value : values) {
+      const std::string general = ui::UsingGeneral(mask, value);
+      ASSERT_EQ(ui::Using(mask, value), general) << mask << " " << value;
+      std::string appended = "x";
+      ui::AppendNumberField(appended, field, value);
+      ASSERT_EQ(appended, "x" + general) << mask << " " << value;
+    }
+  }
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "frame/wiring.h"
 #include "store/records.h"
 #include "tests/support/entry_bytes.h"
+#include "ui/basic.h"
+#include "ui/dates.h"
 
 namespace {
 
@@ -78,6 +82,66 @@ TEST(SortKey, ChecksGoByTheLastFiveDigitsOfTheirNumber) {
   // 123456 counts as 23456, which comes before 30000.
   EXPECT_EQ(SortedRemarks({Check(30000, "30000", 3), Check(123456, "123456", 4)}),
             (std::vector<std::string>{"123456", "30000"}));
+}
+
+// The check number's part of the key is the value of the last five
+// characters of its STR$ text; whole numbers take a shortcut past the
+// text. Both must agree for every number a record can hold.
+TEST(SortKey, CheckNumberShortcutAgreesWithTheTextOfTheNumber) {
+  frame::ResetProgram();
+  auto expected = [](float number) {
+    const double day = ui::DayNumberOf(1, 5, 3);
+    const double checkNo = ui::Val(ui::Right(ui::StrSingle(number), 5));
+    return day + 0.1 * 8 + 1e-6 * checkNo + 1e-11 * (0.1 * 9 + 7);
+  };
+  std::vector<float> numbers = {0.0f,
+                                -0.0f,
+                                1,
+                                9999,
+                                10000,
+                                99999,
+                                100000,
+                                123456,
+                                9999999,
+                                1e7f,
+                                12345678,
+                                -1,
+                                -9999,
+                                -10000,
+                                -12345,
+                                -99999,
+                                -123456,
+                                -9999999,
+                                -1e7f,
+                                12.5f,
+                                -0.5f,
+                                0.25f,
+                                1234.5f,
+                                16777216,
+                                3e38f,
+                                -3e38f,
+                                1e-30f,
+                                -1e-30f,
+                                std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity()};
+  std::mt19937 random(28);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = static_cast<int>(random() % 9);
+    const auto whole = static_cast<float>(random() % static_cast<uint32_t>(std::pow(10, digits)));
+    numbers.push_back(i % 2 == 0 ? whole : -whole);
+    numbers.push_back(std::bit_cast<float>(static_cast<uint32_t>(random())));
+  }
+  for (float number : numbers) {
+    store::EntryRecord check = Record(Check(number, "check", 7));
+    check.CheckNo = number;  // exactly this number, NaN included
+    const double key = names::SortKey(check, false);
+    const double want = expected(number);
+    if (std::isnan(want))
+      EXPECT_TRUE(std::isnan(key)) << number;
+    else
+      EXPECT_EQ(key, want) << number;
+  }
 }
 
 TEST(SortKey, SplitLinesMainRecordAndMemoStayTogetherInWrittenOrder) {
