@@ -1325,6 +1325,39 @@ test_import_from_the_utilities_menu() {
   assert_equal "$(tail -c +148 "$file" | head -c 25)" "Kiosk                    " "remark"
 }
 
+# A download of two bank accounts imported from the Utilities menu: the
+# screen asks the sub-account of each, the preview shows the dates in the
+# configured order, and each account's entries land in its sub-account.
+test_import_of_two_bank_accounts() {
+  local dir=$WORK/utilities-import-two file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  printf '%-20s%-20s%-20s%-20s' ' 5' '' 'Household' 'Savings' > "$dir/7SUBNM1.DAT"
+  cp "$ROOT/tests/fixtures/import/two-accounts.ofx" "$dir/two.ofx"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "iMport data" || { fail "no Utilities menu"; return; }
+  send m
+  wait_for "IMPORT DATA" || { fail "the utilities program did not show the import form"; return; }
+  send Enter Enter O
+  send_text "two.ofx"
+  send End
+  wait_for "THE FILE HOLDS 2 BANK ACCOUNTS" || { fail "no question for the bank accounts"; return; }
+  send 1 Enter 2 Enter
+  wait_for "IMPORT PREVIEW: 4 of 4" || { fail "no preview"; return; }
+  assert_contains " 3/10/24 D        House sale"
+  send Enter
+  wait_for "WRITE THEM?" || { fail "no confirmation asked"; return; }
+  send y
+  wait_for "4 entries written to account 1." || { fail "nothing written"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(stat -c %s "$file")" 384 "size of 7CHECK1.DAT"
+  # The sub-account byte (62) of each of the four records.
+  assert_equal "$(od -An -tu1 -j$((128 + 62)) -N1 "$file" | tr -d ' ')$(od -An -tu1 -j$((192 + 62)) -N1 "$file" | tr -d ' ')$(od -An -tu1 -j$((256 + 62)) -N1 "$file" | tr -d ' ')$(od -An -tu1 -j$((320 + 62)) -N1 "$file" | tr -d ' ')" 1122 "sub-accounts"
+}
+
 # Transfer data from the Utilities menu: 40.00 moved from sub-account 1 to
 # sub-account 2 as a withdrawal and a deposit in 7CHECK1.DAT.
 test_transfer_from_the_utilities_menu() {
