@@ -265,6 +265,30 @@ int64_t CheckNumberOf(string_view text) {
 
 namespace {
 
+// An amount's digits without the blanks (or no-break spaces) some banks
+// write as thousands separators ("1 234,56"); a blank anywhere but between
+// groups of three digits is kept, and the amount is then refused.
+std::string WithoutBlankSeparators(string_view text) {
+  std::string spaced(text);
+  for (string_view space : {string_view("\xC2\xA0"), string_view("\xE2\x80\xAF")})
+    for (size_t at = spaced.find(space); at != std::string::npos; at = spaced.find(space, at))
+      spaced.replace(at, space.size(), " ");
+  const size_t end = spaced.find_first_not_of("0123456789 ");
+  const std::string whole = spaced.substr(0, end);
+  if (whole.find(' ') == std::string::npos) return spaced;
+  std::string digits;
+  size_t start = 0;
+  for (size_t group = 0;; ++group) {
+    const size_t blank = whole.find(' ', start);
+    const size_t length = (blank == std::string::npos ? whole.size() : blank) - start;
+    if (length == 0 || length > 3 || (group > 0 && length != 3)) return spaced;
+    digits += whole.substr(start, length);
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+  return digits + (end == std::string::npos ? "" : spaced.substr(end));
+}
+
 // An amount's digits and marks apart from its sign and currency: "(12.50)",
 // "12.50-", "-$12.50", "€ 12,50", "12,50 EUR" give "12.50" or "12,50".
 bool SplitAmount(string_view textIn, bool& negative, std::string& body) {
@@ -298,7 +322,7 @@ bool SplitAmount(string_view textIn, bool& negative, std::string& body) {
       changed = true;
     }
   }
-  body = std::string(text);
+  body = WithoutBlankSeparators(text);
   return signs <= 1 && !body.empty() &&
          body.find_first_not_of("0123456789.,") == std::string::npos &&
          std::any_of(body.begin(), body.end(), IsDigit);

@@ -148,6 +148,12 @@ TEST_F(ImportCasesTest, EachDownloadIsWrittenExactlyOrItsLineRefusedWithTheReaso
        {"status=0"}},
       {"csv", "check-number.csv", {}, {plumber, Entry('W', 3, 2, 5.00, "Shop")}, {"status=0"}},
       {"csv",
+       "blank-thousands.csv",  // "-1 234,56", a no-break space in "2 500,00"
+       {"--columns", "date,payee,amount", "--date-order", "dmy"},
+       {Entry('W', 3, 1, 1234.56, "Loyer"), Entry('D', 3, 2, 2500.00, "Salaire"),
+        Entry('W', 3, 3, 1.20, "Pain")},
+       {"3 entries imported", "status=0"}},
+      {"csv",
        "dates.tsv",  // tab-separated; date-times and month names
        {},
        {Entry('W', 3, 5, 3.10, "Coffee"), Entry('W', 3, 5, 2.40, "Bakery"),
