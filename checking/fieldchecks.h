@@ -71,7 +71,8 @@ void ShowSubAccountList(const std::string& list, int row, int column, int spacin
 // The panel of names below a form, from `row` down to row 22 in three
 // columns. `code`: a name-file code sets up a new list of that file;
 // 99 shows the next page of the list on show (the pages go round);
-// -99 shows the list set up last again from its first page.
+// -99 shows the list set up last again from its first page (read afresh,
+// over the notice of a list that was empty).
 // Returns the code of the list set up for -99 (-99 itself when none was),
 // else `code`.
 int NamePickList(int row, int code);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checking/fieldchecks.h"
+#include "names/namelists.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
@@ -285,13 +286,17 @@ void ShowSubAccounts() {
   const SubStateInUse subState = RememberSubState();
   ui::SaveScreen(kScreenSlot);
   DrawOverviewHeadings();
+  // No pick list is on show over the overview: F3 pages nothing, and F8
+  // leaves the sub-account names it shows alone.
+  G.PickListSetUp = false;
   store::LoadNameList(store::SubAccountNamesCode(G.ActiveAccount));
   // The names loaded say how many there are: a file that failed to open
   // leaves the count of the one read before it.
   int loaded = static_cast<int>(G.NameList.size()) - store::kFirstNameRecord;
   PageThroughSubAccounts(std::clamp(store::NamesBefore(G.SubNameNext), 0, std::max(0, loaded)));
   ui::RestoreScreen(kScreenSlot);
-  store::RestoreNamesInUse(names);
+  // F8 in the overview may have added to the form's list.
+  ReturnToFormNames(names);
   PutBack(subState);
 }
 

@@ -207,24 +207,27 @@ void RenumberName() {
 }
 
 void AddNamesPopUp() {
-  const int kind = G.NameListKind;
   const store::NamesInUse used = store::SaveNamesInUse();
-  AddNames(kind);
-  const AddSettings add = AddSettingsFor(kind);
+  AddNames(G.NameListKind);
   const int16_t next = G.GroupNext;  // both data lists count in GroupNext
-  store::RestoreNamesInUse(used);
-  // The list on show counts the new names, for its checks and for F3.
-  if (used.pickListSetUp && used.pickListCode == add.code) {
-    store::LoadNameList(add.code);
-    store::RestoreNamesInUse({used.openCode, used.fileNumberText, next, used.subNameNext,
-                              G.NameList, G.NameListTitle, used.pickListSetUp, used.pickListCode,
-                              used.pickListRow, used.pickListNext, used.nameListShown,
-                              used.nameListHeaderDrawn});
-    // The list under the form shows them too (-99: the list on show again),
-    // unless F8 came from a pop-up drawn over it (the F4 overview).
-    if (used.nameListHeaderDrawn) checking::NamePickList(0, -99);
-  }
+  ReturnToFormNames(used);
   G.GroupNext = next;
+}
+
+void ReturnToFormNames(const store::NamesInUse& used) {
+  store::NamesInUse fresh = used;
+  if (used.pickListSetUp && store::LoadNameList(used.pickListCode)) {
+    fresh.nameList = G.NameList;
+    fresh.nameListTitle = G.NameListTitle;
+    if (store::IsSubAccountNamesCode(used.pickListCode))
+      fresh.subNameNext = G.SubNameNext;
+    else
+      fresh.groupNext = G.GroupNext;
+  }
+  store::RestoreNamesInUse(fresh);
+  const bool grew = fresh.nameList.size() > used.nameList.size();
+  const bool wasEmpty = used.nameList.size() <= static_cast<size_t>(store::kFirstNameRecord);
+  if (grew && (used.nameListShown || wasEmpty)) checking::NamePickList(0, -99);
 }
 
 }  // namespace names

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "names/references.h"
+#include "store/namefiles.h"
 
 namespace names {
 
@@ -31,7 +32,15 @@ std::optional<NumberChange> InsertName();
 void RenumberName();
 
 // F8 on a data form: AddNames for the form's NameListKind; the form then
-// goes on with its own name file, and its list counts the new names.
+// goes on with its own name file, and its list counts and shows the new
+// names.
 void AddNamesPopUp();
+
+// For a pop-up over a form that may have added names to the form's list
+// (F8, also nested in another pop-up): puts back what the form had in use
+// of the name files, with the names and the count of its pick list read
+// afresh; a list on show (or the notice of an empty one) that grew is shown
+// again.
+void ReturnToFormNames(const store::NamesInUse& used);
 
 }  // namespace names

@@ -162,7 +162,7 @@ void LoadOwnerAndSubName(int account, int subAccount) {
   G.SubAccountName = OpenNameFile(SubAccountNamesCode(account)) ? ReadName(NameRecord(subAccount)) : blank;
 }
 
-void LoadNameList(int code) {
+bool LoadNameList(int code) {
   if (IsSubAccountNamesCode(code))
     G.NameListTitle = "CHECKING SUB-ACCOUNTS ";
   else if (code == kInvestAccountNamesCode)
@@ -170,8 +170,9 @@ void LoadNameList(int code) {
   else
     G.NameListTitle = "PURCHASE GROUPS ";
   G.NameList.assign(kFirstNameRecord, std::string());
-  if (!OpenNameFile(code)) return;
+  if (!OpenNameFile(code)) return false;
   G.NameList = NamesOfOpenFile(G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext);
+  return true;
 }
 
 void LoadSubAccountNames(int account) {

@@ -55,8 +55,8 @@ bool WriteAccountNames();
 void LoadOwnerAndSubName(int account, int subAccount);
 
 // Loads the names of a name file code into G.NameList (from index 3) with
-// its title in G.NameListTitle.
-void LoadNameList(int code);
+// its title in G.NameListTitle; false when the file could not be opened.
+bool LoadNameList(int code);
 // Loads the sub-account names of `account` into G.SubAccountNames (from
 // index 3).
 void LoadSubAccountNames(int account);

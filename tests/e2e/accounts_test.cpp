@@ -395,4 +395,34 @@ TEST_F(AccountsTest, DepositAfterTheOverviewPostsToItsOwnSubAccount) {
   EXPECT_EQ(check[64 * 2 + 62], 1);
 }
 
+// A group added with F8 while the overview is open is a group of the form
+// underneath once the overview closes: the form's check counts it.
+TEST_F(AccountsTest, GroupAddedFromTheOverviewIsAcceptedByTheEntryForm) {
+  const std::string check =
+      "C{Enter}{Enter}{Enter}{Enter}{Enter}Shop{F4}{F8}Extra{Enter}{Esc}{Esc}";
+  // The overview goes on with the sub-account names it shows.
+  ASSERT_FALSE(Run("CA", "C{F4}{F8}Extra{Enter}{Esc}{PgDn}"));
+  EXPECT_EQ(ScreenText(7, 2, 15), "  1  Household");
+  Write("7GROUP1.DAT", NameFile({"Food", "Rent", "Car"}, "Jane Owner"));
+  ASSERT_FALSE(Run("CA", check + "{Enter}10{Enter}{Enter}4{End}"));  // on to the next entry
+  EXPECT_EQ(RecordOf(File("7GROUP1.DAT"), 6, 20), Pad("Extra", 20));
+  std::string records = File("7CHECK1.DAT");
+  ASSERT_EQ(records.size(), 3u * 64) << Status();
+  EXPECT_EQ(records[64 * 2], 'C');
+  EXPECT_EQ(records[64 * 2 + 10], 4);  // the new group
+}
+
+// F8 on the entry screen: the list of groups below the form shows the new
+// group at once, as does a first group added to an empty list.
+TEST_F(AccountsTest, GroupAddedWithF8ShowsInTheListBelowTheForm) {
+  ASSERT_FALSE(Run("CA", "C{F8}Extra{Enter}{Esc}"));
+  EXPECT_NE(platform::ScreenText().find("  4 Extra"), std::string::npos) << platform::ScreenText();
+  EXPECT_NE(platform::ScreenText().find("  1 Food"), std::string::npos);
+  Write("7GROUP1.DAT", NameFile({}, "Jane Owner"));
+  ASSERT_FALSE(Run("CA", "C{F8}Extra{Enter}{Esc}"));
+  EXPECT_NE(platform::ScreenText().find("  1 Extra"), std::string::npos) << platform::ScreenText();
+  EXPECT_EQ(platform::ScreenText().find("prior to entering data"), std::string::npos)
+      << platform::ScreenText();
+}
+
 }  // namespace
