@@ -297,6 +297,7 @@ bool ProduceScreen(ReportContext& ctx, ReportBody& body, Output& out) {
   std::vector<ReportProgress> pageStarts{body.start};
   ReportProgress progress = body.start;
   int row = firstRow;
+  bool closing = false;
   Lines lines;
   auto turnBack = [&] {
     pageStarts.pop_back();
@@ -327,11 +328,20 @@ bool ProduceScreen(ReportContext& ctx, ReportBody& body, Output& out) {
         BlankRows(firstRow, kLastScreenRow);
         row = firstRow;
       }
+      if (lines[i].closingScreen && !closing) {
+        closing = true;
+        ui::ClearScreen();
+        row = 1;
+      }
       ShowLine(lines[i], row++);
     }
     if (wentBack) continue;
     if (EscPressed(out)) return false;
     if (more) continue;
+    if (closing) {
+      ui::PauseMessage("PRESS ENTER/END", 25);
+      break;
+    }
     BlankRows(row, kLastScreenRow);
     // Whether a part follows is asked on copies: the part starts only on PgDn.
     ReportProgress nextProgress = progress;

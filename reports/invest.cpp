@@ -262,8 +262,9 @@ Lines BottomLine(const ReportContext& ctx, std::array<double, 10> totals) {
       "PURCHASES       SALES           INTEREST (reinv)DIVIDEND (reinv)INTEREST (paid) "
       "DIVIDEND (paid) FEES            CAPITAL GAIN    CURRENT VALUE   ";
   Lines out;
-  // Nothing of the bottom line stands alone at the foot of a page.
-  out.push_back({"", false, 13});
+  // Nothing of the bottom line stands alone at the foot of a page; on the
+  // screen it has a screen of its own.
+  out.push_back({"", false, 13, true});
   out.push_back({ui::Repeat(ctx.ruleChar, 79)});
   out.push_back({""});
   out.push_back({ui::Space(27) + "THE BOTTOM LINE"});

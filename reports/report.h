@@ -41,6 +41,10 @@ struct ReportLine {
   // starts first when fewer are left on the page; on the screen they start
   // a page of their own.
   int keepTogether = 0;
+  // On the screen this line and the rest are the report's closing screen:
+  // shown from the top of a cleared screen without the heading, then
+  // "PRESS ENTER/END", and any key ends the report.
+  bool closingScreen = false;
 };
 
 // The lines one step of a report produces. Clearing keeps the lines' text
@@ -60,6 +64,7 @@ class Lines {
     line.text.clear();
     line.warning = false;
     line.keepTogether = 0;
+    line.closingScreen = false;
     return line;
   }
   void clear() { used_ = 0; }

@@ -517,4 +517,28 @@ TEST_F(InvestReportTest, BottomLineStartsANewPageWhenFewLinesAreLeft) {
   EXPECT_EQ(out[14], Rule(79));
 }
 
+// On the screen the bottom line has a cleared screen of its own after the
+// accounts' page, "PRESS ENTER/END" at the foot, and any key ends it.
+TEST_F(InvestReportTest, BottomLineOnTheScreenEndsTheReportWithAnyKey) {
+  auto p = Params("Is", 1, 1, 3, 31);
+  p.device = reports::kScreenDevice;
+  for (const char* key : {"{Enter}", "{End}", "x"}) {
+    testing_support::StartWithKeys(std::string("{PgDn}") + key);
+    G.DataPath = dir_.path();
+    G.AccountNames[1] = "Family";
+    const bool ended = testing_support::RunUntilKeysEnd([&] { reports::RunReport(p); });
+    EXPECT_TRUE(ended) << key << "\n" << platform::ScreenText();
+    EXPECT_EQ(testing_support::ScreenText(1, 1, 80), S(80)) << key;  // no heading again
+    EXPECT_EQ(testing_support::ScreenText(4, 28, 42), "THE BOTTOM LINE") << key;
+    EXPECT_EQ(testing_support::ScreenText(14, 28, 47), "TOTAL CURRENT VALUE ") << key;
+  }
+  // Before the key: the totals and the prompt, nothing of the accounts' page.
+  testing_support::StartWithKeys("{PgDn}");
+  G.DataPath = dir_.path();
+  testing_support::RunUntilKeysEnd([&] { reports::RunReport(p); });
+  EXPECT_EQ(testing_support::ScreenText(25, 1, 15), "PRESS ENTER/END");
+  EXPECT_EQ(platform::ScreenText().find("Growth fund"), std::string::npos)
+      << platform::ScreenText();
+}
+
 }  // namespace
