@@ -151,6 +151,7 @@ void PrintManual() {
   manualLines = &lines;
   const bool done = reports::ProduceReport(ctx, body);
   manualLines = nullptr;
+  ui::DrawMainFrame(0);  // the box offering to stop the printing goes with it
   if (!done) return;
   ui::DrawWindow(11, 14, 15, 66, ui::kHighlightColours);
   ui::PrintAt(std::to_string(pages.size()) + " help pages printed.", 12, 17, ui::kHighlightColours);

@@ -309,6 +309,9 @@ TEST(SetupProgram, PrintManualWritesContentsThenEveryPageToTheDiskFile) {
   WriteHelpFile(s.system + "PENNWISE.HLP");
   s.Run("d", "SP");
   EXPECT_EQ(ScreenText(12, 17, 36), "2 help pages printed");
+  // The box that offered to stop the printing has gone with it.
+  EXPECT_EQ(platform::ScreenText().find("Press Esc to terminate printing"), std::string::npos)
+      << platform::ScreenText();
   const std::string text = ReadFileBytes(s.data + "MANUAL.PWP");
   const std::vector<std::string> inOrder = {"PENNWISE 7 MANUAL", "CONTENTS", "  Page 01   FIRST PAGE",
                                             "  Page 03   THIRD",  "Page 01",  "     FIRST PAGE",
