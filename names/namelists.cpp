@@ -12,6 +12,7 @@
 #include "ui/basic.h"
 #include "ui/editor.h"
 #include "ui/errors.h"
+#include "ui/globalkeys.h"
 #include "ui/windows.h"
 
 namespace names {
@@ -227,7 +228,9 @@ void ReturnToFormNames(const store::NamesInUse& used) {
   store::RestoreNamesInUse(fresh);
   const bool grew = fresh.nameList.size() > used.nameList.size();
   const bool wasEmpty = used.nameList.size() <= static_cast<size_t>(store::kFirstNameRecord);
-  if (grew && (used.nameListShown || wasEmpty)) checking::NamePickList(0, -99);
+  if (!grew || (!used.nameListShown && !wasEmpty)) return;
+  checking::NamePickList(0, -99);
+  ui::KeepFormNameListShown();
 }
 
 }  // namespace names

@@ -134,6 +134,12 @@ int GlobalKeyFieldRow() { return Innermost().layout.FieldRow[FieldIndex()]; }
 int GlobalKeyFieldFirstCol() { return Innermost().layout.FieldFirstCol[FieldIndex()]; }
 int GlobalKeyFieldLastCol() { return Innermost().layout.FieldLastCol[FieldIndex()]; }
 
+void KeepFormNameListShown() {
+  if (openForms.empty()) return;
+  openForms.back().nameListShown = true;
+  openForms.back().nameListHeaderDrawn = true;
+}
+
 // The one place the global function keys arrive from every form.
 void DispatchGlobalKey(const GlobalKeyContext& context) {
   const GlobalKey* row = FindKey(context.scanCode);

@@ -39,4 +39,8 @@ int GlobalKeyFieldRow();
 int GlobalKeyFieldFirstCol();
 int GlobalKeyFieldLastCol();
 
+// The pop-up now running has shown the name list of the form under it
+// again: the form goes on with its list on show.
+void KeepFormNameListShown();
+
 }  // namespace ui

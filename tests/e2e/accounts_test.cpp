@@ -418,9 +418,11 @@ TEST_F(AccountsTest, GroupAddedWithF8ShowsInTheListBelowTheForm) {
   ASSERT_FALSE(Run("CA", "C{F8}Extra{Enter}{Esc}"));
   EXPECT_NE(platform::ScreenText().find("  4 Extra"), std::string::npos) << platform::ScreenText();
   EXPECT_NE(platform::ScreenText().find("  1 Food"), std::string::npos);
+  // The first group, then one more from inside the overview.
   Write("7GROUP1.DAT", NameFile({}, "Jane Owner"));
-  ASSERT_FALSE(Run("CA", "C{F8}Extra{Enter}{Esc}"));
+  ASSERT_FALSE(Run("CA", "C{F8}Extra{Enter}{Esc}{F4}{F8}More{Enter}{Esc}{Esc}"));
   EXPECT_NE(platform::ScreenText().find("  1 Extra"), std::string::npos) << platform::ScreenText();
+  EXPECT_NE(platform::ScreenText().find("  2 More"), std::string::npos) << platform::ScreenText();
   EXPECT_EQ(platform::ScreenText().find("prior to entering data"), std::string::npos)
       << platform::ScreenText();
 }
