@@ -44,8 +44,10 @@ bool ManualStep(reports::ReportContext&, reports::ReportProgress& progress, repo
   return true;
 }
 
+const char* const kBanner = "PRINT MANUAL";
+
 void ShowChoice() {
-  G.Banner = "PRINT MANUAL";
+  G.Banner = kBanner;
   G.HelpTopics = "59";
   ui::DrawMainFrame(0);
   ui::DrawWindow(9, 15, 15, 66, ui::kNormalColours);
@@ -151,6 +153,7 @@ void PrintManual() {
   manualLines = &lines;
   const bool done = reports::ProduceReport(ctx, body);
   manualLines = nullptr;
+  G.Banner = kBanner;
   ui::DrawMainFrame(0);  // the box offering to stop the printing goes with it
   if (!done) return;
   ui::DrawWindow(11, 14, 15, 66, ui::kHighlightColours);
