@@ -1,5 +1,6 @@
 #include "setup/manual.h"
 
+#include <map>
 #include <string>
 
 #include "platform/console.h"
@@ -31,6 +32,42 @@ std::string TrimLeft(const std::string& text) {
 }
 
 std::string PageNumber(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+
+// A page's first line of text.
+std::string PageTitle(const ManualPage& page) {
+  for (const std::string& row : page.rows)
+    if (!TrimLeft(row).empty()) return TrimLeft(row);
+  return "";
+}
+
+// A chapter as printed: its title and the pages of the help file it holds.
+struct Section {
+  std::string title;
+  std::vector<const ManualPage*> pages;
+};
+
+// The pages in the chapters' order, each page once; the pages no chapter
+// names come last, in page order.
+std::vector<Section> Arrange(const std::vector<ManualPage>& pages) {
+  std::map<int, const ManualPage*> left;
+  for (const ManualPage& page : pages) left[page.number] = &page;
+  std::vector<Section> sections;
+  Section others{"OTHER PAGES", {}};
+  auto take = [&](Section& section, int number) {
+    auto found = left.find(number);
+    if (found == left.end()) return;
+    section.pages.push_back(found->second);
+    left.erase(found);
+  };
+  for (const ManualChapter& chapter : ManualChapters()) {
+    Section section{chapter.title, {}};
+    for (int number : chapter.pages) take(section, number);
+    if (!section.pages.empty()) sections.push_back(std::move(section));
+  }
+  for (const auto& [number, page] : left) others.pages.push_back(page);
+  if (!others.pages.empty()) sections.push_back(std::move(others));
+  return sections;
+}
 
 // The lines the body hands out; set for the one run of the report.
 const reports::Lines* manualLines = nullptr;
@@ -101,22 +138,42 @@ bool ReadManualPages(const std::string& path, std::vector<ManualPage>& pages) {
   return ok;
 }
 
+const std::vector<ManualChapter>& ManualChapters() {
+  static const std::vector<ManualChapter> chapters = {
+      {"1  GETTING STARTED", {66, 47, 48, 46, 49, 6, 50, 65, 17, 18, 19, 56, 57, 58, 53}},
+      {"2  ENTERING DATA", {3, 4, 5, 10, 11, 12, 55, 68, 35, 36, 37, 38}},
+      {"3  BALANCING THE CHECKBOOK", {7, 8}},
+      {"4  REPORTS", {51, 52, 20, 21, 22, 23, 24, 25, 2, 43, 44, 45, 1}},
+      {"5  UTILITIES", {40, 41, 42, 31, 32, 33, 63, 64, 34, 13, 14, 15, 16,
+                        70, 71, 72, 26, 27, 28, 29, 73, 74, 75, 76, 67, 30}},
+      {"6  SETUP", {54, 60, 61, 62, 69, 79, 59, 9, 78}},
+  };
+  return chapters;
+}
+
 reports::Lines ManualLines(const std::vector<ManualPage>& pages) {
+  const std::vector<Section> sections = Arrange(pages);
   reports::Lines lines;
   lines.push_back({"CONTENTS"});
-  lines.push_back({""});
-  for (const ManualPage& page : pages) {
-    std::string title;
-    for (const std::string& row : page.rows)
-      if (title.empty()) title = TrimLeft(row);
-    lines.push_back({"  Page " + PageNumber(page.number) + "   " + title});
-  }
-  for (const ManualPage& page : pages) {
+  for (const Section& section : sections) {
     lines.push_back({""});
-    reports::ReportLine heading{"Page " + PageNumber(page.number)};
-    heading.keepTogether = static_cast<int>(page.rows.size()) + 1;
-    lines.push_back(heading);
-    for (const std::string& row : page.rows) lines.push_back({row});
+    lines.push_back({section.title});
+    for (const ManualPage* page : section.pages)
+      lines.push_back({"  Page " + PageNumber(page->number) + "   " + PageTitle(*page)});
+  }
+  for (const Section& section : sections) {
+    lines.push_back({""});
+    // A chapter's title stands on the sheet of its first page.
+    reports::ReportLine title{section.title};
+    title.keepTogether = static_cast<int>(section.pages.front()->rows.size()) + 3;
+    lines.push_back(title);
+    for (const ManualPage* page : section.pages) {
+      lines.push_back({""});
+      reports::ReportLine heading{"Page " + PageNumber(page->number)};
+      heading.keepTogether = static_cast<int>(page->rows.size()) + 1;
+      lines.push_back(heading);
+      for (const std::string& row : page->rows) lines.push_back({row});
+    }
   }
   return lines;
 }

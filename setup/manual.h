@@ -1,7 +1,8 @@
 #pragma once
-// Menu item "Print manual": every page of the help file, in page order after
-// a table of contents, to the printer or to a disk file, through the report
-// engine (page headings, line counts, form feeds).
+// Menu item "Print manual": every page of the help file, chapter by chapter
+// in the order a manual is read, after a table of contents in the same
+// order, to the printer or to a disk file, through the report engine (page
+// headings, line counts, form feeds).
 #include <string>
 #include <vector>
 
@@ -18,9 +19,21 @@ struct ManualPage {
 // False (error shown) when the file cannot be read.
 bool ReadManualPages(const std::string& path, std::vector<ManualPage>& pages);
 
-// The manual's lines: the table of contents (each page's number and its
-// first line of text), then every page under its number, kept together on
-// paper.
+// A chapter of the manual: its title and its help pages in reading order.
+struct ManualChapter {
+  std::string title;
+  std::vector<int> pages;
+};
+
+// The chapters in reading order: getting started, entering data,
+// balancing, reports, utilities, setup.
+const std::vector<ManualChapter>& ManualChapters();
+
+// The manual's lines: the table of contents (each chapter's title with its
+// pages' numbers and first lines of text), then the chapters in the same
+// order, every page under its number and kept together on paper. Pages that
+// no chapter names follow under "OTHER PAGES"; a chapter's page the help
+// file lacks is left out, and a chapter without any pages too.
 reports::Lines ManualLines(const std::vector<ManualPage>& pages);
 
 // The screen: P prints, D writes MANUAL.PWP in the data path, Esc leaves.

@@ -265,7 +265,7 @@ void ShowMessage(const std::string& text, int row = kMessageRow) {
 
 void DrawScreen(const frame::OtherDefaults& shown) {
   G.Banner = "OTHER DEFAULTS";
-  G.HelpTopics = "7779";
+  G.HelpTopics = "61626979";
   ui::DrawMainFrame(0);
   ui::DrawWindow(4, 23, 2, 79, ui::kNormalColours);
   Label("Default data path:", kDataPathField);

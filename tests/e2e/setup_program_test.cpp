@@ -313,9 +313,20 @@ TEST(SetupProgram, PrintManualWritesContentsThenEveryPageToTheDiskFile) {
   EXPECT_EQ(platform::ScreenText().find("Press Esc to terminate printing"), std::string::npos)
       << platform::ScreenText();
   const std::string text = ReadFileBytes(s.data + "MANUAL.PWP");
-  const std::vector<std::string> inOrder = {"PENNWISE 7 MANUAL", "CONTENTS", "  Page 01   FIRST PAGE",
-                                            "  Page 03   THIRD",  "Page 01",  "     FIRST PAGE",
-                                            "one",                "Page 03",  "three"};
+  // Page 3 is of the chapter on entering data, page 1 of the reports.
+  const std::vector<std::string> inOrder = {"PENNWISE 7 MANUAL",
+                                            "CONTENTS",
+                                            "2  ENTERING DATA",
+                                            "  Page 03   THIRD",
+                                            "4  REPORTS",
+                                            "  Page 01   FIRST PAGE",
+                                            "2  ENTERING DATA",
+                                            "Page 03",
+                                            "three",
+                                            "4  REPORTS",
+                                            "Page 01",
+                                            "     FIRST PAGE",
+                                            "one"};
   size_t at = 0;
   for (const std::string& piece : inOrder) {
     const size_t found = text.find(piece, at);
@@ -345,7 +356,7 @@ TEST(SetupProgram, OtherDefaultsSavesTheChangedDateStyleAndCurrencySymbol) {
   EXPECT_EQ(ScreenText(2, 28, 41), "OTHER DEFAULTS");
   EXPECT_EQ(ScreenText(12, 4, 38), "Date style:              [MM/DD/YY]");
   EXPECT_EQ(ScreenText(13, 29, 29), "$");
-  EXPECT_EQ(G.HelpTopics, "7779");
+  EXPECT_EQ(G.HelpTopics, "61626979");
   EXPECT_EQ(ScreenText(18, 4, 31), "Backups kept (days):     10 ");
 
   s.Run("{Enter}{Enter}{Enter}{Enter}{Enter}dd/mm/yy{Enter}#{End}", "SO");
