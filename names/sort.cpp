@@ -34,6 +34,7 @@ constexpr int kFirstData = 3;
 constexpr int32_t kSortSpaceEnd = 32700;    // "FILE RECORDS" counts the record numbers up to it
 constexpr ui::SlotPair kSortColours{6, 7};  // the progress window
 constexpr ui::SlotPair kRuleColours{2, 7};  // its rule below the heading
+constexpr const char* kSortHelp = "39";     // the help page of the sort screens
 
 // Records 3.. of the open transaction file.
 int32_t DataRecords() { return std::max(G.NextRecord - kFirstData, 0); }
@@ -313,6 +314,7 @@ int AskAccount() {
 }
 
 void SortAccounts(FileKind kind) {
+  G.HelpTopics = kSortHelp;
   KeepingCurrentAccount([kind] {
     int account = AskAccount();
     if (account == 17) {
@@ -403,6 +405,7 @@ void SortChecking() { SortAccounts(FileKind::Checking); }
 void SortUnpaid() { SortAccounts(FileKind::Unpaid); }
 
 void SortInvestments() {
+  G.HelpTopics = kSortHelp;
   KeepingCurrentAccount([] {
     ui::DrawMainFrame(3);
     SortFile(FileKind::Investments, 0);

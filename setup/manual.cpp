@@ -141,7 +141,7 @@ bool ReadManualPages(const std::string& path, std::vector<ManualPage>& pages) {
 const std::vector<ManualChapter>& ManualChapters() {
   static const std::vector<ManualChapter> chapters = {
       {"1  GETTING STARTED", {66, 47, 48, 46, 49, 6, 50, 65, 17, 18, 19, 56, 57, 58, 53}},
-      {"2  ENTERING DATA", {3, 4, 5, 10, 11, 12, 55, 68, 35, 36, 37, 38}},
+      {"2  ENTERING DATA", {3, 4, 5, 10, 11, 12, 39, 55, 68, 35, 36, 37, 38}},
       {"3  BALANCING THE CHECKBOOK", {7, 8}},
       {"4  REPORTS", {51, 52, 20, 21, 22, 23, 24, 25, 2, 43, 44, 45, 1}},
       {"5  UTILITIES", {40, 41, 42, 31, 32, 33, 63, 64, 34, 13, 14, 15, 16,
