@@ -270,7 +270,7 @@ void DrawScreen(const frame::OtherDefaults& shown) {
   ui::DrawWindow(4, 23, 2, 79, ui::kNormalColours);
   Label("Default data path:", kDataPathField);
   Label("Default program path:", kSystemPathField);
-  ui::PrintAt("Blank path: the directory Pennwise is started in", 8, 29, ui::kNormalColours);
+  ui::PrintAt("Blank: start directory (program: its own)", 8, 29, ui::kNormalColours);
   Label("Printer port:", kPortField, "1 = PRN   2 = LPT2:   3 = LPT3:");
   const int account = shown.account >= 1 && shown.account <= store::kAccounts ? shown.account : 1;
   Label("Default account:", kAccountField, "1 to 16 (now " + ui::RTrim(G.AccountNames[static_cast<size_t>(account)]) + ")");
