@@ -27,7 +27,7 @@ constexpr int kDefaultFormLength = 66;
 const std::string kBlankStatus(23, ' ');
 
 // Fields of the options form.
-constexpr int kTypeField = 2, kStartField = 3, kEndField = 6, kDeviceField = 9,
+constexpr int kMacroField = 1, kTypeField = 2, kStartField = 3, kEndField = 6, kDeviceField = 9,
               kFileField = 10, kHeadingField = 11, kFirstCodeField = 12, kLastCodeField = 17,
               kLinesField = 18, kFormField = 19;
 
@@ -364,7 +364,7 @@ bool ReportOptionsForm(char account, ReportParams& params, const std::string& st
   G.Reports.CurrentMacroName.clear();
   DrawOptionsScreen(d);
   ui::LoadFieldLayout("REPORT_OPTIONS");
-  G.Layout.FileNameField = kFileField;
+  G.Layout.FileNameFields.set(kMacroField).set(kFileField);
   int field = kTypeField;
   ui::EditForm(std::string(status), field);
   if (!OpenMacro(d.extension)) return false;

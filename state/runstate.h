@@ -6,6 +6,7 @@
 // defaults; frame::ResetProgram() also resets what lives outside it (file
 // channels, injected faults) and wires the commands in.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,10 +43,10 @@ struct FieldLayout {
   std::array<int16_t, kMaxFields + 1> FieldFirstCol{};
   std::array<int16_t, kMaxFields + 1> FieldLastCol{};
   std::array<std::string, kMaxFields + 1> FieldText{};
-  // The field of a file name whose extension the program gives (0: none):
-  // a "." typed there ends the name, and a full name never runs on into
-  // the next field. Every new layout starts without one.
-  int16_t FileNameField = 0;
+  // The fields of file names whose extension the program gives: a "."
+  // typed there ends the name, and a full name never runs on into the next
+  // field. Every new layout starts without any.
+  std::bitset<kMaxFields + 1> FileNameFields;
 };
 
 // Pay-bills mode of checking data entry: the record number of the bill

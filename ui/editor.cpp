@@ -154,7 +154,7 @@ void BlankAtCursor(Editor& e) {
 // taken (a tone), so that an extension typed out of habit never reaches
 // the next field. True when the key was dealt with so.
 bool EndOfFileName(Editor& e, char key) {
-  if (e.field != G.Layout.FileNameField) return false;
+  if (!G.Layout.FileNameFields.test(static_cast<size_t>(e.field))) return false;
   if (e.nameEnded) {
     platform::Tone(1000, 1);
     return true;
@@ -183,7 +183,7 @@ void TypeCharacter(Editor& e, char key) {
   }
   if (e.col < e.Last(e.field)) {
     ++e.col;
-  } else if (e.field == G.Layout.FileNameField) {
+  } else if (G.Layout.FileNameFields.test(static_cast<size_t>(e.field))) {
     e.nameEnded = true;
   } else if (e.field < e.Count()) {
     MakeCurrent(e, e.field + 1);
@@ -441,7 +441,7 @@ void LoadFieldLayoutLine(const std::string& line) {
   if (count < 1 || count > state::kMaxFields || numbers.size() < static_cast<size_t>(1 + 3 * count))
     return;  // a broken layout line is a programming error; keep the old layout
   layout.FieldCount = static_cast<int16_t>(count);
-  layout.FileNameField = 0;
+  layout.FileNameFields.reset();
   for (int i = 1; i <= count; ++i) {
     auto k = static_cast<size_t>(i);
     layout.FieldRow[k] = static_cast<int16_t>(numbers[k * 3 - 2]);
@@ -454,7 +454,7 @@ void LoadFieldLayout(const std::string& tag) { LoadFieldLayoutLine(LayoutLine(ta
 
 void SetSingleField(int row, int firstCol, int lastCol) {
   G.Layout.FieldCount = 1;
-  G.Layout.FileNameField = 0;
+  G.Layout.FileNameFields.reset();
   G.Layout.FieldRow[1] = static_cast<int16_t>(row);
   G.Layout.FieldFirstCol[1] = static_cast<int16_t>(firstCol);
   G.Layout.FieldLastCol[1] = static_cast<int16_t>(lastCol);

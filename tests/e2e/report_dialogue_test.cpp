@@ -131,6 +131,16 @@ TEST_F(ReportDialogueTest, ADiskFileNameEndsAtItsPointAndNeverRunsIntoTheHeading
   EXPECT_EQ(p.device, dir_ / "AD.PWP");
 }
 
+TEST_F(ReportDialogueTest, AMacroNameTypedWithItsExtensionStaysInItsField) {
+  // ".CRM" ends the name; the report type is typed after it. A new
+  // macro's form is then finished once more.
+  Start("{Up}SUMMARY.CRM{Enter}2{End}{End}");
+  reports::ReportParams p;
+  ASSERT_TRUE(Options('C', p)) << platform::ScreenText();
+  EXPECT_EQ(p.kind, "CS");
+  EXPECT_TRUE(testing_support::FileExists(dir_ / "SUMMARY.CRM"));
+}
+
 TEST_F(ReportDialogueTest, AReportWrittenToDiskSaysWhichFile) {
   Start("2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}SUMMARY.TXT{End}{End}x");
   RunUntilKeysEnd([] { reports::RunCheckingReports(); });
