@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "frame/startup.h"
@@ -108,6 +109,35 @@ TEST_F(DataLockTest, ReadOnlyRefusesEveryCommandThatWrites) {
   EXPECT_EQ(platform::ScreenText().find("The data is open read-only"), std::string::npos);
   EXPECT_TRUE(Run("rq{Enter}"));
   EXPECT_EQ(Files(), before_);  // nor was the interrupted change repaired
+}
+
+// A change of the data path moves the lock: to a directory another
+// program holds (the question again, read-only chosen), and from there to a
+// free one, where the commands write again.
+TEST_F(DataLockTest, ADataPathChangeTakesTheNewDirectorysLock) {
+  const std::string free = TempDirectory();
+  ScopedDirectory there(free);
+  // Each session starts in `free`, without the path the last one saved.
+  auto runFromFree = [&](const std::string& keys) {
+    std::remove((free + "CONFIG.PW7").c_str());
+    return Run(keys);
+  };
+  const std::string toHeld = "dd" + dir_ + "{Enter}";
+  EXPECT_FALSE(runFromFree(toHeld));
+  EXPECT_NE(platform::ScreenText().find("UTILPW7.OVL (process 4711) is changing it."),
+            std::string::npos)
+      << platform::ScreenText();
+  EXPECT_FALSE(runFromFree(toHeld + "rca"));
+  EXPECT_NE(platform::ScreenText().find("The data is open read-only"), std::string::npos);
+  EXPECT_TRUE(FileExists(dir_ + store::kChangeMarker));  // not repaired: the holder's
+
+  // (The DOS portal's menu stays open after the change.)
+  EXPECT_FALSE(runFromFree(toHeld + "rd" + free + "{Enter}ca"));
+  EXPECT_FALSE(G.DataReadOnly);
+  EXPECT_NE(platform::ScreenText().find("CHECKING DATA ENTRY"), std::string::npos)
+      << platform::ScreenText();
+  EXPECT_TRUE(platform::HoldsDirectoryLock());
+  EXPECT_EQ(Files(), before_);
 }
 
 TEST_F(DataLockTest, AWriteThatGetsPastTheCommandsIsRefused) {
