@@ -200,7 +200,8 @@ void WriteSortedFile(const std::string& fileName, const std::vector<SortEntry>& 
 
   std::vector<store::EntryRecord> chunk;
   for (size_t from = 0; from < entries.size(); from += kBlockRecords) {
-    chunk.assign(std::min<size_t>(kBlockRecords, entries.size() - from), store::EntryRecord{});
+    // Every record of the chunk is read over; its buffers stay from the last chunk.
+    chunk.resize(std::min<size_t>(kBlockRecords, entries.size() - from));
     ui::AbandonUnless(ReadChunk(old, entries, from, chunk));
     for (size_t i = 0; i < chunk.size(); ++i) {
       if (renumber) chunk[i].SeqNo = static_cast<double>(kFirstData + from + i);

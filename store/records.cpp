@@ -46,9 +46,11 @@ double GetDouble(const RecordBytes& b, size_t at) { return std::bit_cast<double>
 void PutChar(RecordBytes& b, size_t at, char c) { b[at] = static_cast<uint8_t>(c); }
 char GetChar(const RecordBytes& b, size_t at) { return static_cast<char>(b[at]); }
 
+// The text as LSet puts it into the field (cut, or padded with blanks),
+// without making that copy: every record written passes through here.
 void PutText(RecordBytes& b, size_t at, size_t width, const std::string& text) {
-  std::string fixed = ui::LSet(text, width);
-  for (size_t i = 0; i < width; ++i) b[at + i] = static_cast<uint8_t>(fixed[i]);
+  for (size_t i = 0; i < width; ++i)
+    b[at + i] = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
 }
 
 std::string GetText(const RecordBytes& b, size_t at, size_t width) {

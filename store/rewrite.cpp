@@ -276,7 +276,7 @@ bool RecordReader::Read(int64_t recordNo, RecordBytes& bytes) {
 bool RecordReader::Read(int64_t recordNo, EntryRecord& record) {
   RecordBytes bytes{};
   if (!Read(recordNo, bytes)) return false;
-  record = DecodeEntry(bytes);
+  DecodeEntry(bytes, record);  // into the record's own text buffer
   return true;
 }
 
@@ -407,13 +407,11 @@ bool Rewrite::Commit() {
     }
   }
   // The new files must be on the disk under their temporary names before a
-  // journal may name them.
-  if (!WriteStep([&] { return platform::SyncDirectory(directory_); })) {
-    Abandon();
-    return false;
-  }
+  // journal may name them. A single file needs no journal: its rename is
+  // the one change, made lasting by the directory's flush after it.
   const bool journalled = outputs_.size() > 1;
-  if (journalled && !WriteJournal()) {
+  if (journalled &&
+      (!WriteStep([&] { return platform::SyncDirectory(directory_); }) || !WriteJournal())) {
     Abandon();
     return false;
   }

@@ -39,8 +39,9 @@ const char* const kUsage =
     "current directory names, or DIR. The amounts' decimal mark and the text's\n"
     "encoding are taken from the file unless given. A file of several bank\n"
     "accounts puts each into the sub-account --accounts or an earlier import\n"
-    "gave it; the others are left out. Exit status: 0 done, 1 failed or\n"
-    "nothing could be read, 2 usage.\n";
+    "gave it; the others are left out. --dry-run lists each entry as it would\n"
+    "be imported and writes nothing; an import says what it wrote. Exit status:\n"
+    "0 done, 1 failed or nothing could be read, 2 usage.\n";
 
 struct Arguments {
   std::string command;
@@ -367,6 +368,7 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     }
   }
   ImportFile file = ReadImport(format, text, mapping, settings);
+  std::string().swap(text);  // the lines hold what is needed of it
   for (const ImportProblem& p : file.problems)
     err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "; skipped\n";
   for (const ImportProblem& p : file.notes)
@@ -404,13 +406,14 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     return 1;
   }
   PrepareLines(file, data, sub, memory);
-  int duplicates = 0;
+  int duplicates = 0, wanted = 0;
   for (const ImportLine& line : file.lines) {
-    out += PreviewText(line, data) + "\n";
+    // A dry run lists what would be imported; a real import says what it
+    // wrote in its summary alone.
+    if (dryRun) out += PreviewText(line, data) + "\n";
     duplicates += line.duplicate;
+    wanted += line.keep;
   }
-  int wanted = 0;
-  for (const ImportLine& line : file.lines) wanted += line.keep;
   if (const std::string problem = RecordLimitProblem(file, data); !problem.empty()) {
     err += "UTILPW7.OVL: " + problem + "\n";
     return 1;

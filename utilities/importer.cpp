@@ -298,6 +298,7 @@ namespace {
 // memo records when it has a memo.
 std::vector<store::EntryRecord> ImportRecords(const ImportFile& file, int sub, int32_t first) {
   std::vector<store::EntryRecord> records;
+  records.reserve(file.lines.size());  // more only for the memos
   int32_t position = first;
   for (const ImportLine& line : file.lines) {
     if (!line.keep) continue;
@@ -355,10 +356,14 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
       for (const ImportLine& line : file.lines)
         if (line.keep && line.kind == 'C' && TargetOf(line, sub) == target)
           lastCheckNo = std::max(lastCheckNo, static_cast<float>(line.checkNo));
+      // With one sub-account every record is its own: no copy of them.
       std::vector<store::EntryRecord> own;
-      for (const store::EntryRecord& r : records)
-        if (r.SubAcct == target) own.push_back(r);
-      posted = store::PostEntries(own, target, lastCheckNo, G.ActiveSubAccount) && posted;
+      if (targets.size() > 1)
+        for (const store::EntryRecord& r : records)
+          if (r.SubAcct == target) own.push_back(r);
+      posted = store::PostEntries(targets.size() > 1 ? own : records, target, lastCheckNo,
+                                  G.ActiveSubAccount) &&
+               posted;
       if (!posted) break;
     }
     for (const ImportLine& line : file.lines) {

@@ -111,7 +111,7 @@ TEST_F(ImportCasesTest, EachDownloadIsWrittenExactlyOrItsLineRefusedWithTheReaso
        {},
        {Entry('W', 3, 1, 17.78, "Fuel 1"), Entry('W', 3, 2, 0.01, "Fuel 2"),
         Entry('D', 3, 3, 12.35, "Refund"), Entry('W', 3, 4, 1234.50, "Shop")},
-       {"amount \"-17.7839\" rounded to -17.78", "ROUNDED", "status=0"}},
+       {"amount \"-17.7839\" rounded to -17.78", "status=0"}},
       {"csv",
        "ambiguous.csv",  // "-1.234" and "-5,000" with no other amount to tell
        {},

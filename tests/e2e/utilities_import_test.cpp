@@ -321,12 +321,16 @@ TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDupl
   EXPECT_NE(out.find("status=0"), std::string::npos) << out;
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
 
+  // A real import says what it wrote, without the preview's lines.
   out = run({Path("bank.qif")});
-  EXPECT_NE(out.find("1 entries imported"), std::string::npos) << out;
+  EXPECT_EQ(out, "1 entries imported into account 1, sub-account 1; 0 duplicates left out\nstatus=0\n");
   EXPECT_EQ(Records(), before_.size() / 64 + 1);
-  out = run({Path("bank.qif")});
+  out = run({"--dry-run", Path("bank.qif")});
   EXPECT_NE(out.find("DUPLICATE"), std::string::npos) << out;
+  out = run({Path("bank.qif")});
   EXPECT_NE(out.find("0 entries imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 duplicates left out"), std::string::npos) << out;
+  EXPECT_EQ(out.find("DUPLICATE"), std::string::npos) << out;
   EXPECT_EQ(Records(), before_.size() / 64 + 1);
 
   // A download far longer than a small text file is read whole, and a
