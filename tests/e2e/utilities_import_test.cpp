@@ -323,7 +323,8 @@ TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDupl
 
   // A real import says what it wrote, without the preview's lines.
   out = run({Path("bank.qif")});
-  EXPECT_EQ(out, "1 entries imported into account 1, sub-account 1; 0 duplicates left out\nstatus=0\n");
+  EXPECT_EQ(out,
+            "1 entries imported into account 1, sub-account 1; 0 duplicates left out\nstatus=0\n");
   EXPECT_EQ(Records(), before_.size() / 64 + 1);
   out = run({"--dry-run", Path("bank.qif")});
   EXPECT_NE(out.find("DUPLICATE"), std::string::npos) << out;
