@@ -402,6 +402,7 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
   }
 
   std::vector<FoundLine> found;
+  found.reserve(rows.size());
   size_t splitLines = 0, otherKinds = 0;
   for (size_t r = 0; r < rows.size(); ++r) {
     const CsvFields f = FieldsOf(rows[r], columns);
@@ -419,6 +420,7 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
     }
     found.push_back(std::move(line));
   }
+  std::vector<std::vector<std::string>>().swap(rows);  // the lines found hold their fields
   if (splitLines > 0)
     file.notes.push_back({1, std::to_string(splitLines) +
                                  " split lines left out: their entries carry the whole amounts"});

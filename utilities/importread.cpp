@@ -515,6 +515,7 @@ std::string StoredText(std::string_view utf8, bool* changed) {
 void FinishLines(ImportFile& file, std::vector<FoundLine>& found, string_view order,
                  const ReadSettings& settings, AmountStyle style) {
   const FileMark mark = MarkOfFile(found, settings);
+  file.lines.reserve(file.lines.size() + found.size());  // one buffer, no copies as it grows
   for (FoundLine& f : found) {
     ImportLine& line = f.line;
     if (!f.problem.empty()) {
