@@ -3,6 +3,7 @@
 #include "ui/basic.h"
 
 #include <bit>
+#include <cstring>
 
 namespace store {
 namespace {
@@ -18,25 +19,35 @@ uint16_t GetU16(const RecordBytes& b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-void PutU32(RecordBytes& b, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+// On a little-endian host the bytes are the value as it lies in memory:
+// one copy instead of a byte at a time (every record read or written).
+constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
+
+template <typename Unsigned>
+void PutUnsigned(RecordBytes& b, size_t at, Unsigned v) {
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(b.data() + at, &v, sizeof v);
+  } else {
+    for (size_t i = 0; i < sizeof v; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  }
 }
 
-uint32_t GetU32(const RecordBytes& b, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+template <typename Unsigned>
+Unsigned GetUnsigned(const RecordBytes& b, size_t at) {
+  Unsigned v = 0;
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(&v, b.data() + at, sizeof v);
+  } else {
+    for (size_t i = 0; i < sizeof v; ++i)
+      v |= static_cast<Unsigned>(static_cast<Unsigned>(b[at + i]) << (8 * i));
+  }
   return v;
 }
 
-void PutU64(RecordBytes& b, size_t at, uint64_t v) {
-  for (size_t i = 0; i < 8; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint64_t GetU64(const RecordBytes& b, size_t at) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < 8; ++i) v |= static_cast<uint64_t>(b[at + i]) << (8 * i);
-  return v;
-}
+void PutU32(RecordBytes& b, size_t at, uint32_t v) { PutUnsigned(b, at, v); }
+uint32_t GetU32(const RecordBytes& b, size_t at) { return GetUnsigned<uint32_t>(b, at); }
+void PutU64(RecordBytes& b, size_t at, uint64_t v) { PutUnsigned(b, at, v); }
+uint64_t GetU64(const RecordBytes& b, size_t at) { return GetUnsigned<uint64_t>(b, at); }
 
 void PutSingle(RecordBytes& b, size_t at, float v) { PutU32(b, at, std::bit_cast<uint32_t>(v)); }
 float GetSingle(const RecordBytes& b, size_t at) { return std::bit_cast<float>(GetU32(b, at)); }
