@@ -198,6 +198,42 @@ TEST_F(ImportScreenTest, EachBankAccountOfADownloadGoesToTheSubAccountTyped) {
       << platform::ScreenText();
 }
 
+// The form's decimal comma decides amounts that read two ways: without it
+// they are refused and listed; with Y they are written as the comma reads
+// them. An import past the record limit is refused after the preview, with
+// the numbers, and writes nothing.
+TEST_F(ImportScreenTest, TheDecimalCommaFieldAndTheRecordLimit) {
+  testing_support::ScopedDirectory here(DataPath());
+  testing_support::WriteFileBytes(
+      Path("two-ways.csv"), testing_support::ReadFileBytes(std::string(PENNWISE_SOURCE_DIR) +
+                                                           "/tests/fixtures/import/ambiguous.csv"));
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Ctwo-ways.csv{End}"));
+  EXPECT_NE(platform::ScreenText().find("2 lines could not be read"), std::string::npos)
+      << platform::ScreenText();
+  EXPECT_NE(platform::ScreenText().find("line 2: amount \"-1.234\" reads two ways"),
+            std::string::npos)
+      << platform::ScreenText();
+
+  EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Ctwo-ways.csv{Enter}{Enter}{Enter}Y{End}{Enter}Yx"));
+  std::vector<testdata::Rec> expected = testdata::SampleAccount();
+  expected.push_back({'W', 3, 1, 24, 'N', 'N', 0, 0, 1234.00, "Shop", '*', 1, ""});
+  expected.push_back({'W', 3, 2, 24, 'N', 'N', 0, 0, 5.00, "Rent", '*', 1, ""});
+  expected.push_back({'D', 3, 3, 24, 'N', 'N', 0, 0, 100.00, "Pay", '*', 1, ""});
+  EXPECT_TRUE(testdata::ReadFileBytes(Path("7CHECK1.DAT")) == testdata::CheckingFile(expected));
+
+  std::vector<testdata::Rec> full = testdata::SampleAccount();
+  while (full.size() < 32699)
+    full.push_back({'W', 1, 1, 24, 'N', 'N', 0, 0, 1.00, "Filler", '*', 1, ""});
+  testdata::WriteFileBytes(Path("7CHECK1.DAT"), testdata::CheckingFile(full));
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}{Enter}Y"));
+  EXPECT_NE(platform::ScreenText().find("Nothing was imported"), std::string::npos)
+      << platform::ScreenText();
+  EXPECT_NE(platform::ScreenText().find("holds 32,699 records and the import would add 2"),
+            std::string::npos)
+      << platform::ScreenText();
+  EXPECT_TRUE(testdata::ReadFileBytes(Path("7CHECK1.DAT")) == testdata::CheckingFile(full));
+}
+
 // The files of a directory, by name; the directory's lock file is no data
 // and left out.
 std::set<std::string> FilesIn(const std::string& dir) {
