@@ -22,6 +22,21 @@ enum class DataLockChoice { Writing, ReadOnly, Quit };
 // a change of the data path.
 DataLockChoice LockDataPath(const std::string& program);
 
+// Pennwise's opening of G.DataPath, at start and after a change of the
+// data path: LockDataPath, then what a change cut short left in the data is
+// settled (SettleData). When a change of the data files is half done and
+// cannot be finished, says so, names its files and offers read-only (the
+// lock released: another start may finish the change) or quit.
+DataLockChoice OpenDataPath(const std::string& program);
+
+// Settles what a change cut short left in the data before anything reads
+// it (store::SettleDataFiles), showing the balances it corrected; read-only
+// there is nothing to settle: the holder's change is not ours to finish.
+// False when a change of the data files is half done and could not be
+// finished: a window says so and names its files, with `then` (what
+// happens now) on the status row until a key is pressed.
+bool SettleData(const std::string& then);
+
 // The command line's lock of G.DataPath: true when it is taken (or the
 // directory cannot be locked by anyone); false with `message` when another
 // program holds it.

@@ -13,7 +13,6 @@
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
-#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
 #include "ui/errors.h"
@@ -104,8 +103,7 @@ void PathDialogue(bool dataPath) {
     ConfigFile(kConfigSaveCurrent, noMenuCode);
     // As at start-up: the new directory's lock, then its repair, before any
     // data file is read.
-    if (LockDataPath("Pennwise") == DataLockChoice::Quit) QuitProgram();
-    if (!G.DataReadOnly) store::RecoverRewrites(G.DataPath);
+    if (OpenDataPath("Pennwise") == DataLockChoice::Quit) QuitProgram();
     store::LoadAccountNames(G.ActiveSubAccount);
     store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
     G.ScreenTitle = G.OwnerName;

@@ -25,21 +25,34 @@ std::string TakePendingMenuCode() {
   return code;
 }
 
-void PrepareCompanionScreen() {
+namespace {
+
+void PaintCompanionScreen() {
   G.StatusLineOn = 1;  // the forms show the insert letter (and the clock), as in Pennwise
   ui::PaintBackdrop(1);
   ui::ClearScreen();
   platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
+}
+
+// The active account's names, as Pennwise shows them.
+void LoadCompanionNames() {
   store::LoadAccountNames(G.ActiveSubAccount);
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
   G.ScreenTitle = G.OwnerName;
 }
 
+}  // namespace
+
 std::string RunHandedOverCommand(const std::string& program,
                                  const std::function<void(const std::string&)>& command) {
   const std::string code = TakePendingMenuCode();
-  PrepareCompanionScreen();
+  PaintCompanionScreen();
   if (LockDataPath(program) == DataLockChoice::Quit) return code;
+  // As at Pennwise's start: nothing of the data is read before a change cut
+  // short is settled. One that cannot be finished leaves the command unrun;
+  // Pennwise, started again, says so too and offers read-only.
+  if (!SettleData("NOTHING WAS DONE: PRESS ANY KEY TO RETURN TO PENNWISE")) return code;
+  LoadCompanionNames();
   try {
     command(code);
   } catch (const ui::AbandonCommand&) {

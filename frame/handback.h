@@ -13,16 +13,14 @@ namespace frame {
 // next start of Pennwise must not meet it again. Returns the MenuCode.
 std::string TakePendingMenuCode();
 
-// Paints the companion's screen and loads the active account's names, as
-// Pennwise shows them.
-void PrepareCompanionScreen();
-
 // The whole of a companion's run on a started console: takes the MenuCode,
-// takes over the data directory's lock from Pennwise as `program` (or takes
-// it anew; frame/datalock.h), prepares the screen, runs `command` with the
-// MenuCode (an abandoned command has shown its error; a user who chose to
-// quit at the lock's question runs none) and closes every file. Returns the
-// MenuCode.
+// paints the screen, takes over the data directory's lock from Pennwise as
+// `program` (or takes it anew; frame/datalock.h), settles what a change cut
+// short left in the data (SettleData), loads the active account's names,
+// runs `command` with the MenuCode (an abandoned command has shown its
+// error; a user who chose to quit at the lock's question, or whose data
+// holds a change that cannot be finished, runs none) and closes every file.
+// Returns the MenuCode.
 std::string RunHandedOverCommand(const std::string& program,
                                  const std::function<void(const std::string&)>& command);
 

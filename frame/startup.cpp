@@ -14,10 +14,8 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "state/runstate.h"
-#include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
-#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
@@ -94,20 +92,14 @@ void StartUp(const std::string& code) {
   ui::ClearScreen();
   platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
   // Before anything of the data is read or repaired: a change under way in
-  // another program is not ours to complete.
-  if (LockDataPath("Pennwise") == DataLockChoice::Quit) throw QuitRequested{};
+  // another program is not ours to complete. Ours, cut short by a crash, is
+  // completed (or undone) before any data file is read, and so is an entry,
+  // edit or delete cut short between its records and its balances.
+  if (OpenDataPath("Pennwise") == DataLockChoice::Quit) throw QuitRequested{};
   // The temporary file of a text file (CONFIG.PW7, ACCOUNT.PW7, a macro)
   // whose writer was killed goes; the file itself is whole, old or new.
   for (const std::string& dir : {G.StartDirectory, G.DataPath, G.SystemPath})
     if (!G.DataReadOnly || dir != G.DataPath) platform::RemoveTextFileLeftovers(dir);
-  if (!G.DataReadOnly) {
-    // A rewrite of data files cut short by a crash is completed (or undone)
-    // before any data file is read.
-    store::RecoverRewrites(G.DataPath);
-    // So is an entry, edit or delete cut short between its records and its
-    // balances.
-    store::RepairInterruptedChange();
-  }
   LoadActiveAccount();
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
   G.ScreenTitle = G.OwnerName;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/datalock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "setup/datacheck.h"
 #include "setup/restore.h"
 #include "setup/screen.h"
 #include "state/runstate.h"
-#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -124,11 +124,7 @@ void ShowNoFaults() {
 // A change of the data files cut short in its renames (a restore or a
 // repair whose rename failed) is finished before the files are read: their
 // figures would be half old and half new. False (said) while it cannot be.
-bool FilesSettled() {
-  if (!store::RewritePending(G.DataPath) || store::RecoverRewrites(G.DataPath)) return true;
-  ui::ShowNotice("A change of the data files is", "half done: they are not checked.");
-  return false;
-}
+bool FilesSettled() { return frame::SettleData("THEY ARE NOT CHECKED: PRESS ANY KEY TO CONTINUE"); }
 
 // Checks the data files and offers the repairs, one kind of fault at a
 // time; the files of another version are passed by.

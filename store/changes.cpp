@@ -52,14 +52,10 @@ void WriteMarker(const std::string& path, const std::vector<int>& accounts) {
   platform::WriteTextFileAtomic(path, text);
 }
 
-struct Correction {
-  int account;
-  int subAccount;
-  std::string name;
-};
+}  // namespace
 
 // One window naming every sub-account that was corrected.
-void ShowCorrections(const std::vector<Correction>& corrections) {
+void ShowBalanceCorrections(const std::vector<BalanceCorrection>& corrections) {
   const size_t listed = std::min(corrections.size(), kListedCorrections);
   const bool more = corrections.size() > listed;
   const int bottom = 11 + static_cast<int>(listed) + (more ? 1 : 0);
@@ -70,7 +66,7 @@ void ShowCorrections(const std::vector<Correction>& corrections) {
   ui::PrintAt("match their records and have been corrected:", 8, 17, ui::kMessageColours);
   int row = 10;
   for (size_t i = 0; i < listed; ++i) {
-    const Correction& c = corrections[i];
+    const BalanceCorrection& c = corrections[i];
     std::string line = "Account" + ui::Str(c.account) + ", sub-account" + ui::Str(c.subAccount) +
                        "  " + ui::Trim(c.name);
     ui::PrintAt(line.substr(0, 48), row++, 17, ui::kMessageColours);
@@ -81,8 +77,6 @@ void ShowCorrections(const std::vector<Correction>& corrections) {
   ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
   ui::RestoreScreen(0);
 }
-
-}  // namespace
 
 void BeginChange(int account) {
   // The day's backup holds the files as they were before the change.
@@ -153,10 +147,10 @@ bool CorrectStoredBalances(int account, std::vector<int>& corrected) {
   return true;
 }
 
-void RepairInterruptedChange() {
+bool RepairInterruptedChange(const TellCorrections& tell) {
   const std::string marker = G.DataPath + kChangeMarker;
-  if (!platform::FileExists(marker)) return;
-  std::vector<Correction> corrections;
+  if (!platform::FileExists(marker)) return true;
+  std::vector<BalanceCorrection> corrections;
   bool repaired = true;
   for (int account : AccountsInMarker(marker)) {
     std::vector<int> corrected;
@@ -168,9 +162,18 @@ void RepairInterruptedChange() {
     }
   }
   CloseAllFiles();
-  if (!corrections.empty()) ShowCorrections(corrections);
+  if (!corrections.empty()) tell(corrections);
   // A repair that could not be finished is tried again at the next start.
   if (repaired) platform::DeleteFile(marker);
+  return repaired;
+}
+
+void RepairInterruptedChange() { RepairInterruptedChange(ShowBalanceCorrections); }
+
+bool SettleDataFiles(const TellCorrections& tell) {
+  if (!RecoverRewrites(G.DataPath) && RewritePending(G.DataPath)) return false;
+  RepairInterruptedChange(tell);
+  return true;
 }
 
 }  // namespace store

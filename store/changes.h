@@ -26,6 +26,7 @@
 //
 // The marker is best effort: when it cannot be written the change goes on
 // (its own writes report their errors), it only loses the repair.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,35 @@ bool BalancesFromRecords(int account, int subAccounts, std::vector<double>& bala
 // cent or more. False when a file could not be read or written.
 bool CorrectStoredBalances(int account, std::vector<int>& corrected);
 
-// The start-up repair described above. Does nothing without a marker.
+// A sub-account whose stored balance the repair corrected.
+struct BalanceCorrection {
+  int account;
+  int subAccount;
+  std::string name;  // its sub-account name
+};
+
+// What the repair corrected, told by the caller's means (a window, a line
+// of the command line's messages) before the marker goes.
+using TellCorrections = std::function<void(const std::vector<BalanceCorrection>&)>;
+
+// The start-up repair described above; `tell` gets what it corrected (when
+// anything was). Does nothing without a marker. False when a file could not
+// be read or written (error shown): the marker stays for the next start.
+bool RepairInterruptedChange(const TellCorrections& tell);
+// The same, saying what it corrected in one window.
 void RepairInterruptedChange();
+void ShowBalanceCorrections(const std::vector<BalanceCorrection>& corrections);
+
+// What a change cut short left in the data path, settled before anything
+// reads the data files (every program does this after taking the data
+// directory's lock): the renames of a change of several files are finished
+// (RecoverRewrites), then the balances of an entry, edit or delete are
+// repaired (RepairInterruptedChange, telling with `tell`), which
+// reads the checking files and so comes after the renames. False (error
+// shown) when a change of several files is still half done, its journal
+// kept because the renames could not be finished (PendingRewriteFiles
+// names its files): nothing may read them as whole files, and the balances
+// are left alone too.
+bool SettleDataFiles(const TellCorrections& tell);
 
 }  // namespace store

@@ -212,6 +212,17 @@ bool RewritePending(const std::string& directory) {
   return platform::FileExists(directory + kRewriteJournal);
 }
 
+std::vector<std::string> PendingRewriteFiles(const std::string& directory) {
+  std::string text;
+  std::vector<Rename> renames;
+  if (platform::ReadTextFile(directory + kRewriteJournal, text) != 0 ||
+      !ParseJournal(text, renames))
+    return {};
+  std::vector<std::string> files;
+  for (const Rename& r : renames) files.push_back(r.target);
+  return files;
+}
+
 // ---- RecordReader ----
 
 RecordReader::~RecordReader() { Close(); }

@@ -92,6 +92,11 @@ bool RecoverRewrites(const std::string& directory);
 // others old until RecoverRewrites (or the next start) finishes it.
 bool RewritePending(const std::string& directory);
 
+// The files a pending change of several files replaces, as its journal
+// names them (some may be new already, the others are still old); empty
+// when there is no journal or it cannot be read whole.
+std::vector<std::string> PendingRewriteFiles(const std::string& directory);
+
 // Fixed-size records of an existing file, read by number through a buffer
 // of many records.
 class RecordReader {

@@ -10,8 +10,10 @@
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/backups.h"
+#include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
+#include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
 #include "utilities/companion.h"
@@ -117,6 +119,33 @@ std::string Option(const Arguments& a, const std::string& name) {
   return it == a.options.end() ? "" : it->second;
 }
 
+// What a change cut short left in the data is settled as at Pennwise's
+// start (store::SettleDataFiles); the balances it corrected are named.
+// False, with the message, when a change of the data files is half done and
+// cannot be finished (the error handler's box unwound the settling).
+bool SettleData(std::string& err) {
+  const auto tell = [&](const std::vector<store::BalanceCorrection>& corrections) {
+    for (const store::BalanceCorrection& c : corrections)
+      err += "UTILPW7.OVL: a change was cut short: the balance of account " +
+             std::to_string(c.account) + ", sub-account " + std::to_string(c.subAccount) +
+             " did not match its records and has been corrected\n";
+  };
+  std::string cause = "the files cannot be renamed";
+  try {
+    if (store::SettleDataFiles(tell)) return true;
+  } catch (const platform::ScriptEnded&) {
+    if (!store::RewritePending(G.DataPath)) throw;
+    cause = MessageOnScreen();
+  }
+  std::string files;
+  for (const std::string& name : store::PendingRewriteFiles(G.DataPath))
+    files += (files.empty() ? "" : ", ") + name;
+  err += "UTILPW7.OVL: a change of the data files was cut short and cannot be finished (" +
+         (files.empty() ? std::string(store::kRewriteJournal) : files) +
+         ": some are new, the others old): " + cause + "; nothing was done\n";
+  return false;
+}
+
 // The data directory and active account as Pennwise would start with them.
 bool LoadSettings(const Arguments& a, std::string& err) {
   std::string pending;
@@ -127,11 +156,13 @@ bool LoadSettings(const Arguments& a, std::string& err) {
     err += "UTILPW7.OVL: data directory " + G.DataPath + " does not exist\n";
     return false;
   }
-  // Nothing is read while another program may be changing the data.
+  // Nothing is read while another program may be changing the data, nor
+  // before what a change cut short left in it is settled.
   if (std::string message; !frame::LockDataPathForCommandLine("UTILPW7.OVL", message)) {
     err += "UTILPW7.OVL: " + message + "\n";
     return false;
   }
+  if (!SettleData(err)) return false;
   store::LoadAccountNames(G.ActiveSubAccount);
   return true;
 }

@@ -19,6 +19,7 @@
 #include "state/runstate.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
+#include "tests/support/command_lines.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
 #include "ui/errors.h"
@@ -158,11 +159,7 @@ TEST_F(DataLockTest, AWriteThatGetsPastTheCommandsIsRefused) {
 }
 
 TEST_F(DataLockTest, TheCommandLineRefusesWithExitStatusOne) {
-  WriteFileBytes(dir_ + "bank.csv", "date,payee,amount\n01/05/2003,Shop,-5.00\n");
-  const std::vector<std::vector<std::string>> commands = {
-      {"import", "--format", "csv", "--account", "1", "bank.csv"},
-      {"export", "--format", "csv", "--account", "1"},
-  };
+  const std::vector<std::vector<std::string>> commands = CommandLinesReadingAccount1(dir_);
   for (const auto& args : commands) {
     std::string out, err;
     frame::ResetProgram();  // as the program starts

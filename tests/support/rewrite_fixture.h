@@ -5,8 +5,10 @@
 // after its journal was written.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/rewrite.h"
@@ -100,6 +102,18 @@ inline std::string JournalOfFixtures() {
          "7RW00A02.TMP\t7unpdb1.dat\n"
          "7RW00A03.TMP\t7GROUP1.DAT\n"
          "END 186899E6\n";
+}
+
+// The journal of any change: `renames` are (temporary file, target) pairs;
+// the checksum is FNV-1a, worked here apart from the rewrite's own.
+inline std::string JournalOf(const std::vector<std::pair<std::string, std::string>>& renames) {
+  std::string text = "PENNWISE REWRITE JOURNAL 1\n";
+  for (const auto& [temp, target] : renames) text += temp + "\t" + target + "\n";
+  uint32_t hash = 2166136261u;
+  for (char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  char end[16];
+  std::snprintf(end, sizeof end, "END %08X\n", static_cast<unsigned>(hash));
+  return text + end;
 }
 
 // The change cut short after its journal was written: the new files under
