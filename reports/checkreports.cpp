@@ -139,14 +139,22 @@ void AddNameLines(const ReportContext& ctx, const EntryRecord& r, Lines& out) {
 // The memo of the M record at `fileRecord` (its second record follows).
 // Returns false when the memo is not to be printed (its text starts with "@"
 // and `showHidden` is off).
+// The line is the indent and store::MemoText's 65 characters, put together
+// in the line's own buffer: a register holds a memo for many entries.
 bool AddMemoLine(ReportContext& ctx, int32_t fileRecord, bool showHidden, Lines& out) {
   const EntryRecord* first = RecordAt(ctx.records, fileRecord);
   if (first == nullptr) return false;
-  EntryRecord firstCopy = *first;  // the next fetch may move the block
+  if (!showHidden && first->Remark.starts_with('@')) return false;
+  std::string& line = out.Add().text;
+  line.append(kMemoIndent, ' ');
+  auto appendHalf = [&line](const EntryRecord& r) {
+    line += r.Remark;
+    line += r.AmountBytes();
+  };
+  appendHalf(*first);  // before the next fetch, which may move the block
   const EntryRecord* second = RecordAt(ctx.records, fileRecord + 1);
-  std::string text = store::MemoText(firstCopy, second);
-  if (!showHidden && text[0] == '@') return false;
-  out.push_back({ui::Space(kMemoIndent) + text});
+  if (second != nullptr && second->Kind == 'M') appendHalf(*second);
+  line.resize(kMemoIndent + store::kMemoLength, ' ');
   return true;
 }
 
