@@ -6,6 +6,7 @@
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "ui/basic.h"
+#include "ui/datecheck.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
 #include "ui/errors.h"

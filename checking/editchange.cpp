@@ -12,6 +12,7 @@
 #include "store/records.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
+#include "ui/datecheck.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
 #include "ui/errors.h"

@@ -9,6 +9,7 @@
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "ui/basic.h"
+#include "ui/datecheck.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
 

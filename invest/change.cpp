@@ -11,6 +11,7 @@
 #include "store/entryfiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
+#include "ui/datecheck.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
 #include "ui/windows.h"

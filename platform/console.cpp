@@ -56,10 +56,6 @@ std::string NamedKey(const std::string& name) {
 
 }  // namespace
 
-std::string ExtendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
-
 std::vector<std::string> ParseKeyScript(const std::string& script) {
   std::vector<std::string> keys;
   std::string cp = ToCp437(script);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace platform {
 
 // ---- lifecycle ------------------------------------------------------------
@@ -32,7 +34,7 @@ void Present();
 // ---- keyboard -------------------------------------------------------------
 // Polls the keyboard without waiting. Returns "" when no key is pressed, one
 // CP437 character for an ordinary key, or character 0 + the PC scan code for
-// an extended key. Presents the screen first.
+// an extended key (platform/keys.h). Presents the screen first.
 std::string PollKey();
 // Polls for a key in the middle of long work (a report being printed) to
 // see whether the user wants to stop it. The headless backend takes only an
@@ -44,16 +46,6 @@ std::string WaitKey();
 // Pauses a short moment between polls, ending early when a key arrives (a
 // no-op for the headless backend).
 void IdlePause();
-
-// PC scan codes of the extended keys.
-namespace scan {
-constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-              F9 = 67, F10 = 68, ShiftF7 = 90, Home = 71, Up = 72, PgUp = 73, Left = 75,
-              Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83,
-              CtrlLeft = 115, CtrlRight = 116;
-}
-// The two-character key text of an extended key.
-std::string ExtendedKey(int scanCode);
 
 // ---- sound and clock ------------------------------------------------------
 // A tone of `frequency` Hz for `ticks` clock ticks of 1/18.2 s. Audible ones

@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace platform::terminal {

@@ -20,7 +20,7 @@ void Resume();
 bool Active();
 // Draws the changed cells and the cursor.
 void Present();
-// "" when no key is waiting, else the key as console.h describes.
+// "" when no key is waiting, else the key as platform/keys.h describes.
 std::string PollKey();
 // Waits at most `milliseconds` for the next key (or a hang-up) to arrive,
 // so that a program idling between polls answers a key at once.

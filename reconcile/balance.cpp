@@ -16,6 +16,7 @@
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
+#include "ui/datecheck.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
 #include "ui/errors.h"

@@ -9,6 +9,7 @@
 #include "state/runstate.h"
 #include "store/backups.h"
 #include "store/entryfiles.h"
+#include "store/restorebackup.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/windows.h"

@@ -7,7 +7,6 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "state/runstate.h"
-#include "store/rewrite.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
@@ -158,20 +157,6 @@ int64_t LengthOf(const std::string& path) {
   return length;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
-
-// A copy of the backup file `from` as the new content of `name`.
-bool CopyInto(Rewrite& change, const std::string& from, const std::string& name) {
-  RecordReader in;
-  if (!in.Open(from, 1)) return false;
-  RecordWriter* out = change.Add(name, 1);
-  if (out == nullptr) return false;
-  uint8_t byte = 0;
-  for (int64_t at = 1; at <= in.Count(); ++at)
-    if (!in.Read(at, &byte) || !out->Put(&byte)) return false;
-  return true;
-}
-
 }  // namespace
 
 int BackupDaysKept(const std::string& dataPath) {
@@ -282,9 +267,6 @@ int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept
   return 0;
 }
 
-namespace {
-
-// The warning that names the links MakeBackup left alone.
 void TellLinksLeft(const std::vector<std::string>& links) {
   if (links.empty()) return;
   constexpr size_t kWidest = 32;  // the notice's line
@@ -294,7 +276,10 @@ void TellLinksLeft(const std::vector<std::string>& links) {
   ui::ShowNotice("Link left alone, not followed:", line);
 }
 
-}  // namespace
+std::string BackupFolder(const std::string& dataPath, const std::string& name) {
+  const std::string folder = BackupRoot(dataPath) + name + "/";
+  return IsBackupName(name) && IsFolder(folder) ? folder : "";
+}
 
 void BackupBeforeFirstChange(const std::string& dataPath) {
   // Data open read-only (another program holds the directory's lock) is
@@ -323,51 +308,6 @@ void BackupBeforeFirstChange(const std::string& dataPath) {
     ui::ShowWriteErrorBox(number);
     ui::ShowNotice("No backup could be made today;", "the change goes on without it.");
   }
-}
-
-bool RestoreBackup(const std::string& dataPath, const std::string& name, std::string& saved) {
-  saved.clear();
-  const std::string from = BackupRoot(dataPath) + name + "/";
-  std::vector<std::string> held;
-  if (!IsBackupName(name) || !IsFolder(from)) {
-    ui::ErrorHandler(ui::WriteFailureNumber(platform::err::kPathNotFound));
-    return false;
-  }
-  std::vector<std::string> current;
-  if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ListDirectory(from, held); }) ||
-      !ui::Guarded(ui::Recovery::Routine, [&] { return DataFilesIn(dataPath, current); }))
-    return false;
-  // A backup never holds a link: one found there is not followed to copy
-  // whatever it leads to over the data.
-  for (const std::string& file : held) {
-    if (IsDataFileName(file) && platform::IsSymbolicLink(from + file)) {
-      TellLinksLeft({std::string(kBackupFolder) + "/" + name + "/" + file});
-      return false;
-    }
-  }
-  // The state now is backed up first, so the restore can itself be undone.
-  // No backups are removed here: the one being restored must stay.
-  std::vector<std::string> links;
-  const int number = MakeBackup(dataPath, BackupDayToday(), -1, saved, links);
-  TellLinksLeft(links);
-  if (number != 0) {
-    ui::ShowWriteErrorBox(number);
-    return false;
-  }
-  Rewrite change(dataPath);
-  std::vector<std::string> restored;
-  for (const std::string& file : held) {
-    if (!IsDataFileName(file)) continue;
-    if (!CopyInto(change, from + file, file)) return false;
-    restored.push_back(file);
-  }
-  for (const std::string& file : current) {
-    const bool heldThen = std::any_of(restored.begin(), restored.end(),
-                                      [&](const std::string& r) { return SameName(r, file); });
-    if (!heldThen && change.Add(file, 1) == nullptr) return false;
-  }
-  if (change.Commit()) return true;
-  return RewritePending(dataPath) && RecoverRewrites(dataPath);
 }
 
 void EnableAutomaticBackups(bool on) { automaticBackups = on; }

@@ -20,6 +20,9 @@
 // The data files: every account's checking, unpaid-bills, state, group and
 // sub-account name files, the investment and investment-account files and
 // ACCOUNT.PW7, in whatever letter case they are found.
+//
+// Putting a backup back is store/restorebackup.h: it goes through the
+// crash-safe rewrite, which calls BackupBeforeFirstChange.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,17 +84,12 @@ int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept
 // write-protected error and ends the command (ui::AbandonCommand).
 void BackupBeforeFirstChange(const std::string& dataPath);
 
-// Puts every data file of `dataPath` back as backup `name` holds it, after
-// backing up the current state the same way (`saved` receives that
-// folder's name). A data file the backup does not hold is left empty, as
-// it was missing then. All-or-nothing through store::Rewrite: a restore cut
-// short in its renames is finished at once, before anything reads the
-// files half restored. False (error shown) when the backup of the current
-// state or the restore failed, or when the backup holds a link (named in
-// the warning): no data file has changed then, unless the renames had
-// begun and could not be finished either (RewritePending tells; the next
-// start finishes them).
-bool RestoreBackup(const std::string& dataPath, const std::string& name, std::string& saved);
+// The folder of backup `name` of `dataPath` (".../BACKUP/name/"), or ""
+// when `name` is not a backup's name or no folder of its own is there.
+std::string BackupFolder(const std::string& dataPath, const std::string& name);
+// The warning that names the links MakeBackup left alone (none: no
+// warning).
+void TellLinksLeft(const std::vector<std::string>& links);
 
 // Test hook: whether BackupBeforeFirstChange runs at all in this process
 // (the program: yes). The test program turns it off for the tests of other

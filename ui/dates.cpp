@@ -4,10 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "state/runstate.h"
 #include "platform/console.h"
+#include "state/runstate.h"
 #include "ui/basic.h"
-#include "ui/editor.h"
 
 namespace ui {
 
@@ -16,8 +15,6 @@ namespace {
 constexpr std::string_view kMonthNames =
     "January  February March    April    May      June     July     August   SeptemberOctober  November December ";
 constexpr std::string_view kMonthDays = "312831303130313130313031";
-
-bool ValidMonth(int month) { return month >= 1 && month <= 12; }
 
 // The three values in screen order for the configured date order.
 std::array<int, 3> ScreenOrder(int month, int day, int year) {
@@ -37,19 +34,6 @@ std::string BalanceDateText() {
 
 int16_t PartValue(std::string_view text) { return CInt16(Val(text)); }
 
-bool ValidField(int field) { return field >= 0 && field <= state::kMaxFields; }
-
-double FieldValue(int field) { return ValidField(field) ? Val(state::FieldText(field)) : 0; }
-
-// A field's text replaced by blanks of the field's width.
-void BlankField(int field) {
-  size_t i = static_cast<size_t>(field);
-  int width = state::G.Layout.FieldLastCol[i] - state::G.Layout.FieldFirstCol[i] + 1;
-  state::FieldText(field) = Space(width);
-}
-
-uint8_t DateByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
-
 // A number right-aligned in two characters.
 std::string TwoWide(int value) { return Right("  " + LTrim(Str(value)), 2); }
 
@@ -68,6 +52,8 @@ int DayCount(int month, int day, int year, double& count) {
 }
 
 }  // namespace
+
+bool ValidMonth(int month) { return month >= 1 && month <= 12; }
 
 int FullYear(int twoDigitYear) {
   if (twoDigitYear >= 0 && twoDigitYear <= 68) return 2000 + twoDigitYear;
@@ -97,37 +83,6 @@ void DateToFields(int16_t& month, int16_t& day, int16_t& year, int16_t& first, i
   first = static_cast<int16_t>(order[0]);
   second = static_cast<int16_t>(order[1]);
   third = static_cast<int16_t>(order[2]);
-}
-
-void CheckDate(int& result, int f1, int f2, int f3) {
-  bool silent = result == 99;
-  result = 0;
-  for (int i = std::max(f1, 0); i <= f3 && ValidField(i); ++i)
-    if (Val(state::FieldText(i)) < 0) BlankField(i);
-
-  int monthField = f1, dayField = f2, yearField = f3;
-  if (state::G.DateOrder == 1) {
-    monthField = f2;
-    dayField = f1;
-  } else if (state::G.DateOrder == 2) {
-    monthField = f2;
-    dayField = f3;
-    yearField = f1;
-  }
-  int month = CInt(FieldValue(monthField));
-  int day = CInt(FieldValue(dayField));
-  int year = CInt(FieldValue(yearField));
-  state::G.Record.Month = DateByte(month);
-  state::G.Record.Day = DateByte(day);
-  state::G.Record.Year = DateByte(year);
-
-  // A year field must hold a number: a blank one would otherwise be 2000.
-  bool yearTyped = ValidField(yearField) && ValHasDigits(state::FieldText(yearField));
-  if (!ValidMonth(month)) result = monthField;
-  else if (day < 1 || day > DaysInMonth(month, year)) result = dayField;
-  else if (!yearTyped || year < 0 || year > 99) result = yearField;
-  if (result == 0 || silent) return;
-  EditForm("BAD DATE", result);
 }
 
 bool DaysInMonth(int month, int year, int& days) {

@@ -5,7 +5,8 @@
 //
 // A stored year is read by the POSIX %y rule: 69..99 are 1969..1999 and
 // 00..68 are 2000..2068. The routines without an explicit date use the date
-// of the record buffer state::G.Record.
+// of the record buffer state::G.Record. Checking the date typed into a
+// form is ui/datecheck.h.
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace ui {
 
 // The text of a last-balanced date that was never set: 1 January 1920.
 inline constexpr const char* kNeverBalanced = " 1/ 1/20";
+
+// Months 1..12.
+bool ValidMonth(int month);
 
 // The full year of a stored two-digit year (0..68 -> 2000..2068, 69..99 ->
 // 1969..1999). Any other number counts from 1900 (100 -> 2000).
@@ -31,17 +35,6 @@ void TodayDate(int16_t& month, int16_t& day, int16_t& year, int source);
 // are both 0, the record buffer's date is taken first (and returned).
 void DateToFields(int16_t& month, int16_t& day, int16_t& year, int16_t& first, int16_t& second,
                   int16_t& third);
-
-// Checks the date typed into fields f1..f3 (screen order) of the current
-// form, whose texts are in state::FieldText, and stores it into the record
-// buffer's Month, Day and Year. Fields holding a negative number are blanked
-// first. `result` is 99 on entry for a silent check; on return it is 0 for a
-// valid date, else the number of the offending field (month, then day, then
-// year; a year field must hold a number 0..99). Unless silent, a bad date
-// lets the user correct the form with EditForm("BAD DATE"), starting in that
-// field; `result` is then the field where the form was left and the caller
-// checks again.
-void CheckDate(int& result, int f1, int f2, int f3);
 
 // Days of `month` in `year` (stored two-digit year); month 0 (or any month
 // outside 1..12) gives 31. Returns true when the year is a leap year and the

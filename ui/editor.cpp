@@ -2,12 +2,13 @@
 
 #include <string_view>
 
-#include "state/runstate.h"
-#include "store/records.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "state/runstate.h"
+#include "store/records.h"
 #include "ui/basic.h"
+#include "ui/globalkeys.h"
 #include "ui/layouts.h"
 #include "ui/windows.h"
 

@@ -4,8 +4,6 @@
 // screen and are read back into FieldText(1..FieldCount) at the finish.
 #include <string>
 
-#include "ui/globalkeys.h"
-
 namespace ui {
 
 // Results in FieldText(1) (and FieldText(2) in digit mode).
@@ -54,9 +52,5 @@ void RunForm(const std::string& tag);
 
 // Reads one key with a one-column field: template "!" (any key) at (row,col).
 std::string ReadKey(int row, int col);
-
-// The global function keys (F1..F6, Shift-F7, F8, F10) arrive here from
-// EditForm (ui/globalkeys.cpp), which then goes on editing.
-void DispatchGlobalKey(const GlobalKeyContext& context);
 
 }  // namespace ui

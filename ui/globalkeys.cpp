@@ -5,7 +5,6 @@
 
 #include "platform/console.h"
 #include "state/runstate.h"
-#include "ui/editor.h"
 
 namespace ui {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// The global function keys work on every form: EditForm hands them to
-// DispatchGlobalKey (ui/editor.h). The table of keys lives here, one row per
+// The global function keys work on every form: EditForm (ui/editor.h) hands them
+// to DispatchGlobalKey. The table of keys lives here, one row per
 // key with the guard that says when the key may open its pop-up. The pop-ups
 // are handed in at start-up with SetGlobalKeyPopUp (frame/wiring.cpp), so
 // that the ones belonging to the commands above this layer need no upward
@@ -22,6 +22,10 @@ struct GlobalKeyContext {
   int field = 1;           // the field the cursor was in
   int col = 1;             // the cursor's column
 };
+
+// The global function keys (F1..F6, Shift-F7, F8, F10) arrive here from
+// EditForm, which then goes on editing.
+void DispatchGlobalKey(const GlobalKeyContext& context);
 
 using PopUp = void (*)();
 

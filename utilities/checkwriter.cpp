@@ -12,6 +12,7 @@
 #include "store/rewrite.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
+#include "ui/datecheck.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
 #include "ui/windows.h"

@@ -5,6 +5,7 @@
 #include "checking/fieldchecks.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
+#include "ui/datecheck.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
 #include "ui/errors.h"

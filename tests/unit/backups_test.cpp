@@ -20,6 +20,7 @@
 #include "store/changes.h"
 #include "store/channels.h"
 #include "store/namefiles.h"
+#include "store/restorebackup.h"
 #include "store/rewrite.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"

@@ -1,4 +1,5 @@
 #include "ui/dates.h"
+#include "ui/datecheck.h"
 
 #include <gtest/gtest.h>
 

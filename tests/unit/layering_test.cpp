@@ -1,9 +1,10 @@
 // The layers of the program, lowest first, and the rule that an include
 // never points upwards: platform < basic helpers < record layouts < run
-// state < ui < store < commands < frame < companion programs. Within the commands' folders one
-// module (a .cpp with its .h) may use another, but never in a circle.
+// state < ui < store < commands < frame < companion programs. Within a layer
+// one module (a .cpp with its .h) may use another, but never in a circle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,8 +36,6 @@ int LayerOf(const std::string& path) {
   if (in("utilities/") || in("setup/")) return 8;
   return -1;
 }
-
-constexpr int kCommandLayer = 6;
 
 std::string ModuleOf(const std::string& path) { return path.substr(0, path.rfind('.')); }
 
@@ -71,10 +70,11 @@ TEST(Layering, NoIncludePointsUpwards) {
   EXPECT_TRUE(upward.empty()) << ::testing::PrintToString(upward);
 }
 
-TEST(Layering, ModulesIncludeEachOtherInNoCircle) {
+// Every circle of modules that include each other, each named from the
+// module where the walk entered it round to that module again.
+std::vector<std::string> IncludeCircles() {
   std::map<std::string, std::set<std::string>> uses;
   for (const Include& inc : ProgramIncludes()) {
-    if (LayerOf(inc.from) < kCommandLayer) continue;
     std::string from = ModuleOf(inc.from), to = ModuleOf(inc.to);
     if (from != to) uses[from].insert(to);
   }
@@ -84,14 +84,25 @@ TEST(Layering, ModulesIncludeEachOtherInNoCircle) {
     mark[module] = 1;
     path.push_back(module);
     for (const std::string& next : uses[module]) {
-      if (mark[next] == 1) circles.push_back(module + " -> " + next);
-      else if (mark[next] == 0) walk(next);
+      if (mark[next] == 1) {
+        std::string circle;
+        for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at)
+          circle += *at + " -> ";
+        circles.push_back(circle + next);
+      } else if (mark[next] == 0) {
+        walk(next);
+      }
     }
     path.pop_back();
     mark[module] = 2;
   };
   for (const auto& [module, targets] : uses)
     if (mark[module] == 0) walk(module);
+  return circles;
+}
+
+TEST(Layering, ModulesIncludeEachOtherInNoCircle) {
+  const std::vector<std::string> circles = IncludeCircles();
   EXPECT_TRUE(circles.empty()) << ::testing::PrintToString(circles);
 }
 
