@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/filenames.h"
 #include "store/rewrite.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
@@ -161,8 +162,6 @@ bool ReadCheckingFile(int account, std::vector<EntryRecord>& records,
 
 namespace {
 
-std::string AccountDigits(int account) { return std::to_string(account); }
-
 std::string ArchivePath(const std::string& name) { return G.DataPath + kArchiveFolder + name; }
 
 // Copies a file of the data path into the archive as part of `change`,
@@ -182,7 +181,7 @@ bool CopyIntoArchive(store::Rewrite& change, const std::string& name, size_t rec
 
 // ACCOUNT.PW7 is a text file: copied as one record of its own length.
 bool CopyAccountNames(store::Rewrite& change) {
-  const std::string name = "ACCOUNT.PW7";
+  const std::string name = store::kAccountNamesFileName;
   const std::string from = G.DataPath + name;
   if (!platform::FileExists(from)) return true;
   std::string text;
@@ -196,7 +195,7 @@ bool CopyAccountNames(store::Rewrite& change) {
 // The archive's state file: the account's own, with each sub-account's
 // balance that of the archived entries.
 bool WriteArchiveState(store::Rewrite& change, const BlockDeletePlan& plan) {
-  const std::string name = "7INITC" + AccountDigits(plan.account) + ".DAT";
+  const std::string name = store::StateFileName(plan.account);
   std::vector<store::RecordBytes> states;
   const std::string from = G.DataPath + name;
   if (platform::FileExists(from)) {
@@ -260,10 +259,9 @@ bool CarryOutBlockDelete(const BlockDeletePlan& plan, const std::vector<EntryRec
   for (size_t i = 0; i < records.size(); ++i)
     if (!plan.goes[i] && !kept->Put(records[i])) return false;
 
-  const std::string digits = AccountDigits(plan.account);
   if (!WriteArchiveState(change, plan) ||
-      !CopyIntoArchive(change, "7GROUP" + digits + ".DAT", store::kNameSize) ||
-      !CopyIntoArchive(change, "7SUBNM" + digits + ".DAT", store::kNameSize) ||
+      !CopyIntoArchive(change, store::GroupNamesFileName(plan.account), store::kNameSize) ||
+      !CopyIntoArchive(change, store::SubAccountNamesFileName(plan.account), store::kNameSize) ||
       !CopyAccountNames(change))
     return false;
   store::CloseAllFiles();

@@ -9,6 +9,7 @@
 #include "state/runstate.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
+#include "store/filenames.h"
 #include "store/records.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
@@ -151,8 +152,7 @@ void RebuildSplitLines(int32_t main, const store::EntryRecord& record) {
 }
 
 std::string FileNameOf(int fileCode) {
-  return (fileCode < 0 ? "7UNPDB" + std::to_string(-fileCode) : "7CHECK" + std::to_string(fileCode)) +
-         ".DAT";
+  return fileCode < 0 ? store::BillsFileName(-fileCode) : store::CheckingFileName(fileCode);
 }
 
 // Moves the entry on show (its split lines, the changed main record and a

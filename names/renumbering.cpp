@@ -8,6 +8,7 @@
 #include "state/runstate.h"
 #include "store/channels.h"
 #include "store/entryfiles.h"
+#include "store/filenames.h"
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "store/rewrite.h"
@@ -38,18 +39,18 @@ ChangePlan PlanFor() {
   plan.list = ListKindOf(G.NameListLetter);
   int code = G.NameFileNumber;
   plan.account = store::IsSubAccountNamesCode(code) ? code - store::kAccounts : code;
-  std::string n = std::to_string(plan.account);
   if (plan.list == ListKind::Investments) {
     plan.entryCode = 0;
-    plan.entryFile = "7INVEST.DAT";
-    plan.nameFile = "7INVCAT.DAT";
+    plan.entryFile = store::kInvestFileName;
+    plan.nameFile = store::kInvestAccountNamesFileName;
     return plan;
   }
   plan.entryCode = plan.account;
-  plan.entryFile = "7CHECK" + n + ".DAT";
-  plan.billsFile = "7UNPDB" + n + ".DAT";
-  plan.stateFile = "7INITC" + n + ".DAT";
-  plan.nameFile = (plan.list == ListKind::SubAccounts ? "7SUBNM" : "7GROUP") + n + ".DAT";
+  plan.entryFile = store::CheckingFileName(plan.account);
+  plan.billsFile = store::BillsFileName(plan.account);
+  plan.stateFile = store::StateFileName(plan.account);
+  plan.nameFile = plan.list == ListKind::SubAccounts ? store::SubAccountNamesFileName(plan.account)
+                                                     : store::GroupNamesFileName(plan.account);
   return plan;
 }
 

@@ -12,6 +12,7 @@
 #include "state/runstate.h"
 #include "store/channels.h"
 #include "store/entryfiles.h"
+#include "store/filenames.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
@@ -92,8 +93,7 @@ bool StateRecordIsEmpty(const store::SubAccountState& state) {
 // goes with it, unless it still holds a setting (a warning level is set
 // before any entry is made).
 void DeleteUnusedStateFile(int account) {
-  std::string path =
-      platform::ResolveCase(G.DataPath + "7INITC" + std::to_string(account) + ".DAT");
+  std::string path = platform::ResolveCase(G.DataPath + store::StateFileName(account));
   if (!platform::FileExists(path)) return;
   std::string bytes;
   if (!ui::Guarded(ui::Recovery::Routine, [&] { return platform::ReadTextFile(path, bytes); }))

@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "store/entryfiles.h"
+#include "store/filenames.h"
 #include "store/records.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
@@ -44,12 +45,11 @@ const char* KindLetters(FileKind kind) {
 std::vector<DataFile> DataFiles() {
   std::vector<DataFile> files;
   for (int account = 1; account <= store::kAccounts; ++account) {
-    const std::string n = std::to_string(account);
-    files.push_back({FileKind::kChecking, account, "7CHECK" + n + ".DAT"});
-    files.push_back({FileKind::kBills, account, "7UNPDB" + n + ".DAT"});
-    files.push_back({FileKind::kState, account, "7INITC" + n + ".DAT"});
+    files.push_back({FileKind::kChecking, account, store::CheckingFileName(account)});
+    files.push_back({FileKind::kBills, account, store::BillsFileName(account)});
+    files.push_back({FileKind::kState, account, store::StateFileName(account)});
   }
-  files.push_back({FileKind::kInvest, 0, "7INVEST.DAT"});
+  files.push_back({FileKind::kInvest, 0, store::kInvestFileName});
   return files;
 }
 
@@ -300,7 +300,7 @@ bool AnotherVersionsName(const std::string& name, std::string& ours) {
     return true;
   }
   if (std::regex_match(upper, m, account) && m[1] != "7") {
-    ours = "ACCOUNT.PW7";
+    ours = store::kAccountNamesFileName;
     return true;
   }
   return false;
@@ -349,10 +349,10 @@ bool NameFileUnreadable(const std::string& path, bool& unreadable) {
 std::vector<std::string> NameFiles() {
   std::vector<std::string> names;
   for (int account = 1; account <= store::kAccounts; ++account) {
-    names.push_back("7GROUP" + std::to_string(account) + ".DAT");
-    names.push_back("7SUBNM" + std::to_string(account) + ".DAT");
+    names.push_back(store::GroupNamesFileName(account));
+    names.push_back(store::SubAccountNamesFileName(account));
   }
-  names.push_back("7INVCAT.DAT");
+  names.push_back(store::kInvestAccountNamesFileName);
   return names;
 }
 
@@ -472,7 +472,8 @@ std::vector<DataFault> WithoutForeignFiles(const std::vector<DataFault>& faults,
     const std::string upper = Upper(f.file);
     skipped.insert(upper);
     // The balances of a checking file's account come from its records.
-    if (upper.rfind("7CHECK", 0) == 0) skipped.insert("7INITC" + upper.substr(6));
+    for (int account = 1; account <= store::kAccounts; ++account)
+      if (upper == store::CheckingFileName(account)) skipped.insert(store::StateFileName(account));
   }
   std::vector<DataFault> kept;
   for (const DataFault& fault : faults) {

@@ -7,6 +7,8 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/filenames.h"
+#include "store/records.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
@@ -181,16 +183,13 @@ bool SaveBackupDaysKept(const std::string& dataPath, int days) {
 
 bool IsDataFileName(const std::string& name) {
   const std::string upper = Upper(name);
-  if (upper == "ACCOUNT.PW7" || upper == "7INVEST.DAT" || upper == "7INVCAT.DAT") return true;
-  if (upper.size() < 11 || !EndsWith(upper, ".DAT")) return false;
-  const std::string stem = upper.substr(0, 6);
-  if (stem != "7CHECK" && stem != "7UNPDB" && stem != "7INITC" && stem != "7GROUP" &&
-      stem != "7SUBNM")
-    return false;
-  const std::string number = upper.substr(6, upper.size() - 10);
-  if (!AllDigits(number) || number.size() > 2 || number[0] == '0') return false;
-  const int account = std::stoi(number);
-  return account >= 1 && account <= 16;
+  if (upper == kAccountNamesFileName || upper == kInvestFileName ||
+      upper == kInvestAccountNamesFileName)
+    return true;
+  for (int account = 1; account <= kAccounts; ++account)
+    for (AccountFileNameOf nameOf : kAccountFileNames)
+      if (upper == nameOf(account)) return true;
+  return false;
 }
 
 bool NamesDataFile(const std::string& path) {

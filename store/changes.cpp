@@ -9,6 +9,7 @@
 #include "state/runstate.h"
 #include "store/backups.h"
 #include "store/entryfiles.h"
+#include "store/filenames.h"
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "store/rewrite.h"
@@ -112,7 +113,7 @@ ChangeScope::~ChangeScope() {
 
 bool BalancesFromRecords(int account, int subAccounts, std::vector<double>& balances) {
   balances.assign(static_cast<size_t>(std::max(subAccounts, 0)) + 1, 0.0);
-  const std::string path = G.DataPath + "7CHECK" + std::to_string(account) + ".DAT";
+  const std::string path = G.DataPath + CheckingFileName(account);
   if (!platform::FileExists(path)) return true;
   RecordReader reader;
   if (!reader.Open(path, kEntrySize)) return false;

@@ -20,7 +20,7 @@ using state::G;
 constexpr char kStateMark = 26;
 
 bool OpenStateFile() {
-  return OpenChannel(kStateChannel, G.DataPath + "7INITC" + G.FileNumberText + ".DAT",
+  return OpenChannel(kStateChannel, G.DataPath + StateFileName(ui::CInt(ui::Val(G.FileNumberText))),
                      platform::OpenMode::Records);
 }
 
@@ -112,13 +112,6 @@ std::array<EntryRecord, 2> MemoRecordsOf(const EntryRecord& main, int32_t positi
 std::string AccountSuffix(int code) {
   G.FileNumberText = std::to_string(code > kAccounts ? code - kAccounts : code);
   return G.FileNumberText;
-}
-
-std::string EntryFileName(int code) {
-  auto account = [](int n) { return std::to_string(n > kAccounts ? n - kAccounts : n); };
-  if (code < 0) return "7UNPDB" + account(-code) + ".DAT";
-  if (code == 0) return "7INVEST.DAT";
-  return "7CHECK" + account(code) + ".DAT";
 }
 
 bool OpenEntryFile(int code, int subAccount) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store/filenames.h"  // EntryFileName and the other data-file names
 #include "store/records.h"
 
 namespace store {
@@ -33,10 +34,6 @@ std::string AccountSuffix(int code);
 //   code = 0: the investment file
 bool OpenEntryFile(int code, int subAccount);
 void CloseEntryFile();
-
-// The name of the transaction file of `code` (as for OpenEntryFile):
-// "7CHECK3.DAT", "7UNPDB3.DAT", "7INVEST.DAT". Changes nothing.
-std::string EntryFileName(int code);
 
 // Opens the transaction file of `code` on channel 2 for reading only, when
 // it exists: a missing file gives false without a message and creates

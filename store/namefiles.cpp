@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "state/runstate.h"
 #include "platform/files.h"
+#include "state/runstate.h"
 #include "store/backups.h"
 #include "store/channels.h"
 #include "store/entryfiles.h"
+#include "store/filenames.h"
 #include "store/records.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
@@ -23,7 +24,6 @@ namespace {
 using state::G;
 
 using ui::kOperationFailed;
-const std::string kAccountFile = "ACCOUNT.PW7";
 
 // A name file code or record number out of range is the program's own
 // failure: it is reported like a file error and the step is skipped.
@@ -48,19 +48,20 @@ std::vector<std::string> NamesOfOpenFile(int next) {
 
 bool OpenNameFile(int code) {
   G.ErrorState = state::kNoError;
+  // The account in the name, made the current one (AccountSuffix).
+  auto current = [](int account) { return std::stoi(AccountSuffix(account)); };
   std::string name;
   if (code == kInvestAccountNamesCode) {
-    name = "7INVCAT";
+    name = kInvestAccountNamesFileName;
   } else if (code >= -kAccounts && code <= kAccounts) {
-    name = "7GROUP" + AccountSuffix(std::abs(code));
+    name = GroupNamesFileName(current(std::abs(code)));
   } else if (IsSubAccountNamesCode(code)) {
-    name = "7SUBNM" + AccountSuffix(code);
+    name = SubAccountNamesFileName(current(code));
   } else {
     ReportFailure();
     return false;
   }
-  if (!OpenChannel(kNameChannel, G.DataPath + name + ".DAT", platform::OpenMode::Records))
-    return false;
+  if (!OpenChannel(kNameChannel, G.DataPath + name, platform::OpenMode::Records)) return false;
   G.SubAccountNamesOpen = IsSubAccountNamesCode(code);
   G.OpenNameCode = static_cast<int16_t>(code);
   // A count that cannot be read is no empty list (a name added to it would
@@ -84,7 +85,7 @@ int SubAccountNamesIn(const std::string& dataPath, int account) {
   std::array<uint8_t, kNameSize> bytes{};
   bytes.fill(' ');
   platform::FileHandle file = -1;
-  const std::string path = dataPath + "7SUBNM" + std::to_string(account) + ".DAT";
+  const std::string path = dataPath + SubAccountNamesFileName(account);
   if (platform::OpenFile(path, platform::OpenMode::Read, file) != 0) return 0;
   size_t got = 0;
   platform::ReadAt(file, 0, bytes.data(), bytes.size(), got);
@@ -120,7 +121,7 @@ void LoadAccountNames(int subAccount) {
   std::vector<std::string> items;
   int failure = 0;
   if (ui::Guarded(ui::Recovery::Routine, [&] {
-        failure = platform::ReadTextFile(G.DataPath + kAccountFile, contents);
+        failure = platform::ReadTextFile(G.DataPath + kAccountNamesFileName, contents);
         return failure;
       }))
     items = ReadItems(contents);
@@ -152,7 +153,8 @@ bool WriteAccountNames() {
   BackupBeforeFirstChange(G.DataPath);
   // A new file beside the old one replaces it only when it is complete.
   return ui::Guarded(ui::Recovery::Routine, [&] {
-    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(G.DataPath + kAccountFile, contents));
+    return ui::WriteFailureNumber(
+        platform::WriteTextFileAtomic(G.DataPath + kAccountNamesFileName, contents));
   });
 }
 

@@ -47,9 +47,10 @@
 // Usage, a one-file rewrite that drops deleted records:
 //
 //   store::RecordReader old;
-//   if (!old.Open(G.DataPath + "7CHECK" + n + ".DAT", store::kEntrySize)) return;
+//   const std::string name = store::CheckingFileName(account);
+//   if (!old.Open(G.DataPath + name, store::kEntrySize)) return;
 //   store::Rewrite change(G.DataPath);
-//   store::RecordWriter* out = change.Add("7CHECK" + n + ".DAT", store::kEntrySize);
+//   store::RecordWriter* out = change.Add(name, store::kEntrySize);
 //   if (out == nullptr) return;                // error shown, nothing changed
 //   store::EntryRecord record;
 //   for (int64_t r = 1; r <= old.Count(); ++r) {
