@@ -8,34 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/entry_layout.h"
+
 namespace testdata {
-
-// `text` cut or blank-padded to `width`.
-inline std::string Pad(const std::string& text, size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
-inline void PutLittleEndian(std::string& bytes, size_t at, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i)
-    bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
-
-inline uint64_t GetLittleEndian(const std::string& bytes, size_t at, int width) {
-  uint64_t value = 0;
-  for (int i = 0; i < width; ++i)
-    value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]))
-             << (8 * i);
-  return value;
-}
-
-inline double DoubleAt(const std::string& bytes, size_t at) {
-  return std::bit_cast<double>(GetLittleEndian(bytes, at, 8));
-}
-inline float SingleAt(const std::string& bytes, size_t at) {
-  return std::bit_cast<float>(static_cast<uint32_t>(GetLittleEndian(bytes, at, 4)));
-}
 
 // A sub-account state record: mark 26, warning level at 2, last check
 // number (single) at 6, balance (double) at 11, balancing date at 19
@@ -70,20 +45,8 @@ inline std::string NameFile(const std::vector<std::string>& names, const std::st
 // 1/5/03, flags "N", blank remark, the other bytes 0.
 inline std::string EntryRecordBytes(char kind, double amount, int subAccount, char link = '*',
                                     double seqNo = 0) {
-  std::string bytes(64, '\0');
-  bytes[0] = kind;
-  bytes[1] = 1;
-  bytes[2] = 5;
-  bytes[3] = 3;
-  bytes[4] = 'N';
-  bytes[5] = 'N';
-  PutLittleEndian(bytes, 11, std::bit_cast<uint64_t>(amount), 8);
-  bytes.replace(19, 25, Pad("", 25));
-  bytes[44] = link;
-  PutLittleEndian(bytes, 45, std::bit_cast<uint64_t>(seqNo), 8);
-  bytes[61] = 'N';
-  bytes[62] = static_cast<char>(subAccount);
-  return bytes;
+  return EntryBytes(
+      {.kind = kind, .group = 0, .amount = amount, .link = link, .seq = seqNo, .sub = subAccount});
 }
 
 }  // namespace testdata

@@ -1,7 +1,8 @@
 #pragma once
-// Entry records of the register tests laid out byte by byte, and the
-// decoding of what the program wrote, by offset (not through the code under
-// test). Name files and state records are in record_bytes.h.
+// Entry records of the register tests (laid out by EntryBytes,
+// entry_layout.h), and the decoding of what the program wrote, by offset
+// (not through the code under test). Name files and state records are in
+// record_bytes.h.
 #include <bit>
 #include <cstdint>
 #include <ostream>
@@ -76,22 +77,20 @@ inline Seen Entry(char kind, double amount, const std::string& remark, int group
 }
 
 inline std::string RecordBytes(const Seen& s) {
-  std::string r(64, '\0');
-  r[0] = s.kind;
-  r[1] = static_cast<char>(s.month);
-  r[2] = static_cast<char>(s.day);
-  r[3] = static_cast<char>(s.year);
-  r[4] = s.tax;
-  r[5] = s.clear;
-  PutLittleEndian(r, 6, std::bit_cast<uint32_t>(s.checkNo), 4);
-  r[10] = static_cast<char>(s.group);
-  PutLittleEndian(r, 11, std::bit_cast<uint64_t>(s.amount), 8);
-  r.replace(19, 25, Pad(s.remark, 25));
-  r[44] = s.link;
-  PutLittleEndian(r, 45, std::bit_cast<uint64_t>(s.seqNo), 8);
-  r[61] = s.writeCheck;
-  r[62] = static_cast<char>(s.sub);
-  return r;
+  return EntryBytes({.kind = s.kind,
+                     .month = s.month,
+                     .day = s.day,
+                     .year = s.year,
+                     .tax = s.tax,
+                     .clear = s.clear,
+                     .checkNo = s.checkNo,
+                     .group = s.group,
+                     .amount = s.amount,
+                     .remark = s.remark,
+                     .link = s.link,
+                     .seq = s.seqNo,
+                     .sub = s.sub,
+                     .writeCheck = s.writeCheck});
 }
 
 }  // namespace register_files

@@ -33,25 +33,21 @@ struct Rec {
 using testdata::NameFile;
 using testdata::Pad;
 
-// 0 Kind 1..3 date 4 TaxFlag 5 ClearFlag 6..9 CheckNo 10 GroupNo 11..18 Amount
-// 19..43 Remark 44 LinkMark 45..52 SeqNo 61 WriteCheck 62 SubAcct
+// Laid out by EntryBytes (entry_layout.h); write-check "N".
 inline std::string RecordBytes(const Rec& r) {
-  std::string b(64, '\0');
-  b[0] = r.kind;
-  b[1] = static_cast<char>(r.month);
-  b[2] = static_cast<char>(r.day);
-  b[3] = static_cast<char>(r.year);
-  b[4] = r.tax;
-  b[5] = r.clear;
-  testdata::PutLittleEndian(b, 6, std::bit_cast<uint32_t>(r.checkNo), 4);
-  b[10] = static_cast<char>(r.group);
-  testdata::PutLittleEndian(b, 11, std::bit_cast<uint64_t>(r.amount), 8);
-  b.replace(19, 25, Pad(r.remark, 25));
-  b[44] = r.link;
-  testdata::PutLittleEndian(b, 45, std::bit_cast<uint64_t>(r.seq), 8);
-  b[61] = 'N';
-  b[62] = static_cast<char>(r.sub);
-  return b;
+  return testdata::EntryBytes({.kind = r.kind,
+                               .month = r.month,
+                               .day = r.day,
+                               .year = r.year,
+                               .tax = r.tax,
+                               .clear = r.clear,
+                               .checkNo = r.checkNo,
+                               .group = r.group,
+                               .amount = r.amount,
+                               .remark = r.remark,
+                               .link = r.link,
+                               .seq = r.seq,
+                               .sub = r.sub});
 }
 
 // The two M records of a memo after `main`: the text runs through the

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/entry_layout.h"
 #include "tests/support/store_fixture.h"
 
 namespace testdata {
 
-// One 64-byte entry record. Numbers go in as their little-endian IEEE bytes
-// (the test machines are little-endian, as the file format is).
+// One 64-byte entry record, laid out by EntryBytes (entry_layout.h).
 struct Rec {
   char kind = 'D';
   uint8_t month = 1, day = 5, year = 3;
@@ -28,23 +28,21 @@ struct Rec {
 };
 
 inline Bytes RecordBytes(const Rec& r, double seqNo) {
-  Bytes b(64, 0);
-  b[0] = static_cast<uint8_t>(r.kind);
-  b[1] = r.month;
-  b[2] = r.day;
-  b[3] = r.year;
-  b[4] = static_cast<uint8_t>(r.tax);
-  b[5] = static_cast<uint8_t>(r.cleared);
-  std::memcpy(&b[6], &r.checkNo, 4);
-  b[10] = r.group;
-  if (r.rawAmount.empty()) std::memcpy(&b[11], &r.amount, 8);
-  else Put(b, 11, (r.rawAmount + std::string(8, ' ')).substr(0, 8));
-  Put(b, 19, (r.remark + std::string(25, ' ')).substr(0, 25));
-  b[44] = static_cast<uint8_t>(r.link);
-  std::memcpy(&b[45], &seqNo, 8);
-  b[61] = static_cast<uint8_t>(r.writeCheck);
-  b[62] = r.sub;
-  return b;
+  return AsBytes(EntryBytes({.kind = r.kind,
+                             .month = r.month,
+                             .day = r.day,
+                             .year = r.year,
+                             .tax = r.tax,
+                             .clear = r.cleared,
+                             .checkNo = r.checkNo,
+                             .group = r.group,
+                             .amount = r.amount,
+                             .remark = r.remark,
+                             .link = r.link,
+                             .seq = seqNo,
+                             .sub = r.sub,
+                             .writeCheck = r.writeCheck,
+                             .rawAmount = r.rawAmount}));
 }
 
 // The checking file of records 3.. from `records` (records 1 and 2 zero).
