@@ -6,16 +6,47 @@
 // The last N days are kept (the setting file BACKUP.PW7 in the data path;
 // 10 when it is missing, 0 turns the backups off).
 //
-// Whole or nothing. The copies go file by file into BACKUP/<name>.PART/,
-// which is flushed and then renamed to its name; a folder that is being
-// removed is first renamed to <name>.OLD. Only folders named YYYY-MM-DD or
-// YYYY-MM-DD-N are backups: a .PART or .OLD folder a crash left behind is
-// never listed or restored, and the next backup removes it.
+// Invariants. No crash test kills a backup half made (the crash tests leave
+// the BACKUP folder out of what they compare); tests/unit/backups_test.cpp
+// checks each of these with the folders a crash would leave.
 //
-// A backup that fails (a full disk) shows the error's box and a notice, and
-// the change goes on without it: the backup guards the data, it is not part
-// of it, and a change refused for want of a copy would lose what the user
-// typed. The next start (or the next day) tries again.
+//   B1  A folder of a backup's name (YYYY-MM-DD, or YYYY-MM-DD-N for a later
+//       one of the day) holds whole copies: MakeBackup copies the files into
+//       BACKUP/<name>.PART/, flushes that folder and only then renames it to
+//       its name. Only folders of such names are backups: a .PART folder is
+//       never listed or restored, and the next backup removes it.
+//   B2  A backup is removed (the rotation) by renaming it to <name>.OLD
+//       first and removing its files after: a stop in between leaves no half
+//       backup under a backup's name, and the next backup removes the .OLD.
+//   B3  The first write of a day to a data file (WriteRecord, BeginChange,
+//       Rewrite::Add, WriteAccountNames call BackupBeforeFirstChange before
+//       it) comes after the day's backup, when the day has none yet, unless
+//       the backups are off, the data path is missing or read-only or holds
+//       no data file: the day's first backup holds the data files as they
+//       were before the day's first change. Inside a change
+//       (store/changes.h) nothing is backed up: its BeginChange did it. A run
+//       looks once per data path and day (G.BackupCheckedFor).
+//   B4  A backup that fails leaves no new backup (its .PART folder goes, or
+//       goes with the next backup), shows the error's box and a notice, and
+//       the change goes on without it: the backup guards the data, it is not
+//       part of it, and a change refused for want of a copy would lose what
+//       the user typed. The next start (or the next day) tries again.
+//   B5  The rotation keeps every backup of the newest N days and the one just
+//       made, whatever the clock says.
+//   B6  Nothing under BACKUP/ is followed through a link: a link there is
+//       left alone (and named in a warning), a BACKUP that is one fails the
+//       backup, a data file that is one is not copied.
+//   B7  A restore (store/restorebackup.h) first backs up the state it
+//       replaces, removing no backup, then puts the files back through one
+//       store::Rewrite (R1..R7): all of them or none.
+//
+// The steps of MakeBackup, what each leaves, and what a crash there leaves
+// for the next backup:
+//
+//   RemoveLeftovers  .PART and .OLD folders of earlier runs gone   -> no new backup
+//   the copies       files going into <name>.PART/ (B1)           -> no new backup
+//   RenameFile       <name>/ whole                                -> the new backup
+//   KeepNewestDays   older days renamed to .OLD, then emptied (B2) -> the new backup
 //
 // The data files: every account's checking, unpaid-bills, state, group and
 // sub-account name files, the investment and investment-account files and

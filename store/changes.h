@@ -6,26 +6,47 @@
 // one after the other; nothing makes two files change at once. A change cut
 // short (the process killed, the machine down, the terminal gone) can leave
 // a record whose amount never reached its balance. The change marker lets
-// the next start find and repair that:
+// the next start find and repair that. BeginChange(account) and EndChange()
+// bracket a change; pairs nest, and ChangeScope makes the pair of a block.
 //
-//   BeginChange(account) before the first write of a change writes the
-//   marker file kChangeMarker in the data path, naming the account, and
-//   flushes it to the disk; EndChange() once the change is complete removes
-//   it. Pairs nest: only the outermost pair writes and removes the marker,
-//   but for an inner BeginChange of another account (a transfer between two
-//   accounts), which adds that account to it.
-//   ChangeScope makes the pair of a block. A change that ends by an
-//   exception (an abandoned command, a failed write) may be part done, so
-//   the scope then leaves the marker for the next start.
+// Invariants. The crash tests (tests/e2e/interrupted_change_test.cpp,
+// tests/e2e/interrupted_transfer_test.cpp, tests/e2e/crash_test.cpp) name
+// the ones they check.
 //
-//   RepairInterruptedChange(), run at start before the data is shown, finds
-//   a marker, recomputes the balance of every sub-account of each account it
-//   names from the checking file (BalancesFromRecords), corrects the stored
-//   balances that differ, says which it corrected in one message, and
-//   removes the marker.
+//   C1  Before the first write of a change, the outermost BeginChange writes
+//       the marker kChangeMarker in the data path, naming the account, as a
+//       text file written beside it, flushed and renamed over it
+//       (platform::WriteTextFileAtomic). An inner BeginChange of an account
+//       the marker does not name (the second account of a transfer)
+//       rewrites it naming both, before that account's first write.
+//   C2  The marker goes only at the outermost EndChange, and only while no
+//       change of this run was left incomplete: once a write inside a change
+//       failed or a ChangeScope ended by an exception (an abandoned command),
+//       G.ChangeIncomplete keeps the marker, and the accounts later changes
+//       add to it, until the next start.
+//   C3  The records are the truth. RepairInterruptedChange, which every
+//       program runs before it reads the data (SettleDataFiles, below),
+//       right after the rewrite's recovery (store/rewrite.h, R5) and only
+//       when that settled every rewrite, sets every stored balance of each
+//       account the marker names that is a cent or more from
+//       BalancesFromRecords to it, tells which, and removes the marker only
+//       when every account was repaired; otherwise the next start tries
+//       again.
+//   C4  The marker mends balances, not records: the records written before
+//       the stop stay, the rest are missing, and after the repair the
+//       balances are those of the records that are there.
+//   C5  The marker is best effort: when it cannot be written the change goes
+//       on (its own writes report their errors), without the repair.
 //
-// The marker is best effort: when it cannot be written the change goes on
-// (its own writes report their errors), it only loses the repair.
+// The steps of a change, what each leaves, and what the next start makes of
+// a crash there:
+//
+//   BeginChange    the marker on the disk (C1)               -> repaired (C3)
+//   the writes     records and balances one after the other  -> repaired (C3)
+//   EndChange      no marker (C2): balances match records    -> nothing to do
+//
+// The day's backup (store/backups.h, B3) is made by the outermost
+// BeginChange, before the marker; inside a change none is made.
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,7 +97,7 @@ struct BalanceCorrection {
 // of the command line's messages) before the marker goes.
 using TellCorrections = std::function<void(const std::vector<BalanceCorrection>&)>;
 
-// The start-up repair described above; `tell` gets what it corrected (when
+// The start-up repair (C3); `tell` gets what it corrected (when
 // anything was). Does nothing without a marker. False when a file could not
 // be read or written (error shown): the marker stays for the next start.
 bool RepairInterruptedChange(const TellCorrections& tell);

@@ -20,6 +20,51 @@
 // files stay. Temporary files without a journal are left-overs of a change
 // that never committed and are removed.
 //
+// Invariants. The crash tests (tests/e2e/crash_test.cpp,
+// tests/unit/rewrite_kill_test.cpp, tests/e2e/interrupted_transfer_test.cpp)
+// name the ones they check.
+//
+//   R1  Until Commit renames it, a file a change replaces is untouched: the
+//       new content goes only into temporary files beside it.
+//   R2  A file is replaced by one rename of a temporary file written whole
+//       and flushed: at every moment each file is wholly old or wholly new.
+//   R3  A change of several files renames nothing until its journal is on
+//       the disk whole (written, flushed, the directory flushed), and the
+//       journal is written only once every new file and the directory are
+//       flushed: a journal names whole files only.
+//   R4  A journal that reads whole (its end line's checksum matches) is a
+//       change under way: RecoverRewrites makes the renames still to be made
+//       (a temporary file that is gone was renamed already), flushes the
+//       directory and only then removes the journal. A torn journal is a
+//       change none of whose renames has begun: its temporary files go
+//       first, then the journal. A crash during the recovery leaves what
+//       the next recovery settles the same way.
+//   R5  Temporary files without a journal belong to a change that never
+//       reached its renames; RecoverRewrites removes them. It runs at every
+//       start before any data file is read and at the first Add of every
+//       Rewrite, so no change starts on files a crash left unsettled.
+//   R6  Abandoning (a false step, an exception, a Rewrite destroyed without
+//       Commit) removes the journal, when one was begun, before the
+//       temporary files; when the journal cannot be removed they stay, and
+//       the next start settles the change by the journal (R4).
+//   R7  A whole journal with a target in a sub-folder that is not a folder
+//       of its own (a link) is neither carried out nor removed, and no
+//       rewrite of the directory goes on past it.
+//
+// The steps of a change of several files, what each leaves, and what the
+// next start makes of a crash there:
+//
+//   Add            temporary files being written (R1)       -> old (R5)
+//   Commit         new files and the directory flushed      -> old (R5)
+//   WriteJournal   the journal being written                -> old (torn, R4)
+//                  the journal whole on the disk            -> new (R4)
+//   RenameAll      some of the files renamed                -> new (R4)
+//   RemoveJournal  no journal, no temporary file            -> new
+//
+// A change of one file has no journal: its rename (R2) is the moment it
+// goes from old to new. The first Add of a change also makes the day's
+// backup (store/backups.h, B3) before the first temporary file.
+//
 // Reading the old file. RecordReader reads records by number through a
 // buffer of many records (one disk read per block, not one per record, and
 // never the whole file in memory); a scan in file order, or the sort's jumps

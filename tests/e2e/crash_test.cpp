@@ -15,6 +15,14 @@
 // or all new. PENNWISE_CRASH_KILLS sets how many kills a scenario gets
 // (tools/crash-long). Last, two programs on one data directory at once:
 // the lock lets one write at a time.
+//
+// By the invariants of store/rewrite.h and store/changes.h: after each kill
+// every data file is whole, old or new (R1, R2; CONFIG.PW7 and the import
+// memory are text files replaced whole by platform::WriteTextFileAtomic);
+// the next start gets to the menu, leaves no work file and all the files of
+// the change old or new (R3..R6); a kill that leaves the change marker
+// (an entry moved to the end, the import) has the state files checked after
+// the next start's repair (C1, C3). The day's backup (B1..B4) is left out.
 #include <gtest/gtest.h>
 #include <strings.h>
 
@@ -460,7 +468,7 @@ class CrashTest : public ::testing::TestWithParam<Scenario> {
   }
 
   // Each file as the kill left it: a whole old or new content, or a work
-  // file of a change under way. A change written record by record leaves
+  // file of a change under way (R1, R2). A change written record by record leaves
   // its marker, and the next start puts the balances right from the
   // records: the state files are then checked after it. Returns the number
   // of work files.
@@ -494,7 +502,8 @@ class CrashTest : public ::testing::TestWithParam<Scenario> {
   }
 
   // The next start gets to the menu and quits; it leaves the files as a
-  // restart after one of the steps leaves them, with no work file.
+  // restart after one of the steps leaves them, with no work file (R3..R6,
+  // C3).
   void CheckRestart(const std::string& what) {
     RunOutcome again = Restart();
     ASSERT_TRUE(again.exited && again.exitStatus == 0) << what << ": the next start " << Describe(again);

@@ -2,7 +2,10 @@
 // next start every sub-account's stored balance equals what its records
 // give, and no record is torn. Each run of entries is a child process fed a
 // key script through the headless console; the test kills it with SIGKILL
-// and then starts the program's repair as a start-up would.
+// and then starts the program's repair as a start-up would. It checks the
+// invariants of store/changes.h: the marker is there whenever a record may
+// be unposted (C1), the next start makes every balance that of the records
+// and removes the marker (C3), whatever records the kill left (C4).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,6 +161,7 @@ struct KillCounts {
 };
 
 // Not a timing test: the run time only spreads the kills over the run.
+// C1, C3, C4.
 TEST_F(InterruptedChangeTest, EveryBalanceEqualsItsRecordsAfterAKillAndTheNextStart) {
   const Clock::duration whole = RunEntries(3, Clock::duration(-1), -1);
   ASSERT_TRUE(BalancesMatchRecords()) << "the finished run itself";
@@ -185,7 +189,7 @@ TEST_F(InterruptedChangeTest, EveryBalanceEqualsItsRecordsAfterAKillAndTheNextSt
 }
 
 // The same at every file operation of a round of the five entries: each
-// point between a record and its balance is hit once.
+// point between a record and its balance is hit once (C1, C3, C4).
 TEST_F(InterruptedChangeTest, KilledAtEveryFileOperationTheNextStartRepairs) {
   int kills = 0, unposted = 0;
   for (int64_t operation = 0;; ++operation) {
@@ -208,7 +212,7 @@ TEST_F(InterruptedChangeTest, KilledAtEveryFileOperationTheNextStartRepairs) {
 
 // Edit/delete: a split deposit with a memo, two checks and an opening
 // balance, the balances matching; then one change or delete, killed at each
-// of its file operations in turn.
+// of its file operations in turn (C1, C3).
 class InterruptedEditTest : public InterruptedChangeTest {
  protected:
   void WriteRegister() const {

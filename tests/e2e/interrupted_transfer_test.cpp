@@ -3,7 +3,11 @@
 // period copied to another account. Each run is a child process that kills
 // itself at file operation n; then the next start's recovery runs. After it
 // the checking files are both as they were or both as a whole run leaves
-// them, and every stored balance is what its records give.
+// them, and every stored balance is what its records give. It checks the
+// invariants of store/rewrite.h and store/changes.h: the records of both
+// accounts go in one rewrite (R3, R4: both sides or neither), the inner
+// scope adds the second account to the marker (C1), and the next start
+// repairs the balances of both (C3).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

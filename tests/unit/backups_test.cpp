@@ -129,6 +129,7 @@ TEST_F(BackupsTest, SavedDaysReadBackAndAFailedOrWrongSaveKeepsTheFile) {
   EXPECT_EQ(store::BackupDaysKept(dir), 4);
 }
 
+// B3 of store/backups.h.
 TEST_F(BackupsTest, FirstWriteOfTheDayBacksUpTheOldBytesAndTheNextWritesDoNot) {
   ASSERT_TRUE(WriteEntry());
   EXPECT_EQ(Listing(Backup()), std::vector<std::string>{"2003-01-05"});
@@ -155,6 +156,7 @@ TEST_F(BackupsTest, FirstWriteOfTheDayBacksUpTheOldBytesAndTheNextWritesDoNot) {
   EXPECT_EQ(ReadFileBytes(Backup() + "2003-01-06/7CHECK1.DAT"), oldCheck + newRecord);
 }
 
+// B3.
 TEST_F(BackupsTest, EveryKindOfWriteToTheDataMakesTheBackupFirst) {
   // A whole-file rewrite (sort, pack, renumber) ...
   {
@@ -187,6 +189,7 @@ TEST_F(BackupsTest, EveryKindOfWriteToTheDataMakesTheBackupFirst) {
             (std::vector<std::string>{"2003-01-05", "2003-01-06", "2003-01-07"}));
 }
 
+// B5.
 TEST_F(BackupsTest, RotationKeepsTheNewestDaysWithEveryBackupOfADay) {
   WriteFileBytes(dir + "BACKUP.PW7", "3\r\n");
   for (const char* name :
@@ -201,6 +204,7 @@ TEST_F(BackupsTest, RotationKeepsTheNewestDaysWithEveryBackupOfADay) {
                                                          "2003-01-05", "MINE"}));
 }
 
+// B5.
 TEST_F(BackupsTest, RotationNeverRemovesTheNewBackupWhenTheClockWentBack) {
   WriteFileBytes(dir + "BACKUP.PW7", "1\r\n");
   MakeDir(Backup() + "2003-02-01");
@@ -216,6 +220,7 @@ TEST_F(BackupsTest, NoughtDaysTurnsTheBackupsOffAndKeepsTheOldOnes) {
   EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), oldCheck + newRecord);
 }
 
+// B1, B2: the folders a stop while a backup is written or removed leaves.
 TEST_F(BackupsTest, AHalfWrittenOrHalfRemovedFolderIsNoBackupAndGoesAtTheNextOne) {
   MakeDir(Backup() + "2003-01-05.PART");
   WriteFileBytes(Backup() + "2003-01-05.PART/7CHECK1.DAT", oldCheck.substr(0, 10));
@@ -243,7 +248,7 @@ TEST_F(BackupsTest, AnEmptyDataPathHasNothingToBackUp) {
 
 // A full disk at each file operation of the backup in turn: the user is
 // told, the entry is written all the same, and what is left is either no
-// backup or a whole one.
+// backup or a whole one (B4).
 TEST_F(BackupsTest, AFailedBackupIsToldAndTheWriteGoesOnWithNoHalfBackupLeft) {
   bool failedBackupSeen = false;
   for (int skip = 0; skip < 60; ++skip) {
@@ -300,7 +305,7 @@ TEST_F(BackupsTest, AFailedBackupShowsTheDiskFullBoxThenTheNotice) {
 // Links planted under BACKUP/ where the clean-up removes folders: a
 // half-written and a half-removed folder, and an old day that rotation
 // prunes, all leading to a folder of files that must stay. None is
-// followed, each stays and the warning names them.
+// followed, each stays and the warning names them (B6).
 TEST_F(BackupsTest, TheCleanUpNeverFollowsALinkAndNamesTheLinksItLeft) {
   const std::string important = TempDirectory();
   WriteFileBytes(important + "letters.txt", "mine");
@@ -334,6 +339,7 @@ TEST_F(BackupsTest, TheCleanUpNeverFollowsALinkAndNamesTheLinksItLeft) {
   EXPECT_EQ(store::ListBackups(dir).size(), 1u);
 }
 
+// B6.
 TEST_F(BackupsTest, ABackupFolderThatIsALinkIsNeitherUsedNorEmptied) {
   const std::string elsewhere = TempDirectory();
   WriteFileBytes(elsewhere + "2003-01-04.OLD/7CHECK1.DAT", "");
@@ -441,6 +447,7 @@ TEST_F(RestoreTest, RestoreBacksUpTheCurrentStateThenBringsTheOldBytesBack) {
   EXPECT_EQ(listed[2].name, "2003-01-01");
 }
 
+// B7.
 TEST_F(RestoreTest, RestoreKeepsEveryBackupWhateverTheDaysKept) {
   WriteFileBytes(dir + "BACKUP.PW7", "1\r\n");
   std::string saved;
@@ -448,6 +455,7 @@ TEST_F(RestoreTest, RestoreKeepsEveryBackupWhateverTheDaysKept) {
   EXPECT_EQ(Listing(Backup()), (std::vector<std::string>{"2003-01-01", "2003-01-05"}));
 }
 
+// B7: one rewrite (R1..R6).
 TEST_F(RestoreTest, AFaultAnywhereInTheRestoreLeavesEitherTheOldStateOrTheRestoredOne) {
   bool sawOld = false, sawRestored = false;
   for (int skip = 0; skip < 400; ++skip) {

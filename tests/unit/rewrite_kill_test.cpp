@@ -1,6 +1,9 @@
 // The crash-safe rewrite under SIGKILL: a child process makes a change of
 // three files and is killed part-way; what the next start finds, after its
-// recovery, is every old file or every new one.
+// recovery, is every old file or every new one. It checks the invariants
+// of store/rewrite.h: R1..R5 at every file operation of the change, R4 for
+// a recovery that is itself cut short, R2 and R4 for kills inside a system
+// call.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -74,7 +77,7 @@ bool Committed(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 
 bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
 // A crash just before the first, second, ... file operation of the change,
-// until the change gets through all of them.
+// until the change gets through all of them (R1..R5).
 TEST_F(RewriteKillTest, ACrashBeforeAnyFileOperation) {
   int crashes = 0;
   std::string outcomes;
@@ -99,7 +102,7 @@ TEST_F(RewriteKillTest, ACrashBeforeAnyFileOperation) {
 }
 
 // A start that crashes while it completes an interrupted change: the next
-// start completes it.
+// start completes it (R4).
 TEST_F(RewriteKillTest, ACrashWhileRecovering) {
   int crashes = 0;
   for (int crashAt = 0;; ++crashAt) {
@@ -126,7 +129,8 @@ TEST_F(RewriteKillTest, ACrashWhileRecovering) {
   EXPECT_GT(crashes, 5);  // listing, reading the journal, renames, removals
 }
 
-// Kills after a random delay, which also falls inside a file operation.
+// Kills after a random delay, which also falls inside a file operation
+// (R2, R4).
 TEST_F(RewriteKillTest, AKillAtARandomMoment) {
   // How long a change takes from fork to exit; the kills fall anywhere in
   // that time and a little after it.
