@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "checking/entrybox.h"
 #include "checking/fieldchecks.h"
@@ -11,6 +10,7 @@
 #include "state/runstate.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
@@ -27,9 +27,6 @@ using state::FieldText;
 using state::G;
 
 constexpr int kPostDatedWarning = 153;
-constexpr std::string_view kFormKinds = "CUWPDIROB";  // kinds with a form of their own
-constexpr std::string_view kPostingKinds = "CDWIO";   // kinds that change a balance
-constexpr std::string_view kSplitKinds = "CDWI";
 
 // How one pass of the screen ended.
 enum class EntryEnd {
@@ -236,7 +233,7 @@ char ReadKind() {
     templ = ui::BlankTemplate();
     if (kind == 'S' && PayingBills()) return kind;
     if (kind == 'S') continue;
-    if (ui::IsOneOf(kind, kFormKinds)) return kind;
+    if (store::HasForm(kind)) return kind;
     templ = "POOR CHOICE";
   }
 }
@@ -314,7 +311,7 @@ void CopyToSubAccounts() {
       G.Record.SubAcct = target;
       G.Record.SeqNo = G.NextRecord;
       AppendEntry();
-      if (ui::IsOneOf(G.Record.Kind, kPostingKinds))
+      if (store::Posts(G.Record.Kind))
         store::PostAmount(G.Record.Amount, G.Record.Kind, std::string(1, code), G.ActiveSubAccount);
     }
   }
@@ -371,7 +368,7 @@ EntryEnd RunOneEntry(EntryStart start) {
   ui::AbandonUnless(store::MoveNextRecordToTheEnd());
   G.Record.SeqNo = G.NextRecord;
   G.Entry.GroupFirstRecord = G.NextRecord;
-  if (ui::IsOneOf(kind, kSplitKinds) && ui::AnsweredYes(form[kSplitField])) {
+  if (store::CanSplit(kind) && ui::AnsweredYes(form[kSplitField])) {
     G.Record.Amount = 0;
     G.Entry.SplitSubtotal = 0;
     G.SavedRecord = G.Record;

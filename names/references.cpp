@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/basic.h"
+#include "store/kinds.h"
 
 namespace names {
 namespace {
@@ -10,16 +10,6 @@ namespace {
 constexpr char kDeleted = 'Z';
 constexpr char kSplitLine = 'S';
 constexpr char kStateMark = 26;
-
-
-// What an entry of `kind` did to its sub-account's balance per unit of
-// amount: deposits, interest and opening balances add, withdrawals and
-// checks subtract, the other kinds leave it alone.
-double PostingSign(char kind) {
-  if (ui::IsOneOf(kind, "DIO")) return 1;
-  if (ui::IsOneOf(kind, "WC")) return -1;
-  return 0;
-}
 
 }  // namespace
 
@@ -61,7 +51,7 @@ bool RecordStream::Apply(store::EntryRecord& record) {
 
 // Takes back what `amount` of an entry of `kind` posted to `subAccount`.
 void RecordStream::Reverse(char kind, uint8_t subAccount, double amount) {
-  double sign = PostingSign(kind);
+  double sign = store::BalanceSign(kind);
   if (sign == 0 || amount == 0) return;
   size_t sub = subAccount == 0 ? 1 : subAccount;  // as posted: all counts as 1
   balances[sub] -= sign * amount;

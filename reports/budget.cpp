@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "reports/checkreports.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 
@@ -188,8 +189,8 @@ void DetailRecord(ReportContext& ctx, GroupDetails& g, const EntryRecord& r, int
   if (day < ctx.startDayNumber || IsSplitMain(r)) return;
   const char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
   if (!Printable(ctx, g.progress, r, at, day, kind)) return;
-  if (!ui::IsOneOf(kind, "BMZO"))
-    g.progress.running += (ui::IsOneOf(kind, "CPW") ? -r.Amount : r.Amount) * (deposit ? -1 : 1);
+  const int sign = store::RegisterSign(kind);
+  if (sign != 0) g.progress.running += (sign < 0 ? -r.Amount : r.Amount) * (deposit ? -1 : 1);
   if (kind == 'B') return;  // the budget in force is the line that shows budgets
   // The budget goes out just before the group's first line.
   if (g.budgetKept && !g.budgetShown) {

@@ -8,6 +8,7 @@
 #include "checking/fieldchecks.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/windows.h"
@@ -202,7 +203,8 @@ void OneGroupRecord(ReportContext& ctx, ReportProgress& p, const EntryRecord& r,
                     float day, Lines& out) {
   if (IsSplitMain(r) || r.GroupNo != ctx.params.group) return;
   char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
-  if (!ui::IsOneOf(kind, "BMZO")) p.running += ui::IsOneOf(kind, "CPW") ? -r.Amount : r.Amount;
+  const int sign = store::RegisterSign(kind);
+  if (sign != 0) p.running += sign < 0 ? -r.Amount : r.Amount;
   if (!Printable(ctx, p, r, at, day, kind)) return;
   PrintRegisterRecord(ctx, p, r, at, !ui::IsOneOf(r.Kind, "BSZ"), out);
 }

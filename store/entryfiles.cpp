@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cmath>
-#include <string_view>
+#include <cstddef>
 #include <vector>
 
 #include "state/runstate.h"
 #include "store/channels.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
 
@@ -37,10 +37,6 @@ bool ReadEntryAt(int32_t fileRecord, EntryRecord& record) {
 bool WriteEntryAt(int32_t fileRecord, const EntryRecord& record) {
   RecordBytes bytes = EncodeEntry(record);
   return WriteRecord(kEntryChannel, fileRecord, bytes.data(), bytes.size());
-}
-
-bool IsBalanceKind(char kind) {
-  return kind != '\0' && std::string_view("DIOWC").find(kind) != std::string_view::npos;
 }
 
 void MoveNextRecordPast(int32_t fileRecord) {
@@ -250,8 +246,9 @@ bool RewriteEntry(int32_t fileRecord) {
 }
 
 double BalanceChange(char kind, double amount) {
-  if (!IsBalanceKind(kind)) return 0;
-  return kind == 'W' || kind == 'C' ? -amount : amount;
+  const int sign = BalanceSign(kind);
+  if (sign == 0) return 0;
+  return sign < 0 ? -amount : amount;
 }
 
 void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow) {
@@ -262,7 +259,7 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   const bool read = ReadSubState(target);
   G.LastCheckNo = keptCheckNo;
 
-  if (!IsBalanceKind(kind)) return;
+  if (!Posts(kind)) return;
   // A balance that could not be read would be written back as 0 plus the
   // amount. The posting is left out instead; the change it belongs to is
   // then incomplete, and the next start corrects the balance from the
@@ -278,7 +275,7 @@ bool PostEntries(const std::vector<EntryRecord>& records, int target, float last
                  int subOnShow) {
   const EntryRecord* last = nullptr;
   for (const EntryRecord& record : records)
-    if (IsBalanceKind(record.Kind)) last = &record;
+    if (Posts(record.Kind)) last = &record;
   if (last == nullptr) return true;
   if (target == 0) target = 1;
   if (!ReadSubState(target)) return false;
@@ -286,7 +283,7 @@ bool PostEntries(const std::vector<EntryRecord>& records, int target, float last
   // reading repairs what is out of range; the sum goes the same way.
   bool first = true;
   for (const EntryRecord& record : records) {
-    if (!IsBalanceKind(record.Kind)) continue;
+    if (!Posts(record.Kind)) continue;
     if (!first) G.CurrentBalance = RepairedBalance(G.CurrentBalance);
     G.CurrentBalance += BalanceChange(record.Kind, record.Amount);
     first = false;
@@ -301,7 +298,7 @@ bool PostEntries(const std::vector<EntryRecord>& records, int target, float last
 bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow) {
   int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
   if (target == 0) target = 1;
-  if (IsBalanceKind(kind)) {
+  if (Posts(kind)) {
     if (!ReadSubState(target)) return false;
     G.CurrentBalance += BalanceChange(kind, amount);
     if (!WriteSubState(target)) return false;

@@ -111,8 +111,9 @@ bool PostCorrection(double amount, char kind, const std::string& subAcctText, in
 std::array<EntryRecord, 2> MemoRecordsOf(const EntryRecord& main, int32_t position,
                                          const std::string& text);
 
-// What an entry of `kind` does to its sub-account's balance: D, I and O add
-// the amount, C and W take it off, every other kind leaves it alone (0).
+// What an entry of `kind` does to its sub-account's balance, by its
+// balance sign in store/kinds.h: D, I and O add the amount, C and W take it
+// off, every other kind leaves it alone (0).
 double BalanceChange(char kind, double amount);
 
 // Writes a memo of up to 65 characters as the two M records at `position`

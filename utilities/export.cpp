@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 
 namespace utilities {
@@ -14,7 +15,7 @@ namespace {
 // Kinds that move money in or out of the bank account; cash purchases,
 // credits and budgets leave the balance alone and have no place in a bank
 // statement or a journal of the account's money.
-bool MovesMoney(char kind) { return ui::IsOneOf(kind, "CDWIO"); }
+bool MovesMoney(char kind) { return store::Posts(kind); }
 
 // The amount as the balance sees it: money out negative. Kinds that do not
 // touch the balance keep the amount as entered.

@@ -1,0 +1,59 @@
+#pragma once
+// The kinds of the records of a checking file (byte 0 of an entry record)
+// and the rules that hang on them, one row a kind. A letter that is no kind
+// (a damaged record) posts nothing, has no form, cannot be split and goes
+// into the register reports' running balance as money in.
+namespace store {
+
+struct RecordKind {
+  char letter;
+  const char* name;
+  int balanceSign;   // what the amount does to its sub-account's balance: +1 adds, -1 takes off
+  int registerSign;  // the same for the running balance of the register reports (0: left out)
+  bool hasForm;      // entered through a form of its own (the entry screen's kind field)
+  bool canSplit;     // may be split over purchase groups
+};
+
+inline constexpr RecordKind kRecordKinds[] = {
+    // letter, name, balance, register, form, split
+    {'C', "check", -1, -1, true, true},
+    {'D', "deposit", +1, +1, true, true},
+    {'W', "withdrawal", -1, -1, true, true},
+    {'I', "interest", +1, +1, true, true},
+    {'O', "opening balance", +1, 0, true, false},
+    {'P', "cash purchase", 0, -1, true, false},
+    {'R', "credit", 0, +1, true, false},
+    {'B', "budget", 0, 0, true, false},
+    {'U', "unpaid bill", 0, +1, true, false},
+    {'S', "split line", 0, +1, false, false},
+    {'M', "memo", 0, 0, false, false},
+    {'Z', "deleted record", 0, 0, false, false},
+};
+
+// The row of `letter`, or nullptr for a letter that is no kind.
+inline constexpr const RecordKind* FindRecordKind(char letter) {
+  for (const RecordKind& kind : kRecordKinds)
+    if (kind.letter == letter) return &kind;
+  return nullptr;
+}
+
+inline constexpr int BalanceSign(char letter) {
+  const RecordKind* kind = FindRecordKind(letter);
+  return kind == nullptr ? 0 : kind->balanceSign;
+}
+// Whether a record of `letter` changes its sub-account's balance.
+inline constexpr bool Posts(char letter) { return BalanceSign(letter) != 0; }
+inline constexpr int RegisterSign(char letter) {
+  const RecordKind* kind = FindRecordKind(letter);
+  return kind == nullptr ? +1 : kind->registerSign;
+}
+inline constexpr bool HasForm(char letter) {
+  const RecordKind* kind = FindRecordKind(letter);
+  return kind != nullptr && kind->hasForm;
+}
+inline constexpr bool CanSplit(char letter) {
+  const RecordKind* kind = FindRecordKind(letter);
+  return kind != nullptr && kind->canSplit;
+}
+
+}  // namespace store
