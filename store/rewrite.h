@@ -40,9 +40,12 @@
 //       first, then the journal. A crash during the recovery leaves what
 //       the next recovery settles the same way.
 //   R5  Temporary files without a journal belong to a change that never
-//       reached its renames; RecoverRewrites removes them. It runs at every
-//       start before any data file is read and at the first Add of every
-//       Rewrite, so no change starts on files a crash left unsettled.
+//       reached its renames; RecoverRewrites removes them. Every program
+//       runs it before it reads the data files (store::SettleDataFiles,
+//       store/changes.h), and the first Add of every Rewrite runs it, so no
+//       change starts on files a crash left unsettled. A journal whose
+//       renames cannot be finished stays (RewritePending): its files are not
+//       read as whole files.
 //   R6  Abandoning (a false step, an exception, a Rewrite destroyed without
 //       Commit) removes the journal, when one was begun, before the
 //       temporary files; when the journal cannot be removed they stay, and
