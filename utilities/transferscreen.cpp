@@ -1,14 +1,15 @@
 #include <cmath>
 #include <string>
 
+#include "checking/blockdelete.h"
 #include "checking/fieldchecks.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
+#include "ui/datecheck.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
 #include "ui/windows.h"
 #include "utilities/screens.h"
-#include "checking/blockdelete.h"
 #include "utilities/transfer.h"
 
 namespace utilities {
