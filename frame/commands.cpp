@@ -1,7 +1,6 @@
 #include "frame/commands.h"
 
 #include <cstring>
-#include <optional>
 
 #include "checking/bills.h"
 #include "checking/editdelete.h"
@@ -82,13 +81,11 @@ void NameListCommand(char menu, char item) {
   int account = store::IsSubAccountNamesCode(G.NameFileNumber) ? G.NameFileNumber - store::kAccounts
                                                                  : G.NameFileNumber;
   store::OpenEntryFile(account, G.ActiveSubAccount);
-  std::optional<names::NumberChange> renumbered;
-  if (item == 'E') renumbered = names::EditName();
-  if (item == 'I') renumbered = names::InsertName();
+  if (item == 'E') names::EditName();
+  if (item == 'I') names::InsertName();
   if (item == 'R') names::RenumberName();
   // The next start is to find the same sub-account active.
-  if (renumbered && menu == 'M')
-    FollowStoredSubAccount([&](int sub) { return names::SubAccountAfter(*renumbered, sub); });
+  if (menu == 'M') FollowSubAccountNote(false);
 }
 
 void Companion(char menu, char item) { RunCompanion(item, menu); }

@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "state/runstate.h"
+#include "names/renumbering.h"
 #include "platform/files.h"
+#include "state/runstate.h"
 #include "store/records.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
@@ -372,31 +373,72 @@ std::vector<RawLine> ConfigLinesToEdit(std::string& rest) {
 
 }  // namespace
 
-void FollowStoredSubAccount(const std::function<int(int)>& follow) {
+int StoredSubAccount() {
   std::string contents;
-  if (ReadConfigText(contents) != 0 || SaveRefused(Told::Once)) return;
+  if (ReadConfigText(contents) != 0) return 0;
   ConfigValues v = FromRunState();
   v.subAccount = 0;  // stays 0 when the file holds no sub-account number
   ParseItems(contents, v);
-  if (v.subAccount == 0) return;
-  const int after = follow(v.subAccount);
-  if (after == v.subAccount) return;
+  return v.subAccount;
+}
 
+namespace {
+
+// Line 1's sub-account set to `sub`; false when the file could not be
+// written (or read first).
+bool StoreSubAccount(int sub) {
+  std::string contents;
+  if (ReadConfigText(contents) != 0 || SaveRefused(Told::Once)) return false;
   std::vector<RawLine> lines;
   std::string rest;
   if (SplitConfigLines(contents, lines, rest)) {
-    lines[kLine1].items[4] = N(after);
+    lines[kLine1].items[4] = N(sub);
     WriteConfig(JoinConfigLines(lines, rest));
-    return;
+    return !G.ConfigWriteFailed;
   }
   // Written whole with the file's settings, as a save-current writes them.
+  ConfigValues v = FromRunState();
+  ParseItems(contents, v);
   const int16_t inUse = G.ActiveSubAccount;
   ApplySettings(v);
-  G.ActiveSubAccount = static_cast<int16_t>(after);
+  G.ActiveSubAccount = static_cast<int16_t>(sub);
   const std::string text =
       ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode);
   G.ActiveSubAccount = inUse;
   WriteConfig(text);
+  return !G.ConfigWriteFailed;
+}
+
+struct SubAccountNote {
+  int account = 0, before = 0, after = 0;
+};
+
+// The note of G.DataPath; false when there is none (or it says nothing).
+bool ReadSubAccountNote(SubAccountNote& note) {
+  std::string text;
+  if (platform::ReadTextFile(G.DataPath + names::kSubAccountNote, text, 64) != 0) return false;
+  const std::vector<std::string> items = ui::SplitCommas(ui::Trim(text));
+  if (items.size() != 3) return false;
+  note = {ui::CInt(ui::Val(items[0])), ui::CInt(ui::Val(items[1])), ui::CInt(ui::Val(items[2]))};
+  return note.before >= 1 && note.before <= 255 && note.after >= 1 && note.after <= 255;
+}
+
+}  // namespace
+
+void FollowSubAccountNote(bool atStart) {
+  const std::string path = G.DataPath + names::kSubAccountNote;
+  if (!platform::FileExists(path)) return;
+  SubAccountNote note;
+  // A note of another account's numbering leaves this file's number alone.
+  if (ReadSubAccountNote(note) && note.account == G.ActiveAccount &&
+      StoredSubAccount() == note.before) {
+    if (!StoreSubAccount(note.after)) return;  // tried again at the next start
+    if (atStart && G.ActiveSubAccount == note.before) {
+      G.ActiveSubAccount = static_cast<int16_t>(note.after);
+      G.SubAccountCode = std::string(1, static_cast<char>(note.after));
+    }
+  }
+  platform::DeleteFile(path);
 }
 
 OtherDefaults ReadOtherDefaults() {

@@ -5,7 +5,6 @@
 // account in use and a MenuCode to run at the next start, so that they
 // survive the hand-over to a companion program.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace frame {
@@ -28,13 +27,20 @@ std::string ConfigFilePath();
 // the load or at the save is not saved over (a notice says so, once).
 void ConfigFile(int mode, std::string& menuCode);
 
-// After sub-accounts of the account in use were deleted or inserted: the
-// active sub-account line 1 keeps for the next start gets the number
-// `follow` gives it, as the one in use does. Only that item of the file
-// changes (a file not laid out in the 14 lines is written whole, as a save
-// writes it); the run state's sub-account stays. No file, one that could
-// not be read, or no number there: nothing is written.
-void FollowStoredSubAccount(const std::function<int(int)>& follow);
+// The active sub-account line 1 keeps for the next start; 0 when there is
+// no file, it could not be read or holds no number there.
+int StoredSubAccount();
+
+// After sub-accounts of the account in use were deleted or inserted, and
+// at the next start (should the program have stopped in between): the note
+// that change left in the data path (names::kSubAccountNote) gives line 1
+// its new sub-account number, as the one in use got it. Only that item of
+// the file changes (a file not laid out in the 14 lines is written whole,
+// as a save writes it), and only while it holds the number from before the
+// change; then the note goes (it stays while the file cannot be written).
+// `atStart`: the run state's sub-account, loaded from the file before, gets
+// the new number too (in a run it has followed the change already).
+void FollowSubAccountNote(bool atStart);
 
 // At start-up, after the load: a data or program path that does not exist
 // (a DOS drive letter, a disk not mounted) is reported once and the run uses

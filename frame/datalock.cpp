@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/config.h"
 #include "platform/console.h"
 #include "platform/lock.h"
 #include "state/runstate.h"
@@ -119,8 +120,11 @@ bool AskHalfDoneReadOnlyOrQuit() {
 
 DataLockChoice OpenDataPath(const std::string& program) {
   const DataLockChoice choice = LockDataPath(program);
-  if (choice != DataLockChoice::Writing || store::SettleDataFiles(store::ShowBalanceCorrections))
+  if (choice != DataLockChoice::Writing) return choice;
+  if (store::SettleDataFiles(store::ShowBalanceCorrections)) {
+    FollowSubAccountNote(true);
     return choice;
+  }
   if (!AskHalfDoneReadOnlyOrQuit()) return DataLockChoice::Quit;
   platform::MarkReadOnlyChoice();
   G.DataReadOnly = true;

@@ -2,8 +2,10 @@
 
 #include "checking/fieldchecks.h"
 #include "checking/review.h"
+#include "frame/config.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
+#include "names/renumbering.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/lock.h"
@@ -51,6 +53,7 @@ void ResetProgram() {
   platform::UnlockDirectory();
   state::ResetRunState();
   ui::SetCloseAllFiles(store::CloseAllFiles);
+  names::SetStoredSubAccountReader(StoredSubAccount);
   WireGlobalKeys();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -19,6 +20,8 @@ namespace names {
 namespace {
 
 using state::G;
+
+std::function<int()> storedSubAccount;
 
 constexpr int kFirstData = 3;   // records 1 and 2 of a transaction file are reserved
 constexpr int kOwnerRecord = 2;
@@ -162,6 +165,19 @@ void FollowActiveSubAccount(const NumberChange& numbers) {
   G.SubAccountCode = std::string(1, static_cast<char>(active));
 }
 
+// The note of a delete or insert that moves the sub-account CONFIG.PW7
+// keeps; none when it does not move.
+bool AddSubAccountNote(store::Rewrite& change, const ChangePlan& plan,
+                       const NumberChange& numbers) {
+  const int before = storedSubAccount ? storedSubAccount() : 0;
+  const int after = SubAccountAfter(numbers, before);
+  if (before == 0 || after == before) return true;
+  const std::string text = std::to_string(plan.account) + "," + std::to_string(before) + "," +
+                           std::to_string(after) + "\r\n";
+  store::RecordWriter* out = change.Add(kSubAccountNote, text.size());
+  return out != nullptr && out->Put(reinterpret_cast<const uint8_t*>(text.data()));
+}
+
 void ShowOverflow() {
   // Short enough to leave the right end of the status row standing.
   ui::PauseMessage("Number 255 is used: no room to insert.  Press Something", 25);
@@ -186,10 +202,15 @@ RewriteOutcome Build(store::Rewrite& change, const ChangePlan& plan, const Numbe
   if ((movesStates || postsBalances) &&
       !RewriteStates(change, plan, numbers, postsBalances ? balances : BalanceChanges{}))
     return RewriteOutcome::Failed;
+  if (movesStates && !AddSubAccountNote(change, plan, numbers)) return RewriteOutcome::Failed;
   return RewriteOutcome::Done;
 }
 
 }  // namespace
+
+void SetStoredSubAccountReader(std::function<int()> reader) {
+  storedSubAccount = std::move(reader);
+}
 
 RewriteOutcome RewriteForChange(const NumberChange& numbers) {
   const ChangePlan plan = PlanFor();

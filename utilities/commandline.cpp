@@ -163,6 +163,7 @@ bool LoadSettings(const Arguments& a, std::string& err) {
     return false;
   }
   if (!SettleData(err)) return false;
+  frame::FollowSubAccountNote(true);
   store::LoadAccountNames(G.ActiveSubAccount);
   return true;
 }

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "names/renumbering.h"
 #include "platform/lock.h"
 #include "store/backups.h"
 #include "tests/support/headless.h"
@@ -115,7 +116,8 @@ void WriteFiles(const std::string& dir, const Files& files) {
 }
 
 // What a change leaves while it is under way: the rewrite's temporary files
-// and journal, the change marker, the temporary file of a text file being
+// and journal, the change marker, the note of a renumbering of
+// sub-accounts for CONFIG.PW7, the temporary file of a text file being
 // replaced ("CONFIG.PW7.<pid>-<n>.new").
 bool IsWorkFile(const std::string& name) {
   auto endsWith = [&](const char* tail) {
@@ -123,7 +125,7 @@ bool IsWorkFile(const std::string& name) {
     return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
   };
   return (name.rfind("7RW", 0) == 0 && endsWith(".TMP")) || name == "7REWRITE.JNL" ||
-         name == "7CHANGE.MRK" || endsWith(".new");
+         name == "7CHANGE.MRK" || name == names::kSubAccountNote || endsWith(".new");
 }
 
 Files WithoutWorkFiles(const Files& files) {
@@ -251,6 +253,16 @@ Files FilesWithAHalfRecord() {
   return files;
 }
 
+// Account 1 with sub-account 2 active in CONFIG.PW7: a delete of
+// sub-account 1 makes it number 1 there too.
+Files FilesWithSubAccountTwoActive() {
+  Files files = AccountFiles();
+  files["CONFIG.PW7"] =
+      "\"\",\"\",\"1:\",1,2\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+      "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"\"\r\n";
+  return files;
+}
+
 // Keys of the utilities program's transfer form from the menu: from
 // account 1, sub-account 1 (as proposed) to sub-account 2.
 const std::string kTransferToSubAccountTwo = "ut{Wait:TRANSFER DATA}{Enter}{Enter}{Enter}2{Enter}";
@@ -265,6 +277,10 @@ const Scenario kScenarios[] = {
     {"InsertSubAccount", {"nsi2{Enter}" + kBackAtMenu, "nse2{Enter}{Enter}Travel{End}"}},
     {"DeleteSubAccount", {"nse1{Enter}Y{End}{Enter}"}},
     {"RenumberSubAccount", {"nsr2{Enter}1{End}"}},
+    // CONFIG.PW7, outside the data files' rewrite, follows the new numbering.
+    {.name = "DeleteSubAccountBelowTheActive",
+     .steps = {"nse1{Enter}Y{End}{Enter}"},
+     .files = FilesWithSubAccountTwoActive},
     {"MoveEntryToTheEnd",
      {"eC13{End}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Receipt{End}" + kBackAtMenu}},
     {"SaveConfiguration", {"nm2{End}"}},
@@ -278,17 +294,20 @@ const Scenario kScenarios[] = {
     // confirmed), the check and repair, a restore of a
     // backup, the other defaults of CONFIG.PW7.
     {.name = "Transfer",
-     .steps = {kTransferToSubAccountTwo + "M{Enter}{Enter}{Enter}{Enter}25{End}{Wait:(Y/N)}y" + kBackFromCompanion},
+     .steps = {kTransferToSubAccountTwo + "M{Enter}{Enter}{Enter}{Enter}25{End}{Wait:(Y/N)}y" +
+               kBackFromCompanion},
      .handOver = "ut{Wait:TRANSFER DATA}"},
     {.name = "CopyAPeriod",
      .steps = {kTransferToSubAccountTwo + "C{End}" + kBackFromCompanion},
      .handOver = "ut{Wait:TRANSFER DATA}"},
     {.name = "Repair",
-     .steps = {"sr{Wait:Restore a backup}C{Enter}Y{Wait:Repaired}x{Esc}{Wait:Hit first capital letter}"},
+     .steps =
+         {"sr{Wait:Restore a backup}C{Enter}Y{Wait:Repaired}x{Esc}{Wait:Hit first capital letter}"},
      .files = FilesWithAHalfRecord,
      .handOver = "sr{Wait:Restore a backup}"},
     {.name = "Restore",
-     .steps = {"sr{Wait:Restore a backup}B{Wait:2020-06-01}{Enter}{Wait:Restore now}Y{Wait:Restored}x{Esc}{Esc}"
+     .steps = {"sr{Wait:Restore a backup}B{Wait:2020-06-01}{Enter}{Wait:Restore "
+               "now}Y{Wait:Restored}x{Esc}{Esc}"
                "{Wait:Hit first capital letter}"},
      .withBackup = true,
      .handOver = "sr{Wait:Restore a backup}"},

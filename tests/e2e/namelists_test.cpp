@@ -11,6 +11,7 @@
 
 #include "frame/config.h"
 #include "frame/dispatch.h"
+#include "frame/startup.h"
 #include "frame/wiring.h"
 #include "names/references.h"
 #include "names/renumbering.h"
@@ -313,17 +314,19 @@ TEST_F(NameListsTest, TheActiveSubAccountStaysWithItsData) {
   }
 }
 
+// Lines 2..14 of a CONFIG.PW7 with no account or MenuCode in use.
+const std::string kConfigLines2To14 =
+    "15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+    "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n";
+
 // CONFIG.PW7 keeps the active sub-account for the next start. A delete or
 // insert renumbers it as it does the one in use, so a quit and a start
 // land on the same sub-account; the rest of the file stays byte for byte.
 // Other lists, renumbering and a number that does not move leave the file
 // alone, and a missing file is not made.
 TEST_F(NameListsTest, TheStoredSubAccountFollowsADeleteOrInsert) {
-  const std::string lines2To14 =
-      "15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
-      "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n";
   auto config = [&](int sub) {
-    return "\"C:\\PW7\\\",\"\",\"2:\",1," + std::to_string(sub) + "\r\n" + lines2To14;
+    return "\"C:\\PW7\\\",\"\",\"2:\",1," + std::to_string(sub) + "\r\n" + kConfigLines2To14;
   };
   const std::string deleteTwo = "2{Enter}Y{End}{Enter}";
   struct Case {
@@ -365,7 +368,50 @@ TEST_F(NameListsTest, TheStoredSubAccountFollowsADeleteOrInsert) {
   SetUp();
   Write("CONFIG.PW7", "\"\",\"\",\"1:\",1,3\r\n");
   ASSERT_TRUE(Run("ME", deleteTwo));
-  EXPECT_EQ(File("CONFIG.PW7"), "\"\",\"\",\"1:\",1,2\r\n" + lines2To14);
+  EXPECT_EQ(File("CONFIG.PW7"), "\"\",\"\",\"1:\",1,2\r\n" + kConfigLines2To14);
+}
+
+// CONFIG.PW7 lies outside the rewrite of the data files. When it cannot be
+// written after a delete of sub-accounts has gone through (as when the
+// program stops between the two), the note the rewrite left with the data
+// files stays, and the next start sets the stored sub-account from it and
+// starts on that sub-account; a start after that finds nothing to do.
+TEST_F(NameListsTest, AStoredSubAccountLeftBehindByTheChangeIsSetRightAtTheNextStart) {
+  auto config = [&](int sub) {
+    return "\"\",\"\",\"1:\",1," + std::to_string(sub) + "\r\n" + kConfigLines2To14;
+  };
+  const std::string namesAfter = NameFile({"Household", "Travel"});
+  startSub = 3;
+  // A fault at each change to the disk in turn, until one leaves the data
+  // files wholly new and the file as it was (a key for the error box).
+  bool found = false;
+  for (int skip = 0; skip < 200 && !found; ++skip) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      std::filesystem::remove_all(entry.path());
+    SetUp();
+    Write("CONFIG.PW7", config(3));
+    armed = [skip] {
+      platform::InjectFileFault(platform::err::kDiskFull, skip, 1, platform::FaultOn::Changes);
+    };
+    Run("ME", "2{Enter}Y{End}{Enter} ");
+    const bool reached = platform::PendingFileFaults() == 0;
+    platform::InjectFileFault(0, 0, 0);
+    if (!reached) break;
+    found = File("7SUBNM1.DAT") == namesAfter && !store::RewritePending(dir) &&
+            File("CONFIG.PW7") == config(3);
+  }
+  ASSERT_TRUE(found);
+  armed = nullptr;
+
+  ScopedDirectory here(dir);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    StartWithKeys("");
+    RunUntilKeysEnd([] { frame::RunSession("Q"); });
+    EXPECT_EQ(File("CONFIG.PW7"), config(2));
+    EXPECT_EQ(G.ActiveSubAccount, 2);
+    EXPECT_FALSE(FileExists(dir + names::kSubAccountNote));
+  }
 }
 
 // The state file must open before a sub-account is deleted, inserted or

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "frame/dispatch.h"
@@ -21,6 +22,7 @@ class CommandTest : public ::testing::Test {
  protected:
   std::string dir = TempDirectory();  // the data path and the start directory
   int startSub = 1;                   // the active sub-account when a command starts
+  std::function<void()> armed;        // run when the command is about to start (a fault armed)
 
   void SetUp() override { frame::ResetProgram(); }
   void TearDown() override {
@@ -45,6 +47,7 @@ class CommandTest : public ::testing::Test {
     ui::TodayDate(g.TodayMonth, g.TodayDay, g.TodayYear, 0);
     store::LoadAccountNames(g.ActiveSubAccount);
     store::LoadOwnerAndSubName(g.ActiveAccount, g.ActiveSubAccount);
+    if (armed) armed();
     if (menuCode.empty()) return RunUntilKeysEnd([] { frame::DispatchPass(); });
     return RunUntilKeysEnd([&] { frame::RunCommand(menuCode); });
   }
