@@ -62,8 +62,6 @@ char SummaryKind(const EntryRecord& r) {
   return r.Kind;
 }
 
-double SummarySign(char kind) { return ui::IsOneOf(kind, "RDI") ? -1 : 1; }
-
 std::vector<GroupSums> SumGroups(ReportContext& ctx) {
   std::vector<GroupSums> sums(static_cast<size_t>(GroupCount(ctx) + 1));
   const char frequency = Frequency(ctx);
@@ -76,7 +74,8 @@ std::vector<GroupSums> SumGroups(ReportContext& ctx) {
       if (r.TaxFlag == frequency && day <= ctx.startDayNumber) group.budget = r.Amount;
       return;
     }
-    const double amount = SummarySign(kind) * (DepositGroup(ctx, r.GroupNo) ? -1 : 1) * r.Amount;
+    const double amount =
+        store::SummarySign(kind) * (DepositGroup(ctx, r.GroupNo) ? -1 : 1) * r.Amount;
     if (day >= yearStart && day < ctx.startDayNumber) group.toDate += amount;
     if (InPeriod(ctx, day)) group.spent += amount;
   });

@@ -1,8 +1,9 @@
 #pragma once
 // The kinds of the records of a checking file (byte 0 of an entry record)
 // and the rules that hang on them, one row a kind. A letter that is no kind
-// (a damaged record) posts nothing, has no form, cannot be split and goes
-// into the register reports' running balance as money in.
+// (a damaged record) posts nothing, has no form, cannot be split, is not
+// drawn in a graph, and goes into the register reports' running balance
+// and the budget summaries with its amount as it stands.
 namespace store {
 
 struct RecordKind {
@@ -10,24 +11,26 @@ struct RecordKind {
   const char* name;
   int balanceSign;   // what the amount does to its sub-account's balance: +1 adds, -1 takes off
   int registerSign;  // the same for the running balance of the register reports (0: left out)
+  int summarySign;   // the sign of the amount in the budget summaries (money in counts -1)
+  int graphSign;     // +1 money in, -1 money out in the checking graphs, 0 not drawn
   bool hasForm;      // entered through a form of its own (the entry screen's kind field)
   bool canSplit;     // may be split over purchase groups
 };
 
 inline constexpr RecordKind kRecordKinds[] = {
-    // letter, name, balance, register, form, split
-    {'C', "check", -1, -1, true, true},
-    {'D', "deposit", +1, +1, true, true},
-    {'W', "withdrawal", -1, -1, true, true},
-    {'I', "interest", +1, +1, true, true},
-    {'O', "opening balance", +1, 0, true, false},
-    {'P', "cash purchase", 0, -1, true, false},
-    {'R', "credit", 0, +1, true, false},
-    {'B', "budget", 0, 0, true, false},
-    {'U', "unpaid bill", 0, +1, true, false},
-    {'S', "split line", 0, +1, false, false},
-    {'M', "memo", 0, 0, false, false},
-    {'Z', "deleted record", 0, 0, false, false},
+    // letter, name, balance, register, summary, graph, form, split
+    {'C', "check", -1, -1, +1, -1, true, true},
+    {'D', "deposit", +1, +1, -1, +1, true, true},
+    {'W', "withdrawal", -1, -1, +1, -1, true, true},
+    {'I', "interest", +1, +1, -1, +1, true, true},
+    {'O', "opening balance", +1, 0, +1, +1, true, false},
+    {'P', "cash purchase", 0, -1, +1, -1, true, false},
+    {'R', "credit", 0, +1, -1, -1, true, false},
+    {'B', "budget", 0, 0, +1, 0, true, false},
+    {'U', "unpaid bill", 0, +1, +1, 0, true, false},
+    {'S', "split line", 0, +1, +1, 0, false, false},
+    {'M', "memo", 0, 0, +1, 0, false, false},
+    {'Z', "deleted record", 0, 0, +1, 0, false, false},
 };
 
 // The row of `letter`, or nullptr for a letter that is no kind.
@@ -46,6 +49,14 @@ inline constexpr bool Posts(char letter) { return BalanceSign(letter) != 0; }
 inline constexpr int RegisterSign(char letter) {
   const RecordKind* kind = FindRecordKind(letter);
   return kind == nullptr ? +1 : kind->registerSign;
+}
+inline constexpr int SummarySign(char letter) {
+  const RecordKind* kind = FindRecordKind(letter);
+  return kind == nullptr ? +1 : kind->summarySign;
+}
+inline constexpr int GraphSign(char letter) {
+  const RecordKind* kind = FindRecordKind(letter);
+  return kind == nullptr ? 0 : kind->graphSign;
 }
 inline constexpr bool HasForm(char letter) {
   const RecordKind* kind = FindRecordKind(letter);

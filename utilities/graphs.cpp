@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "reports/checkreports.h"
 #include "reports/invest.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 
@@ -51,8 +52,8 @@ char CountedKind(const EntryRecord& r) {
   return r.Kind;
 }
 
-bool MoneyIn(char kind) { return ui::IsOneOf(kind, "DIO"); }
-bool MoneyOut(char kind) { return ui::IsOneOf(kind, "CWPR"); }
+bool MoneyIn(char kind) { return store::GraphSign(kind) > 0; }
+bool MoneyOut(char kind) { return store::GraphSign(kind) < 0; }
 
 bool CheckingRecordChosen(const reports::ReportContext& ctx, const EntryRecord& r, char kind) {
   if (kind == '\0' || !reports::SubAccountChosen(ctx, r)) return false;
