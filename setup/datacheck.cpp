@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "store/entryfiles.h"
 #include "store/filenames.h"
+#include "store/kinds.h"
 #include "store/records.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
@@ -32,14 +33,25 @@ struct DataFile {
   std::string name;  // as the program names it
 };
 
-const char* KindLetters(FileKind kind) {
+bool IsOneOf(char letter, const char* letters) {
+  for (const char* p = letters; *p != '\0'; ++p)
+    if (*p == letter) return true;
+  return false;
+}
+
+// Whether a record of kind `letter` belongs in a file of `kind`.
+bool KindFits(FileKind kind, char letter) {
   switch (kind) {
-    case FileKind::kChecking: return "CDWIOPRBSMZ";
-    case FileKind::kBills: return "USMZ";
-    case FileKind::kInvest: return "PSCFINDVEZ";
-    case FileKind::kState: return "";
+    case FileKind::kChecking:
+      return store::InCheckingFile(letter);
+    case FileKind::kBills:
+      return store::InBillsFile(letter);
+    case FileKind::kInvest:
+      return IsOneOf(letter, "PSCFINDVEZ");
+    case FileKind::kState:
+      return false;
   }
-  return "";
+  return false;
 }
 
 std::vector<DataFile> DataFiles() {
@@ -68,12 +80,6 @@ bool LengthOf(const std::string& path, int64_t& length) {
   });
 }
 
-bool IsOneOf(char letter, const char* letters) {
-  for (const char* p = letters; *p != '\0'; ++p)
-    if (*p == letter) return true;
-  return false;
-}
-
 // The faults of the records of one transaction file; `sums` receives the
 // balance change of its records per sub-account (checking files).
 class RecordScan {
@@ -82,7 +88,7 @@ class RecordScan {
       : file_(file), found_(std::move(found)), faults_(faults) {}
 
   void Look(int64_t number, const store::EntryRecord& r, std::map<int, double>& sums) {
-    if (!IsOneOf(r.Kind, KindLetters(file_.kind))) {
+    if (!KindFits(file_.kind, r.Kind)) {
       DataFault f = Fault(FaultKind::kUnknownKind, number);
       f.letter = r.Kind;
       faults_.push_back(f);
@@ -321,9 +327,10 @@ bool MostRecordsUnreadable(const std::string& path, const DataFile& file, bool& 
     if (!reader.Read(r, bytes)) return false;
     ++counted;
     const bool blank = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
-    const bool fits = file.kind == FileKind::kState
-                          ? blank || bytes[0] == static_cast<uint8_t>(store::SubAccountState{}.StateMark)
-                          : IsOneOf(static_cast<char>(bytes[0]), KindLetters(file.kind));
+    const bool fits =
+        file.kind == FileKind::kState
+            ? blank || bytes[0] == static_cast<uint8_t>(store::SubAccountState{}.StateMark)
+            : KindFits(file.kind, static_cast<char>(bytes[0]));
     if (!fits) ++strange;
   }
   unreadable = counted > 0 && strange * 2 > counted;

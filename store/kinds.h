@@ -1,14 +1,19 @@
 #pragma once
-// The kinds of the records of a checking file (byte 0 of an entry record)
+// The kinds of the records of the checking and unpaid-bills files (byte 0
+// of an entry record)
 // and the rules that hang on them, one row a kind. A letter that is no kind
 // (a damaged record) posts nothing, has no form, cannot be split, is not
 // drawn in a graph, and goes into the register reports' running balance
 // and the budget summaries with its amount as it stands.
 namespace store {
 
+// The files records of a kind are found in.
+enum class KindFile { Checking, Bills, Both };
+
 struct RecordKind {
   char letter;
   const char* name;
+  KindFile file;
   int balanceSign;   // what the amount does to its sub-account's balance: +1 adds, -1 takes off
   int registerSign;  // the same for the running balance of the register reports (0: left out)
   int summarySign;   // the sign of the amount in the budget summaries (money in counts -1)
@@ -18,19 +23,19 @@ struct RecordKind {
 };
 
 inline constexpr RecordKind kRecordKinds[] = {
-    // letter, name, balance, register, summary, graph, form, split
-    {'C', "check", -1, -1, +1, -1, true, true},
-    {'D', "deposit", +1, +1, -1, +1, true, true},
-    {'W', "withdrawal", -1, -1, +1, -1, true, true},
-    {'I', "interest", +1, +1, -1, +1, true, true},
-    {'O', "opening balance", +1, 0, +1, +1, true, false},
-    {'P', "cash purchase", 0, -1, +1, -1, true, false},
-    {'R', "credit", 0, +1, -1, -1, true, false},
-    {'B', "budget", 0, 0, +1, 0, true, false},
-    {'U', "unpaid bill", 0, +1, +1, 0, true, false},
-    {'S', "split line", 0, +1, +1, 0, false, false},
-    {'M', "memo", 0, 0, +1, 0, false, false},
-    {'Z', "deleted record", 0, 0, +1, 0, false, false},
+    // letter, name, file, balance, register, summary, graph, form, split
+    {'C', "check", KindFile::Checking, -1, -1, +1, -1, true, true},
+    {'D', "deposit", KindFile::Checking, +1, +1, -1, +1, true, true},
+    {'W', "withdrawal", KindFile::Checking, -1, -1, +1, -1, true, true},
+    {'I', "interest", KindFile::Checking, +1, +1, -1, +1, true, true},
+    {'O', "opening balance", KindFile::Checking, +1, 0, +1, +1, true, false},
+    {'P', "cash purchase", KindFile::Checking, 0, -1, +1, -1, true, false},
+    {'R', "credit", KindFile::Checking, 0, +1, -1, -1, true, false},
+    {'B', "budget", KindFile::Checking, 0, 0, +1, 0, true, false},
+    {'U', "unpaid bill", KindFile::Bills, 0, +1, +1, 0, true, false},
+    {'S', "split line", KindFile::Both, 0, +1, +1, 0, false, false},
+    {'M', "memo", KindFile::Both, 0, 0, +1, 0, false, false},
+    {'Z', "deleted record", KindFile::Both, 0, 0, +1, 0, false, false},
 };
 
 // The row of `letter`, or nullptr for a letter that is no kind.
@@ -57,6 +62,16 @@ inline constexpr int SummarySign(char letter) {
 inline constexpr int GraphSign(char letter) {
   const RecordKind* kind = FindRecordKind(letter);
   return kind == nullptr ? 0 : kind->graphSign;
+}
+// Whether records of `letter` belong in a checking file, or in an
+// unpaid-bills file.
+inline constexpr bool InCheckingFile(char letter) {
+  const RecordKind* kind = FindRecordKind(letter);
+  return kind != nullptr && kind->file != KindFile::Bills;
+}
+inline constexpr bool InBillsFile(char letter) {
+  const RecordKind* kind = FindRecordKind(letter);
+  return kind != nullptr && kind->file != KindFile::Checking;
 }
 inline constexpr bool HasForm(char letter) {
   const RecordKind* kind = FindRecordKind(letter);

@@ -8,6 +8,7 @@
 #include "store/changes.h"
 #include "store/channels.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
@@ -131,7 +132,7 @@ int CopyEntries(const TransferSide& from, const TransferSide& to, const Date& fi
   complete = ForEachEntry(data, [&](const RegisterEntry& entry) {
     const Date date = DateOf(entry.main);
     if (entry.main.SubAcct == from.sub && !(date < first) && !(last < date) &&
-        ui::IsOneOf(entry.main.Kind, "CDWIOPRB"))
+        store::InCheckingFile(entry.main.Kind) && store::HasForm(entry.main.Kind))
       entries.push_back(entry);
   });
   store::CloseEntryFile();
