@@ -19,6 +19,7 @@
 #include "utilities/companion.h"
 #include "utilities/export.h"
 #include "utilities/importer.h"
+#include "utilities/matching.h"
 
 namespace utilities {
 
@@ -34,16 +35,20 @@ const char* const kUsage =
     "                     [--accounts BANKACCOUNT=SUB,...]\n"
     "                     [--columns date,check,payee,amount|debit|credit|type,...]\n"
     "                     [--date-order mdy|dmy|ymd] [--decimal-comma|--decimal-point]\n"
-    "                     [--encoding utf-8|windows-1252] [--dry-run] [--data DIR] FILE\n"
+    "                     [--encoding utf-8|windows-1252] [--no-match] [--dry-run]\n"
+    "                     [--data DIR] FILE\n"
     "\n"
     "Without arguments the program runs the command Pennwise handed it.\n"
     "DATE is YYYY-MM-DD. The data directory is the one CONFIG.PW7 in the\n"
     "current directory names, or DIR. The amounts' decimal mark and the text's\n"
     "encoding are taken from the file unless given. A file of several bank\n"
     "accounts puts each into the sub-account --accounts or an earlier import\n"
-    "gave it; the others are left out. --dry-run lists each entry as it would\n"
-    "be imported and writes nothing; an import says what it wrote. Exit status:\n"
-    "0 done, 1 failed or nothing could be read, 2 usage.\n";
+    "gave it; the others are left out. Each bank line that has a typed entry\n"
+    "not yet cleared (same amount, a date near, the same check number) marks\n"
+    "that entry cleared instead of adding another; --no-match adds every line.\n"
+    "--dry-run lists each entry as it would be imported and writes nothing; an\n"
+    "import says what it wrote. Exit status: 0 done, 1 failed or nothing could\n"
+    "be read, 2 usage.\n";
 
 struct Arguments {
   std::string command;
@@ -96,7 +101,7 @@ bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string&
       parsed.command = a;
     } else if (a == "--dry-run") {
       parsed.dryRun = true;
-    } else if (a == "--decimal-comma" || a == "--decimal-point") {
+    } else if (a == "--decimal-comma" || a == "--decimal-point" || a == "--no-match") {
       parsed.options[a] = "1";
     } else if (TakesValue(a)) {
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
@@ -438,21 +443,31 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     return 1;
   }
   PrepareLines(file, data, sub, memory);
-  int duplicates = 0, wanted = 0;
+  file.matching = options.count("--no-match") == 0;
+  if (file.matching) {
+    Matcher matcher = MatchCandidates(data, memory.importedEntries);
+    MatchLines(file, matcher, sub);
+  }
+  int duplicates = 0, matched = 0, wanted = 0;
   for (const ImportLine& line : file.lines) {
     // A dry run lists what would be imported; a real import says what it
     // wrote in its summary alone.
-    if (dryRun) out += PreviewText(line, data) + "\n";
+    if (dryRun) out += PreviewText(line, data, file.matching) + "\n";
     duplicates += line.duplicate;
-    wanted += line.keep;
+    matched += line.keep && line.matched > 0;
+    wanted += line.keep && line.matched == 0;
   }
+  const int leftOut = static_cast<int>(file.lines.size()) - matched - wanted;
+  const std::string matchedText = file.matching ? std::to_string(matched) + " matched, " : "";
   if (const std::string problem = RecordLimitProblem(file, data); !problem.empty()) {
     err += "UTILPW7.OVL: " + problem + "\n";
     return 1;
   }
   if (dryRun) {
-    err += std::to_string(wanted) + " entries would be imported, " + std::to_string(duplicates) +
-           " duplicates left out (dry run: nothing written)\n";
+    err += matchedText + std::to_string(wanted) + " entries would be imported, " +
+           (file.matching ? std::to_string(leftOut) + " left out"
+                          : std::to_string(duplicates) + " duplicates left out") +
+           " (dry run: nothing written)\n";
     return 0;
   }
   const int written = WriteImport(file, account, sub, memory);
@@ -462,9 +477,12 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     if (s.sub > 0 && into.find("sub-account " + std::to_string(s.sub) + ",") == std::string::npos)
       into += "sub-account " + std::to_string(s.sub) + ",";
   if (!into.empty()) into.pop_back();
-  err += std::to_string(written) + " entries imported into account " + std::to_string(account) +
-         ", " + (into.empty() ? "sub-account " + std::to_string(sub) : into) + "; " +
-         std::to_string(duplicates) + " duplicates left out\n";
+  err += matchedText + std::to_string(written) + " entries imported into account " +
+         std::to_string(account) + ", " +
+         (into.empty() ? "sub-account " + std::to_string(sub) : into) + "; " +
+         (file.matching ? std::to_string(leftOut) + " left out"
+                        : std::to_string(duplicates) + " duplicates left out") +
+         "\n";
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/basic.h"
 #include "ui/errors.h"
 #include "utilities/importread.h"
+#include "utilities/matching.h"
 
 namespace utilities {
 
@@ -85,6 +86,8 @@ ImportMemory LoadImportMemory(int account) {
       memory.accountSubs[key] = ui::CInt(ui::Val(value));
     } else if (what == "ID") {
       memory.bankIds.insert({value, key});
+    } else if (what == "ENTRY") {
+      memory.importedEntries.insert(key);
     }
   }
   return memory;
@@ -106,6 +109,7 @@ bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
   for (const auto& [bankAccount, sub] : memory.accountSubs)
     add("ACCOUNT", bankAccount, std::to_string(sub));
   for (const auto& [scope, id] : memory.bankIds) add("ID", id, scope);
+  for (const std::string& entry : memory.importedEntries) add("ENTRY", entry, "");
   const std::string text = store::JoinLines(lines);
   // What is there already is not written again (nor made, when empty).
   std::string stored;
@@ -259,6 +263,7 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
         register_.count({target, line.date.year, line.date.month, line.date.day, Cents(line.amount),
                          line.kind == 'C' ? line.checkNo : 0}) > 0;
     if (!line.bankId.empty()) idsInFile.insert({scope, line.bankId});
+    line.knownId = knownId;
     line.duplicate = knownId || inRegister;
     line.keep = !line.duplicate;
   }
@@ -275,7 +280,7 @@ std::string MemoOf(const ImportLine& line) {
 int32_t ImportRecordCount(const ImportFile& file) {
   int32_t count = 0;
   for (const ImportLine& line : file.lines)
-    if (line.keep) count += MemoOf(line).empty() ? 1 : 3;
+    if (line.keep && line.matched == 0) count += MemoOf(line).empty() ? 1 : 3;
   return count;
 }
 
@@ -301,14 +306,16 @@ std::vector<store::EntryRecord> ImportRecords(const ImportFile& file, int sub, i
   records.reserve(file.lines.size());  // more only for the memos
   int32_t position = first;
   for (const ImportLine& line : file.lines) {
-    if (!line.keep) continue;
+    if (!line.keep || line.matched > 0) continue;
     store::EntryRecord r;
     r.Kind = line.kind;
     r.Month = static_cast<uint8_t>(line.date.month);
     r.Day = static_cast<uint8_t>(line.date.day);
     r.Year = static_cast<uint8_t>(line.date.year % 100);
     r.TaxFlag = line.taxable ? 'Y' : 'N';
-    r.ClearFlag = line.cleared ? 'Y' : 'N';
+    // Matched against the typed entries, a new line is one the bank has
+    // that was not typed: the bank has cleared it.
+    r.ClearFlag = line.cleared || file.matching ? 'Y' : 'N';
     r.CheckNo = line.kind == 'C' ? static_cast<float>(line.checkNo) : 0;
     r.GroupNo = static_cast<uint8_t>(std::clamp(line.group, 0, 255));
     r.Amount = std::fabs(line.amount);
@@ -337,24 +344,27 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
   if (std::max<int64_t>(0, G.NextRecord - 3) + ImportRecordCount(file) > names::kMostRecordsToSort)
     return -1;
   const std::vector<store::EntryRecord> records = ImportRecords(file, sub, G.NextRecord);
+  const std::vector<int32_t> clears = RecordsToClear(file);
   std::set<int> targets;
   for (const ImportLine& line : file.lines)
-    if (line.keep) targets.insert(TargetOf(line, sub));
+    if (line.keep && line.matched == 0) targets.insert(TargetOf(line, sub));
   int written = 0;
   bool posted = true;
-  if (!records.empty()) {
-    // The entries land whole or not at all; a stop between them and their
-    // posting leaves the change marker, and the next start puts the
-    // balances right from the records.
+  if (!records.empty() || !clears.empty()) {
+    // The entries land whole or not at all (with the marks of the matched
+    // entries, when there are any); a stop between them and their posting
+    // leaves the change marker, and the next start puts the balances right
+    // from the records.
     store::ChangeScope change(account);
-    ui::AbandonUnless(store::WriteEntries(records));
+    ui::AbandonUnless(clears.empty() ? store::WriteEntries(records)
+                                     : WriteWithClears(account, sub, clears, records));
     for (int target : targets) {
       // Each sub-account keeps its own last check number, or the highest
       // check imported into it.
       ui::AbandonUnless(store::ReadSubState(target));
       float lastCheckNo = G.LastCheckNo;
       for (const ImportLine& line : file.lines)
-        if (line.keep && line.kind == 'C' && TargetOf(line, sub) == target)
+        if (line.keep && line.matched == 0 && line.kind == 'C' && TargetOf(line, sub) == target)
           lastCheckNo = std::max(lastCheckNo, static_cast<float>(line.checkNo));
       // With one sub-account every record is its own: no copy of them.
       std::vector<store::EntryRecord> own;
@@ -368,12 +378,15 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
     }
     for (const ImportLine& line : file.lines) {
       if (!line.keep) continue;
-      ++written;
       const int target = TargetOf(line, sub);
-      if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
       if (!line.bankId.empty()) memory.bankIds.insert({IdScope(line, target), line.bankId});
       if (!line.bankAccount.empty()) memory.accountSubs[line.bankAccount] = target;
+      if (line.matched > 0) continue;
+      ++written;
+      if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
     }
+    for (const store::EntryRecord& r : records)
+      if (r.Kind != 'M') memory.importedEntries.insert(EntryFingerprint(r));
   }
   SaveImportMemoryTo(memoryFile, memory);  // the entries written stay known
   ui::AbandonUnless(posted);
@@ -386,7 +399,7 @@ std::string GroupShown(const AccountData& data, int group) {
   return name;
 }
 
-std::string PreviewText(const ImportLine& line, const AccountData& data) {
+std::string PreviewText(const ImportLine& line, const AccountData& data, bool matching) {
   char text[200];
   const std::string check = line.kind == 'C' ? std::to_string(line.checkNo) : "";
   std::string payee = line.payee.substr(0, 30);
@@ -395,7 +408,10 @@ std::string PreviewText(const ImportLine& line, const AccountData& data) {
                 GroupShown(data, line.group).substr(0, 12).c_str(),
                 line.duplicate ? " DUPLICATE" : "", line.sub < 0 ? " LEFT OUT" : "",
                 line.rounded ? " ROUNDED" : "");
-  return text;
+  const bool written = line.keep && line.sub >= 0;
+  if (written && line.matched > 0)
+    return text + std::string(" MATCHED ") + std::to_string(line.matched);
+  return text + std::string(written && matching ? " NEW" : "");
 }
 
 }  // namespace utilities

@@ -72,6 +72,7 @@ struct ImportMemory {
   std::map<std::string, int> payeeGroups;  // payee in capitals -> group
   std::map<std::string, int> accountSubs;  // bank's account id -> sub-account
   std::set<std::pair<std::string, std::string>> bankIds;  // (account, FITID)
+  std::set<std::string> importedEntries;                  // EntryFingerprint of each entry written
 };
 std::string ImportMemoryFile(int account);  // DataPath + "IMPORT<n>.PW7"
 ImportMemory LoadImportMemory(int account);
@@ -109,11 +110,13 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
 // bank's note when it says something the payee does not; "" for none.
 std::string MemoOf(const ImportLine& line);
 
-// Writes the kept lines to the end of the account's checking file as one
+// Writes the kept lines that match no typed entry to the end of the account's checking file as one
 // block (each entry with its memo records, in the sub-account the line
 // goes to, else `sub`), posts them to each sub-account's balance once, and
 // remembers their payees' groups, bank ids and the sub-account of each
-// bank account. Each sub-account keeps its own last check number, or the
+// bank account. The typed entries of matched lines are marked cleared in the
+// same all-or-nothing rewrite of the checking file, and their lines' bank ids
+// are remembered. Each sub-account keeps its own last check number, or the
 // highest check imported into it. Lines past the record limit are never
 // written: the import is refused whole (returns -1) before anything is. A failure ends the import
 // through the error handler (ui::AbandonCommand): a failed write leaves none of the entries in the
@@ -134,8 +137,9 @@ std::string RecordLimitProblem(const ImportFile& file, const AccountData& data);
 // its leading ^); "" none.
 std::string GroupShown(const AccountData& data, int group);
 
-// One preview line as the command line prints it.
-std::string PreviewText(const ImportLine& line, const AccountData& data);
+// One preview line as the command line prints it (with NEW for a line
+// written as a new entry when the lines were matched).
+std::string PreviewText(const ImportLine& line, const AccountData& data, bool matching = false);
 
 // The command line's import: options by name, the file, --dry-run.
 int ImportCommand(const std::map<std::string, std::string>& options,

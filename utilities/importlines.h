@@ -40,6 +40,8 @@ struct ImportLine {
   char kind = 'W';          // C (a check), D (money in) or W (money out); I, O as the file says
   int group = 0;            // purchase group, 0 none
   bool duplicate = false;   // already in the register, or its bank id imported before
+  bool knownId = false;     // its bank id was imported before (or is earlier in the file)
+  int32_t matched = 0;      // file record of the typed entry it clears, 0 none (a new entry)
   bool keep = true;         // false: dropped from the import
 };
 
@@ -53,6 +55,7 @@ struct ImportFile {
   std::vector<ImportLine> lines;
   std::vector<ImportProblem> problems;
   std::vector<ImportProblem> notes;  // lines read, with something said (rounded, a letter changed)
+  bool matching = false;  // lines were matched to typed entries: the new ones go in cleared
 };
 
 }  // namespace utilities

@@ -17,6 +17,7 @@
 #include "utilities/companion.h"
 #include "utilities/importer.h"
 #include "utilities/importread.h"
+#include "utilities/matching.h"
 #include "utilities/screens.h"
 
 namespace utilities {
@@ -189,42 +190,57 @@ bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFi
 
 // ---- the preview ----------------------------------------------------------------------
 
-std::string ListLine(const ImportLine& line, const AccountData& data) {
+// What the import does with the line: MATCHED with the record of the typed
+// entry it clears, NEW (an entry added), DUPLICATE, LEFT OUT or dropped.
+std::string StatusOf(const ImportLine& line, bool matching) {
+  if (line.duplicate) return "DUPLICATE";
+  if (line.sub < 0) return "LEFT OUT";
+  if (!line.keep) return "dropped";
+  if (line.matched > 0) return "MATCHED " + std::to_string(RecordShown(line));
+  if (line.rounded) return "ROUNDED";
+  return matching ? "NEW" : "";
+}
+
+// "5 of 6 to be written: 3 matched, 2 new".
+std::string CountsText(const ImportFile& file) {
+  int matched = 0, added = 0;
+  for (const ImportLine& line : file.lines) {
+    matched += line.keep && line.matched > 0;
+    added += line.keep && line.matched == 0;
+  }
+  return std::to_string(matched + added) + " of " + std::to_string(file.lines.size()) +
+         " to be written: " + std::to_string(matched) + " matched, " + std::to_string(added) +
+         " new";
+}
+
+std::string ListLine(const ImportLine& line, const AccountData& data, bool matching) {
   char text[160];
   const std::string check = line.kind == 'C' ? std::to_string(line.checkNo) : "";
-  const std::string status = line.duplicate ? "DUPLICATE"
-                             : line.sub < 0 ? "LEFT OUT"
-                             : !line.keep   ? "dropped"
-                             : line.rounded ? "ROUNDED"
-                                            : "";
   // The date as every screen shows it: the configured order, two-digit parts.
   const std::string date = ui::NumericDate(line.date.month, line.date.day, line.date.year % 100);
-  std::snprintf(text, sizeof text, "%c%s %c %-6s %-27s %11.2f %-10s %s", line.keep ? ' ' : '-',
+  std::snprintf(text, sizeof text, "%c%s %c %-6s %-23s %11.2f %-10s %s", line.keep ? ' ' : '-',
                 date.c_str(), line.kind, check.c_str(),
-                ui::LSet(importread::StoredText(line.payee), 27).c_str(), line.amount,
+                ui::LSet(importread::StoredText(line.payee), 23).c_str(), line.amount,
                 ui::LSet(platform::ToCp437(GroupShown(data, line.group)), 10).c_str(),
-                status.c_str());
+                StatusOf(line, matching).c_str());
   return ui::LSet(text, 79);
 }
 
 void DrawPreview(const ImportFile& file, const AccountData& data, int top, int cursor) {
   ui::DrawMainFrame(0);
   G.HelpTopics = "404142";
-  int kept = 0;
-  for (const ImportLine& line : file.lines) kept += line.keep;
-  ui::PrintAt("IMPORT PREVIEW: " + std::to_string(kept) + " of " + std::to_string(file.lines.size()) +
-                  " to be written",
-              4, 3, ui::kNormalColours);
-  ui::PrintAt(" DATE     K CHECK  PAYEE                            AMOUNT GROUP", 5, 1,
+  ui::PrintAt(ui::LSet("IMPORT PREVIEW: " + CountsText(file), 76), 4, 3, ui::kNormalColours);
+  ui::PrintAt(" DATE     K CHECK  PAYEE                        AMOUNT GROUP", 5, 1,
               ui::kNormalColours);
   for (int row = 0; row < kListRows; ++row) {
     const int at = top + row;
     const bool shown = at < static_cast<int>(file.lines.size());
-    const std::string text = shown ? ListLine(file.lines[static_cast<size_t>(at)], data) : "";
+    const std::string text =
+        shown ? ListLine(file.lines[static_cast<size_t>(at)], data, file.matching) : "";
     ui::PrintAt(shown ? text : std::string(79, ' '), kFirstListRow + row, 1, at == cursor ? ui::kHighlightColours : ui::kNormalColours);
   }
-  ui::PrintAt("Up/Down move  D drop/keep  K kind C/D/W  G group  Enter write  Esc leave", 22, 4,
-              ui::kNormalColours);
+  ui::PrintAt("Up/Down move  D drop/keep  K kind  G group  M match/unmatch  Enter write  Esc", 22,
+              3, ui::kNormalColours);
 }
 
 // Asks for a group number for a line: 0 clears it. A number outside the
@@ -276,7 +292,7 @@ std::string ReadPreviewKey() {
 }
 
 // Runs the preview; true when the user confirmed the import.
-bool RunPreview(ImportFile& file, const AccountData& data) {
+bool RunPreview(ImportFile& file, const AccountData& data, Matcher& matcher, int sub) {
   int cursor = 0, top = 0;
   const int count = static_cast<int>(file.lines.size());
   for (;;) {
@@ -289,8 +305,14 @@ bool RunPreview(ImportFile& file, const AccountData& data) {
     if (key == platform::ExtendedKey(platform::scan::Up)) cursor = std::max(0, cursor - 1);
     else if (key == platform::ExtendedKey(platform::scan::Down)) cursor = std::min(count - 1, cursor + 1);
     else if (upper == "D" || key == platform::ExtendedKey(platform::scan::Del)) line.keep = !line.keep;
-    else if (upper == "K") ChangeKind(line);
-    else if (upper == "G") AskGroup(line, data);
+    else if (upper == "K") {
+      // The other sign is another amount: a match of the old one goes.
+      if (line.matched > 0) ToggleMatch(line, matcher, sub);
+      ChangeKind(line);
+    } else if (upper == "G")
+      AskGroup(line, data);
+    else if (upper == "M" && !ToggleMatch(line, matcher, sub))
+      ui::PauseMessage("NO TYPED ENTRY TO MATCH", 25);
     else if (key == "\r") return AskYesNo("WRITE THEM? (Y/N) ");
   }
 }
@@ -355,16 +377,24 @@ void ImportData() {
   if (!AskSubAccounts(statements, request.account)) return;
   AssignSubAccounts(file, statements);
   PrepareLines(file, data, request.sub, memory);
-  if (!RunPreview(file, data)) return;
+  file.matching = true;
+  Matcher matcher = MatchCandidates(data, memory.importedEntries);
+  MatchLines(file, matcher, request.sub);
+  if (!RunPreview(file, data, matcher, request.sub)) return;
   if (const std::string problem = RecordLimitProblem(file, data); !problem.empty()) {
     ShowBox({"Nothing was imported:", problem.substr(0, 70),
              problem.size() > 70 ? problem.substr(70, 70) : ""});
     return;
   }
+  int matched = 0;
+  for (const ImportLine& line : file.lines) matched += line.keep && line.matched > 0;
   const int written = WriteImport(file, request.account, request.sub, memory);
-  ShowBox({std::to_string(written) + " entries written to account " +
-           std::to_string(request.account) +
-           (statements.size() == 1 ? ", sub-account " + std::to_string(request.sub) + "." : ".")});
+  const int leftOut = static_cast<int>(file.lines.size()) - matched - std::max(written, 0);
+  ShowBox(
+      {std::to_string(written) + " entries written to account " + std::to_string(request.account) +
+           (statements.size() == 1 ? ", sub-account " + std::to_string(request.sub) + "." : "."),
+       std::to_string(matched) + " matched, " + std::to_string(written) + " added, " +
+           std::to_string(leftOut) + " left out."});
 }
 
 }  // namespace utilities

@@ -33,11 +33,14 @@ class ImportCasesTest : public testdata::StoreTest {
     testdata::WriteSampleAccount(DataPath());
   }
   // Runs UTILPW7.OVL with `args` after "--data DIR"; its output and status.
+  // These cases pin how each download is read and written, so an import
+  // adds every line (--no-match); matching has tests of its own.
   std::string Run(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"-c", "\"$0\" \"$@\" 2>&1; echo \"status=$?\"",
                                     std::string(PENNWISE_BINARY_DIR) + "/UTILPW7.OVL"};
     all.insert(all.end(), args.begin(), args.begin() + 1);
     all.insert(all.end(), {"--data", DataPath()});
+    if (args[0] == "import") all.push_back("--no-match");
     all.insert(all.end(), args.begin() + 1, args.end());
     std::string output;
     platform::CaptureProgram("/bin/sh", all, output);

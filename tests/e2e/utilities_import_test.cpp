@@ -182,11 +182,12 @@ TEST_F(ImportScreenTest, EachBankAccountOfADownloadGoesToTheSubAccountTyped) {
     EXPECT_NE(screen.find(group), std::string::npos) << screen;
 
   EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Otwo.ofx{End}1{Enter}2{Enter}G1{Enter}{Enter}Yx"));
+  // Nothing typed matches them: they are added, cleared (the bank has them).
   std::vector<testdata::Rec> expected = testdata::SampleAccount();
-  expected.push_back({'W', 3, 10, 24, 'N', 'N', 0, 1, 40.00, "Grocer", '*', 1, ""});
-  expected.push_back({'D', 3, 11, 24, 'N', 'N', 0, 0, 1000.00, "Payroll", '*', 1, ""});
-  expected.push_back({'D', 3, 10, 24, 'N', 'N', 0, 0, 465000.00, "House sale", '*', 2, ""});
-  expected.push_back({'W', 3, 12, 24, 'N', 'N', 0, 0, 100.00, "To checking", '*', 2, ""});
+  expected.push_back({'W', 3, 10, 24, 'N', 'Y', 0, 1, 40.00, "Grocer", '*', 1, ""});
+  expected.push_back({'D', 3, 11, 24, 'N', 'Y', 0, 0, 1000.00, "Payroll", '*', 1, ""});
+  expected.push_back({'D', 3, 10, 24, 'N', 'Y', 0, 0, 465000.00, "House sale", '*', 2, ""});
+  expected.push_back({'W', 3, 12, 24, 'N', 'Y', 0, 0, 100.00, "To checking", '*', 2, ""});
   EXPECT_TRUE(testdata::ReadFileBytes(Path("7CHECK1.DAT")) == testdata::CheckingFile(expected));
   EXPECT_NEAR(Balance(1), 960.00, 0.001);
   EXPECT_NEAR(Balance(2), 464900.00, 0.001);

@@ -1,0 +1,221 @@
+#include "utilities/matching.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/files.h"
+#include "state/runstate.h"
+#include "store/entryfiles.h"
+#include "store/rewrite.h"
+#include "ui/basic.h"
+#include "ui/dates.h"
+
+namespace utilities {
+
+using state::G;
+
+namespace {
+
+constexpr size_t kClearFlagByte = 5;  // of an entry record's 64 bytes
+
+int DayOf(const Date& date) {
+  return static_cast<int>(ui::DayNumberOf(date.month, date.day, date.year % 100));
+}
+
+int64_t CheckNoOf(const store::EntryRecord& r) {
+  return r.Kind == 'C' && std::isfinite(r.CheckNo) && r.CheckNo >= 1 && r.CheckNo < 1e9
+             ? static_cast<int64_t>(r.CheckNo)
+             : 0;
+}
+
+// The best free candidate of `order` (a bucket in date order) within
+// `window` days of `day` that `fits`, into `best` (kept when none is
+// nearer): the nearest date, then the earliest record.
+template <typename Fits>
+void ScanWindow(const Matcher& matcher, const std::vector<size_t>& order, int day, int window,
+                Fits fits, long& best, int& bestApart) {
+  auto first = std::lower_bound(order.begin(), order.end(), day - window,
+                                [&](size_t i, int d) { return matcher.candidates[i].day < d; });
+  for (auto it = first; it != order.end(); ++it) {
+    const MatchCandidate& c = matcher.candidates[*it];
+    if (c.day > day + window) break;
+    if (c.taken || !fits(c)) continue;
+    const int apart = std::abs(c.day - day);
+    if (best < 0 || apart < bestApart ||
+        (apart == bestApart &&
+         c.fileRecord < matcher.candidates[static_cast<size_t>(best)].fileRecord)) {
+      best = static_cast<long>(*it);
+      bestApart = apart;
+    }
+  }
+}
+
+// The best free candidate for `line` going to `target`; -1 none. A line
+// with a check number looks among the entries of that number (60 days) and
+// those without a number (7 days); a line without one among all (7 days).
+long BestCandidate(const Matcher& matcher, const ImportLine& line, int target) {
+  int64_t cents = 0;
+  if (!CentsOf(line.amount, cents)) return -1;
+  const int day = DayOf(line.date);
+  long best = -1;
+  int bestApart = 0;
+  if (line.checkNo > 0) {
+    auto numbered = matcher.byCheck.find({target, cents, line.checkNo});
+    if (numbered != matcher.byCheck.end())
+      ScanWindow(
+          matcher, numbered->second, day, kMatchCheckDays,
+          [](const MatchCandidate&) { return true; }, best, bestApart);
+  }
+  auto bucket = matcher.byAmount.find({target, cents, 0});
+  if (bucket != matcher.byAmount.end())
+    ScanWindow(
+        matcher, bucket->second, day, kMatchDays,
+        [&](const MatchCandidate& c) { return line.checkNo <= 0 || c.checkNo == 0; }, best,
+        bestApart);
+  return best;
+}
+
+int TargetOf(const ImportLine& line, int sub) { return line.sub == 0 ? sub : line.sub; }
+
+// A line may match unless its bank id was imported before: one the
+// register already holds on the same day with the same amount is the typed
+// entry itself when that is still uncleared.
+bool Matchable(const ImportLine& line, int sub) {
+  return (line.keep || line.duplicate) && !line.knownId && TargetOf(line, sub) > 0;
+}
+
+void Take(ImportLine& line, Matcher& matcher, long candidate) {
+  MatchCandidate& c = matcher.candidates[static_cast<size_t>(candidate)];
+  c.taken = true;
+  line.matched = c.fileRecord;
+  line.duplicate = false;
+  line.keep = true;
+}
+
+}  // namespace
+
+bool CentsOf(double amount, int64_t& cents) {
+  if (!std::isfinite(amount) || std::fabs(amount) >= 1e13) return false;
+  cents = std::llround(amount * 100);
+  return true;
+}
+
+std::string EntryFingerprint(const store::EntryRecord& main) {
+  int64_t cents = 0;
+  if (!CentsOf(store::BalanceChange(main.Kind, main.Amount), cents)) cents = 0;
+  return std::to_string(main.SubAcct) + "/" + IsoDate(DateOf(main)) + "/" + std::to_string(cents) +
+         "/" + std::to_string(CheckNoOf(main));
+}
+
+size_t AmountKeyHash::operator()(const AmountKey& key) const {
+  return (std::hash<int64_t>()(key.cents) * 31 + std::hash<int64_t>()(key.checkNo)) * 31 +
+         static_cast<size_t>(key.sub);
+}
+
+void AddCandidate(Matcher& matcher, const store::EntryRecord& main, int32_t fileRecord,
+                  const std::set<std::string>& imported) {
+  if (!ui::IsOneOf(main.Kind, "CDWIO") || main.ClearFlag == 'Y') return;
+  int64_t cents = 0;
+  if (!CentsOf(store::BalanceChange(main.Kind, main.Amount), cents)) return;
+  if (!imported.empty() && imported.count(EntryFingerprint(main)) > 0) return;
+  MatchCandidate c;
+  c.fileRecord = fileRecord;
+  c.sub = main.SubAcct;
+  c.day = DayOf(DateOf(main));
+  c.checkNo = CheckNoOf(main);
+  matcher.byAmount[{c.sub, cents, 0}].push_back(matcher.candidates.size());
+  if (c.checkNo > 0)
+    matcher.byCheck[{c.sub, cents, c.checkNo}].push_back(matcher.candidates.size());
+  matcher.candidates.push_back(c);
+}
+
+void SortCandidates(Matcher& matcher) {
+  auto byDate = [&](size_t a, size_t b) {
+    const MatchCandidate &x = matcher.candidates[a], &y = matcher.candidates[b];
+    return x.day != y.day ? x.day < y.day : x.fileRecord < y.fileRecord;
+  };
+  for (auto* index : {&matcher.byAmount, &matcher.byCheck})
+    for (auto& [key, order] : *index) std::sort(order.begin(), order.end(), byDate);
+}
+
+Matcher MatchCandidates(const AccountData& data, const std::set<std::string>& imported) {
+  Matcher matcher;
+  ForEachEntry(data, [&](const RegisterEntry& entry) {
+    AddCandidate(matcher, entry.main, entry.fileRecord, imported);
+  });
+  SortCandidates(matcher);
+  return matcher;
+}
+
+void MatchLines(ImportFile& file, Matcher& matcher, int sub) {
+  for (ImportLine& line : file.lines) {
+    line.matched = 0;
+    if (!Matchable(line, sub)) continue;
+    const long best = BestCandidate(matcher, line, TargetOf(line, sub));
+    if (best >= 0) Take(line, matcher, best);
+  }
+}
+
+bool ToggleMatch(ImportLine& line, Matcher& matcher, int sub) {
+  if (line.matched > 0) {
+    for (MatchCandidate& c : matcher.candidates)
+      if (c.fileRecord == line.matched) c.taken = false;
+    line.matched = 0;
+    return true;
+  }
+  if (line.knownId || TargetOf(line, sub) <= 0) return false;
+  const long best = BestCandidate(matcher, line, TargetOf(line, sub));
+  if (best < 0) return false;
+  Take(line, matcher, best);
+  return true;
+}
+
+int32_t RecordShown(const ImportLine& line) { return line.matched - store::kFirstDataRecord + 1; }
+
+std::vector<int32_t> RecordsToClear(const ImportFile& file) {
+  std::vector<int32_t> clears;
+  for (const ImportLine& line : file.lines)
+    if (line.keep && line.matched > 0) clears.push_back(line.matched);
+  return clears;
+}
+
+bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
+                     const std::vector<store::EntryRecord>& records) {
+  const std::string name = store::EntryFileName(account);
+  store::RecordReader old;
+  if (!old.Open(platform::ResolveCase(G.DataPath + name), store::kEntrySize)) return false;
+  const int64_t last = std::min<int64_t>(old.Count(), G.NextRecord - 1);
+  // Each matched main record and the split lines written before it
+  // (deleted records among them passed over), as Balance account marks them.
+  std::set<int64_t> marked;
+  store::EntryRecord r;
+  for (int32_t main : clears) {
+    if (main < store::kFirstDataRecord || main > last) continue;
+    marked.insert(main);
+    for (int64_t q = main - 1; q >= store::kFirstDataRecord; --q) {
+      if (!old.Read(q, r)) return false;
+      if (r.Kind == 'Z') continue;
+      if (r.Kind != 'S') break;
+      marked.insert(q);
+    }
+  }
+  store::Rewrite change(G.DataPath);
+  store::RecordWriter* out = change.Add(name, store::kEntrySize);
+  if (out == nullptr) return false;
+  store::RecordBytes bytes;
+  for (int64_t n = 1; n <= last; ++n) {
+    if (!old.Read(n, bytes)) return false;
+    if (marked.count(n) > 0) bytes[kClearFlagByte] = 'Y';
+    if (!out->Put(bytes)) return false;
+  }
+  for (const store::EntryRecord& record : records)
+    if (!out->Put(record)) return false;
+  old.Close();
+  store::CloseEntryFile();
+  const bool committed = change.Commit();
+  return store::OpenEntryFile(account, sub) && committed;
+}
+
+}  // namespace utilities

@@ -1,0 +1,102 @@
+#pragma once
+// Matching a bank's download against the entries typed by hand. A person
+// who writes checks and enters them, then imports the bank's download, has
+// each payment twice: once typed, once from the bank. Each bank line looks
+// for a typed entry of its sub-account that is not yet cleared: the same
+// amount to the cent with the same sign, and equal check numbers (then up
+// to 60 days apart) or, when one of them has no number, up to 7 days
+// apart; the nearest date wins, then the earliest record. A matched line
+// writes no entry: its typed entry is marked cleared instead.
+//
+// The candidates are indexed by sub-account and amount in cents (the
+// checks also by number), each bucket in date order, so a line looks only
+// at the entries of its amount within its window of days.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "store/records.h"
+#include "utilities/exchange.h"
+#include "utilities/importlines.h"
+
+namespace utilities {
+
+constexpr int kMatchDays = 7;        // dates apart, when a check number is missing
+constexpr int kMatchCheckDays = 60;  // dates apart, for equal check numbers
+
+// What an entry that came from a download is known by (in IMPORTn.PW7):
+// sub-account, date, amount in cents with its sign and check number. Such
+// an entry is never a candidate.
+std::string EntryFingerprint(const store::EntryRecord& main);
+
+// Amount in cents; false for an amount no bank line can have (not finite
+// or beyond the records' range).
+bool CentsOf(double amount, int64_t& cents);
+
+struct MatchCandidate {
+  int32_t fileRecord = 0;
+  int sub = 0;
+  int day = 0;          // day number of its date
+  int64_t checkNo = 0;  // 0: none
+  bool taken = false;   // matched to a line
+};
+
+struct AmountKey {
+  int sub = 0;
+  int64_t cents = 0;
+  int64_t checkNo = 0;  // 0 in the index by amount
+  bool operator==(const AmountKey&) const = default;
+};
+struct AmountKeyHash {
+  size_t operator()(const AmountKey& key) const;
+};
+
+struct Matcher {
+  std::vector<MatchCandidate> candidates;
+  // Candidate indexes by sub-account and amount, and of the checks also by
+  // number, each bucket by date then record.
+  std::unordered_map<AmountKey, std::vector<size_t>, AmountKeyHash> byAmount;
+  std::unordered_map<AmountKey, std::vector<size_t>, AmountKeyHash> byCheck;
+};
+
+// The candidates of the open checking file of `data`: main entries of the
+// kinds C, D, W, I and O that are not cleared and did not come from a
+// download (`imported` holds their fingerprints).
+Matcher MatchCandidates(const AccountData& data, const std::set<std::string>& imported);
+
+// Adds one candidate (MatchCandidates and the benchmark use it); the
+// buckets are put in order by SortCandidates once all are added.
+void AddCandidate(Matcher& matcher, const store::EntryRecord& main, int32_t fileRecord,
+                  const std::set<std::string>& imported);
+void SortCandidates(Matcher& matcher);
+
+// Matches each line that is kept, not a duplicate and goes to a
+// sub-account (its own, else `sub`) to the best free candidate, in the
+// order of the lines. Sets ImportLine::matched.
+void MatchLines(ImportFile& file, Matcher& matcher, int sub);
+
+// The preview's M key: a matched line lets its entry go (it becomes new);
+// another line looks for the best free candidate again. False when there is
+// none.
+bool ToggleMatch(ImportLine& line, Matcher& matcher, int sub);
+
+// The number a person knows the matched entry by (its record as the entry
+// and balancing screens count them, from 1).
+int32_t RecordShown(const ImportLine& line);
+
+// The main records of the kept matched lines, the entries an import marks
+// cleared.
+std::vector<int32_t> RecordsToClear(const ImportFile& file);
+
+// Writes `records` after the last record of the open checking file of
+// `account` and marks the entries whose main records are `clears` cleared
+// (ClearFlag "Y" in the main record and its split lines, nothing else of
+// them changes), as one all-or-nothing rewrite of the file; the
+// file is open again afterwards with sub-account `sub`. False (error shown)
+// when nothing was changed.
+bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
+                     const std::vector<store::EntryRecord>& records);
+
+}  // namespace utilities
