@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
+#include "store/bankbalance.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/namefiles.h"
@@ -129,6 +130,13 @@ void DrawOpeningForm() {
   checking::ShowSubAccountList(G.SubAccountCode, 13, 58, 1);
   ui::PrintAt("Enter the statement ending balance:   " + G.CurrencySymbol + "[          ]", 15,
               16, ui::kNormalColours);
+  // The closing balance the last import of the bank's download stated,
+  // when it fits the field.
+  int64_t cents = 0;
+  if (!store::LastBankBalance(G.ActiveAccount, G.ActiveSubAccount, cents)) return;
+  const std::string proposed = ui::Trim(ui::Using("########.##", static_cast<double>(cents) / 100));
+  if (proposed.size() <= 10 && proposed.find('%') == std::string::npos)
+    ui::PrintAt(ui::LSet(proposed, 10), 15, 56, ui::kNormalColours);
 }
 
 constexpr int kStatementField = 7;  // the statement ending balance

@@ -483,6 +483,8 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
          (file.matching ? std::to_string(leftOut) + " left out"
                         : std::to_string(duplicates) + " duplicates left out") +
          "\n";
+  for (const BalanceCheck& check : CheckBalances(file, account, sub)) err += check.text + "\n";
+  store::CloseAllFiles();
   return 0;
 }
 

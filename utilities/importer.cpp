@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/bankbalance.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/rewrite.h"
@@ -58,9 +59,7 @@ ImportFile ReadImport(ImportFormat format, const std::string& text, const CsvMap
 
 // ---- what is remembered --------------------------------------------------------------
 
-std::string ImportMemoryFile(int account) {
-  return platform::ResolveCase(G.DataPath + "IMPORT" + std::to_string(account) + ".PW7");
-}
+std::string ImportMemoryFile(int account) { return store::ImportMemoryPath(account); }
 
 ImportMemory LoadImportMemory(int account) {
   ImportMemory memory;
@@ -88,6 +87,8 @@ ImportMemory LoadImportMemory(int account) {
       memory.bankIds.insert({value, key});
     } else if (what == "ENTRY") {
       memory.importedEntries.insert(key);
+    } else if (what == "BALANCE") {
+      memory.bankBalances[ui::CInt(ui::Val(key))] = value;
     }
   }
   return memory;
@@ -110,6 +111,8 @@ bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
     add("ACCOUNT", bankAccount, std::to_string(sub));
   for (const auto& [scope, id] : memory.bankIds) add("ID", id, scope);
   for (const std::string& entry : memory.importedEntries) add("ENTRY", entry, "");
+  for (const auto& [sub, balance] : memory.bankBalances)
+    add("BALANCE", std::to_string(sub), balance);
   const std::string text = store::JoinLines(lines);
   // What is there already is not written again (nor made, when empty).
   std::string stored;
@@ -388,6 +391,9 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
     for (const store::EntryRecord& r : records)
       if (r.Kind != 'M') memory.importedEntries.insert(EntryFingerprint(r));
   }
+  for (const StatementBalance& balance : file.balances)
+    if (const int target = BalanceTarget(file, balance, sub); target > 0)
+      memory.bankBalances[target] = store::BankBalanceItem(balance.cents, IsoDate(balance.date));
   SaveImportMemoryTo(memoryFile, memory);  // the entries written stay known
   ui::AbandonUnless(posted);
   return written;

@@ -73,6 +73,7 @@ struct ImportMemory {
   std::map<std::string, int> accountSubs;  // bank's account id -> sub-account
   std::set<std::pair<std::string, std::string>> bankIds;  // (account, FITID)
   std::set<std::string> importedEntries;                  // EntryFingerprint of each entry written
+  std::map<int, std::string> bankBalances;                // sub-account -> store::BankBalanceItem
 };
 std::string ImportMemoryFile(int account);  // DataPath + "IMPORT<n>.PW7"
 ImportMemory LoadImportMemory(int account);
@@ -116,7 +117,8 @@ std::string MemoOf(const ImportLine& line);
 // remembers their payees' groups, bank ids and the sub-account of each
 // bank account. The typed entries of matched lines are marked cleared in the
 // same all-or-nothing rewrite of the checking file, and their lines' bank ids
-// are remembered. Each sub-account keeps its own last check number, or the
+// are remembered, and so is the closing balance each statement of the file
+// states, for the sub-account it went to. Each sub-account keeps its own last check number, or the
 // highest check imported into it. Lines past the record limit are never
 // written: the import is refused whole (returns -1) before anything is. A failure ends the import
 // through the error handler (ui::AbandonCommand): a failed write leaves none of the entries in the

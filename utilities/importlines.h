@@ -51,8 +51,17 @@ struct ImportProblem {
   std::string message;
 };
 
+// The account's balance as a statement of the file states it (OFX
+// LEDGERBAL with its date).
+struct StatementBalance {
+  std::string bankAccount;  // the statement's bank account id, "" none
+  int64_t cents = 0;
+  Date date;
+};
+
 struct ImportFile {
   std::vector<ImportLine> lines;
+  std::vector<StatementBalance> balances;
   std::vector<ImportProblem> problems;
   std::vector<ImportProblem> notes;  // lines read, with something said (rounded, a letter changed)
   bool matching = false;  // lines were matched to typed entries: the new ones go in cleared

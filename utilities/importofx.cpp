@@ -99,6 +99,27 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
   int lineNumber = 1;
   size_t counted = 0;  // lines are counted once, up to the transaction at hand
   std::optional<OfxTransaction> open;
+  // The statement's closing balance: where its amount and date start.
+  bool inLedger = false;
+  size_t ledgerAmount = string_view::npos, ledgerDate = string_view::npos;
+  auto finishBalance = [&] {
+    if (ledgerAmount == string_view::npos) return;
+    StatementBalance balance;
+    balance.bankAccount = bankAccount;
+    std::string date;
+    const std::string amount = OfxValue(text, ledgerAmount), asOf = OfxValue(text, ledgerDate);
+    const std::string problem = ReadOtherAmount(amount, settings, AmountStyle::Ofx, balance.cents);
+    if (!problem.empty() || !OfxDate(asOf, date) || !ParseDate(date, "ymd", balance.date)) {
+      const int at =
+          1 + static_cast<int>(std::count(
+                  text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ledgerAmount), '\n'));
+      file.notes.push_back({at, "the closing balance (LEDGERBAL) is not read: " +
+                                    (problem.empty() ? "not a date: \"" + asOf + "\"" : problem)});
+    } else {
+      file.balances.push_back(balance);
+    }
+    ledgerAmount = ledgerDate = string_view::npos;
+  };
   auto finish = [&] {
     if (!open) return;
     const OfxTransaction& t = *open;
@@ -145,7 +166,17 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
       finish();
     } else if (SameName(name, "STMTRS") || SameName(name, "CCSTMTRS")) {
       finish();
+      finishBalance();
       bankAccount.clear();
+    } else if (SameName(name, "/STMTRS") || SameName(name, "/CCSTMTRS")) {
+      finish();
+      finishBalance();
+    } else if (SameName(name, "LEDGERBAL") || SameName(name, "/LEDGERBAL")) {
+      inLedger = name[0] != '/' && !open;
+    } else if (inLedger && SameName(name, "BALAMT")) {
+      ledgerAmount = gt + 1;
+    } else if (inLedger && SameName(name, "DTASOF")) {
+      ledgerDate = gt + 1;
     } else if (SameName(name, "BANKACCTFROM") || SameName(name, "CCACCTFROM")) {
       inAccountFrom = !open;
     } else if (SameName(name, "/BANKACCTFROM") || SameName(name, "/CCACCTFROM")) {
@@ -161,6 +192,7 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
     lt = gt;
   }
   finish();
+  finishBalance();
   if (!isOfx) {
     file = ImportFile{};
     file.problems.push_back({1, "not an OFX file (no <OFX> element)"});

@@ -512,6 +512,14 @@ std::string StoredText(std::string_view utf8, bool* changed) {
 
 // ---- the lines ------------------------------------------------------------------------
 
+std::string ReadOtherAmount(const std::string& text, const ReadSettings& settings,
+                            AmountStyle style, int64_t& cents) {
+  FileMark file;
+  file.mark = settings.decimal;
+  bool rounded = false;
+  return ReadPart({text, 0}, file, style, cents, rounded);
+}
+
 void FinishLines(ImportFile& file, std::vector<FoundLine>& found, string_view order,
                  const ReadSettings& settings, AmountStyle style) {
   const FileMark mark = MarkOfFile(found, settings);

@@ -69,6 +69,12 @@ struct FoundLine {
 // them (one decimal mark, either '.' or ',', and no thousands separator).
 enum class AmountStyle { Banks, Ofx };
 
+// Reads an amount of the file that is no line's (a statement's closing
+// balance) by the rule of its style, with the decimal mark `settings`
+// gives; "" or the reason it is refused.
+std::string ReadOtherAmount(const std::string& text, const ReadSettings& settings,
+                            AmountStyle style, int64_t& cents);
+
 // Reads the dates and amounts of `found` into lines of `file` (in order);
 // a line that cannot be read exactly is a problem of its line. The
 // decimal mark of a Banks file is the one `settings` gives, else the one

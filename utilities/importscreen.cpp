@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -120,12 +121,15 @@ int CheckImportForm(ImportRequest& request) {
   return 0;
 }
 
-// Shows a message box and waits for a key.
-void ShowBox(const std::vector<std::string>& lines) {
-  const int top = 17, bottom = top + static_cast<int>(lines.size()) + 1;
+// Shows a message box and waits for a key; the lines from `warnFrom` on
+// are in the warning colours.
+void ShowBox(const std::vector<std::string>& lines, size_t warnFrom = SIZE_MAX) {
+  const int top = std::min(17, 22 - static_cast<int>(lines.size()));
+  const int bottom = top + static_cast<int>(lines.size()) + 1;
   ui::DrawWindow(top, bottom, 4, 77, ui::kHighlightColours);
   for (size_t i = 0; i < lines.size(); ++i)
-    ui::PrintAt(ui::LSet(lines[i], 70), top + 1 + static_cast<int>(i), 6, ui::kHighlightColours);
+    ui::PrintAt(ui::LSet(lines[i], 70), top + 1 + static_cast<int>(i), 6,
+                i >= warnFrom ? ui::kMessageColours : ui::kHighlightColours);
   ui::PauseMessage("PRESS ANY KEY TO CONTINUE", 25);
 }
 
@@ -390,11 +394,30 @@ void ImportData() {
   for (const ImportLine& line : file.lines) matched += line.keep && line.matched > 0;
   const int written = WriteImport(file, request.account, request.sub, memory);
   const int leftOut = static_cast<int>(file.lines.size()) - matched - std::max(written, 0);
-  ShowBox(
-      {std::to_string(written) + " entries written to account " + std::to_string(request.account) +
-           (statements.size() == 1 ? ", sub-account " + std::to_string(request.sub) + "." : "."),
-       std::to_string(matched) + " matched, " + std::to_string(written) + " added, " +
-           std::to_string(leftOut) + " left out."});
+  std::vector<std::string> said = {
+      std::to_string(written) + " entries written to account " + std::to_string(request.account) +
+          (statements.size() == 1 ? ", sub-account " + std::to_string(request.sub) + "." : "."),
+      std::to_string(matched) + " matched, " + std::to_string(written) + " added, " +
+          std::to_string(leftOut) + " left out."};
+  // The bank's closing balances, those that agree first: the others are
+  // in the warning colours.
+  std::vector<BalanceCheck> checks = CheckBalances(file, request.account, request.sub);
+  std::stable_partition(checks.begin(), checks.end(),
+                        [](const BalanceCheck& c) { return c.balanced; });
+  size_t warnFrom = SIZE_MAX;
+  for (const BalanceCheck& check : checks) {
+    if (!check.balanced) warnFrom = std::min(warnFrom, said.size());
+    // Too long for the box: the verdict goes on a line of its own.
+    const std::string text = platform::ToCp437(check.text);
+    const size_t verdict = text.rfind("\xFA");
+    if (text.size() <= 70 || verdict == std::string::npos) {
+      said.push_back(text.substr(0, 70));
+      continue;
+    }
+    said.push_back(text.substr(0, verdict - 1));
+    said.push_back("  " + text.substr(verdict, 68));
+  }
+  ShowBox(said, warnFrom);
 }
 
 }  // namespace utilities

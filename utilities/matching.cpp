@@ -218,4 +218,59 @@ bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
   return store::OpenEntryFile(account, sub) && committed;
 }
 
+// ---- the bank's closing balance ------------------------------------------
+
+int BalanceTarget(const ImportFile& file, const StatementBalance& balance, int sub) {
+  for (const ImportLine& line : file.lines)
+    if (line.bankAccount == balance.bankAccount) return TargetOf(line, sub);
+  return -1;
+}
+
+int64_t ClearedCents(const AccountData& data, int sub, const Date& upTo) {
+  int64_t total = 0;
+  ForEachEntry(data, [&](const RegisterEntry& entry) {
+    const store::EntryRecord& r = entry.main;
+    int64_t cents = 0;
+    if (r.SubAcct != sub || r.ClearFlag != 'Y' || upTo < DateOf(r)) return;
+    if (CentsOf(store::BalanceChange(r.Kind, r.Amount), cents)) total += cents;
+  });
+  return total;
+}
+
+namespace {
+
+// "1,234.56", "-0.05".
+std::string MoneyText(int64_t cents) {
+  const int64_t whole = cents < 0 ? -cents : cents;
+  const std::string text =
+      ui::Trim(ui::Using("###,###,###,###.##", static_cast<double>(whole) / 100));
+  return (cents < 0 ? "-" : "") + text;
+}
+
+}  // namespace
+
+BalanceCheck CompareBalance(int64_t bank, const Date& date, int64_t cleared) {
+  std::string shownDate = ui::NumericDate(date.month, date.day, date.year % 100);
+  std::replace(shownDate.begin(), shownDate.end(), ' ', '0');
+  BalanceCheck check;
+  check.balanced = bank == cleared;
+  check.text = "Bank: " + MoneyText(bank) + " on " + shownDate +
+               " \u00B7 cleared in Pennwise: " + MoneyText(cleared) + " \u00B7 " +
+               (check.balanced ? "balanced" : "difference " + MoneyText(bank - cleared));
+  return check;
+}
+
+std::vector<BalanceCheck> CheckBalances(const ImportFile& file, int account, int sub) {
+  std::vector<BalanceCheck> checks;
+  AccountData data;
+  for (const StatementBalance& balance : file.balances) {
+    const int target = BalanceTarget(file, balance, sub);
+    if (target <= 0) continue;
+    if (checks.empty() && !OpenAccount(account, data)) return checks;
+    checks.push_back(
+        CompareBalance(balance.cents, balance.date, ClearedCents(data, target, balance.date)));
+  }
+  return checks;
+}
+
 }  // namespace utilities

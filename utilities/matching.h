@@ -99,4 +99,29 @@ std::vector<int32_t> RecordsToClear(const ImportFile& file);
 bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
                      const std::vector<store::EntryRecord>& records);
 
+// ---- the bank's closing balance ------------------------------------------
+
+// The sub-account a statement's balance is for: the one its lines go to
+// (`sub` for lines of the import's own); -1 when they are left out or the
+// file has no line of that statement.
+int BalanceTarget(const ImportFile& file, const StatementBalance& balance, int sub);
+
+// The balance of the cleared entries of sub-account `sub` dated up to
+// `upTo`, from the open checking file of `data`.
+int64_t ClearedCents(const AccountData& data, int sub, const Date& upTo);
+
+// A statement's balance against the cleared entries, as the import shows
+// it: "Bank: 1,234.56 on 03/31/24 · cleared in Pennwise: 1,234.56 ·
+// balanced", or "· difference 12.34" (the bank's figure less Pennwise's)
+// for a difference.
+struct BalanceCheck {
+  std::string text;  // UTF-8
+  bool balanced = false;
+};
+BalanceCheck CompareBalance(int64_t bank, const Date& date, int64_t cleared);
+
+// Each statement balance of the file against its sub-account after the
+// import (the checking file of `account` read again).
+std::vector<BalanceCheck> CheckBalances(const ImportFile& file, int account, int sub);
+
 }  // namespace utilities

@@ -6,6 +6,7 @@
 // checking file is checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,47 @@ TEST_F(ImportMatchingTest, ThePreviewMarksEachLineAndMUnmatchesOrRematches) {
   Rec fee = Added(Typed('W', 3, 31, 9.99, "SERVICE FEE"));
   expected.insert(expected.end(), {paid, payroll, check, fee});
   EXPECT_TRUE(testdata::ReadFileBytes(Path("7CHECK1.DAT")) == testdata::CheckingFile(expected));
+}
+
+// The bank's closing balance against the cleared entries up to its date,
+// said after the import and proposed by Balance account; a balance that
+// cannot be read is said so and compared with nothing.
+TEST_F(ImportMatchingTest, TheBanksClosingBalanceIsComparedAndProposed) {
+  // Cleared after the import, to 3/31: 1000 typed, the four matched
+  // (-250, -80, -45, -35) and the three new (1000, -30, -9.99); to 3/20 the
+  // split purchase of 3/22 and the fee of 3/31 are not yet counted.
+  const struct {
+    const char* ledger;
+    const char* said;
+    const char* proposed;  // in the statement-balance field, "" none
+  } cases[] = {
+      {"<BALAMT>1550.01<DTASOF>20240331120000.000[-5:EST]",
+       "Bank: 1,550.01 on 03/31/24 \u00B7 cleared in Pennwise: 1,550.01 \u00B7 balanced",
+       "1550.01   "},
+      {"<BALAMT>1600<DTASOF>20240320",
+       "Bank: 1,600.00 on 03/20/24 \u00B7 cleared in Pennwise: 1,595.00 \u00B7 difference 5.00",
+       "1600.00   "},
+      {"<BALAMT>1,550.01<DTASOF>20240331",
+       "the closing balance (LEDGERBAL) is not read: not an OFX amount: \"1,550.01\"", ""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::string download = kDownload;
+    download.insert(download.find("</STMTRS>"),
+                    std::string("<LEDGERBAL>") + c.ledger + "</LEDGERBAL>\n");
+    testing_support::WriteFileBytes(Path("march.ofx"), download);
+    const std::string out = Import();
+    EXPECT_NE(out.find(c.said), std::string::npos) << c.ledger << "\n" << out;
+    EXPECT_EQ(out.find("Bank:") != std::string::npos, *c.proposed != 0) << out;
+    testing_support::StartWithKeys("");
+    G.DataPath = DataPath();
+    G.ActiveAccount = 1;
+    G.ActiveSubAccount = 1;
+    testing_support::RunUntilKeysEnd([] { reconcile::BalanceAccount(); });
+    EXPECT_EQ(testing_support::ScreenText(15, 56, 65), *c.proposed ? c.proposed : "          ")
+        << c.ledger;
+    std::remove(Path("IMPORT1.PW7").c_str());
+  }
 }
 
 // After the import Balance account walks through the entries the bank does
