@@ -128,6 +128,7 @@ enum class Column {
   Cleared,
   Tax,
   Group,
+  Balance,
   Skip
 };
 
@@ -136,7 +137,7 @@ constexpr std::pair<string_view, Column> kColumnNames[] = {
     {"amount", Column::Amount},   {"debit", Column::Debit}, {"credit", Column::Credit},
     {"type", Column::Type},       {"memo", Column::Memo},   {"kind", Column::Kind},
     {"cleared", Column::Cleared}, {"tax", Column::Tax},     {"group", Column::Group},
-    {"skip", Column::Skip}};
+    {"balance", Column::Balance}, {"skip", Column::Skip}};
 
 // The column a mapping's name stands for (names not known are skipped).
 Column ColumnNamed(string_view name) {
@@ -185,6 +186,7 @@ string_view ColumnOfHeader(string_view nameIn) {
       {"cleared", {"cleared"}},
       {"tax", {"tax"}},
       {"group", {"group", "category"}},
+      {"balance", {"balance", "runningbalance", "closingbalance", "balanceafter"}},
   };
   for (const auto& [column, names] : kSynonyms)
     for (string_view n : names)
@@ -278,7 +280,8 @@ namespace {
 
 // The fields of one record as the mapping names them.
 struct CsvFields {
-  string_view date, payee, memo, check, amount, debit, credit, type, kind, cleared, tax, group;
+  string_view date, payee, memo, check, amount, debit, credit, type, kind, cleared, tax, group,
+      balance;
 };
 
 CsvFields FieldsOf(const std::vector<std::string>& row, const std::vector<Column>& columns) {
@@ -322,6 +325,9 @@ CsvFields FieldsOf(const std::vector<std::string>& row, const std::vector<Column
       case Column::Group:
         f.group = value;
         break;
+      case Column::Balance:
+        f.balance = value;
+        break;
       case Column::Skip:
         break;
     }
@@ -360,6 +366,41 @@ FoundLine LineOf(const CsvFields& f, int recordLine, bool typeSigns) {
     if (!KindMovesMoney(line.fileKind)) found.problem = "kind";  // left out below
   }
   return found;
+}
+
+}  // namespace
+
+namespace {
+
+// The closing balance a balance column gives: the one of the line of the
+// latest date; of several lines of that date, the last in the file when it
+// runs from old to new, the first when it runs from new to old. A balance
+// that cannot be read is said in a note and compared with nothing.
+void ClosingBalance(ImportFile& file, const std::vector<FoundLine>& found,
+                    const std::vector<std::string>& balances, string_view order,
+                    const ReadSettings& settings) {
+  std::vector<std::pair<Date, size_t>> dated;  // of the lines with a balance
+  for (size_t i = 0; i < found.size(); ++i) {
+    Date date;
+    if (!balances[i].empty() && found[i].problem.empty() && ParseDate(found[i].date, order, date))
+      dated.emplace_back(date, i);
+  }
+  if (dated.empty()) return;
+  const bool newestFirst = dated.back().first < dated.front().first;
+  size_t closing = 0;
+  for (size_t k = 1; k < dated.size(); ++k) {
+    const Date& best = dated[closing].first;
+    if (best < dated[k].first || (!newestFirst && !(dated[k].first < best))) closing = k;
+  }
+  const auto& [date, at] = dated[closing];
+  StatementBalance balance;
+  balance.date = date;
+  const std::string problem =
+      ReadOtherAmount(balances[at], found, settings, AmountStyle::Banks, balance.cents);
+  if (problem.empty())
+    file.balances.push_back(balance);
+  else
+    file.notes.push_back({found[at].line.line, "the closing balance is not read: " + problem});
 }
 
 }  // namespace
@@ -403,6 +444,8 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
 
   std::vector<FoundLine> found;
   found.reserve(rows.size());
+  std::vector<std::string> balances;  // of each found line, "" none
+  balances.reserve(rows.size());
   size_t splitLines = 0, otherKinds = 0;
   for (size_t r = 0; r < rows.size(); ++r) {
     const CsvFields f = FieldsOf(rows[r], columns);
@@ -419,7 +462,9 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
       continue;
     }
     found.push_back(std::move(line));
+    balances.emplace_back(f.balance);
   }
+  ClosingBalance(file, found, balances, mapping.dateOrder, settings);
   std::vector<std::vector<std::string>>().swap(rows);  // the lines found hold their fields
   if (splitLines > 0)
     file.notes.push_back({1, std::to_string(splitLines) +

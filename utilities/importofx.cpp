@@ -108,7 +108,8 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
     balance.bankAccount = bankAccount;
     std::string date;
     const std::string amount = OfxValue(text, ledgerAmount), asOf = OfxValue(text, ledgerDate);
-    const std::string problem = ReadOtherAmount(amount, settings, AmountStyle::Ofx, balance.cents);
+    const std::string problem =
+        ReadOtherAmount(amount, {}, settings, AmountStyle::Ofx, balance.cents);
     if (!problem.empty() || !OfxDate(asOf, date) || !ParseDate(date, "ymd", balance.date)) {
       const int at =
           1 + static_cast<int>(std::count(

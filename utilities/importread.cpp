@@ -512,12 +512,10 @@ std::string StoredText(std::string_view utf8, bool* changed) {
 
 // ---- the lines ------------------------------------------------------------------------
 
-std::string ReadOtherAmount(const std::string& text, const ReadSettings& settings,
-                            AmountStyle style, int64_t& cents) {
-  FileMark file;
-  file.mark = settings.decimal;
+std::string ReadOtherAmount(const std::string& text, const std::vector<FoundLine>& found,
+                            const ReadSettings& settings, AmountStyle style, int64_t& cents) {
   bool rounded = false;
-  return ReadPart({text, 0}, file, style, cents, rounded);
+  return ReadPart({text, 0}, MarkOfFile(found, settings), style, cents, rounded);
 }
 
 void FinishLines(ImportFile& file, std::vector<FoundLine>& found, string_view order,

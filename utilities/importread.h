@@ -71,9 +71,9 @@ enum class AmountStyle { Banks, Ofx };
 
 // Reads an amount of the file that is no line's (a statement's closing
 // balance) by the rule of its style, with the decimal mark `settings`
-// gives; "" or the reason it is refused.
-std::string ReadOtherAmount(const std::string& text, const ReadSettings& settings,
-                            AmountStyle style, int64_t& cents);
+// gives or the amounts of `found` show; "" or the reason it is refused.
+std::string ReadOtherAmount(const std::string& text, const std::vector<FoundLine>& found,
+                            const ReadSettings& settings, AmountStyle style, int64_t& cents);
 
 // Reads the dates and amounts of `found` into lines of `file` (in order);
 // a line that cannot be read exactly is a problem of its line. The

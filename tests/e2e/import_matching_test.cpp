@@ -262,6 +262,26 @@ TEST_F(ImportMatchingTest, TheBanksClosingBalanceIsComparedAndProposed) {
   }
 }
 
+// A CSV's balance column, newest line first: the balance of the latest
+// line is the closing one.
+TEST_F(ImportMatchingTest, ACsvBalanceColumnGivesTheClosingBalance) {
+  testing_support::WriteFileBytes(Path("march.csv"),
+                                  "Date,Description,Amount,Running Balance\r\n"
+                                  "03/16/2024,PAYROLL,1000.00,\"1,750.00\"\r\n"
+                                  "03/06/2024,CHECK PAID,-250.00,750.00\r\n");
+  std::string output;
+  platform::CaptureProgram(
+      "/bin/sh",
+      {"-c", "\"$0\" \"$@\" 2>&1", std::string(PENNWISE_BINARY_DIR) + "/UTILPW7.OVL", "import",
+       "--format", "csv", "--account", "1", "--data", DataPath(), Path("march.csv")},
+      output);
+  EXPECT_NE(output.find("1 matched, 1 entries imported"), std::string::npos) << output;
+  EXPECT_NE(output.find(
+                "Bank: 1,750.00 on 03/16/24 \u00B7 cleared in Pennwise: 1,750.00 \u00B7 balanced"),
+            std::string::npos)
+      << output;
+}
+
 // After the import Balance account walks through the entries the bank does
 // not have: the 3/03 grocer, the coffee and the typed check 1003.
 TEST_F(ImportMatchingTest, WhatTheBankLacksIsOutstandingInBalanceAccount) {
