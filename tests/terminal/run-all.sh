@@ -1325,6 +1325,43 @@ test_import_from_the_utilities_menu() {
   assert_equal "$(tail -c +148 "$file" | head -c 25)" "Kiosk                    " "remark"
 }
 
+# A check typed by hand and the bank's download of it: the preview marks
+# the line MATCHED to record 1, and confirming only marks the typed check
+# cleared (no record added); Balance account then finds nothing outstanding.
+test_import_matches_a_typed_check() {
+  local dir=$WORK/utilities-import-match file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  # Records 1 and 2, then check 101 of 3/01/03 for 250.00 to the landlord.
+  {
+    head -c 128 /dev/zero
+    printf 'C\x03\x01\x03NN\x00\x00\xca\x42\x00\x00\x00\x00\x00\x00\x40\x6f\x40'
+    printf '%-25s*' 'Landlord'
+    printf '\x00\x00\x00\x00\x00\x00\x08\x40\x00\x00\x00\x00\x00\x00\x00\x00N\x01\x00'
+  } > "$file"
+  printf '!Type:Bank\nD3/6/03\nT-250.00\nN101\nPCHECK 101\n^\n' > "$dir/bank.qif"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  send Right Right
+  wait_for "iMport data" || { fail "no Utilities menu"; return; }
+  send m
+  wait_for "IMPORT DATA" || { fail "the utilities program did not show the import form"; return; }
+  send Enter Enter Q
+  send_text "bank.qif"
+  send End
+  wait_for "1 matched, 0 new" || { fail "no preview with the match"; return; }
+  assert_contains "CHECK 101                   -250.00            MATCHED 1"
+  send Enter
+  wait_for "WRITE THEM?" || { fail "no confirmation asked"; return; }
+  send y
+  wait_for "1 matched, 0 added, 0 left out." || { fail "the match was not written"; return; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
+  assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
+  assert_equal "$(tail -c +134 "$file" | head -c 1)" "Y" "cleared mark of the typed check"
+  assert_equal "$(tail -c +148 "$file" | head -c 25)" "Landlord                 " "remark"
+}
+
 # A download of two bank accounts imported from the Utilities menu: the
 # screen asks the sub-account of each, the preview shows the dates in the
 # configured order, and each account's entries land in its sub-account.
