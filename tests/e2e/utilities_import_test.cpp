@@ -216,10 +216,11 @@ TEST_F(ImportScreenTest, TheDecimalCommaFieldAndTheRecordLimit) {
       << platform::ScreenText();
 
   EXPECT_TRUE(RunWithKeys("{Enter}{Enter}Ctwo-ways.csv{Enter}{Enter}{Enter}Y{End}{Enter}Yx"));
+  // Nothing typed matches them: they are added, cleared.
   std::vector<testdata::Rec> expected = testdata::SampleAccount();
-  expected.push_back({'W', 3, 1, 24, 'N', 'N', 0, 0, 1234.00, "Shop", '*', 1, ""});
-  expected.push_back({'W', 3, 2, 24, 'N', 'N', 0, 0, 5.00, "Rent", '*', 1, ""});
-  expected.push_back({'D', 3, 3, 24, 'N', 'N', 0, 0, 100.00, "Pay", '*', 1, ""});
+  expected.push_back({'W', 3, 1, 24, 'N', 'Y', 0, 0, 1234.00, "Shop", '*', 1, ""});
+  expected.push_back({'W', 3, 2, 24, 'N', 'Y', 0, 0, 5.00, "Rent", '*', 1, ""});
+  expected.push_back({'D', 3, 3, 24, 'N', 'Y', 0, 0, 100.00, "Pay", '*', 1, ""});
   EXPECT_TRUE(testdata::ReadFileBytes(Path("7CHECK1.DAT")) == testdata::CheckingFile(expected));
 
   std::vector<testdata::Rec> full = testdata::SampleAccount();
@@ -361,13 +362,13 @@ TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDupl
   // A real import says what it wrote, without the preview's lines.
   out = run({Path("bank.qif")});
   EXPECT_EQ(out,
-            "1 entries imported into account 1, sub-account 1; 0 duplicates left out\nstatus=0\n");
+            "0 matched, 1 entries imported into account 1, sub-account 1; 0 left out\nstatus=0\n");
   EXPECT_EQ(Records(), before_.size() / 64 + 1);
   out = run({"--dry-run", Path("bank.qif")});
   EXPECT_NE(out.find("DUPLICATE"), std::string::npos) << out;
   out = run({Path("bank.qif")});
   EXPECT_NE(out.find("0 entries imported"), std::string::npos) << out;
-  EXPECT_NE(out.find("1 duplicates left out"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 left out"), std::string::npos) << out;
   EXPECT_EQ(out.find("DUPLICATE"), std::string::npos) << out;
   EXPECT_EQ(Records(), before_.size() / 64 + 1);
 
