@@ -1,10 +1,10 @@
 #pragma once
 // The kinds of the records of the checking and unpaid-bills files (byte 0
-// of an entry record)
-// and the rules that hang on them, one row a kind. A letter that is no kind
-// (a damaged record) posts nothing, has no form, cannot be split, is not
-// drawn in a graph, and goes into the register reports' running balance
-// and the budget summaries with its amount as it stands.
+// of an entry record) and the rules that hang on them, one row a kind. A
+// letter that is no kind (a damaged record) belongs in neither file, posts
+// nothing, has no form, cannot be split, is not drawn in a graph, and goes
+// into the register reports' running balance and the budget summaries with
+// its amount as it stands.
 namespace store {
 
 // The files records of a kind are found in.
