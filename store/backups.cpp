@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 #include "state/runstate.h"
 #include "store/filenames.h"
 #include "store/records.h"
@@ -193,7 +194,17 @@ bool IsDataFileName(const std::string& name) {
 }
 
 bool NamesDataFile(const std::string& path) {
-  return IsDataFileName(path.substr(path.find_last_of("/\\") + 1));
+  const std::string name = path.substr(path.find_last_of("/\\") + 1);
+  if (IsDataFileName(name)) return true;
+  // The files kept beside the data: replaced, the lock would let a second
+  // writer in, and the change marker or the journal would be read as one at
+  // the next start. The marker's and the journal's names are written out
+  // here, as their modules include this one; a test holds them to theirs.
+  const std::string upper = Upper(name);
+  for (const char* own :
+       {platform::kLockFileName, "7CHANGE.MRK", "7REWRITE.JNL", kBackupSettingFile, "CONFIG.PW7"})
+    if (upper == own) return true;
+  return false;
 }
 
 int DataFilesIn(const std::string& dataPath, std::vector<std::string>& names) {

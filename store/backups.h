@@ -76,7 +76,9 @@ bool SaveBackupDaysKept(const std::string& dataPath, int days);
 // Whether `name` (no directory, any letter case) is one of the data files.
 bool IsDataFileName(const std::string& name);
 // Whether the file `path` names, in whatever directory, is one of the data
-// files: an output of the utilities (an export, a picture) never replaces one.
+// files or one the program keeps beside them (the lock, the change marker,
+// the rewrite journal, BACKUP.PW7, CONFIG.PW7): an output of the utilities
+// (an export, a picture) never replaces one.
 bool NamesDataFile(const std::string& path);
 // The data files present in `dataPath`, in sorted order, as found on disk.
 // 0 or the error number of the listing.

@@ -4,6 +4,7 @@
 // from the command line over a hand-made account.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -254,6 +255,29 @@ TEST_F(ExportScreenTest, ADataFileNameIsRefusedAndTheFileKept) {
   }
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before);
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7GROUP1.DAT")).substr(40, 4), "Food");
+}
+
+// Nor does it take the place of a file the program keeps beside the data: a
+// CSV in place of the lock file lets a second program in to write, one in
+// place of the change marker or the journal is read at the next start.
+TEST_F(ExportScreenTest, TheProgramsOwnFilesAreRefusedAndKept) {
+  testing_support::ScopedDirectory here(DataPath());
+  for (const std::string& name : {std::string("PENNWISE.LCK"), std::string("7change.mrk"),
+                                  std::string("7REWRITE.JNL"), std::string("BACKUP.PW7")}) {
+    // Enter past the account, five sub-accounts, two dates and the format.
+    const std::string keys =
+        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + name + "{End}";
+    testing_support::WriteFileBytes(Path(name), "kept\n");
+    EXPECT_FALSE(RunWithKeys(keys));
+    EXPECT_NE(platform::ScreenText().find("NAME OF DATA FILE"), std::string::npos)
+        << name << platform::ScreenText();
+    // A Y as if to a question to replace it changes nothing either (the
+    // program writes its own number into the lock file while it runs).
+    EXPECT_FALSE(RunWithKeys(keys + "Y"));
+    EXPECT_EQ(testing_support::ReadFileBytes(Path(name)).find("date,kind"), std::string::npos)
+        << name;
+    std::remove(Path(name).c_str());
+  }
 }
 
 TEST_F(ExportScreenTest, SubAccountsAreCheckedAgainstTheChosenAccount) {

@@ -103,6 +103,23 @@ TEST(BackupFileNames, OnlyTheDataFilesOfTheProgramAreCopied) {
   for (const auto& c : cases) EXPECT_EQ(store::IsDataFileName(c.name), c.data) << c.name;
 }
 
+// What an export or a picture may not replace: the data files and the files
+// the program keeps beside them, in any directory and letter case.
+TEST(BackupFileNames, AnOutputNeverNamesADataFileOrOneOfTheProgramsOwn) {
+  const struct {
+    const char* path;
+    bool refused;
+  } cases[] = {
+      {"/d/7CHECK1.DAT", true},       {"7group2.dat", true},     {"/d/PENNWISE.LCK", true},
+      {"pennwise.lck", true},         {"/d/7CHANGE.MRK", true},  {"7REWRITE.JNL", true},
+      {"/start/CONFIG.PW7", true},    {"BACKUP.PW7", true},      {"/d/EXPORT1.CSV", false},
+      {"/d/PENNWISE.LCK.CSV", false}, {"/d/7CHECK1.CSV", false}, {"CONFIG.PW7/x.csv", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(store::NamesDataFile(c.path), c.refused) << c.path;
+  for (const char* own : {store::kChangeMarker, store::kRewriteJournal})
+    EXPECT_TRUE(store::NamesDataFile(std::string("/d/") + own)) << own;
+}
+
 TEST_F(BackupsTest, DaysKeptComeFromTheSettingFileWithTenForAnythingElse) {
   const struct {
     const char* contents;  // nullptr: no file
