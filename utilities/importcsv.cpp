@@ -284,10 +284,11 @@ struct CsvFields {
       balance;
 };
 
-CsvFields FieldsOf(const std::vector<std::string>& row, const std::vector<Column>& columns) {
+// The views last until the reader's next record.
+CsvFields FieldsOf(const CsvReader& reader, const std::vector<Column>& columns) {
   CsvFields f;
   for (size_t c = 0; c < columns.size(); ++c) {
-    const string_view value = TrimView(row[c]);
+    const string_view value = TrimView(reader.FieldAt(c));
     switch (columns[c]) {
       case Column::Date:
         f.date = value;
@@ -376,13 +377,14 @@ namespace {
 // latest date; of several lines of that date, the last in the file when it
 // runs from old to new, the first when it runs from new to old. A balance
 // that cannot be read is said in a note and compared with nothing.
-void ClosingBalance(ImportFile& file, const std::vector<FoundLine>& found,
+void ClosingBalance(ImportFile& file, const FoundLines& found,
                     const std::vector<std::string>& balances, string_view order,
                     const ReadSettings& settings) {
   std::vector<std::pair<Date, size_t>> dated;  // of the lines with a balance
-  for (size_t i = 0; i < found.size(); ++i) {
+  for (size_t i = 0; i < found.texts.size(); ++i) {
+    const LineTexts& texts = found.texts[i];
     Date date;
-    if (!balances[i].empty() && found[i].problem.empty() && ParseDate(found[i].date, order, date))
+    if (!balances[i].empty() && texts.problem.empty() && ParseDate(texts.date, order, date))
       dated.emplace_back(date, i);
   }
   if (dated.empty()) return;
@@ -396,11 +398,11 @@ void ClosingBalance(ImportFile& file, const std::vector<FoundLine>& found,
   StatementBalance balance;
   balance.date = date;
   const std::string problem =
-      ReadOtherAmount(balances[at], found, settings, AmountStyle::Banks, balance.cents);
+      ReadOtherAmount(balances[at], found.texts, settings, AmountStyle::Banks, balance.cents);
   if (problem.empty())
     file.balances.push_back(balance);
   else
-    file.notes.push_back({found[at].line.line, "the closing balance is not read: " + problem});
+    file.notes.push_back({found.lines[at].line, "the closing balance is not read: " + problem});
 }
 
 }  // namespace
@@ -418,8 +420,34 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
   const bool amountColumn =
       std::find(columns.begin(), columns.end(), Column::Amount) != columns.end();
 
-  std::vector<std::vector<std::string>> rows;
-  std::vector<int> recordLines;
+  // A type column is the sign only when every word in it says debit or
+  // credit; a column of other words (POS, ATM, ...) is passed over. A first
+  // pass over the records looks at that column alone.
+  bool typeSigns = false;
+  if (hasType && amountColumn) {
+    const size_t typeColumn =
+        std::find(columns.begin(), columns.end(), Column::Type) - columns.begin();
+    CsvReader types(text, DelimiterOf(text));
+    for (bool first = true; types.Next(); first = false) {
+      if ((first && mapping.headerLine) || types.FieldCount() < columns.size()) continue;
+      typeSigns = true;
+      const string_view type = TrimView(types.FieldAt(typeColumn));
+      if (!type.empty() && SignOfTypeWord(type) == 0) {
+        typeSigns = false;
+        break;
+      }
+    }
+  }
+
+  // Each record becomes a found line as it is read.
+  FoundLines found;
+  // A record takes at least a line: one buffer each, never copied as it grows.
+  const auto mostRecords = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  found.lines.reserve(mostRecords);
+  found.texts.reserve(mostRecords);
+  std::vector<std::string> balances;  // of each found line, "" none
+  balances.reserve(mostRecords);
+  size_t splitLines = 0, otherKinds = 0;
   CsvReader reader(text, DelimiterOf(text));
   for (bool first = true; reader.Next(); first = false) {
     if (first && mapping.headerLine) continue;
@@ -429,27 +457,8 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
                                     std::to_string(columns.size()) + " expected"});
       continue;
     }
-    std::vector<std::string> row;
-    for (size_t c = 0; c < columns.size(); ++c) row.emplace_back(reader.FieldAt(c));
-    rows.push_back(std::move(row));
-    recordLines.push_back(reader.RecordLine());
-  }
-  // A type column is the sign only when every word in it says debit or
-  // credit; a column of other words (POS, ATM, ...) is passed over.
-  bool typeSigns = hasType && amountColumn && !rows.empty();
-  for (const auto& row : rows) {
-    const string_view type = FieldsOf(row, columns).type;
-    if (!type.empty() && SignOfTypeWord(type) == 0) typeSigns = false;
-  }
-
-  std::vector<FoundLine> found;
-  found.reserve(rows.size());
-  std::vector<std::string> balances;  // of each found line, "" none
-  balances.reserve(rows.size());
-  size_t splitLines = 0, otherKinds = 0;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const CsvFields f = FieldsOf(rows[r], columns);
-    FoundLine line = LineOf(f, recordLines[r], typeSigns);
+    const CsvFields f = FieldsOf(reader, columns);
+    FoundLine line = LineOf(f, reader.RecordLine(), typeSigns);
     if (line.problem == "kind") {
       // Split lines are part of the entry above them, which carries the
       // whole amount; budgets, cash purchases and credits never moved the
@@ -461,11 +470,10 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
              "kind " + std::string(f.kind) + " does not move the bank account's money; left out"});
       continue;
     }
-    found.push_back(std::move(line));
+    found.Add(std::move(line));
     balances.emplace_back(f.balance);
   }
   ClosingBalance(file, found, balances, mapping.dateOrder, settings);
-  std::vector<std::vector<std::string>>().swap(rows);  // the lines found hold their fields
   if (splitLines > 0)
     file.notes.push_back({1, std::to_string(splitLines) +
                                  " split lines left out: their entries carry the whole amounts"});

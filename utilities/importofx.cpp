@@ -93,7 +93,7 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
   string_view text;
   if (!DecodeText(input, settings.encoding, converted, text, file)) return file;
 
-  std::vector<FoundLine> found;
+  FoundLines found;
   bool isOfx = false, inAccountFrom = false;
   std::string bankAccount;
   int lineNumber = 1;
@@ -141,7 +141,7 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
     if (!OfxDate(posted, f.date))
       f.problem = "not a date: \"" + posted + "\" (an OFX date is YYYYMMDD)";
     f.amounts.push_back({OfxValue(text, t.values[kAmount]), 0});
-    found.push_back(std::move(f));
+    found.Add(std::move(f));
     open.reset();
   };
   // One pass over the tags: a tag is a '<' and the name up to its '>'; a

@@ -33,7 +33,7 @@ ImportFile ReadQif(const std::string& input, const std::string& dateOrder,
   std::string converted;
   string_view text;
   if (!DecodeText(input, settings.encoding, converted, text, file)) return file;
-  std::vector<FoundLine> found;
+  FoundLines found;
   FoundLine entry;
   bool any = false, bank = true, accountHeader = false, inSplit = false;
   std::string account, accountName;
@@ -41,7 +41,7 @@ ImportFile ReadQif(const std::string& input, const std::string& dateOrder,
   size_t start = 0;
   auto finish = [&] {
     entry.line.bankAccount = account;
-    found.push_back(std::move(entry));
+    found.Add(std::move(entry));
     any = false;
   };
   while (start <= text.size()) {

@@ -369,12 +369,12 @@ struct FileMark {
   bool mixed = false;  // some amounts show a point, others a comma
 };
 
-FileMark MarkOfFile(const std::vector<FoundLine>& found, const ReadSettings& settings) {
+FileMark MarkOfFile(const std::vector<LineTexts>& found, const ReadSettings& settings) {
   FileMark result;
   result.mark = settings.decimal;
   if (result.mark != DecimalMark::FromFile) return result;
   bool point = false, comma = false;
-  for (const FoundLine& f : found) {
+  for (const LineTexts& f : found) {
     for (const AmountPart& part : f.amounts) {
       bool negative = false;
       std::string body;
@@ -487,6 +487,10 @@ std::string Nearest(char32_t ch) {
 }  // namespace
 
 std::string StoredText(std::string_view utf8, bool* changed) {
+  // Plain ASCII is the same in the code page; most payees are.
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(utf8);
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     const auto c = static_cast<unsigned char>(utf8[i]);
@@ -512,18 +516,28 @@ std::string StoredText(std::string_view utf8, bool* changed) {
 
 // ---- the lines ------------------------------------------------------------------------
 
-std::string ReadOtherAmount(const std::string& text, const std::vector<FoundLine>& found,
+std::string ReadOtherAmount(const std::string& text, const std::vector<LineTexts>& found,
                             const ReadSettings& settings, AmountStyle style, int64_t& cents) {
   bool rounded = false;
   return ReadPart({text, 0}, MarkOfFile(found, settings), style, cents, rounded);
 }
 
-void FinishLines(ImportFile& file, std::vector<FoundLine>& found, string_view order,
+void FoundLines::Add(FoundLine&& found) {
+  lines.push_back(std::move(found.line));
+  texts.push_back({std::move(found.date), std::move(found.amounts), found.needsAmount,
+                   std::move(found.problem)});
+}
+
+void FinishLines(ImportFile& file, FoundLines& found, string_view order,
                  const ReadSettings& settings, AmountStyle style) {
-  const FileMark mark = MarkOfFile(found, settings);
-  file.lines.reserve(file.lines.size() + found.size());  // one buffer, no copies as it grows
-  for (FoundLine& f : found) {
-    ImportLine& line = f.line;
+  const FileMark mark = MarkOfFile(found.texts, settings);
+  // The lines are read where they are; a refused line is closed over by
+  // the ones after it.
+  std::vector<ImportLine>& lines = found.lines;
+  size_t kept = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ImportLine& line = lines[i];
+    const LineTexts& f = found.texts[i];
     if (!f.problem.empty()) {
       file.problems.push_back({line.line, f.problem});
       continue;
@@ -565,7 +579,17 @@ void FinishLines(ImportFile& file, std::vector<FoundLine>& found, string_view or
     if (changed)
       file.notes.push_back({line.line, "payee " + Quoted(line.payee) + " is written as " +
                                            Quoted(platform::ToUtf8(payee))});
-    file.lines.push_back(std::move(line));
+    if (kept != i) lines[kept] = std::move(line);
+    ++kept;
+  }
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.end());
+  std::vector<LineTexts>().swap(found.texts);
+  if (file.lines.empty()) {
+    file.lines.swap(lines);
+  } else {
+    file.lines.insert(file.lines.end(), std::make_move_iterator(lines.begin()),
+                      std::make_move_iterator(lines.end()));
+    lines.clear();
   }
   std::stable_sort(file.problems.begin(), file.problems.end(),
                    [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });

@@ -64,6 +64,21 @@ struct FoundLine {
   std::string problem;              // set by the reader: the line is refused with it
 };
 
+// What a reader found so far. Each found line's ImportLine goes straight
+// into `lines` and its texts still to be read into `texts` beside it, so
+// the lines are held once, not as found lines and then again as lines.
+struct LineTexts {
+  std::string date;
+  std::vector<AmountPart> amounts;
+  bool needsAmount = true;
+  std::string problem;
+};
+struct FoundLines {
+  std::vector<ImportLine> lines;
+  std::vector<LineTexts> texts;  // texts[i] belongs to lines[i]
+  void Add(FoundLine&& found);
+};
+
 // How amounts are written: as banks write them in CSV and QIF (thousands
 // separators allowed, the decimal mark the file's own), or as OFX writes
 // them (one decimal mark, either '.' or ',', and no thousands separator).
@@ -72,7 +87,7 @@ enum class AmountStyle { Banks, Ofx };
 // Reads an amount of the file that is no line's (a statement's closing
 // balance) by the rule of its style, with the decimal mark `settings`
 // gives or the amounts of `found` show; "" or the reason it is refused.
-std::string ReadOtherAmount(const std::string& text, const std::vector<FoundLine>& found,
+std::string ReadOtherAmount(const std::string& text, const std::vector<LineTexts>& found,
                             const ReadSettings& settings, AmountStyle style, int64_t& cents);
 
 // Reads the dates and amounts of `found` into lines of `file` (in order);
@@ -83,7 +98,7 @@ std::string ReadOtherAmount(const std::string& text, const std::vector<FoundLine
 // rounded to cents, half away from zero, and a note says so; so does a
 // payee or note with characters the register's code page lacks. The
 // problems end up in line order.
-void FinishLines(ImportFile& file, std::vector<FoundLine>& found, std::string_view order,
+void FinishLines(ImportFile& file, FoundLines& found, std::string_view order,
                  const ReadSettings& settings, AmountStyle style);
 
 }  // namespace utilities::importread

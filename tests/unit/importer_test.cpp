@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "tests/support/utilities_fixture.h"
 #include "utilities/importer.h"
+#include "utilities/importread.h"
 
 namespace {
 
@@ -145,6 +147,64 @@ TEST(ImportReadTest, CsvColumnsAndDateOrders) {
   }
   mapping.dateOrder = "mdy";
   EXPECT_EQ(utilities::ReadCsv("2/29/2001,1,x\n", mapping).problems.size(), 1u);
+}
+
+// A type column gives the signs only when every word of it says debit or
+// credit; the refused lines between the read ones leave the others in order.
+TEST(ImportReadTest, ATypeColumnSignsTheAmountsOnlyWhenEveryWordSaysDebitOrCredit) {
+  struct Case {
+    const char* types[3];
+    const char* texts[3];
+    double amounts[3];  // 0: the line refused
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"DEBIT", "Credit", "dr"}, {"10", "20", "30"}, {-10, 20, -30}, ""},
+      {{"debit", "POS", "credit"}, {"10", "-20", "30"}, {10, -20, 30}, ""},
+      {{"DEBIT", "", "CR"},
+       {"10", "20", "30"},
+       {-10, 0, 30},
+       "the type \"\" says neither debit nor credit"},
+      {{"debit", "deposit", "credit"},
+       {"10", "20", "-30"},
+       {-10, 20, 0},
+       "a credit with a minus sign: \"-30\""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("Date,Payee,Amount,Type\n01/02/2003,A,") + c.texts[0] +
+                             "," + c.types[0] + "\n01/03/2003,Short\n01/04/2003,B," + c.texts[1] +
+                             "," + c.types[1] + "\n01/05/2003,C," + c.texts[2] + "," + c.types[2] +
+                             "\n";
+    CsvMapping mapping;
+    mapping.columns = {"date", "payee", "amount", "type"};
+    mapping.headerLine = true;
+    const ImportFile file = utilities::ReadCsv(text, mapping);
+    SCOPED_TRACE(text);
+    std::vector<double> read;
+    for (const auto& line : file.lines) read.push_back(line.amount);
+    std::vector<double> expected;
+    for (double a : c.amounts)
+      if (a != 0) expected.push_back(a);
+    EXPECT_EQ(read, expected);
+    ASSERT_EQ(file.problems.size(), std::string(c.problem).empty() ? 1u : 2u);
+    EXPECT_EQ(file.problems[0].line, 3);  // the short line
+    if (file.problems.size() == 2) {
+      EXPECT_EQ(file.problems[1].message, c.problem);
+    }
+  }
+}
+
+// Plain ASCII is taken over as it is; any other character still goes the
+// general way, a character at a time.
+TEST(ImportReadTest, StoredTextKeepsPlainAsciiAndConvertsTheRest) {
+  std::string ascii;
+  for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+  bool changed = false;
+  EXPECT_EQ(utilities::importread::StoredText(ascii, &changed), platform::ToCp437(ascii));
+  EXPECT_EQ(utilities::importread::StoredText(ascii, &changed), ascii);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(utilities::importread::StoredText("Caf\xC3\xA9 \xC5\xA0ko", &changed), "Caf\x82 Sko");
+  EXPECT_TRUE(changed);
 }
 
 TEST(ImportReadTest, AmountsAsBanksWriteThem) {
