@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "checking/blockdelete.h"
@@ -247,7 +248,10 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
   };
   ForEachEntry(data, [&](const RegisterEntry& entry) { add(entry.main); });
   AddArchivedEntries(data.account, add);
-  std::set<std::pair<std::string, std::string>> idsInFile;
+  // The file's own ids, (scope, id) as one key: the download is text
+  // without NUL bytes.
+  std::unordered_set<std::string> idsInFile;
+  idsInFile.reserve(file.lines.size());
   for (ImportLine& line : file.lines) {
     const int target = TargetOf(line, sub);
     line.kind = KindOf(line);
@@ -259,13 +263,13 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
       line.duplicate = line.keep = false;
       continue;
     }
-    const std::string scope = IdScope(line, target);
-    const bool knownId = !line.bankId.empty() && (KnownId(memory, line, target) ||
-                                                  idsInFile.count({scope, line.bankId}) > 0);
+    const std::string idKey = IdScope(line, target) + '\0' + line.bankId;
+    const bool knownId =
+        !line.bankId.empty() && (KnownId(memory, line, target) || idsInFile.count(idKey) > 0);
     const bool inRegister =
         register_.count({target, line.date.year, line.date.month, line.date.day, Cents(line.amount),
                          line.kind == 'C' ? line.checkNo : 0}) > 0;
-    if (!line.bankId.empty()) idsInFile.insert({scope, line.bankId});
+    if (!line.bankId.empty()) idsInFile.insert(idKey);
     line.knownId = knownId;
     line.duplicate = knownId || inRegister;
     line.keep = !line.duplicate;
