@@ -122,11 +122,16 @@ int32_t NextBill(const PayBillsChoice& choice) {
 void EndPayBillsMode() { G.Entry.PayBills = state::PayBillsState{}; }
 
 // A bill is paid only when it can be moved on afterwards: a payment written
-// for a bill that stays due would be made again. The bill read by NextBill
-// is written back as it is, so a file that takes no writes says so now,
+// for a bill that stays due would be made again. Its next due date must be
+// one the two-digit year holds (after December 2068 a monthly bill would
+// come back as January 1969, due at once). The bill read by NextBill is
+// written back as it is, so a file that takes no writes says so now,
 // before anything is written for the bill.
-bool BillTakesWrites(int32_t bill) {
-  if (store::RewriteEntry(bill)) return true;
+bool BillCanMoveOn(int32_t bill) {
+  BillDate next = DateOf(G.Record);
+  const bool repeats = NextDueDate(G.Record.ClearFlag, next);
+  const bool dateHolds = !repeats || ui::FullYear(next.year) >= ui::FullYear(G.Record.Year);
+  if (dateHolds && store::RewriteEntry(bill)) return true;
   ui::PauseMessage("The bill cannot be moved on: nothing was written for it.  Press Something", 25);
   return false;
 }
@@ -136,7 +141,7 @@ bool BillTakesWrites(int32_t bill) {
 bool WalkBills(PayBillsChoice& choice) {
   for (;;) {
     int32_t bill = NextBill(choice);
-    if (bill == 0 || !BillTakesWrites(bill)) break;
+    if (bill == 0 || !BillCanMoveOn(bill)) break;
     choice.index = bill;
     G.Entry.PayBills.BillRecord = bill;
     G.EntryMonth = G.TodayMonth;

@@ -339,6 +339,31 @@ TEST_F(BillsTest, ABillWhoseFileTakesNoWritesIsNotPaid) {
   EXPECT_EQ(File("7INITC1.DAT"), state);
 }
 
+// The two-digit year ends with 2068: a bill whose next due date would lie
+// after it (stored as 69, which reads as 1969) cannot be moved on, so it is
+// not paid; it would be due again at once, 99 years back.
+TEST_F(BillsTest, ABillThatWouldMovePastTheLastYearIsNotPaid) {
+  const EntryDraft cases[] = {Bill("Monthly", 12, 15, 68, 'M', 40, 3),
+                              Bill("Yearly", 3, 1, 68, 'Y', 40, 3),
+                              Bill("Every 9 years", 6, 1, 60, '9', 40, 3)};
+  for (const EntryDraft& bill : cases) {
+    Write("7UNPDB1.DAT", EntryFile({bill}));
+    const std::string bills = File("7UNPDB1.DAT");
+    std::filesystem::remove(dir + "7CHECK1.DAT");
+    // The cut-off typed as 12/31/68, End: the bill is refused; then again
+    // with the payment as a check, were the bill offered.
+    PayBills("123168{End}");
+    EXPECT_EQ(ScreenText(25, 1, 73),
+              "The bill cannot be moved on: nothing was written for it.  Press Something")
+        << bill.remark;
+    store::CloseAllFiles();
+    PayBills("123168{End}C{Enter}{End}");
+    store::CloseAllFiles();
+    EXPECT_FALSE(FileExists(dir + "7CHECK1.DAT")) << bill.remark;
+    EXPECT_EQ(File("7UNPDB1.DAT"), bills) << bill.remark;
+  }
+}
+
 // A write of the bill that fails on another disk error is told as well:
 // before the payment, nothing is written for the bill; after it (a disk
 // that fails in between), the bill still shows as due and the walk stops.
