@@ -57,8 +57,13 @@ std::string QuotedItem(std::string text) {
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string joined;
-  for (const std::string& line : lines) joined += line + "\r\n";
+  for (const std::string& line : lines) AppendLine(joined, line);
   return joined;
+}
+
+void AppendLine(std::string& text, const std::string& line) {
+  text += line;
+  text += "\r\n";
 }
 
 }  // namespace store

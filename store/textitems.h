@@ -23,5 +23,7 @@ std::string QuotedItem(std::string text);
 
 // The lines, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
+// One line of those, added to `text`.
+void AppendLine(std::string& text, const std::string& line);
 
 }  // namespace store

@@ -98,9 +98,11 @@ ImportMemory LoadImportMemory(int account) {
 namespace {
 
 bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
-  std::vector<std::string> lines;
+  // The text is built as it goes: an import remembers an entry a line.
+  std::string text;
   auto add = [&](const std::string& what, const std::string& key, const std::string& value) {
-    lines.push_back(store::QuotedItem(what) + "," + store::QuotedItem(key) + "," + store::QuotedItem(value));
+    store::AppendLine(text, store::QuotedItem(what) + "," + store::QuotedItem(key) + "," +
+                                store::QuotedItem(value));
   };
   if (memory.haveMapping) {
     std::string columns;
@@ -114,7 +116,6 @@ bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
   for (const std::string& entry : memory.importedEntries) add("ENTRY", entry, "");
   for (const auto& [sub, balance] : memory.bankBalances)
     add("BALANCE", std::to_string(sub), balance);
-  const std::string text = store::JoinLines(lines);
   // What is there already is not written again (nor made, when empty).
   std::string stored;
   const int readFailure = platform::ReadTextFile(path, stored, kImportFileLimit);
