@@ -1217,6 +1217,15 @@ open_graphs() {
   step "$2" "the utilities program did not show the graphs" "$1" || return 1
 }
 
+# open_import_form DIR: the program in DIR, from its menu to Utilities,
+# iMport data, until the utilities program shows the import form.
+open_import_form() {
+  PW_RUN_DIR=$1 start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return 1; }
+  step "iMport data" "no Utilities menu" Right Right || return 1
+  step "IMPORT DATA" "the utilities program did not show the import form" m || return 1
+}
+
 # Graphing from the Utilities menu: the checking graphs of 2003 with a
 # picture written beside them, stepped through with PgDn; Esc twice goes
 # back to Pennwise with the MenuCode consumed.
@@ -1304,12 +1313,7 @@ test_import_from_the_utilities_menu() {
   rm -rf "$dir" && mkdir -p "$dir"
   file=$dir/7CHECK1.DAT
   printf '!Type:Bank\nD3/9/03\nT-9.99\nPKiosk\n^\n' > "$dir/bank.qif"
-  PW_RUN_DIR=$dir start_pw Q
-  wait_for "Add account data" || { fail "no menu bar"; return; }
-  send Right Right
-  wait_for "iMport data" || { fail "no Utilities menu"; return; }
-  send m
-  wait_for "IMPORT DATA" || { fail "the utilities program did not show the import form"; return; }
+  open_import_form "$dir" || return
   send Enter Enter Q
   send_text "bank.qif"
   send End
@@ -1340,12 +1344,7 @@ test_import_matches_a_typed_check() {
     printf '\x00\x00\x00\x00\x00\x00\x08\x40\x00\x00\x00\x00\x00\x00\x00\x00N\x01\x00'
   } > "$file"
   printf '!Type:Bank\nD3/6/03\nT-250.00\nN101\nPCHECK 101\n^\n' > "$dir/bank.qif"
-  PW_RUN_DIR=$dir start_pw Q
-  wait_for "Add account data" || { fail "no menu bar"; return; }
-  send Right Right
-  wait_for "iMport data" || { fail "no Utilities menu"; return; }
-  send m
-  wait_for "IMPORT DATA" || { fail "the utilities program did not show the import form"; return; }
+  open_import_form "$dir" || return
   send Enter Enter Q
   send_text "bank.qif"
   send End
@@ -1371,12 +1370,7 @@ test_import_of_two_bank_accounts() {
   file=$dir/7CHECK1.DAT
   printf '%-20s%-20s%-20s%-20s' ' 5' '' 'Household' 'Savings' > "$dir/7SUBNM1.DAT"
   cp "$ROOT/tests/fixtures/import/two-accounts.ofx" "$dir/two.ofx"
-  PW_RUN_DIR=$dir start_pw Q
-  wait_for "Add account data" || { fail "no menu bar"; return; }
-  send Right Right
-  wait_for "iMport data" || { fail "no Utilities menu"; return; }
-  send m
-  wait_for "IMPORT DATA" || { fail "the utilities program did not show the import form"; return; }
+  open_import_form "$dir" || return
   send Enter Enter O
   send_text "two.ofx"
   send End
