@@ -425,12 +425,7 @@ test_check_entered_from_the_menu() {
   send Escape
   wait_for "Add account data" || { fail "Esc in the kind field did not return to the menu"; return; }
   send q Enter
-  local deadline
-  deadline=$(deadline_after "$DEFAULT_TIMEOUT")
-  until [[ $(pane_format '#{pane_dead}') == 1 ]]; do
-    past "$deadline" && { fail "program did not quit"; return; }
-    sleep 0.02
-  done
+  wait_until_dead || { fail "program did not quit"; return; }
   # Record 3 starts at byte 128: kind at 0, amount (double) at 11, remark
   # at 19, sub-account at 62.
   assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"
@@ -1168,16 +1163,6 @@ test_backup_made_by_an_entry_then_restored_from_the_setup_menu() {
 }
 
 # ---- tests: the utilities companion ---------------------------------------------
-
-# wait_until_dead: the program in the session has ended.
-wait_until_dead() {
-  local deadline
-  deadline=$(deadline_after "$DEFAULT_TIMEOUT")
-  until [[ $(pane_format '#{pane_dead}') == 1 ]]; do
-    past "$deadline" && return 1
-    sleep 0.02
-  done
-}
 
 # Export data from the Utilities menu: Pennwise hands over to UTILPW7.OVL,
 # which writes the CSV and starts Pennwise again with the MenuCode consumed;
