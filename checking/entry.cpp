@@ -128,8 +128,8 @@ void ShowSubAccounts(bool duplicate) {
 // The balance of the sub-account on show, the check number proposed next
 // and the chosen sub-accounts.
 void ShowAccountState(bool duplicate) {
-  std::string balance = ui::UsingLine("! ########.##", {G.CurrencySymbol, G.CurrentBalance});
-  bool belowWarning = G.WarnLevel > G.CurrentBalance;
+  std::string balance = ui::UsingLine("! ########.##", {G.CurrencySymbol, G.SubState.Balance});
+  bool belowWarning = G.SubState.WarnLevel > G.SubState.Balance;
   // Columns 62..79; a balance too wide for its mask is cut there, so the
   // box's border at column 80 stays.
   constexpr size_t kBalanceWidth = 18;
@@ -139,7 +139,7 @@ void ShowAccountState(bool duplicate) {
               62 + static_cast<int>(balance.size()), ui::kNormalColours);
 
   ui::PrintAt(ui::Space(6), 5, 53, ui::kNormalColours);
-  ui::PrintAt(ui::Right(ui::StrSingle(G.LastCheckNo + 1), 6), 5, 53, ui::kNormalColours);
+  ui::PrintAt(ui::Right(ui::StrSingle(G.SubState.LastCheckNo + 1), 6), 5, 53, ui::kNormalColours);
   ShowSubAccounts(duplicate);
 }
 
@@ -254,7 +254,7 @@ int CheckEntryFields(const EntryForm& form) {
   r.CheckNo = 0;
   if (r.Kind == 'C') {
     if (int resume = CheckNumberField(form[kNumberField])) return resume;
-    G.LastCheckNo = r.CheckNo;
+    G.SubState.LastCheckNo = r.CheckNo;
   }
   int result = G.CurrentField;
   ui::CheckDate(result, form[kMonthField], form[kDayField], form[kYearField]);

@@ -49,28 +49,21 @@ struct EntryInUse {
   int fileCode;
   int32_t nextRecord;
   store::EntryRecord record;
-  double balance;
-  float lastCheckNo;
-  int16_t warnLevel;
-  std::string balanceDate;
+  store::SubAccountState subState;
 };
 
 EntryInUse Remember() {
   int code = ListingInvestments()       ? store::kInvestmentFileCode
              : G.Entry.FileCode != 0 ? G.Entry.FileCode
                                      : G.ActiveAccount;
-  return {code,          G.NextRecord, G.Record,     G.CurrentBalance,
-          G.LastCheckNo, G.WarnLevel,  G.BalanceDate};
+  return {code, G.NextRecord, G.Record, G.SubState};
 }
 
 void PutBack(const EntryInUse& used) {
   store::OpenEntryFile(used.fileCode, G.ActiveSubAccount);
   G.NextRecord = used.nextRecord;
   G.Record = used.record;
-  G.CurrentBalance = used.balance;
-  G.LastCheckNo = used.lastCheckNo;
-  G.WarnLevel = used.warnLevel;
-  G.BalanceDate = used.balanceDate;
+  G.SubState = used.subState;
 }
 
 }  // namespace

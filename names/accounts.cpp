@@ -90,31 +90,6 @@ bool EditAccountForm(int& account) {
   }
 }
 
-// ---- the sub-account state a pop-up borrows -------------------------------------
-
-struct SubStateInUse {
-  double balance;
-  float lastCheckNo;
-  int16_t warnLevel;
-  std::string balanceDate;
-  int16_t balanceMonth, balanceDay, balanceYear;
-};
-
-SubStateInUse RememberSubState() {
-  return {G.CurrentBalance, G.LastCheckNo,  G.WarnLevel, G.BalanceDate,
-          G.BalanceMonth,   G.BalanceDay, G.BalanceYear};
-}
-
-void PutBack(const SubStateInUse& used) {
-  G.CurrentBalance = used.balance;
-  G.LastCheckNo = used.lastCheckNo;
-  G.WarnLevel = used.warnLevel;
-  G.BalanceDate = used.balanceDate;
-  G.BalanceMonth = used.balanceMonth;
-  G.BalanceDay = used.balanceDay;
-  G.BalanceYear = used.balanceYear;
-}
-
 // ---- the overview -------------------------------------------------------------
 
 const char* const kOverviewMask =
@@ -128,8 +103,8 @@ std::string OverviewLine(int subAccount) {
   std::string currency(1, static_cast<char>(G.CurrencyCharCode));
   auto index = static_cast<size_t>(store::NameRecord(subAccount));
   const std::string name = index < G.NameList.size() ? G.NameList[index] : std::string();
-  return ui::UsingLine(kOverviewMask, {subAccount, name, currency, G.CurrentBalance, date,
-                                       currency, G.WarnLevel, G.LastCheckNo});
+  return ui::UsingLine(kOverviewMask, {subAccount, name, currency, G.SubState.Balance, date,
+                                       currency, G.SubState.WarnLevel, G.SubState.LastCheckNo});
 }
 
 // Shows sub-accounts from `first` on rows 7..22; returns the one after the
@@ -239,7 +214,7 @@ void SetWarningLevel() {
   ui::PrintAt("Present Setting:", 12, 29, ui::kNormalColours);
   ui::PrintAt("Use whole number of " + G.CurrencySymbol + " (no decimal)", 14, 29, ui::kNormalColours);
   ui::PrintAt("Press Enter to save, Esc to quit", 15, 29, ui::kNormalColours);
-  ui::PrintAt(ui::Str(G.WarnLevel), 12, 48, ui::kNormalColours);
+  ui::PrintAt(ui::Str(G.SubState.WarnLevel), 12, 48, ui::kNormalColours);
   ui::SetSingleField(12, 48, 53);
   std::string message = kBlankStatus;
   double level = 0;
@@ -260,7 +235,7 @@ void SetWarningLevel() {
     ui::TellFailurePassedOver();
     return;
   }
-  G.WarnLevel = wanted;
+  G.SubState.WarnLevel = wanted;
   store::WriteSubState(G.ActiveSubAccount);
 }
 
@@ -283,7 +258,9 @@ void ChangeOwnerName() {
 
 void ShowSubAccounts() {
   const store::NamesInUse names = store::SaveNamesInUse();
-  const SubStateInUse subState = RememberSubState();
+  // The overview reads every sub-account's state; the form's comes back after.
+  const store::SubAccountState subState = G.SubState;
+  const state::DateParts lastBalanced = G.LastBalanced;
   ui::SaveScreen(kScreenSlot);
   DrawOverviewHeadings();
   // No pick list is on show over the overview: F3 pages nothing, and F8
@@ -297,7 +274,8 @@ void ShowSubAccounts() {
   ui::RestoreScreen(kScreenSlot);
   // F8 in the overview may have added to the form's list.
   ReturnToFormNames(names);
-  PutBack(subState);
+  G.SubState = subState;
+  G.LastBalanced = lastBalanced;
 }
 
 void ShowAccountNames() {

@@ -274,18 +274,18 @@ template <typename Body>
 void KeepingCurrentAccount(Body body) {
   const int16_t account = G.ActiveAccount;
   const std::string text = G.FileNumberText;
-  const double balance = G.CurrentBalance;
-  const float lastCheckNo = G.LastCheckNo;
-  const int16_t warnLevel = G.WarnLevel;
-  const std::string balanceDate = G.BalanceDate;
+  const double balance = G.SubState.Balance;
+  const float lastCheckNo = G.SubState.LastCheckNo;
+  const int16_t warnLevel = G.SubState.WarnLevel;
+  const std::string balanceDate = G.SubState.BalanceDate;
   auto restore = [&] {
     store::CloseAllFiles();
     G.ActiveAccount = account;
     G.FileNumberText = text;
-    G.CurrentBalance = balance;
-    G.LastCheckNo = lastCheckNo;
-    G.WarnLevel = warnLevel;
-    G.BalanceDate = balanceDate;
+    G.SubState.Balance = balance;
+    G.SubState.LastCheckNo = lastCheckNo;
+    G.SubState.WarnLevel = warnLevel;
+    G.SubState.BalanceDate = balanceDate;
   };
   try {
     body();

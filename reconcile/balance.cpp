@@ -342,9 +342,9 @@ void Close(const Walk& walk) {
   ui::RunForm("BALANCE_CLOSE");
   if (!store::ReadSubState(G.ActiveSubAccount)) Fail();
   if (Answer(1) != "1") return;
-  G.BalanceDate = TodayAsBalanceDate();
+  G.SubState.BalanceDate = TodayAsBalanceDate();
   if (!store::WriteSubState(G.ActiveSubAccount)) Fail();
-  ui::TodayDate(G.BalanceMonth, G.BalanceDay, G.BalanceYear, 1);
+  ui::TodayDate(G.LastBalanced.Month, G.LastBalanced.Day, G.LastBalanced.Year, 1);
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ void CorrectBalances(ReportContext& ctx, const ReportProgress& p) {
   int last = std::clamp(ctx.subAccountCount, 1, static_cast<int>(p.subBalances.size()) - 1);
   for (int sub = 1; sub <= last; ++sub) {
     store::ReadSubState(sub);
-    G.CurrentBalance = p.subBalances[static_cast<size_t>(sub)];
+    G.SubState.Balance = p.subBalances[static_cast<size_t>(sub)];
     store::WriteSubState(sub);
   }
   store::ReadSubState(G.ActiveSubAccount);

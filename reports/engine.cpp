@@ -412,7 +412,7 @@ void OpenReportData(ReportContext& ctx) {
   const bool bills = p.kind.size() == 2 && p.kind[1] == 'U';
   const int file = investment ? store::kInvestmentFileCode : bills ? -account : account;
   store::OpenEntryFile(file, G.ActiveSubAccount);
-  ctx.warnLevel = G.WarnLevel;
+  ctx.warnLevel = G.SubState.WarnLevel;
   ctx.records = RecordSource{};
   ctx.records.end = G.NextRecord;
 }

@@ -49,6 +49,13 @@ struct FieldLayout {
   std::bitset<kMaxFields + 1> FileNameFields;
 };
 
+// A date as its three numbers (two-digit year).
+struct DateParts {
+  int16_t Month = 0;
+  int16_t Day = 0;
+  int16_t Year = 0;
+};
+
 // Pay-bills mode of checking data entry: the record number of the bill
 // being paid in the unpaid-bills file, 0 outside pay-bills mode, and how
 // the entry form left the bill on show.
@@ -173,18 +180,17 @@ struct RunState {
   FieldLayout Layout;
   int16_t CurrentField = 1;
 
-  // Records: the current record buffer, its saved copy, the open
-  // transaction file's next free record and the sub-account state last read.
+  // Records: the current record buffer, its saved copy and the open
+  // transaction file's next free record.
   store::EntryRecord Record;
   store::EntryRecord SavedRecord;
   int32_t NextRecord = 3;
-  double CurrentBalance = 0;
-  float LastCheckNo = 0;
-  int16_t WarnLevel = 0;
-  std::string BalanceDate = std::string(8, ' ');
-  int16_t BalanceMonth = 0;
-  int16_t BalanceDay = 0;
-  int16_t BalanceYear = 0;
+  // The sub-account state read last (store::ReadSubState, repaired as it
+  // is read; its BalanceDate holds the 8 characters of the date alone) and
+  // the parts of its last-balanced date. A pop-up that reads other
+  // sub-accounts puts both back by assignment.
+  store::SubAccountState SubState{.BalanceDate = std::string(8, ' ')};
+  DateParts LastBalanced;
 
   // Name files.
   int16_t GroupNext = 3;

@@ -140,8 +140,8 @@ bool CorrectStoredBalances(int account, std::vector<int>& corrected) {
   for (int sub = 1; sub <= subAccounts; ++sub) {
     if (!ReadSubState(sub)) return false;
     const double fromRecords = balances[static_cast<size_t>(sub)];
-    if (std::fabs(G.CurrentBalance - fromRecords) < kCent) continue;
-    G.CurrentBalance = fromRecords;
+    if (std::fabs(G.SubState.Balance - fromRecords) < kCent) continue;
+    G.SubState.Balance = fromRecords;
     if (!WriteSubState(sub)) return false;
     corrected.push_back(sub);
   }

@@ -81,10 +81,10 @@ std::string RepairedBalanceDate(const std::string& stored) {
 }
 
 void TakeState(const SubAccountState& state) {
-  G.CurrentBalance = RepairedBalance(state.Balance);
-  G.LastCheckNo = RepairedCheckNo(state.LastCheckNo);
-  G.WarnLevel = state.WarnLevel;
-  G.BalanceDate = RepairedBalanceDate(state.BalanceDate);
+  G.SubState.Balance = RepairedBalance(state.Balance);
+  G.SubState.LastCheckNo = RepairedCheckNo(state.LastCheckNo);
+  G.SubState.WarnLevel = state.WarnLevel;
+  G.SubState.BalanceDate = RepairedBalanceDate(state.BalanceDate);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ bool ReadSubState(int subAccount) {
   // A state that could not be read keeps the last check number in use:
   // zero would propose check 1 next and, carried into the next posting,
   // be written over the stored number.
-  if (!ok) state.LastCheckNo = G.LastCheckNo;
+  if (!ok) state.LastCheckNo = G.SubState.LastCheckNo;
   TakeState(state);
   return ok;
 }
@@ -171,10 +171,10 @@ bool ReadSubState(int subAccount) {
 bool WriteSubState(int subAccount) {
   SubAccountState state = DecodeState(EncodeEntry(G.Record));
   state.StateMark = kStateMark;
-  state.WarnLevel = G.WarnLevel;
-  state.LastCheckNo = G.LastCheckNo;
-  state.Balance = G.CurrentBalance;
-  state.BalanceDate = ui::LSet(G.BalanceDate, 25);
+  state.WarnLevel = G.SubState.WarnLevel;
+  state.LastCheckNo = G.SubState.LastCheckNo;
+  state.Balance = G.SubState.Balance;
+  state.BalanceDate = ui::LSet(G.SubState.BalanceDate, 25);
   RecordBytes bytes = EncodeState(state);
 
   bool opened = OpenStateFile();
@@ -255,9 +255,9 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
   if (target == 0) target = 1;  // an entry for all sub-accounts starts with 1
 
-  float keptCheckNo = G.LastCheckNo;
+  float keptCheckNo = G.SubState.LastCheckNo;
   const bool read = ReadSubState(target);
-  G.LastCheckNo = keptCheckNo;
+  G.SubState.LastCheckNo = keptCheckNo;
 
   if (!Posts(kind)) return;
   // A balance that could not be read would be written back as 0 plus the
@@ -265,7 +265,7 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   // then incomplete, and the next start corrects the balance from the
   // records.
   if (read) {
-    G.CurrentBalance += BalanceChange(kind, amount);
+    G.SubState.Balance += BalanceChange(kind, amount);
     WriteSubState(target);
   }
   ReadSubState(subOnShow);
@@ -284,11 +284,11 @@ bool PostEntries(const std::vector<EntryRecord>& records, int target, float last
   bool first = true;
   for (const EntryRecord& record : records) {
     if (!Posts(record.Kind)) continue;
-    if (!first) G.CurrentBalance = RepairedBalance(G.CurrentBalance);
-    G.CurrentBalance += BalanceChange(record.Kind, record.Amount);
+    if (!first) G.SubState.Balance = RepairedBalance(G.SubState.Balance);
+    G.SubState.Balance += BalanceChange(record.Kind, record.Amount);
     first = false;
   }
-  G.LastCheckNo = lastCheckNo;
+  G.SubState.LastCheckNo = lastCheckNo;
   G.Record = *last;
   if (!WriteSubState(target)) return false;
   ReadSubState(subOnShow);
@@ -300,7 +300,7 @@ bool PostCorrection(double amount, char kind, const std::string& subAcctText, in
   if (target == 0) target = 1;
   if (Posts(kind)) {
     if (!ReadSubState(target)) return false;
-    G.CurrentBalance += BalanceChange(kind, amount);
+    G.SubState.Balance += BalanceChange(kind, amount);
     if (!WriteSubState(target)) return false;
   }
   return ReadSubState(subOnShow);

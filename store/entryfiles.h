@@ -2,7 +2,7 @@
 // The transaction files (checking, unpaid bills, investments) and the
 // sub-account state files, and the record operations every command uses.
 // They work on the shared record buffer state::G.Record and the shared
-// sub-account state (CurrentBalance, LastCheckNo, WarnLevel, BalanceDate).
+// sub-account state state::G.SubState.
 //
 // File operations go through the error handler; the ones returning bool
 // report success, and state::G.ErrorState holds the outcome as usual.

@@ -138,7 +138,7 @@ void LoadAccountNames(int subAccount) {
   }
 
   ReadSubState(subAccount);
-  ui::TodayDate(G.BalanceMonth, G.BalanceDay, G.BalanceYear, 1);
+  ui::TodayDate(G.LastBalanced.Month, G.LastBalanced.Day, G.LastBalanced.Year, 1);
 }
 
 bool WriteAccountNames() {

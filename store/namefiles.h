@@ -43,7 +43,7 @@ bool WriteNameCount(int next);
 // "Account 1".."Account 16" for the missing names; a file that is there but
 // cannot be read gives them too and sets G.AccountNamesUnreadable), then the state of
 // `subAccount` and the parts of its last-balanced date
-// (G.BalanceMonth/Day/Year).
+// (G.LastBalanced).
 void LoadAccountNames(int subAccount);
 // Rewrites ACCOUNT.PW7 from G.AccountNames, one quoted name per line.
 // Refused with a notice (false) while the file is there but its names could

@@ -27,7 +27,7 @@ std::array<int, 3> ScreenOrder(int month, int day, int year) {
 
 // The last-balanced date text, or the never-balanced date when none is set.
 std::string BalanceDateText() {
-  const std::string& text = state::G.BalanceDate;
+  const std::string& text = state::G.SubState.BalanceDate;
   if (text.empty() || CInt(Val(Left(text, 2))) == 0) return kNeverBalanced;
   return text;
 }

@@ -26,7 +26,7 @@ int FullYear(int twoDigitYear);
 bool IsLeapYear(int year);
 
 // Source 0: today from the system date "MM-DD-YYYY"; source 1: the
-// account's last-balanced date state::G.BalanceDate "MM-DD-YY", or
+// account's last-balanced date state::G.SubState.BalanceDate "MM-DD-YY", or
 // " 1/ 1/20" when that is empty or its month reads as 0. Month, day and
 // two-digit year are the values of characters 1-2, 4-5 and the last two.
 void TodayDate(int16_t& month, int16_t& day, int16_t& year, int source);

@@ -370,7 +370,7 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
       // Each sub-account keeps its own last check number, or the highest
       // check imported into it.
       ui::AbandonUnless(store::ReadSubState(target));
-      float lastCheckNo = G.LastCheckNo;
+      float lastCheckNo = G.SubState.LastCheckNo;
       for (const ImportLine& line : file.lines)
         if (line.keep && line.matched == 0 && line.kind == 'C' && TargetOf(line, sub) == target)
           lastCheckNo = std::max(lastCheckNo, static_cast<float>(line.checkNo));

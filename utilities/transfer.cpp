@@ -171,7 +171,7 @@ int CopyEntries(const TransferSide& from, const TransferSide& to, const Date& fi
   }
   store::AccountSuffix(to.account);
   store::ReadSubState(to.sub);
-  ui::AbandonUnless(store::PostEntries(copies, to.sub, G.LastCheckNo, to.sub));
+  ui::AbandonUnless(store::PostEntries(copies, to.sub, G.SubState.LastCheckNo, to.sub));
   BackToActiveAccount();
   return static_cast<int>(copies.size());
 }

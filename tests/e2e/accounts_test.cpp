@@ -188,9 +188,9 @@ TEST_F(AccountsTest, SelectSubAccountReadsItsState) {
   ASSERT_TRUE(Run("MS", "3{Enter}"));
   EXPECT_EQ(G.ActiveSubAccount, 3);
   EXPECT_EQ(G.SubAccountName, Pad("Travel", 20));
-  EXPECT_DOUBLE_EQ(G.CurrentBalance, 50);
-  EXPECT_EQ(G.LastCheckNo, 330);
-  EXPECT_EQ(G.WarnLevel, 25);
+  EXPECT_DOUBLE_EQ(G.SubState.Balance, 50);
+  EXPECT_EQ(G.SubState.LastCheckNo, 330);
+  EXPECT_EQ(G.SubState.WarnLevel, 25);
   EXPECT_EQ(ScreenText(5, 12, 58), "Enter the number of the new active Sub-account:");
   EXPECT_EQ(ScreenText(12, 5, 17), "  1 Household");
 }
@@ -200,7 +200,7 @@ TEST_F(AccountsTest, BlankOrZeroSelectsSubAccountOne) {
   for (const char* typed : {"{Enter}", "0{Enter}"}) {
     ASSERT_TRUE(Run("MS", typed)) << typed;
     EXPECT_EQ(G.ActiveSubAccount, 1) << typed;
-    EXPECT_DOUBLE_EQ(G.CurrentBalance, 100) << typed;
+    EXPECT_DOUBLE_EQ(G.SubState.Balance, 100) << typed;
   }
 }
 

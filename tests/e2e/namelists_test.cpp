@@ -279,7 +279,7 @@ TEST_F(NameListsTest, DeletingSubAccountTwoMovesTheStatesAndFreesTheLast) {
   // The next sub-account added starts from nothing.
   ASSERT_TRUE(Run("MA", "New{Enter}{Esc}"));
   ASSERT_TRUE(Run("MS", "3{Enter}"));
-  EXPECT_DOUBLE_EQ(G.CurrentBalance, 0);
+  EXPECT_DOUBLE_EQ(G.SubState.Balance, 0);
   EXPECT_EQ(G.SubAccountName, Pad("New", 20));
 }
 
@@ -528,7 +528,7 @@ TEST_F(NameListsTest, RenumberingSubAccountsMovesTheirBalances) {
   EXPECT_DOUBLE_EQ(Balance(2), 500);
   EXPECT_DOUBLE_EQ(Balance(3), 0);
   EXPECT_EQ(SingleAt(RecordOf(File("7INITC1.DAT"), 2), 6), 9) << "the higher last check";
-  EXPECT_DOUBLE_EQ(G.CurrentBalance, 500);
+  EXPECT_DOUBLE_EQ(G.SubState.Balance, 500);
 }
 
 // ---- one change, all or nothing ---------------------------------------------------

@@ -93,7 +93,7 @@ TEST_F(ReportEngineTest, ActivitySummaryStoresEachSubAccountsBalanceFromTheRecor
   // D + I + O - C - W over the whole file, per sub-account.
   EXPECT_NEAR(StoredBalance(1), 1000 + 1200 + 1200 + 250 + 1200 - 1867.84 - 200, 1e-9);
   EXPECT_NEAR(StoredBalance(2), 500 + 3.25 + 300 - 50, 1e-9);
-  EXPECT_NEAR(G.CurrentBalance, StoredBalance(1), 1e-9);  // the active sub-account on show
+  EXPECT_NEAR(G.SubState.Balance, StoredBalance(1), 1e-9);  // the active sub-account on show
 }
 
 TEST_F(ReportEngineTest, ActivitySummaryCorrectsSubAccountOneWithoutAnyNames) {

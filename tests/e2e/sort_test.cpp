@@ -180,7 +180,7 @@ TEST_F(SortTest, AllAccountsRemoveUnusedFilesButKeepAStateFileHoldingASetting) {
   G.DataPath = dir;
   G.ActiveAccount = 3;
   G.FileNumberText = "3";
-  G.CurrentBalance = 12.5;
+  G.SubState.Balance = 12.5;
   ASSERT_TRUE(RunUntilKeysEnd([] { names::SortChecking(); }));
 
   EXPECT_EQ(testdata::FileNames(dir),
@@ -190,7 +190,7 @@ TEST_F(SortTest, AllAccountsRemoveUnusedFilesButKeepAStateFileHoldingASetting) {
   EXPECT_EQ(Remarks(File("7check2.dat")), (std::vector<std::string>{"c", "d"}));
   EXPECT_EQ(G.ActiveAccount, 3);
   EXPECT_EQ(G.FileNumberText, "3");
-  EXPECT_EQ(G.CurrentBalance, 12.5);
+  EXPECT_EQ(G.SubState.Balance, 12.5);
 }
 
 TEST_F(SortTest, UnpaidBillsOfAnAccountWithNoneLeaveTheStateFileAlone) {

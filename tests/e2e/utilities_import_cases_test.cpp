@@ -63,7 +63,7 @@ class ImportCasesTest : public testdata::StoreTest {
   double Balance(int account, int sub) {
     store::AccountSuffix(account);
     store::ReadSubState(sub);
-    return G.CurrentBalance;
+    return G.SubState.Balance;
   }
 };
 

@@ -54,7 +54,7 @@ class ImportScreenTest : public testdata::StoreTest {
   double Balance(int sub) {
     store::AccountSuffix(1);
     store::ReadSubState(sub);
-    return G.CurrentBalance;
+    return G.SubState.Balance;
   }
   size_t Records() { return testing_support::ReadFileBytes(Path("7CHECK1.DAT")).size() / 64; }
   store::EntryRecord Record(size_t fileRecord) {
@@ -87,7 +87,7 @@ TEST_F(ImportScreenTest, OfxIsWrittenAfterThePreviewAndIsDuplicateTheSecondTime)
   EXPECT_EQ(Record(records + 2).Kind, 'D');
   // The stored balance started at 0 in the fixture: the two entries moved it.
   EXPECT_NEAR(Balance(1), 160.00, 0.001);
-  EXPECT_EQ(G.LastCheckNo, 150.0f);
+  EXPECT_EQ(G.SubState.LastCheckNo, 150.0f);
 
   EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Obank.ofx{End}"));
   const std::string preview = platform::ScreenText();

@@ -33,7 +33,7 @@ class TransferTest : public testdata::StoreTest {
   double Balance(int account, int sub) {
     store::AccountSuffix(account);
     store::ReadSubState(sub);
-    return G.CurrentBalance;
+    return G.SubState.Balance;
   }
   store::EntryRecord Record(const std::string& file, size_t fileRecord) {
     std::string bytes = testing_support::ReadFileBytes(Path(file)).substr((fileRecord - 1) * 64, 64);

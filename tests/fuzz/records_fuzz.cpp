@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store::AccountSuffix(1);
     for (int sub = 1; sub <= static_cast<int>(std::min<size_t>(whole + 1, 10)); ++sub) {
       fuzz::Require(store::ReadSubState(sub), "a state record did not read");
-      (void)ui::Using("$$###,###.##", state::G.CurrentBalance);
+      (void)ui::Using("$$###,###.##", state::G.SubState.Balance);
     }
   });
   fuzz::RequireUnchanged(dir, before);

@@ -190,7 +190,7 @@ TEST_F(Dates, TodayDateFromTheLastBalancedDate) {
       {"        ", 1, 1, 20},   {"00-15-95", 1, 1, 20},
   };
   for (const Case& c : cases) {
-    state::G.BalanceDate = c.balance;
+    state::G.SubState.BalanceDate = c.balance;
     int16_t month = 0, day = 0, year = 0;
     ui::TodayDate(month, day, year, 1);
     EXPECT_EQ(month, c.month) << '"' << c.balance << '"';
@@ -269,13 +269,13 @@ TEST_F(Dates, FormatDateShowsYearsAfter1999) {
 }
 
 TEST_F(Dates, FormatDateLastBalancedBecomesStyleFour) {
-  state::G.BalanceDate = "12-31-99";
+  state::G.SubState.BalanceDate = "12-31-99";
   std::string text;
   int style = 6;
   ui::FormatDate(text, style);
   EXPECT_EQ(text, "12/31/99");
   EXPECT_EQ(style, 4);
-  state::G.BalanceDate = std::string(8, ' ');
+  state::G.SubState.BalanceDate = std::string(8, ' ');
   style = 6;
   ui::FormatDate(text, style);
   EXPECT_EQ(text, " 1/ 1/20");  // never balanced keeps its text

@@ -73,8 +73,8 @@ TEST_F(EntryFilesTest, NewFilesStartAtRecordThreeAndAreMadeByTheFirstWrite) {
   // Opening makes no file; the checking file read the (missing) state of
   // its account on the way.
   EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{});
-  EXPECT_EQ(G.CurrentBalance, 0);
-  EXPECT_EQ(G.BalanceDate, "        ");
+  EXPECT_EQ(G.SubState.Balance, 0);
+  EXPECT_EQ(G.SubState.BalanceDate, "        ");
   // The first write makes the file.
   G.Record = CheckRecord();
   ASSERT_TRUE(store::WriteEntry());
@@ -96,7 +96,7 @@ TEST_F(EntryFilesTest, ExistingFilesAreFoundInAnyCase) {
   testdata::WriteFileText(Path("7initc1.dat"), StateRecord(55.5));
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   EXPECT_EQ(G.NextRecord, 11);
-  EXPECT_EQ(G.CurrentBalance, 55.5);
+  EXPECT_EQ(G.SubState.Balance, 55.5);
   EXPECT_EQ(FileNames(DataPath()), (std::vector<std::string>{"7check1.dat", "7initc1.dat"}));
 }
 
@@ -352,9 +352,9 @@ TEST_F(EntryFilesTest, ReadSubStateRepairsStoredValues) {
     WriteStates({StateRecord(1), c.stored});
     G.FileNumberText = "1";
     ASSERT_TRUE(store::ReadSubState(2));
-    EXPECT_EQ(G.CurrentBalance, c.balance) << BalanceIn(c.stored);
-    EXPECT_EQ(G.LastCheckNo, c.lastCheck) << BalanceIn(c.stored);
-    EXPECT_EQ(G.BalanceDate, c.date) << BalanceIn(c.stored);
+    EXPECT_EQ(G.SubState.Balance, c.balance) << BalanceIn(c.stored);
+    EXPECT_EQ(G.SubState.LastCheckNo, c.lastCheck) << BalanceIn(c.stored);
+    EXPECT_EQ(G.SubState.BalanceDate, c.date) << BalanceIn(c.stored);
   }
 }
 
@@ -362,22 +362,22 @@ TEST_F(EntryFilesTest, StatePastTheEndReadsAsZero) {
   WriteStates({StateRecord(77, 5, -3, "02-02-02")});
   G.FileNumberText = "1";
   ASSERT_TRUE(store::ReadSubState(1));
-  EXPECT_EQ(G.WarnLevel, -3);
+  EXPECT_EQ(G.SubState.WarnLevel, -3);
   ASSERT_TRUE(store::ReadSubState(5));
-  EXPECT_EQ(G.CurrentBalance, 0);
-  EXPECT_EQ(G.LastCheckNo, 0);
-  EXPECT_EQ(G.WarnLevel, 0);
-  EXPECT_EQ(G.BalanceDate, "        ");
+  EXPECT_EQ(G.SubState.Balance, 0);
+  EXPECT_EQ(G.SubState.LastCheckNo, 0);
+  EXPECT_EQ(G.SubState.WarnLevel, 0);
+  EXPECT_EQ(G.SubState.BalanceDate, "        ");
   EXPECT_EQ(platform::OpenFileCount(), 0);  // the state file is closed again
 }
 
 TEST_F(EntryFilesTest, WriteSubStateLaysTheStateOverTheRecordBuffer) {
   G.FileNumberText = "4";
   G.Record = CheckRecord();
-  G.CurrentBalance = 100;
-  G.LastCheckNo = 1041;
-  G.WarnLevel = -2;
-  G.BalanceDate = "01-05-03";
+  G.SubState.Balance = 100;
+  G.SubState.LastCheckNo = 1041;
+  G.SubState.WarnLevel = -2;
+  G.SubState.BalanceDate = "01-05-03";
   ASSERT_TRUE(store::WriteSubState(2));
 
   Bytes expected = testdata::CheckRecordBytes();  // the bytes outside the fields
@@ -396,10 +396,10 @@ TEST_F(EntryFilesTest, WriteSubStateLaysTheStateOverTheRecordBuffer) {
 TEST_F(EntryFilesTest, PostingACheckLowersTheBalanceAndStoresItsNumber) {
   WriteStates({StateRecord(100, 100)});
   G.FileNumberText = "1";
-  G.LastCheckNo = 101;  // the check just entered
+  G.SubState.LastCheckNo = 101;  // the check just entered
   store::PostAmount(25, 'C', std::string(1, '\x01'), 1);
-  EXPECT_EQ(G.CurrentBalance, 75);
-  EXPECT_EQ(G.LastCheckNo, 101);
+  EXPECT_EQ(G.SubState.Balance, 75);
+  EXPECT_EQ(G.SubState.LastCheckNo, 101);
   EXPECT_EQ(BalanceIn(StateOnDisk(1)), 75);
   EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 101);
 }
@@ -427,7 +427,7 @@ TEST_F(EntryFilesTest, AStateThatCannotBeReadKeepsTheLastCheckNumber) {
   platform::StartHeadless("{Enter}");                      // the read's error box
   platform::InjectFileFault(platform::err::kDeviceIo, 1);  // the read after the open
   EXPECT_FALSE(store::ReadSubState(1));
-  EXPECT_EQ(G.LastCheckNo, 1041);
+  EXPECT_EQ(G.SubState.LastCheckNo, 1041);
   store::PostAmount(25, 'D', std::string(1, '\x01'), 1);
   EXPECT_EQ(BalanceIn(StateOnDisk(1)), 125);
   EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 1041);
@@ -441,7 +441,7 @@ TEST_F(EntryFilesTest, EachKindPostsItsWay) {
     WriteStates({StateRecord(100, 50)});
     std::string before = StateOnDisk(1);
     G.FileNumberText = "1";
-    G.LastCheckNo = 77;
+    G.SubState.LastCheckNo = 77;
     store::PostAmount(25, kind, std::string(1, '\x01'), 1);
     EXPECT_EQ(BalanceIn(StateOnDisk(1)), after) << kind;
     if (after == 100) {
@@ -455,13 +455,13 @@ TEST_F(EntryFilesTest, PostingGoesToTheEntrysSubAccountAndShowsTheOneInUse) {
   G.FileNumberText = "1";
   store::PostAmount(10, 'D', std::string(1, '\x03'), 1);
   EXPECT_EQ(BalanceIn(StateOnDisk(3)), 310);
-  EXPECT_EQ(G.CurrentBalance, 100);  // sub-account 1 is on show
+  EXPECT_EQ(G.SubState.Balance, 100);  // sub-account 1 is on show
 
   // An entry for all sub-accounts is posted to sub-account 1 here.
   store::PostAmount(5, 'W', std::string(1, '\0'), 2);
   EXPECT_EQ(BalanceIn(StateOnDisk(1)), 95);
   EXPECT_EQ(BalanceIn(StateOnDisk(2)), 200);
-  EXPECT_EQ(G.CurrentBalance, 200);
+  EXPECT_EQ(G.SubState.Balance, 200);
 }
 
 TEST_F(EntryFilesTest, WriteEntriesAppendsABlockWholeOrNothing) {
@@ -523,12 +523,12 @@ TEST_F(EntryFilesTest, PostingABlockLeavesWhatPostingEachEntryLeaves) {
     G.FileNumberText = "2";
     for (const store::EntryRecord& r : cases[c].records) {
       G.Record = r;
-      G.LastCheckNo = 120;
+      G.SubState.LastCheckNo = 120;
       store::PostAmount(r.Amount, r.Kind, std::string(1, '\x01'), 2);
     }
     G.FileNumberText = "1";
     ASSERT_TRUE(store::PostEntries(cases[c].records, 1, 120, 2)) << c;
-    EXPECT_EQ(G.CurrentBalance, 7) << c;  // sub-account 2 is on show
+    EXPECT_EQ(G.SubState.Balance, 7) << c;  // sub-account 2 is on show
     EXPECT_EQ(StateOnDisk(1), StateOnDisk(1, "7INITC2.DAT")) << c;
     EXPECT_EQ(BalanceIn(StateOnDisk(1)), cases[c].balance) << c;
     EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 120) << c;

@@ -521,7 +521,7 @@ TEST_F(ImportPrepareTest, ALongPayeeAndTheBanksNoteGoToMemoRecords) {
     expected.push_back(m);
   expected.push_back({'W', 3, 2, 3, 'N', 'N', 0, 0, 4.50, "Kiosk", '*', 1, ""});
   EXPECT_TRUE(testdata::ReadFileBytes(Path("7CHECK1.DAT")) == testdata::CheckingFile(expected));
-  EXPECT_NEAR(G.CurrentBalance, -65.70, 0.001);  // no state file before: from 0
+  EXPECT_NEAR(G.SubState.Balance, -65.70, 0.001);  // no state file before: from 0
 
   ASSERT_TRUE(utilities::OpenAccount(1, data_));
   std::vector<std::string> memos;
@@ -569,7 +569,7 @@ TEST_F(ImportPrepareTest, ASubAccountNotOnShowKeepsItsOwnLastCheckNumber) {
   EXPECT_EQ(states.substr(0, 64), StateRecord(500, 900));
   EXPECT_EQ(BalanceIn(states.substr(64, 64)), 69);
   EXPECT_EQ(LastCheckIn(states.substr(64, 64)), 310);
-  EXPECT_EQ(G.CurrentBalance, 500);  // sub-account 1 on show
+  EXPECT_EQ(G.SubState.Balance, 500);  // sub-account 1 on show
 
   file = utilities::ReadQif("!Type:Bank\nD3/3/03\nT-1\nN120\nPC\n^\n");
   utilities::PrepareLines(file, data_, 2, memory);

@@ -168,9 +168,9 @@ TEST_F(NameFilesTest, MissingAccountFileGivesDefaultNamesSilently) {
   for (int k = 1; k <= 16; ++k)
     EXPECT_EQ(G.AccountNames[static_cast<size_t>(k)], AccountName("Account " + std::to_string(k)));
   EXPECT_EQ(G.ErrorState, 3);  // the state read afterwards succeeded
-  EXPECT_EQ(G.BalanceMonth, 1);  // never balanced: 1/1/20
-  EXPECT_EQ(G.BalanceDay, 1);
-  EXPECT_EQ(G.BalanceYear, 20);
+  EXPECT_EQ(G.LastBalanced.Month, 1);  // never balanced: 1/1/20
+  EXPECT_EQ(G.LastBalanced.Day, 1);
+  EXPECT_EQ(G.LastBalanced.Year, 20);
 }
 
 TEST_F(NameFilesTest, AccountFileInLowerCaseWithPlainLines) {
@@ -184,10 +184,10 @@ TEST_F(NameFilesTest, AccountFileInLowerCaseWithPlainLines) {
   EXPECT_EQ(G.AccountNames[1], AccountName("Plain name"));
   EXPECT_EQ(G.AccountNames[2], AccountName("Second"));
   EXPECT_EQ(G.AccountNames[3], AccountName("Account 3"));
-  EXPECT_EQ(G.BalanceDate, "03-15-02");
-  EXPECT_EQ(G.BalanceMonth, 3);
-  EXPECT_EQ(G.BalanceDay, 15);
-  EXPECT_EQ(G.BalanceYear, 2);
+  EXPECT_EQ(G.SubState.BalanceDate, "03-15-02");
+  EXPECT_EQ(G.LastBalanced.Month, 3);
+  EXPECT_EQ(G.LastBalanced.Day, 15);
+  EXPECT_EQ(G.LastBalanced.Year, 2);
 }
 
 TEST_F(NameFilesTest, WriteAccountNamesRewritesTheFileWhole) {
