@@ -6,6 +6,7 @@
 
 #include "checking/entry.h"
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
 #include "names/sort.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
@@ -64,7 +65,7 @@ void DrawPayBillsForm() {
               ui::kNormalColours);
   ui::PrintAt("(Enter PACK to pack the Unpaid Bills file)", 15, 15, ui::kNormalColours);
   ui::PrintAt("SubAccounts:", 16, 16, ui::kNormalColours);
-  ShowSubAccountList(G.SubAccountCode, 16, 60, 1);
+  forms::ShowSubAccountList(G.SubAccountCode, 16, 60, 1);
 }
 
 enum class FormEnd { Leave, Walk };

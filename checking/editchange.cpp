@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
 #include "state/runstate.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
@@ -229,7 +230,7 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
   std::string kind = Answer(kKindField);
   bool known = kind.size() == 1 && ui::IsOneOf(kind[0], kChangeKinds);
   if (!known || (kind[0] == 'U') != (shown.stored.Kind == 'U'))
-    return RefuseField("USE F1 FOR HELP", kKindField);
+    return forms::Refuse("USE F1 FOR HELP", kKindField);
   r.Kind = kind[0];
 
   int result = G.CurrentField;

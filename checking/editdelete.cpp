@@ -7,6 +7,8 @@
 #include "checking/editchange.h"
 #include "checking/fieldchecks.h"
 #include "checking/search.h"
+#include "forms/fields.h"
+#include "forms/picklist.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
@@ -78,9 +80,9 @@ void DrawSelectionForm() {
   store::OpenNameFile(G.ActiveAccount);
   int row = 5;
   for (const char* label : kSelectionLabels) ui::PrintAt(label, row++, 27, ui::kNormalColours);
-  ShowFormLabels(kSelectionLetters);
+  forms::ShowFormLabels(kSelectionLetters);
   ui::PrintAt(G.DateStyle + ui::Space(11) + "/  /", 16, 33, ui::kNormalColours);
-  ShowSubAccountList(G.SubAccountCode, 14, 51, -1);
+  forms::ShowSubAccountList(G.SubAccountCode, 14, 51, -1);
   ui::PrintAt("Use Record Number = B███"_cp, 22, 27, ui::kNormalColours);
   ui::PrintAt("for backward searches.", 23, 27, ui::kNormalColours);
 }
@@ -106,7 +108,7 @@ bool ReadCriteria(SearchCriteria& wanted) {
   for (;;) {
     if (SubAccountFields(kFirstSubField, kLastSubField, list) == 0) {
       if (ui::FieldAmount(kAmountField, wanted.Amount)) break;
-      RefuseField("BAD AMOUNT", kAmountField);
+      forms::Refuse("BAD AMOUNT", kAmountField);
     }
     if (FieldText(1) == ui::kEscResult) return false;
   }
@@ -178,7 +180,7 @@ RecordOnShow ShowRecord(int32_t position, const Browse& browse) {
     if (shown.memoExists) memo = store::ReadMemo(position);
   }
   ShowMemo(memo);
-  if (!browse.paging) NamePickList(14, G.ActiveAccount);
+  if (!browse.paging) forms::NamePickList(14, G.ActiveAccount);
   ui::PrintAt("Press PgDn/PgUp to continue", 25, 4, ui::kNormalColours);
   G.Record = shown.stored;
   if (G.Record.Kind == 'Z') BlankDeletedRecord();

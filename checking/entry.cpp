@@ -6,6 +6,8 @@
 #include "checking/entrybox.h"
 #include "checking/fieldchecks.h"
 #include "checking/splitmemo.h"
+#include "forms/fields.h"
+#include "forms/picklist.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/changes.h"
@@ -118,7 +120,7 @@ void ShowSubAccounts(bool duplicate) {
   DrawEntryBoxRows(11, 11, 26, 59);
   G.Entry.SubtotalShown = false;
   if (!duplicate) {
-    ShowSubAccountList(G.Entry.SubAccountList, 11, 58, 1);
+    forms::ShowSubAccountList(G.Entry.SubAccountList, 11, 58, 1);
     return;
   }
   for (size_t k = 0; k < G.Entry.SubAccountTexts.size(); ++k)
@@ -205,7 +207,7 @@ void DrawEntryScreen() {
   G.Banner = "CHECKING DATA ENTRY, RECORD:";
   ui::DrawMainFrame(0);
   store::OpenNameFile(store::SubAccountNamesCode(G.ActiveAccount));  // the number of sub-accounts
-  NamePickList(15, G.ActiveAccount);
+  forms::NamePickList(15, G.ActiveAccount);
 }
 
 void StartFreshForm() {

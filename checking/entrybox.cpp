@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
@@ -66,7 +67,7 @@ void DrawEntryBoxRows(int first, int last, int firstCol, int lastCol) {
     std::string text = BoxRow(row);
     ui::PrintAt(ui::Mid(text, firstCol, lastCol - firstCol + 1), row, firstCol, ui::kNormalColours);
   }
-  ShowFormLabels(kKindLetters);
+  forms::ShowFormLabels(kKindLetters);
 }
 
 void ShowRemarkLabel(char kind) {

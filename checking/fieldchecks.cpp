@@ -1,12 +1,11 @@
 #include "checking/fieldchecks.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
-#include "state/runstate.h"
+#include "forms/fields.h"
 #include "platform/console.h"
+#include "state/runstate.h"
 #include "store/namefiles.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
@@ -15,16 +14,12 @@
 namespace checking {
 namespace {
 
+using forms::Refuse;
 using state::FieldText;
 using state::G;
 
 constexpr int kMaxCheckNo = 999999;
 constexpr double kAmountLimit = 10000000;
-constexpr int kLastPanelRow = 22;
-constexpr int kPanelColumns[] = {5, 30, 55};
-constexpr int kNextPage = 99;
-constexpr int kSameListAgain = -99;
-constexpr int kRequestColumn = 20;  // of the request to enter names first
 
 bool FieldOneIsAll() { return ui::FieldAnswer(1) == "ALL"; }
 
@@ -46,89 +41,9 @@ std::string GroupMessage(char mode) {
   }
 }
 
-// ---- name pick list ---------------------------------------------------------
-
-int PickListNameCount() {
-  int next = store::IsSubAccountNamesCode(G.PickListCode) ? G.SubNameNext : G.GroupNext;
-  return std::clamp(store::NamesBefore(next), 0, store::kMaxNames);
-}
-
-// Name k of the list as loaded (blank when the load came up short).
-std::string PickListName(int k) {
-  auto index = static_cast<size_t>(store::NameRecord(k));
-  return index < G.NameList.size() ? G.NameList[index] : std::string(store::kNameSize, ' ');
-}
-
-void ShowPickSlot(int k, int row, int col) {
-  ui::PrintAt(ui::Space(24), row, col, ui::kNormalColours);
-  ui::PrintAt(ui::Using("###", k) + " ", row, col, ui::kNormalColours);
-  std::string name = PickListName(k);
-  if (!name.empty() && name[0] == '^')
-    ui::PrintAt(name.substr(1), row, col + 4, ui::kMessageColours);  // a deposit group
-  else
-    ui::PrintAt(name, row, col + 4, ui::kNormalColours);
-}
-
-// Shows the page starting at name PickListNext and moves it on to the next
-// page, or back to the first after the last.
-void ShowPickPage() {
-  int top = G.PickListRow;
-  int lines = kLastPanelRow - top + 1;
-  int count = PickListNameCount();
-  if (lines <= 0 || count == 0) return;
-  int perPage = 3 * lines;
-  int first = G.PickListNext >= 1 && G.PickListNext <= count ? G.PickListNext : 1;
-  for (int slot = 0; slot < perPage; ++slot) {
-    int row = top + slot % lines;
-    int col = kPanelColumns[slot / lines];
-    int k = first + slot;
-    if (k <= count)
-      ShowPickSlot(k, row, col);
-    else
-      ui::PrintAt(ui::Space(25), row, col, ui::kNormalColours);
-  }
-  if (first + perPage <= count) {
-    ui::PrintAt("Press F3 for more", 23, 6, ui::kFieldColours);
-    G.PickListNext = static_cast<int16_t>(first + perPage);
-  } else {
-    G.PickListNext = 1;
-  }
-  G.NameListShown = true;
-}
-
-// What stands above a list without names.
-std::string EnterNamesFirst() { return "Enter " + G.NameListTitle + "prior to entering data"; }
-
-void SetUpPickList(int row, int code) {
-  store::LoadNameList(code);
-  G.PickListSetUp = true;
-  G.PickListCode = static_cast<int16_t>(code);
-  G.PickListRow = static_cast<int16_t>(row);
-  G.PickListNext = 1;
-  // The heading row may still hold the other heading (names were added to
-  // a list that had none): it is blanked, so each is drawn whole.
-  ui::PrintAt(ui::Space(static_cast<int>(EnterNamesFirst().size())), row - 1, kRequestColumn, ui::kNormalColours);
-  if (PickListNameCount() == 0) {
-    ui::PrintAt(EnterNamesFirst(), row - 1, kRequestColumn, ui::kMessageColours);
-    G.NameListShown = false;
-    G.NameListHeaderDrawn = true;  // the request stands where the title would
-    return;
-  }
-  ui::PrintAt(G.NameListTitle, row - 1, 31, ui::kNormalColours);
-  G.NameListHeaderDrawn = true;
-  ShowPickPage();
-}
-
 }  // namespace
 
 // ---- field checks -----------------------------------------------------------
-
-int Refuse(const std::string& message, int field) {
-  int at = field;
-  ui::EditForm(std::string(message), at);
-  G.CurrentField = static_cast<int16_t>(at);
-  return field;
-}
 
 int CheckNumberField(int field) {
   int number = ui::CInt(ui::Val(FieldText(field)));
@@ -136,8 +51,6 @@ int CheckNumberField(int field) {
   G.Record.CheckNo = static_cast<float>(number);
   return 0;
 }
-
-int RefuseField(const std::string& message, int field) { return Refuse(message, field); }
 
 namespace {
 
@@ -243,35 +156,6 @@ std::string TypeName(const store::EntryRecord& record, bool investment) {
   return std::string(kCheckNames.substr(pos * 6, 6));
 }
 
-void ShowSubAccountList(const std::string& list, int row, int column, int spacing) {
-  if (list.size() == 1 && list[0] == '\0') {
-    ui::PrintAt("ALL", row, spacing > 0 ? column - 1 : column + 1, ui::kFieldColours);
-    return;
-  }
-  int n = static_cast<int>(list.size());
-  for (int d = 1; d <= n; ++d) {
-    int code = static_cast<uint8_t>(list[static_cast<size_t>(d - 1)]);
-    std::string text = ui::Right(" " + ui::Str(code), 3);
-    int col = spacing > 0 ? column - 2 - (n - d) * (3 + spacing)   // the last ends at column
-                          : column + 1 + (d - 1) * (3 - spacing);  // the first follows column
-    ui::PrintAt(text, row, col, ui::kFieldColours);
-  }
-}
-
-int NamePickList(int row, int code) {
-  if (code == kNextPage) {
-    if (G.PickListSetUp && G.NameListShown) ShowPickPage();
-    return code;
-  }
-  if (code == kSameListAgain) {
-    if (!G.PickListSetUp) return code;
-    code = G.PickListCode;
-    row = G.PickListRow;  // names added since take the place of the request (SetUpPickList)
-  }
-  SetUpPickList(row, code);
-  return code;
-}
-
 std::string CollectYesLetters(const std::string& letters, int first, int last) {
   std::string kinds;
   for (int field = first; field <= last; ++field)
@@ -310,20 +194,6 @@ void BlankDeletedRecord() {
   r.CheckNo = 0;
   r.GroupNo = 0;
   r.SetRemark("");
-}
-
-void ShowFormLabels(const std::string& line) {
-  std::vector<std::string> items = ui::SplitCommas(line);
-  for (std::string& item : items) item = ui::Trim(item);
-  // Only as many triples as the count says are used (and as the line holds).
-  int count = ui::CInt(ui::Val(items[0]));
-  for (int i = 0; i < count; ++i) {
-    auto at = static_cast<size_t>(3 * i + 1);
-    if (at + 2 >= items.size()) break;
-    int row = ui::CInt(ui::Val(items[at]));
-    int col = ui::CInt(ui::Val(items[at + 1]));
-    ui::PrintAt(items[at + 2], row, col, ui::kFieldColours);
-  }
 }
 
 }  // namespace checking

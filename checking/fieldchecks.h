@@ -14,18 +14,9 @@
 
 namespace checking {
 
-// The refusal every field check ends with: shows `message` in the status
-// area, lets the user correct the form from `field` on and returns `field`.
-int Refuse(const std::string& message, int field);
-
 // The check number rounded to a whole number: 1..999999 goes to CheckNo,
 // anything else is "BAD CHECK NO.".
 int CheckNumberField(int field);
-
-// Shows `message` as the template of the form editor, lets the user correct
-// the form from `field` on and returns `field`: the refusal every check
-// below uses, for screens with checks of their own.
-int RefuseField(const std::string& message, int field);
 
 // The amount typed (ui::FieldAmount: "1,200.00" is 1200, "12a" no amount)
 // goes to Amount whatever it is, then must be 0 <= amount < 10000000.
@@ -64,19 +55,6 @@ void SetClearFlag(int frequencyField, int answerField = 0);
 std::string TypeName(bool investment);
 std::string TypeName(const store::EntryRecord& record, bool investment);
 
-// Shows a sub-account list on one row. spacing > 0: right-aligned, the last
-// entry ending at `column`; spacing <= 0: running right from column + 1.
-void ShowSubAccountList(const std::string& list, int row, int column, int spacing);
-
-// The panel of names below a form, from `row` down to row 22 in three
-// columns. `code`: a name-file code sets up a new list of that file;
-// 99 shows the next page of the list on show (the pages go round);
-// -99 shows the list set up last again from its first page (read afresh,
-// over the notice of a list that was empty).
-// Returns the code of the list set up for -99 (-99 itself when none was),
-// else `code`.
-int NamePickList(int row, int code);
-
 // For each field first..last answered "Y", the letter of `letters` at the
 // field's place in the run.
 std::string CollectYesLetters(const std::string& letters, int first, int last);
@@ -91,9 +69,5 @@ void OutOfOrderWarning();
 
 // Blanks the fields of a deleted record (kind Z) for showing it.
 void BlankDeletedRecord();
-
-// Re-prints the selecting letters of a form's labels in the field colours.
-// `line`: "count,row,col,letter,row,col,letter,...".
-void ShowFormLabels(const std::string& line);
 
 }  // namespace checking

@@ -6,9 +6,10 @@
 #include "checking/editdelete.h"
 #include "checking/entry.h"
 #include "checking/fieldchecks.h"
+#include "forms/picklist.h"
 #include "frame/config.h"
-#include "frame/framecommands.h"
 #include "frame/dosportal.h"
+#include "frame/framecommands.h"
 #include "invest/change.h"
 #include "invest/entry.h"
 #include "names/accounts.h"
@@ -77,7 +78,7 @@ void NameListCommand(char menu, char item) {
     return;
   }
   ui::DrawMainFrame(0);
-  checking::NamePickList(12, G.NameFileNumber);
+  forms::NamePickList(12, G.NameFileNumber);
   int account = store::IsSubAccountNamesCode(G.NameFileNumber) ? G.NameFileNumber - store::kAccounts
                                                                  : G.NameFileNumber;
   store::OpenEntryFile(account, G.ActiveSubAccount);

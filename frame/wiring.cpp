@@ -2,6 +2,7 @@
 
 #include "checking/fieldchecks.h"
 #include "checking/review.h"
+#include "forms/picklist.h"
 #include "frame/config.h"
 #include "names/accounts.h"
 #include "names/namelists.h"
@@ -22,7 +23,7 @@ namespace {
 
 namespace key = platform::scan;
 
-void NextNamePage() { checking::NamePickList(0, 99); }
+void NextNamePage() { forms::NamePickList(0, 99); }
 
 // F6 lists the entries of the file being entered into.
 void ReviewDataEntries() {

@@ -5,6 +5,7 @@
 
 #include "checking/fieldchecks.h"
 #include "checking/search.h"
+#include "forms/fields.h"
 #include "invest/kinds.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
@@ -70,7 +71,7 @@ void DrawSearchScreen() {
   for (const char* label : kSearchLabels)
     ui::PrintAt(platform::ToCp437(label), row++, 27, ui::kNormalColours);
   ui::PrintAt(StyleText() + ui::Space(13) + "/  /", 16, 33, ui::kNormalColours);
-  checking::ShowFormLabels(kSearchLetters);
+  forms::ShowFormLabels(kSearchLetters);
 }
 
 // The message for a search form whose kind and numbers are not right, ""
@@ -222,7 +223,7 @@ int CheckChangedFields(const OnShow& shown) {
   char kind = kindText.empty() ? ' ' : kindText[0];
   if (kind == 'Z') return kAbandoned;
   if (!ui::IsOneOf(kind, kInvestmentKinds)) {
-    checking::Refuse("USE F1 FOR HELP", kDeleteField);
+    forms::Refuse("USE F1 FOR HELP", kDeleteField);
     return kKindField;
   }
   r.Kind = kind;
@@ -230,7 +231,7 @@ int CheckChangedFields(const OnShow& shown) {
   ui::CheckDate(result, kMonthField, kDayField, kYearField);
   if (result != 0) return result;
   if (!ui::FieldAmount(kValueField, r.Amount, shown.value, shown.stored.Amount) || r.Amount < 0)
-    return checking::Refuse("BAD " + G.CurrencySymbol, kValueField);
+    return forms::Refuse("BAD " + G.CurrencySymbol, kValueField);
   if (int resume = SharesField(kind, kSharesField, shown.shares, shown.stored.SeqNo)) return resume;
   if (int resume = checking::GroupField(kAccountField, 'I')) return resume;
   r.SetRemark(FieldText(kRemarkField));
@@ -250,7 +251,7 @@ bool WriteBack(const OnShow& shown) {
   G.Record = shown.stored;
   store::RewriteEntry(shown.at);
   G.Record = changed;
-  checking::Refuse(kNotSaved, kDeleteField);
+  forms::Refuse(kNotSaved, kDeleteField);
   return false;
 }
 

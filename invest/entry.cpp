@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
 #include "invest/kinds.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
@@ -77,7 +78,7 @@ void DrawEntryBox() {
   };
   int row = top;
   for (const std::string& text : rows) ui::PrintAt(text, row++, 1, ui::kNormalColours);
-  checking::ShowFormLabels(kKindLetters);
+  forms::ShowFormLabels(kKindLetters);
   ui::PrintAt(ui::EntryDateText(), 5, 70, ui::kNormalColours);
 }
 
@@ -130,7 +131,8 @@ int CheckEntryFields(char kind) {
   if (result != 0) return result;
   ui::KeepEntryDate();
   r.SetRemark(FieldText(kMemoField));
-  if (!ui::FieldAmount(kValueField, r.Amount) || r.Amount <= 0) return checking::Refuse("BAD AMOUNT", kValueField);
+  if (!ui::FieldAmount(kValueField, r.Amount) || r.Amount <= 0)
+    return forms::Refuse("BAD AMOUNT", kValueField);
   if (int resume = SharesField(kind, kSharesField)) return resume;
   return checking::GroupField(FieldOf(kAccountField, kind), 'I');
 }

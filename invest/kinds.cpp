@@ -1,6 +1,8 @@
 #include "invest/kinds.h"
 
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
+#include "forms/picklist.h"
 #include "state/runstate.h"
 #include "store/namefiles.h"
 #include "store/records.h"
@@ -24,7 +26,7 @@ int SharesField(char kind, int field, const std::string& shownText, double store
     shares = 1;
   } else if (HasShares(kind)) {
     if (!ui::FieldAmount(field, shares, shownText, stored) || shares < 0 || shares > kMaxShares)
-      return checking::Refuse("BAD SHARES", field);
+      return forms::Refuse("BAD SHARES", field);
   }
   G.Record.SeqNo = shares;
   return 0;
@@ -34,7 +36,7 @@ void ShowInvestmentAccounts(int row) {
   // The account check counts the names loaded here; a name file that could
   // not be opened must not leave the count of another list behind.
   G.GroupNext = store::kFirstNameRecord;
-  checking::NamePickList(row, store::kInvestAccountNamesCode);
+  forms::NamePickList(row, store::kInvestAccountNamesCode);
 }
 
 }  // namespace invest

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checking/fieldchecks.h"
+#include "forms/picklist.h"
 #include "names/namelists.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
@@ -186,7 +187,7 @@ void SelectSubAccount() {
   G.PickListSetUp = false;
   ui::DrawMainFrame(0);
   ui::PrintAt("Enter the number of the new active Sub-account:", 5, 12, ui::kNormalColours);
-  checking::NamePickList(12, store::SubAccountNamesCode(G.ActiveAccount));
+  forms::NamePickList(12, store::SubAccountNamesCode(G.ActiveAccount));
   ui::SetSingleField(5, 60, 62);
   Edit();
   std::string list;

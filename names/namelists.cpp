@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checking/fieldchecks.h"
+#include "forms/picklist.h"
 #include "names/references.h"
 #include "names/renumbering.h"
 #include "state/runstate.h"
@@ -60,7 +61,7 @@ void ShowAddPrompt(const AddSettings& add, int next) {
   ui::PrintAt("Enter " + add.label + " Name:" + ui::Str(NameAt(next)) + "  ", 5, 22, ui::kNormalColours);
   ui::PrintAt("Press ENTER to save, Esc to cancel,", 7, 25, ui::kNormalColours);
   ui::PrintAt("or F3 to view all " + add.label + " Names.", 8, 25, ui::kNormalColours);
-  checking::NamePickList(12, add.code);
+  forms::NamePickList(12, add.code);
   ui::PrintAt(ui::Space(20), 5, 47, ui::kFieldColours);
 }
 
@@ -186,7 +187,7 @@ std::optional<NumberChange> InsertName() {
   NumberChange change{NumberChange::Insert, NameAt(target), 0};
   if (RewriteForChange(change) != RewriteOutcome::Done) return std::nullopt;
   G.PickListSetUp = false;
-  checking::NamePickList(12, G.NameFileNumber);
+  forms::NamePickList(12, G.NameFileNumber);
   store::OpenNameFile(G.NameFileNumber);
   ChangeOrDelete(target, true);  // names the new one; an insert is never undone here
   return change;
@@ -229,7 +230,7 @@ void ReturnToFormNames(const store::NamesInUse& used) {
   const bool grew = fresh.nameList.size() > used.nameList.size();
   const bool wasEmpty = used.nameList.size() <= static_cast<size_t>(store::kFirstNameRecord);
   if (!grew || (!used.nameListShown && !wasEmpty)) return;
-  checking::NamePickList(0, -99);
+  forms::NamePickList(0, -99);
   ui::KeepFormNameListShown();
 }
 

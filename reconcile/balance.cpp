@@ -8,6 +8,7 @@
 
 #include "checking/editchange.h"
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
@@ -127,7 +128,7 @@ void DrawOpeningForm() {
   ui::PrintAt("Have you entered all transactions such as", 10, 16, ui::kNormalColours);
   ui::PrintAt("interest and service charges? (Y/N) [ ]", 11, 19, ui::kNormalColours);
   ui::PrintAt("Select SubAccounts:", 13, 16, ui::kNormalColours);
-  checking::ShowSubAccountList(G.SubAccountCode, 13, 58, 1);
+  forms::ShowSubAccountList(G.SubAccountCode, 13, 58, 1);
   ui::PrintAt("Enter the statement ending balance:   " + G.CurrencySymbol + "[          ]", 15,
               16, ui::kNormalColours);
   // The closing balance the last import of the bank's download stated,
@@ -149,7 +150,7 @@ bool ReadOpeningForm(Walk& walk) {
     std::string list;
     if (checking::SubAccountFields(2, 6, list) != 0) continue;
     if (!ui::FieldAmount(kStatementField, walk.statementTotal)) {
-      checking::RefuseField("BAD BALANCE", kStatementField);
+      forms::Refuse("BAD BALANCE", kStatementField);
       continue;
     }
     walk.selection = list;
@@ -244,7 +245,7 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
 
     double amount = 0;
     if (!ui::FieldAmount(amountField, amount, amountShown, stored.Amount)) {
-      checking::RefuseField("BAD AMOUNT", amountField);
+      forms::Refuse("BAD AMOUNT", amountField);
       continue;
     }
     if (HasSplitLines(stored) && std::fabs(amount - stored.Amount) > kSplitAmountSlack) {
@@ -256,7 +257,7 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
       return Accepted::Counted;
     }
     if (amount < 0 && stored.Kind != 'O' && !HasSplitLines(stored)) {
-      checking::RefuseField("BAD AMOUNT", amountField);
+      forms::Refuse("BAD AMOUNT", amountField);
       continue;
     }
     entry.Amount = amount;

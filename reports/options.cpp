@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
+#include "forms/picklist.h"
 #include "platform/cp437.h"
 #include "reports/engine.h"
 #include "reports/macros.h"
@@ -61,11 +63,7 @@ const Dialogue& DialogueFor(char account) { return account == 'I' ? kInvestment 
 std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
 int NumberIn(int field) { return ui::CInt(ui::Val(FieldText(field))); }
 
-// Shows `message` and lets the user correct the form from `field`.
-void Refuse(const std::string& message, int field) {
-  int at = field;
-  ui::EditForm(std::string(message), at);
-}
+using forms::Refuse;
 
 // ---- the options form -----------------------------------------------------------
 
@@ -239,7 +237,7 @@ void DrawCheckingSelection(const Dialogue& d, int account) {
   ui::DrawMainFrame(0);
   PrintLines(kCheckingLabels, 5, 3);
   PrintLines(kCheckingKinds, 5, 44);
-  checking::ShowSubAccountList(ChosenSubAccounts(), 10, 22, -1);
+  forms::ShowSubAccountList(ChosenSubAccounts(), 10, 22, -1);
   store::OpenNameFile(account + 16);  // the number of sub-accounts for the checks
 }
 
@@ -290,7 +288,7 @@ bool CheckingSelection(const Dialogue& d, ReportParams& params) {
   const bool full = letter == 'D' || letter == 'm' || letter == 'y';
   if (full) {
     G.HelpTopics = "2425";
-    checking::NamePickList(14, account);
+    forms::NamePickList(14, account);
     if (!EditSelection("REPORT_SELECT_C", d.extension)) return false;
     for (;;) {
       if (FieldText(1) == ui::kEscResult) return false;
@@ -321,7 +319,7 @@ bool InvestmentSelection(const Dialogue& d, ReportParams& params) {
   if (letter != 's') {
     DrawInvestmentSelection(d);
     G.HelpTopics = letter == 'd' ? "45" : "01";
-    checking::NamePickList(15, 0);
+    forms::NamePickList(15, 0);
     const bool statement = letter == 'd';
     if (!EditSelection(statement ? "REPORT_SELECT_I" : "REPORT_SELECT_I_ACCOUNT", d.extension))
       return false;

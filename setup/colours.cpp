@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "forms/ask.h"
 #include "frame/config.h"
 #include "platform/console.h"
-#include "setup/screen.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
 #include "ui/windows.h"
@@ -102,7 +102,7 @@ void SetColours() {
   int chosen = 0;
   DrawScreen(chosen);
   for (;;) {
-    const std::string key = WaitCommandKey();
+    const std::string key = forms::WaitKeyWithHelp();
     const char letter = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : '\0';
     if (key == platform::ExtendedKey(platform::scan::Up)) chosen = (chosen + kColourSlots - 1) % kColourSlots;
     else if (key == platform::ExtendedKey(platform::scan::Down)) chosen = (chosen + 1) % kColourSlots;

@@ -3,11 +3,11 @@
 #include <map>
 #include <string>
 
+#include "forms/ask.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "reports/engine.h"
-#include "setup/screen.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
@@ -182,7 +182,7 @@ void PrintManual() {
   ShowChoice();
   std::string device;
   for (;;) {
-    const std::string key = WaitCommandKey();
+    const std::string key = forms::WaitKeyWithHelp();
     if (key == "\x1b") return;
     if (key == "p" || key == "P") device = G.PrinterDevice;
     else if (key == "d" || key == "D") device = G.DataPath + "MANUAL.PWP";

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "checking/fieldchecks.h"
+#include "forms/ask.h"
+#include "forms/fields.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "setup/screen.h"
 #include "state/runstate.h"
 #include "store/backups.h"
 #include "store/namefiles.h"
@@ -304,7 +305,7 @@ bool MadeDataPath(const std::string& path) {
   ShowMessage(line.size() > kMessageWidth ? "..." + line.substr(line.size() - kMessageWidth + 3) : line,
               kMessageRow - 1);
   ShowMessage("Create it? (Y/N)");
-  const bool create = AskYesNo();
+  const bool create = forms::WaitYesNo();
   ShowMessage("", kMessageRow - 1);
   if (!create) {
     ShowMessage("Choose a data path that exists, or answer Y to create it.");
@@ -350,11 +351,11 @@ void EditOtherDefaults() {
     const OtherDefaultsCheck check = CheckOtherDefaults(FieldTexts(), shown);
     if (check.field != 0) {
       ShowMessage(check.message);
-      checking::Refuse(check.brief, check.field);
+      forms::Refuse(check.brief, check.field);
       continue;
     }
     if (check.createDataPath && !MadeDataPath(check.values.dataPath)) {
-      checking::Refuse("NO SUCH PATH", kDataPathField);
+      forms::Refuse("NO SUCH PATH", kDataPathField);
       continue;
     }
     ShowMessage("");

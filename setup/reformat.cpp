@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "forms/ask.h"
 #include "frame/datalock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "setup/datacheck.h"
 #include "setup/restore.h"
-#include "setup/screen.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
@@ -69,7 +69,7 @@ void ShowFaultList(const std::vector<DataFault>& faults) {
     std::string prompt = "Page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
                          (pages > 1 ? "   PgDn/PgUp for more" : "") + "   Enter to go on";
     ui::PrintAt(ui::LSet(prompt, 74), 21, 4, ui::kFieldColours);
-    const std::string key = WaitCommandKey();
+    const std::string key = forms::WaitKeyWithHelp();
     if (key == platform::ExtendedKey(platform::scan::PgDn)) page = std::min(page + 1, pages - 1);
     else if (key == platform::ExtendedKey(platform::scan::PgUp)) page = std::max(page - 1, 0);
     else if (key == "\r" || key == "\x1b") return;
@@ -95,7 +95,7 @@ bool AskRepair(FaultKind kind, int count) {
               ui::kHighlightColours);
   ui::PrintAt("The files are copied to a backup folder first.", 12, 10, ui::kHighlightColours);
   ui::PrintAt("Repair now? (Y/N)", 14, 10, ui::kHighlightColours);
-  return AskYesNo();
+  return forms::WaitYesNo();
 }
 
 std::string RepairStamp() {
@@ -210,7 +210,7 @@ void ReformatData() {
     std::vector<ForeignFile> foreign;
     if (!FindForeignFiles(G.DataPath, foreign)) return;  // the error has been shown
     ShowVersionCheck(foreign);
-    const std::string key = WaitCommandKey();
+    const std::string key = forms::WaitKeyWithHelp();
     if (key == "c" || key == "C") CheckAndRepairData(foreign);
     else if (key == "b" || key == "B") RestoreFromBackup();
     else if (key == "\x1b") return;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/ask.h"
 #include "platform/console.h"
-#include "setup/screen.h"
 #include "state/runstate.h"
 #include "store/backups.h"
 #include "store/entryfiles.h"
@@ -65,7 +65,7 @@ int ChooseBackup(const std::vector<store::BackupInfo>& backups) {
   for (;;) {
     first = std::clamp(first, std::max(0, chosen - kListRows + 1), chosen);
     DrawList(backups, chosen, first);
-    const std::string key = WaitCommandKey();
+    const std::string key = forms::WaitKeyWithHelp();
     if (key == "\r") return chosen;
     if (key == "\x1b") return -1;
     if (key == platform::ExtendedKey(platform::scan::Up))
@@ -89,7 +89,7 @@ bool AskRestore(const store::BackupInfo& backup) {
               ui::kHighlightColours);
   ui::PrintAt("The files as they are now are backed up first.", 12, 10, ui::kHighlightColours);
   ui::PrintAt("Restore now? (Y/N)", 14, 10, ui::kHighlightColours);
-  return AskYesNo();
+  return forms::WaitYesNo();
 }
 
 void ShowRestored(const std::string& saved) {

@@ -10,9 +10,7 @@
 #include "setup/manual.h"
 #include "setup/otherdefaults.h"
 #include "setup/reformat.h"
-#include "setup/screen.h"
 #include "state/runstate.h"
-#include "ui/help.h"
 
 namespace setup {
 
@@ -32,23 +30,6 @@ void RunMenuCode(const std::string& code) {
 }
 
 }  // namespace
-
-std::string WaitCommandKey() {
-  for (;;) {
-    platform::Present();
-    std::string key = platform::WaitKey();
-    if (key != platform::ExtendedKey(platform::scan::F1)) return key;
-    ui::ShowHelp();
-  }
-}
-
-bool AskYesNo() {
-  for (;;) {
-    const std::string key = WaitCommandKey();
-    if (key == "y" || key == "Y") return true;
-    if (key == "n" || key == "N" || key == "\x1b") return false;
-  }
-}
 
 std::string RunPendingCommand() { return frame::RunHandedOverCommand("SETUPPW7.OVL", RunMenuCode); }
 

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "checking/fieldchecks.h"
+#include "forms/ask.h"
+#include "forms/fields.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
 #include "ui/datecheck.h"
@@ -62,13 +64,6 @@ constexpr int kListRows = 11;
 constexpr int kFirstBoxRow = 12;  // the boxes below the forms
 constexpr int kLastBoxRow = 23;
 
-void ShowField(int f, const std::string& text) {
-  const auto& l = G.Layout;
-  const auto i = static_cast<size_t>(f);
-  ui::PrintAt(ui::LSet(text, static_cast<size_t>(l.FieldLastCol[i] - l.FieldFirstCol[i] + 1)),
-              l.FieldRow[i], l.FieldFirstCol[i], ui::kFieldColours);
-}
-
 void DrawHeading(const std::string& title, const std::string& helpTopics) {
   ui::DrawMainFrame(0);
   G.HelpTopics = helpTopics;
@@ -83,8 +78,8 @@ void DrawOutputFields(int outputField, int fileField) {
               ui::kNormalColours);
   ui::PrintAt(".PWP in the data directory", G.Layout.FieldRow[static_cast<size_t>(fileField)], 40,
               ui::kNormalColours);
-  ShowField(outputField, "P");
-  ShowField(fileField, kDefaultDiskName);
+  forms::ShowInField(outputField, "P");
+  forms::ShowInField(fileField, kDefaultDiskName);
 }
 
 // Where the checks go: the printer (diskFile "") or a .PWP file of the data
@@ -100,10 +95,10 @@ int OutputFields(int outputField, int fileField, Output& out) {
     out = {};
     return 0;
   }
-  if (where != "D") return checking::Refuse("P OR D", outputField);
+  if (where != "D") return forms::Refuse("P OR D", outputField);
   std::string name = FieldText(fileField);
   if (checking::CleanMacroName(name) || name.empty())
-    return checking::Refuse("BAD FILE NAME", fileField);
+    return forms::Refuse("BAD FILE NAME", fileField);
   out.shownName = name + ".PWP";
   out.diskFile = G.DataPath + out.shownName;
   return 0;
@@ -167,7 +162,7 @@ void OfferToMark(const std::vector<CheckEntry>& written, const Output& out) {
   ShowBox({what + WhereWritten(out) + ".",
            "Did everything come out right? Y marks them as printed (Write",
            "Check? N) and the next batch leaves them out; N keeps them for it."});
-  if (!AskYesNo("MARK AS PRINTED? (Y/N) ")) {
+  if (!forms::AskYesNo("MARK AS PRINTED? (Y/N) ")) {
     ShowEnd({what + WhereWritten(out) + ".", "They were not marked as printed."});
     return;
   }
@@ -198,9 +193,9 @@ void DrawBatchForm(const std::vector<CheckEntry>& checks) {
     first = first == 0 ? number : std::min(first, number);
     last = std::max(last, number);
   }
-  ShowField(kFirstNumberField, first == 0 ? "" : std::to_string(first));
-  ShowField(kLastNumberField, last == 0 ? "" : std::to_string(last));
-  ShowField(kBatchSubField, SubAccountText(G.ActiveSubAccount));
+  forms::ShowInField(kFirstNumberField, first == 0 ? "" : std::to_string(first));
+  forms::ShowInField(kLastNumberField, last == 0 ? "" : std::to_string(last));
+  forms::ShowInField(kBatchSubField, SubAccountText(G.ActiveSubAccount));
 }
 
 struct BatchRequest {
@@ -215,15 +210,15 @@ int CheckBatchForm(const std::vector<CheckEntry>& checks, BatchRequest& request)
   request.first = ui::CInt(G.Record.CheckNo);
   if (int refused = checking::CheckNumberField(kLastNumberField)) return refused;
   request.last = ui::CInt(G.Record.CheckNo);
-  if (request.last < request.first) return checking::Refuse("LAST BEFORE FIRST", kLastNumberField);
+  if (request.last < request.first) return forms::Refuse("LAST BEFORE FIRST", kLastNumberField);
   std::string subAccounts;
   if (int refused = checking::SubAccountFields(kBatchSubField, kBatchSubField, subAccounts))
     return refused;
   if (int refused = OutputFields(kBatchOutputField, kBatchFileField, request.out)) return refused;
   request.checks = BatchChecks(checks, request.first, request.last, subAccounts, request.leftOut);
   if (request.checks.empty())
-    return checking::Refuse(request.leftOut > 0 ? "NO AMOUNT TO WRITE" : "NO CHECKS MARKED Y",
-                            kFirstNumberField);
+    return forms::Refuse(request.leftOut > 0 ? "NO AMOUNT TO WRITE" : "NO CHECKS MARKED Y",
+                         kFirstNumberField);
   return 0;
 }
 
@@ -245,7 +240,7 @@ bool ConfirmWriting(const std::vector<CheckEntry>& checks, int leftOut, const Ou
     lines.push_back("Load the forms: the first one is for check " +
                     std::to_string(CheckNumberOf(checks.front())) + ".");
   ShowBox(lines, kFirstBoxRow);
-  return AskYesNo("WRITE THEM? (Y/N) ");
+  return forms::AskYesNo("WRITE THEM? (Y/N) ");
 }
 
 // Shows how many checks are to go out and, when the user agrees, writes
@@ -299,13 +294,13 @@ void DrawSelectForm(const std::vector<CheckEntry>& list, int page) {
   ui::PrintAt("Sub-account:", 8, 6, ui::kNormalColours);
   ui::PrintAt("(a number, or ALL)", 8, 40, ui::kNormalColours);
   DrawOutputFields(kSelectOutputField, kSelectFileField);
-  ShowField(kNumberField, "");
+  forms::ShowInField(kNumberField, "");
   for (int first : {kFromDateField, kToDateField}) {
-    for (int f = first; f < first + 3; ++f) ShowField(f, "");
+    for (int f = first; f < first + 3; ++f) forms::ShowInField(f, "");
     for (int f = first; f < first + 2; ++f)
       ui::PrintAt("/", 7, G.Layout.FieldLastCol[static_cast<size_t>(f)] + 1, ui::kNormalColours);
   }
-  ShowField(kSelectSubField, SubAccountText(G.ActiveSubAccount));
+  forms::ShowInField(kSelectSubField, SubAccountText(G.ActiveSubAccount));
   DrawCheckList(list, page);
 }
 
@@ -337,8 +332,8 @@ int DateFields(int field, float& day) {
 int CheckSelectForm(const std::vector<CheckEntry>& list, Selection& s) {
   const bool numberTyped = !ui::Trim(FieldText(kNumberField)).empty();
   s.byDates = DatesTyped();
-  if (numberTyped && s.byDates) return checking::Refuse("NOT NUMBER AND DATES", kNumberField);
-  if (!numberTyped && !s.byDates) return checking::Refuse("CHECK NO. OR DATES", kNumberField);
+  if (numberTyped && s.byDates) return forms::Refuse("NOT NUMBER AND DATES", kNumberField);
+  if (!numberTyped && !s.byDates) return forms::Refuse("CHECK NO. OR DATES", kNumberField);
   int number = 0;
   float firstDay = 0, lastDay = 0;
   if (numberTyped) {
@@ -347,7 +342,7 @@ int CheckSelectForm(const std::vector<CheckEntry>& list, Selection& s) {
   } else {
     if (int refused = DateFields(kFromDateField, firstDay)) return refused;
     if (int refused = DateFields(kToDateField, lastDay)) return refused;
-    if (lastDay < firstDay) return checking::Refuse("BAD END DATE", kToDateField);
+    if (lastDay < firstDay) return forms::Refuse("BAD END DATE", kToDateField);
   }
   std::string subAccounts;
   if (int refused = checking::SubAccountFields(kSelectSubField, kSelectSubField, subAccounts))
@@ -356,17 +351,17 @@ int CheckSelectForm(const std::vector<CheckEntry>& list, Selection& s) {
   if (s.byDates) {
     s.checks = DatedChecks(list, firstDay, lastDay, subAccounts, s.leftOut);
     if (s.checks.empty())
-      return checking::Refuse(s.leftOut > 0 ? "NO AMOUNT TO WRITE" : "NO CHECKS IN THE DATES",
-                              kFromDateField);
+      return forms::Refuse(s.leftOut > 0 ? "NO AMOUNT TO WRITE" : "NO CHECKS IN THE DATES",
+                           kFromDateField);
     return 0;
   }
   s.checks.clear();
   for (const CheckEntry& check : list)
     if (CheckNumberOf(check) == number && InSubAccounts(check, subAccounts))
       s.checks.push_back(check);
-  if (s.checks.empty()) return checking::Refuse("NO SUCH CHECK", kNumberField);
+  if (s.checks.empty()) return forms::Refuse("NO SUCH CHECK", kNumberField);
   if (!PrintableAmount(s.checks.front().record.Amount) && s.checks.size() == 1)
-    return checking::Refuse("NO AMOUNT TO WRITE", kNumberField);
+    return forms::Refuse("NO AMOUNT TO WRITE", kNumberField);
   return 0;
 }
 
@@ -388,7 +383,7 @@ bool PrintOneOf(const std::vector<CheckEntry>& matches, const CheckLayout& layou
       lines.push_back("Check " + std::to_string(i + 1) + " of " + std::to_string(matches.size()) +
                       " with this number: N shows the next.");
     ShowBox(lines, kFirstBoxRow);
-    if (!AskYesNo("PRINT IT? (Y/N) ")) continue;
+    if (!forms::AskYesNo("PRINT IT? (Y/N) ")) continue;
     if (!WriteChecks(layout, {items}, G.PrinterDevice, out.diskFile)) {
       ShowEnd({"The check was not written."});
       return true;
@@ -466,23 +461,23 @@ void DrawLayoutForm(const CheckLayout& layout) {
   ui::PrintAt("Printer control codes, sent before each check:", 18, 6, ui::kNormalColours);
   ui::PrintAt("decimal codes 0 to 255 with commas between them, as 27,64", 20, 6,
               ui::kNormalColours);
-  ShowField(kPerPageField, std::to_string(layout.checksPerPage));
-  ShowField(kLinesField, std::to_string(layout.linesPerCheck));
-  ShowField(kFormFeedField, layout.formFeed ? "Y" : "N");
-  ShowField(kWordsDateField, layout.dateInWords ? "Y" : "N");
+  forms::ShowInField(kPerPageField, std::to_string(layout.checksPerPage));
+  forms::ShowInField(kLinesField, std::to_string(layout.linesPerCheck));
+  forms::ShowInField(kFormFeedField, layout.formFeed ? "Y" : "N");
+  forms::ShowInField(kWordsDateField, layout.dateInWords ? "Y" : "N");
   for (const PlaceFields& p : kPlaceFields) {
-    ShowField(p.rowField, std::to_string((layout.*p.place).row));
-    ShowField(p.rowField + 1, std::to_string((layout.*p.place).column));
+    forms::ShowInField(p.rowField, std::to_string((layout.*p.place).row));
+    forms::ShowInField(p.rowField + 1, std::to_string((layout.*p.place).column));
   }
-  ShowField(kWordsWidthField, std::to_string(layout.wordsWidth));
-  ShowField(kControlsField, layout.controls);
+  forms::ShowInField(kWordsWidthField, std::to_string(layout.wordsWidth));
+  forms::ShowInField(kControlsField, layout.controls);
 }
 
 int NumberIn(int field) { return ui::CInt(ui::Val(FieldText(field))); }
 
 int YesNoField(int field, bool& value) {
   const std::string answer = ui::FieldAnswer(field);
-  if (answer != "Y" && answer != "N") return checking::Refuse("Y OR N", field);
+  if (answer != "Y" && answer != "N") return forms::Refuse("Y OR N", field);
   value = answer == "Y";
   return 0;
 }
@@ -499,7 +494,7 @@ int CheckLayoutForm(CheckLayout& layout) {
   layout.wordsWidth = NumberIn(kWordsWidthField);
   layout.controls = ui::Trim(FieldText(kControlsField));
   const LayoutProblem problem = CheckLayoutProblem(layout);
-  if (problem.part != LayoutPart::None) return checking::Refuse(problem.message, FieldOf(problem));
+  if (problem.part != LayoutPart::None) return forms::Refuse(problem.message, FieldOf(problem));
   return 0;
 }
 

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "checking/fieldchecks.h"
+#include "forms/ask.h"
+#include "forms/fields.h"
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/backups.h"
@@ -47,19 +49,13 @@ void DrawExportForm() {
   ui::PrintAt("blank: EXPORT<account>.CSV/.QIF/.JOURNAL in the data directory", 15, 6,
               ui::kNormalColours);
   ui::LoadFieldLayoutLine(kExportLayout);
-  auto field = [](int f, const std::string& text) {
-    const auto& l = G.Layout;
-    const int width = l.FieldLastCol[static_cast<size_t>(f)] - l.FieldFirstCol[static_cast<size_t>(f)] + 1;
-    ui::PrintAt(ui::LSet(text, width), l.FieldRow[static_cast<size_t>(f)],
-                l.FieldFirstCol[static_cast<size_t>(f)], ui::kFieldColours);
-  };
-  field(kAccountField, std::to_string(G.ActiveAccount));
-  field(kFirstSubField, "ALL");
-  for (int f = kFirstSubField + 1; f <= kLastSubField; ++f) field(f, "");
-  field(kFromField, "");
-  field(kToField, "");
-  field(kFormatField, "C");
-  field(kFileField, "");
+  forms::ShowInField(kAccountField, std::to_string(G.ActiveAccount));
+  forms::ShowInField(kFirstSubField, "ALL");
+  for (int f = kFirstSubField + 1; f <= kLastSubField; ++f) forms::ShowInField(f, "");
+  forms::ShowInField(kFromField, "");
+  forms::ShowInField(kToField, "");
+  forms::ShowInField(kFormatField, "C");
+  forms::ShowInField(kFileField, "");
 }
 
 int DateField(int field, Date& date, const Date& blank) {
@@ -68,7 +64,7 @@ int DateField(int field, Date& date, const Date& blank) {
     date = blank;
     return 0;
   }
-  if (!ParseIsoDate(text, date)) return checking::Refuse("BAD DATE", field);
+  if (!ParseIsoDate(text, date)) return forms::Refuse("BAD DATE", field);
   return 0;
 }
 
@@ -76,23 +72,23 @@ int DateField(int field, Date& date, const Date& blank) {
 // user has been sent back to it).
 int CheckExportForm(ExportChoice& choice, std::string& path) {
   const int account = ui::CInt(ui::Val(FieldText(kAccountField)));
-  if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", kAccountField);
+  if (account < 1 || account > 16) return forms::Refuse("BAD ACCOUNT #", kAccountField);
   choice.account = account;
   SubAccountCount(account);  // the sub-account fields check against this account's
   if (int refused = checking::SubAccountFields(kFirstSubField, kLastSubField, choice.subAccounts))
     return refused;
   if (int refused = DateField(kFromField, choice.from, ExportChoice{}.from)) return refused;
   if (int refused = DateField(kToField, choice.to, ExportChoice{}.to)) return refused;
-  if (choice.to < choice.from) return checking::Refuse("TO BEFORE FROM", kToField);
+  if (choice.to < choice.from) return forms::Refuse("TO BEFORE FROM", kToField);
   const std::string format = ui::FieldAnswer(kFormatField);
   if (format == "C") choice.format = ExportFormat::Csv;
   else if (format == "Q") choice.format = ExportFormat::Qif;
   else if (format == "L") choice.format = ExportFormat::Ledger;
-  else return checking::Refuse("C, Q OR L", kFormatField);
+  else return forms::Refuse("C, Q OR L", kFormatField);
   path = ui::Trim(FieldText(kFileField));
   if (path.empty()) path = "EXPORT" + std::to_string(account) + ui::Upper(ExportExtension(choice.format));
   if (path.find('/') == std::string::npos) path = G.DataPath + path;
-  if (store::NamesDataFile(path)) return checking::Refuse("NAME OF DATA FILE", kFileField);
+  if (store::NamesDataFile(path)) return forms::Refuse("NAME OF DATA FILE", kFileField);
   return 0;
 }
 
@@ -111,19 +107,9 @@ void ShowDone(const ExportResult& result, const std::string& path) {
 
 }  // namespace
 
-bool AskYesNo(const std::string& question) {
-  for (;;) {
-    ui::PrintAt(ui::LSet(question, ui::kStatusAreaWidth), 25, ui::kStatusAreaCol, ui::kMessageColours);
-    const std::string key = ui::Upper(ui::ReadKey(25, ui::kStatusAreaCol + static_cast<int>(question.size())));
-    if (key == "Y" || key == "N" || key == ui::kEscResult) {
-      ui::PrintAt(std::string(ui::kStatusAreaWidth, ' '), 25, ui::kStatusAreaCol, ui::kNormalColours);
-      return key == "Y";
-    }
-  }
-}
-
 bool MayReplace(const std::string& path) {
-  return !platform::FileExists(platform::ResolveCase(path)) || AskYesNo("REPLACE FILE? (Y/N) ");
+  return !platform::FileExists(platform::ResolveCase(path)) ||
+         forms::AskYesNo("REPLACE FILE? (Y/N) ");
 }
 
 void ExportData() {

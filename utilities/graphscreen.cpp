@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "reports/checkreports.h"
@@ -59,13 +60,6 @@ struct GraphChoice {
   std::string svgPath;  // blank: no picture
 };
 
-void ShowField(int f, const std::string& text) {
-  const auto& l = G.Layout;
-  const size_t k = static_cast<size_t>(f);
-  ui::PrintAt(ui::LSet(text, static_cast<size_t>(l.FieldLastCol[k] - l.FieldFirstCol[k] + 1)), l.FieldRow[k],
-              l.FieldFirstCol[k], ui::kFieldColours);
-}
-
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 void DrawOptions(const GraphKind& kind) {
@@ -93,13 +87,13 @@ void DrawOptions(const GraphKind& kind) {
     first += 12;
     year = (year + 99) % 100;
   }
-  if (f.account != 0) ShowField(f.account, std::to_string(G.ActiveAccount));
-  ShowField(f.month, TwoDigits(first));
-  ShowField(f.year, TwoDigits(year));
-  ShowField(f.months, std::to_string(kMaxGraphMonths));
-  ShowField(f.device, "S");
-  ShowField(f.file, "");
-  ShowField(f.svg, "");
+  if (f.account != 0) forms::ShowInField(f.account, std::to_string(G.ActiveAccount));
+  forms::ShowInField(f.month, TwoDigits(first));
+  forms::ShowInField(f.year, TwoDigits(year));
+  forms::ShowInField(f.months, std::to_string(kMaxGraphMonths));
+  forms::ShowInField(f.device, "S");
+  forms::ShowInField(f.file, "");
+  forms::ShowInField(f.svg, "");
 }
 
 int Number(int field) { return ui::CInt(ui::Val(FieldText(field))); }
@@ -132,23 +126,23 @@ int CheckOptions(const GraphKind& kind, GraphChoice& choice) {
   // create it.
   if (f.account != 0) {
     const int account = Number(f.account);
-    if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", f.account);
-    if (!FileThere(account)) return checking::Refuse("NO DATA IN ACCOUNT", f.account);
+    if (account < 1 || account > 16) return forms::Refuse("BAD ACCOUNT #", f.account);
+    if (!FileThere(account)) return forms::Refuse("NO DATA IN ACCOUNT", f.account);
     p.account = account;
   } else {
-    if (!FileThere(store::kInvestmentFileCode)) return checking::Refuse("NO INVESTMENT DATA", f.month);
+    if (!FileThere(store::kInvestmentFileCode)) return forms::Refuse("NO INVESTMENT DATA", f.month);
     p.account = G.ActiveAccount;
   }
   const int month = Number(f.month), year = Number(f.year), months = Number(f.months);
-  if (month < 1 || month > 12) return checking::Refuse("BAD MONTH", f.month);
-  if (!HasDigit(f.year) || year < 0 || year > 99) return checking::Refuse("BAD YEAR", f.year);
-  if (months < 1 || months > kMaxGraphMonths) return checking::Refuse("1 TO 12 MONTHS", f.months);
+  if (month < 1 || month > 12) return forms::Refuse("BAD MONTH", f.month);
+  if (!HasDigit(f.year) || year < 0 || year > 99) return forms::Refuse("BAD YEAR", f.year);
+  if (months < 1 || months > kMaxGraphMonths) return forms::Refuse("1 TO 12 MONTHS", f.months);
   const std::string device = ui::FieldAnswer(f.device);
-  if (device != "S" && device != "P") return checking::Refuse("S OR P", f.device);
+  if (device != "S" && device != "P") return forms::Refuse("S OR P", f.device);
   std::string file = FieldText(f.file);
   const bool toDisk = !ui::Trim(file).empty();
   if (toDisk && (checking::CleanMacroName(file) || file.empty()))
-    return checking::Refuse("BAD FILE NAME", f.file);
+    return forms::Refuse("BAD FILE NAME", f.file);
 
   choice.period = {month, year, months};
   p.kind = kind.reportKind;
@@ -158,7 +152,7 @@ int CheckOptions(const GraphKind& kind, GraphChoice& choice) {
   else p.device = device == "P" ? G.PrinterDevice : reports::kScreenDevice;
   choice.svgPath = SvgPath(ui::Trim(FieldText(f.svg)));
   if (!choice.svgPath.empty() && store::NamesDataFile(choice.svgPath))
-    return checking::Refuse("NAME OF DATA FILE", f.svg);
+    return forms::Refuse("NAME OF DATA FILE", f.svg);
   return 0;
 }
 
@@ -174,7 +168,7 @@ bool OptionsForm(const GraphKind& kind, GraphChoice& choice) {
     // the question took one field of its own).
     if (MayReplace(choice.svgPath)) return true;
     ui::LoadFieldLayoutLine(kind.fields.layout);
-    checking::Refuse("NEW NAME OR BLANK", kind.fields.svg);
+    forms::Refuse("NEW NAME OR BLANK", kind.fields.svg);
   }
 }
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "checking/fieldchecks.h"
+#include "forms/ask.h"
+#include "forms/fields.h"
+#include "forms/picklist.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -43,13 +46,6 @@ const char* const kImportLayout = " 7,5,24,25,6,24,26,8,24,24,10,24,73,12,24,73,
 constexpr int kFirstListRow = 6;
 constexpr int kListRows = 15;
 
-void ShowField(int f, const std::string& text) {
-  const auto& l = G.Layout;
-  const auto i = static_cast<size_t>(f);
-  ui::PrintAt(ui::LSet(text, l.FieldLastCol[i] - l.FieldFirstCol[i] + 1), l.FieldRow[i], l.FieldFirstCol[i],
-              ui::kFieldColours);
-}
-
 void DrawImportForm(const ImportMemory& memory) {
   ui::DrawMainFrame(0);
   G.HelpTopics = "404142";
@@ -67,16 +63,16 @@ void DrawImportForm(const ImportMemory& memory) {
   ui::PrintAt("Decimal comma:", 16, 6, ui::kNormalColours);
   ui::PrintAt("Y or N; blank: as the file's amounts show", 16, 27, ui::kNormalColours);
   ui::LoadFieldLayoutLine(kImportLayout);
-  ShowField(kAccountField, std::to_string(G.ActiveAccount));
-  ShowField(kSubField, std::to_string(G.ActiveSubAccount));
-  ShowField(kFormatField, "C");
-  ShowField(kFileField, "");
+  forms::ShowInField(kAccountField, std::to_string(G.ActiveAccount));
+  forms::ShowInField(kSubField, std::to_string(G.ActiveSubAccount));
+  forms::ShowInField(kFormatField, "C");
+  forms::ShowInField(kFileField, "");
   std::string columns;
   if (memory.haveMapping)
     for (const std::string& c : memory.mapping.columns) columns += (columns.empty() ? "" : ",") + c;
-  ShowField(kColumnsField, columns);
-  ShowField(kOrderField, ui::Upper(memory.haveMapping ? memory.mapping.dateOrder : "mdy"));
-  ShowField(kDecimalField, "");
+  forms::ShowInField(kColumnsField, columns);
+  forms::ShowInField(kOrderField, ui::Upper(memory.haveMapping ? memory.mapping.dateOrder : "mdy"));
+  forms::ShowInField(kDecimalField, "");
 }
 
 struct ImportRequest {
@@ -91,20 +87,20 @@ struct ImportRequest {
 
 int CheckImportForm(ImportRequest& request) {
   const int account = ui::CInt(ui::Val(FieldText(kAccountField)));
-  if (account < 1 || account > 16) return checking::Refuse("BAD ACCOUNT #", kAccountField);
+  if (account < 1 || account > 16) return forms::Refuse("BAD ACCOUNT #", kAccountField);
   const int sub = ui::CInt(ui::Val(FieldText(kSubField)));
-  if (!IsSubAccountOf(account, sub)) return checking::Refuse("BAD SUB-ACCOUNT #", kSubField);
+  if (!IsSubAccountOf(account, sub)) return forms::Refuse("BAD SUB-ACCOUNT #", kSubField);
   const std::string format = ui::FieldAnswer(kFormatField);
   if (format == "C") request.format = ImportFormat::Csv;
   else if (format == "O") request.format = ImportFormat::Ofx;
   else if (format == "Q") request.format = ImportFormat::Qif;
-  else return checking::Refuse("C, O OR Q", kFormatField);
+  else return forms::Refuse("C, O OR Q", kFormatField);
   request.path = platform::ToUtf8(ui::Trim(FieldText(kFileField)));
-  if (request.path.empty()) return checking::Refuse("NAME THE FILE", kFileField);
+  if (request.path.empty()) return forms::Refuse("NAME THE FILE", kFileField);
   if (request.path.find('/') == std::string::npos) request.path = G.DataPath + request.path;
   request.order = ui::Upper(ui::FieldAnswer(kOrderField));
   if (request.order != "MDY" && request.order != "DMY" && request.order != "YMD")
-    return checking::Refuse("MDY, DMY OR YMD", kOrderField);
+    return forms::Refuse("MDY, DMY OR YMD", kOrderField);
   for (char& ch : request.order) ch = static_cast<char>(ch - 'A' + 'a');
   const std::string decimal = ui::Upper(ui::Trim(FieldText(kDecimalField)));
   if (decimal == "Y")
@@ -114,7 +110,7 @@ int CheckImportForm(ImportRequest& request) {
   else if (decimal.empty())
     request.settings.decimal = DecimalMark::FromFile;
   else
-    return checking::Refuse("Y, N OR BLANK", kDecimalField);
+    return forms::Refuse("Y, N OR BLANK", kDecimalField);
   request.columns = ui::Trim(FieldText(kColumnsField));
   request.account = account;
   request.sub = sub;
@@ -258,7 +254,7 @@ void AskGroup(ImportLine& line, const AccountData& data) {
     ui::PrintAt(std::string(79, ' '), row, 1, ui::kNormalColours);
   ui::PrintAt("Group number (0 none):", kFirstListRow, 4, ui::kNormalColours);
   ui::PrintAt("    ", kFirstListRow, 27, ui::kFieldColours);
-  checking::NamePickList(kFirstListRow + 2, data.account);
+  forms::NamePickList(kFirstListRow + 2, data.account);
   ui::SetSingleField(kFirstListRow, 27, 29);
   int field = 1;
   std::string message = ui::BlankTemplate();
@@ -317,7 +313,7 @@ bool RunPreview(ImportFile& file, const AccountData& data, Matcher& matcher, int
       AskGroup(line, data);
     else if (upper == "M" && !ToggleMatch(line, matcher, sub))
       ui::PauseMessage("NO TYPED ENTRY TO MATCH", 25);
-    else if (key == "\r") return AskYesNo("WRITE THEM? (Y/N) ");
+    else if (key == "\r") return forms::AskYesNo("WRITE THEM? (Y/N) ");
   }
 }
 

@@ -19,8 +19,6 @@ void SelectedCheckPrint();  // "WS"
 void TestCheckPrint();      // "WT"
 void ChangeCheckLayout();   // "WC"
 
-// The answer Y or N to `question`, shown in the status area (Esc is N).
-bool AskYesNo(const std::string& question);
 // Whether a file may be written at `path`: yes when nothing is there, else
 // the user's answer to "REPLACE FILE? (Y/N)".
 bool MayReplace(const std::string& path);

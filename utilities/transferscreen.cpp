@@ -3,6 +3,7 @@
 
 #include "checking/blockdelete.h"
 #include "checking/fieldchecks.h"
+#include "forms/fields.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
 #include "ui/datecheck.h"
@@ -37,20 +38,14 @@ const char* const kTransferLayout =
     "14,24,25,14,27,28,14,30,31,15,24,25,15,27,28,15,30,31";
 constexpr int kConfirmSlot = 2;  // the form under the question whether to move
 
-void ShowTransferField(int f, const std::string& text) {
-  const auto& l = G.Layout;
-  const auto i = static_cast<size_t>(f);
-  ui::PrintAt(ui::LSet(text, l.FieldLastCol[i] - l.FieldFirstCol[i] + 1), l.FieldRow[i], l.FieldFirstCol[i],
-              ui::kFieldColours);
-}
-
 // A date of three fields from `first` on, in the configured order; the
 // slashes between the parts in the normal colours.
 void ShowDateFields(int first, const std::string& numericDate) {
   const auto& l = G.Layout;
   const auto i = static_cast<size_t>(first);
   ui::PrintAt("/  /", l.FieldRow[i], l.FieldFirstCol[i] + 2, ui::kNormalColours);
-  for (int part = 0; part < 3; ++part) ShowTransferField(first + part, numericDate.substr(3 * static_cast<size_t>(part), 2));
+  for (int part = 0; part < 3; ++part)
+    forms::ShowInField(first + part, numericDate.substr(3 * static_cast<size_t>(part), 2));
 }
 
 void DrawTransferForm() {
@@ -71,14 +66,14 @@ void DrawTransferForm() {
   ui::PrintAt("Copy to date:", 15, 6, ui::kNormalColours);
   ui::PrintAt(G.DateStyle + "  blank: all dates", 14, 36, ui::kNormalColours);
   ui::LoadFieldLayoutLine(kTransferLayout);
-  ShowTransferField(kFromAccountField, std::to_string(G.ActiveAccount));
-  ShowTransferField(kFromSubField, std::to_string(G.ActiveSubAccount));
-  ShowTransferField(kToAccountField, std::to_string(G.ActiveAccount));
-  ShowTransferField(kToSubField, "");
-  ShowTransferField(kModeField, "M");
+  forms::ShowInField(kFromAccountField, std::to_string(G.ActiveAccount));
+  forms::ShowInField(kFromSubField, std::to_string(G.ActiveSubAccount));
+  forms::ShowInField(kToAccountField, std::to_string(G.ActiveAccount));
+  forms::ShowInField(kToSubField, "");
+  forms::ShowInField(kModeField, "M");
   ShowDateFields(kDateField, ui::NumericDate(G.TodayMonth, G.TodayDay, G.TodayYear));
-  ShowTransferField(kRemarkField, "Transfer");
-  ShowTransferField(kAmountField, "");
+  forms::ShowInField(kRemarkField, "Transfer");
+  forms::ShowInField(kAmountField, "");
   for (int f : {kFirstDateField, kLastDateField}) ShowDateFields(f, ui::Space(8));
 }
 
@@ -92,9 +87,9 @@ struct TransferRequest {
 
 int SideFields(int accountField, int subField, TransferSide& side) {
   side.account = ui::CInt(ui::Val(FieldText(accountField)));
-  if (side.account < 1 || side.account > 16) return checking::Refuse("BAD ACCOUNT #", accountField);
+  if (side.account < 1 || side.account > 16) return forms::Refuse("BAD ACCOUNT #", accountField);
   side.sub = ui::CInt(ui::Val(FieldText(subField)));
-  if (!IsSubAccountOf(side.account, side.sub)) return checking::Refuse("BAD SUB-ACCOUNT #", subField);
+  if (!IsSubAccountOf(side.account, side.sub)) return forms::Refuse("BAD SUB-ACCOUNT #", subField);
   return 0;
 }
 
@@ -119,22 +114,22 @@ int CheckTransferForm(TransferRequest& t) {
   if (int refused = SideFields(kFromAccountField, kFromSubField, t.from)) return refused;
   if (int refused = SideFields(kToAccountField, kToSubField, t.to)) return refused;
   if (t.from.account == t.to.account && t.from.sub == t.to.sub)
-    return checking::Refuse("SAME ACCOUNT TWICE", kToSubField);
+    return forms::Refuse("SAME ACCOUNT TWICE", kToSubField);
   const std::string mode = ui::FieldAnswer(kModeField);
-  if (mode != "M" && mode != "C") return checking::Refuse("M, C OR B", kModeField);
+  if (mode != "M" && mode != "C") return forms::Refuse("M, C OR B", kModeField);
   t.move = mode == "M";
   if (t.move) {
     if (!DateFields(kDateField, t.date)) return kDateField;
     t.remark = ui::Trim(FieldText(kRemarkField));
     double amount = 0;
     if (!ui::FieldAmount(kAmountField, amount) || !(amount > 0 && amount < 10000000))
-      return checking::Refuse("BAD AMOUNT", kAmountField);
+      return forms::Refuse("BAD AMOUNT", kAmountField);
     t.amount = std::round(amount * 100) / 100;
     return 0;
   }
   if (!OptionalDate(kFirstDateField, t.first)) return kFirstDateField;
   if (!OptionalDate(kLastDateField, t.last)) return kLastDateField;
-  if (t.last < t.first) return checking::Refuse("TO BEFORE FROM", kLastDateField);
+  if (t.last < t.first) return forms::Refuse("TO BEFORE FROM", kLastDateField);
   return 0;
 }
 
@@ -180,7 +175,7 @@ void TransferData() {
       // Block delete works on the "from" account alone.
       const int account = ui::CInt(ui::Val(FieldText(kFromAccountField)));
       if (account < 1 || account > 16) {
-        checking::Refuse("BAD ACCOUNT #", kFromAccountField);
+        forms::Refuse("BAD ACCOUNT #", kFromAccountField);
         continue;
       }
       checking::BlockDelete(account);

@@ -1,6 +1,6 @@
 // The layers of the program, lowest first, and the rule that an include
 // never points upwards: platform < basic helpers < record layouts < run
-// state < ui < store < commands < frame < companion programs. Within a layer
+// state < ui < store < forms < commands < frame < companion programs. Within a layer
 // one module (a .cpp with its .h) may use another, but never in a circle.
 #include <gtest/gtest.h>
 
@@ -30,10 +30,11 @@ int LayerOf(const std::string& path) {
   if (in("state/")) return 3;
   if (in("ui/")) return 4;
   if (in("store/")) return 5;
+  if (in("forms/")) return 6;
   for (const char* folder : {"checking/", "reconcile/", "invest/", "names/", "reports/"})
-    if (in(folder)) return 6;
-  if (in("frame/")) return 7;
-  if (in("utilities/") || in("setup/")) return 8;
+    if (in(folder)) return 7;
+  if (in("frame/")) return 8;
+  if (in("utilities/") || in("setup/")) return 9;
   return -1;
 }
 
