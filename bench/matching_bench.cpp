@@ -48,7 +48,7 @@ void MatchAll(benchmark::State& state, bool oneAmount) {
     typed.push_back(Typed(i, oneAmount));
     download.lines.push_back(BankLine(typed.back(), i));
   }
-  const std::set<std::string> imported;
+  const utilities::ImportedEntries imported;
   int matched = 0;
   for (auto _ : state) {
     utilities::Matcher matcher;

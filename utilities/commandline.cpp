@@ -394,6 +394,10 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   std::map<std::string, int> given;
   if (!AccountsOption(options, account, given, err)) return 2;
   ImportMemory memory = LoadImportMemory(account);
+  if (!memory.problem.empty()) {
+    err += "UTILPW7.OVL: " + memory.problem + "; nothing imported\n";
+    return 1;
+  }
   CsvMapping mapping;
   mapping.dateOrder =
       ValueOf(options, "--date-order").empty() ? "mdy" : ValueOf(options, "--date-order");

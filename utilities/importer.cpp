@@ -1,6 +1,7 @@
 #include "utilities/importer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -62,12 +63,81 @@ ImportFile ReadImport(ImportFormat format, const std::string& text, const CsvMap
 
 std::string ImportMemoryFile(int account) { return store::ImportMemoryPath(account); }
 
+namespace {
+
+bool ReadWhole(std::string_view text, int64_t& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, failure] = std::from_chars(text.data(), end, value);
+  return !text.empty() && failure == std::errc() && stop == end;
+}
+
+// "sub/2024-03-05" (a part of a date may have more digits: the bytes of
+// a damaged record are remembered as they are).
+bool ReadSubAndDate(std::string_view text, int64_t& sub, Date& date) {
+  const size_t slash = text.find('/');
+  const size_t dash1 = text.find('-', slash + 1);
+  const size_t dash2 = dash1 == std::string_view::npos ? dash1 : text.find('-', dash1 + 1);
+  if (slash == std::string_view::npos || dash2 == std::string_view::npos) return false;
+  int64_t year = 0, month = 0, day = 0;
+  if (!ReadWhole(text.substr(0, slash), sub) ||
+      !ReadWhole(text.substr(slash + 1, dash1 - slash - 1), year) ||
+      !ReadWhole(text.substr(dash1 + 1, dash2 - dash1 - 1), month) ||
+      !ReadWhole(text.substr(dash2 + 1), day) || year > 9999 || month > 999 || day > 999)
+    return false;
+  date = {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+  return true;
+}
+
+// "cents" or "cents/check" of an entry of `sub` on `date`.
+bool ReadAmountAndCheck(std::string_view text, int64_t sub, const Date& date, EntryKey& key) {
+  const size_t slash = text.find('/');
+  int64_t cents = 0, checkNo = 0;
+  if (!ReadWhole(text.substr(0, slash), cents)) return false;
+  if (slash != std::string_view::npos && !ReadWhole(text.substr(slash + 1), checkNo)) return false;
+  return sub >= 0 && sub <= 255 && MakeEntryKey(static_cast<int>(sub), date, cents, checkNo, key);
+}
+
+// One entry an item, as IMPORTn.PW7 held them before: "1/2024-03-05/-4512/0".
+bool ReadEntryItem(std::string_view text, std::vector<EntryKey>& keys) {
+  const size_t amount = text.find('/', text.find('/') + 1);
+  int64_t sub = 0;
+  Date date;
+  EntryKey key;
+  if (amount == std::string_view::npos || !ReadSubAndDate(text.substr(0, amount), sub, date) ||
+      !ReadAmountAndCheck(text.substr(amount + 1), sub, date, key))
+    return false;
+  keys.push_back(key);
+  return true;
+}
+
+// The entries of one sub-account and day: "1/2024-03-05" and
+// "-4512 -1250/1043 9900" (an amount in cents, with its check number).
+bool ReadEntriesItem(std::string_view day, std::string_view amounts, std::vector<EntryKey>& keys) {
+  int64_t sub = 0;
+  Date date;
+  if (!ReadSubAndDate(day, sub, date) || amounts.empty()) return false;
+  for (size_t start = 0; start <= amounts.size();) {
+    const size_t blank = std::min(amounts.find(' ', start), amounts.size());
+    EntryKey key;
+    if (!ReadAmountAndCheck(amounts.substr(start, blank - start), sub, date, key)) return false;
+    keys.push_back(key);
+    start = blank + 1;
+  }
+  return true;
+}
+
+std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
 ImportMemory LoadImportMemory(int account) {
   ImportMemory memory;
   std::string contents;
-  if (platform::ReadTextFile(ImportMemoryFile(account), contents, kImportFileLimit) != 0)
-    return memory;
+  const std::string path = ImportMemoryFile(account);
+  if (platform::ReadTextFile(path, contents, kImportFileLimit) != 0) return memory;
   const std::vector<std::string> items = store::ReadItems(contents);
+  std::string().swap(contents);
+  std::vector<EntryKey> entries;
   for (size_t i = 0; i + 2 < items.size(); i += 3) {
     const std::string& what = items[i];
     const std::string& key = items[i + 1];
@@ -86,19 +156,42 @@ ImportMemory LoadImportMemory(int account) {
       memory.accountSubs[key] = ui::CInt(ui::Val(value));
     } else if (what == "ID") {
       memory.bankIds.insert({value, key});
-    } else if (what == "ENTRY") {
-      memory.importedEntries.insert(key);
+    } else if (what == "ENTRY" || what == "ENTRIES") {
+      const bool read =
+          what == "ENTRY" ? ReadEntryItem(key, entries) : ReadEntriesItem(key, value, entries);
+      if (!read && memory.problem.empty())
+        memory.problem = FileNameOf(path) + " is damaged: its " + what + " item \"" +
+                         key.substr(0, 40) + "\" cannot be read";
     } else if (what == "BALANCE") {
       memory.bankBalances[ui::CInt(ui::Val(key))] = value;
     }
   }
+  AddImported(memory.importedEntries, std::move(entries));
   return memory;
 }
 
 namespace {
 
+// The entries, a line for each sub-account and day (see ReadEntriesItem).
+void AddEntriesItems(std::string& text, const ImportedEntries& entries) {
+  std::string amounts;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const EntryKey& key = entries[i];
+    if (!amounts.empty()) amounts += ' ';
+    amounts += std::to_string(key.cents);
+    if (EntryKeyCheckNo(key) != 0) amounts += '/' + std::to_string(EntryKeyCheckNo(key));
+    const bool last = i + 1 == entries.size() || entries[i + 1].dated >> 32 != key.dated >> 32;
+    if (!last) continue;
+    store::AppendLine(text, store::QuotedItem("ENTRIES") + "," +
+                                store::QuotedItem(std::to_string(EntryKeySub(key)) + "/" +
+                                                  IsoDate(EntryKeyDate(key))) +
+                                "," + store::QuotedItem(amounts));
+    amounts.clear();
+  }
+}
+
 bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
-  // The text is built as it goes: an import remembers an entry a line.
+  // The text is built as it goes: an import remembers a line per day of its entries.
   std::string text;
   auto add = [&](const std::string& what, const std::string& key, const std::string& value) {
     store::AppendLine(text, store::QuotedItem(what) + "," + store::QuotedItem(key) + "," +
@@ -113,7 +206,7 @@ bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
   for (const auto& [bankAccount, sub] : memory.accountSubs)
     add("ACCOUNT", bankAccount, std::to_string(sub));
   for (const auto& [scope, id] : memory.bankIds) add("ID", id, scope);
-  for (const std::string& entry : memory.importedEntries) add("ENTRY", entry, "");
+  AddEntriesItems(text, memory.importedEntries);
   for (const auto& [sub, balance] : memory.bankBalances)
     add("BALANCE", std::to_string(sub), balance);
   // What is there already is not written again (nor made, when empty).
@@ -393,8 +486,11 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
       ++written;
       if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
     }
+    std::vector<EntryKey> entries;
+    entries.reserve(records.size());
     for (const store::EntryRecord& r : records)
-      if (r.Kind != 'M') memory.importedEntries.insert(EntryFingerprint(r));
+      if (r.Kind != 'M') entries.push_back(EntryFingerprint(r));
+    AddImported(memory.importedEntries, std::move(entries));
   }
   for (const StatementBalance& balance : file.balances)
     if (const int target = BalanceTarget(file, balance, sub); target > 0)

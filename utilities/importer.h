@@ -15,6 +15,7 @@
 
 #include "utilities/exchange.h"
 #include "utilities/importlines.h"
+#include "utilities/matching.h"
 
 namespace utilities {
 
@@ -72,8 +73,11 @@ struct ImportMemory {
   std::map<std::string, int> payeeGroups;  // payee in capitals -> group
   std::map<std::string, int> accountSubs;  // bank's account id -> sub-account
   std::set<std::pair<std::string, std::string>> bankIds;  // (account, FITID)
-  std::set<std::string> importedEntries;                  // EntryFingerprint of each entry written
+  ImportedEntries importedEntries;                        // EntryFingerprint of each entry written
   std::map<int, std::string> bankBalances;                // sub-account -> store::BankBalanceItem
+  // What of the file could not be read, "" none: an import is refused
+  // then, so that a save never drops what the file held.
+  std::string problem;
 };
 std::string ImportMemoryFile(int account);  // DataPath + "IMPORT<n>.PW7"
 ImportMemory LoadImportMemory(int account);

@@ -369,6 +369,10 @@ void ImportData() {
   }
   if (request.account != G.ActiveAccount) memory = LoadImportMemory(request.account);
   ImportFile file;
+  if (!memory.problem.empty()) {
+    ShowBox({"Nothing was imported:", memory.problem.substr(0, 70)});
+    return;
+  }
   if (!ReadImportFile(request, memory, file)) return;
   AccountData data;
   ui::AbandonUnless(OpenAccount(request.account, data));

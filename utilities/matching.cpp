@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "platform/files.h"
 #include "state/runstate.h"
@@ -102,11 +103,48 @@ bool CentsOf(double amount, int64_t& cents) {
   return true;
 }
 
-std::string EntryFingerprint(const store::EntryRecord& main) {
+bool MakeEntryKey(int sub, const Date& date, int64_t cents, int64_t checkNo, EntryKey& key) {
+  auto isByte = [](int64_t value) { return value >= 0 && value <= 255; };
+  if (!isByte(sub) || !isByte(date.year - 1900) || !isByte(date.month) || !isByte(date.day) ||
+      checkNo < 0 || checkNo >= 1000000000)
+    return false;
+  key.dated = static_cast<uint64_t>(sub) << 56 | static_cast<uint64_t>(date.year - 1900) << 48 |
+              static_cast<uint64_t>(date.month) << 40 | static_cast<uint64_t>(date.day) << 32 |
+              static_cast<uint64_t>(checkNo);
+  key.cents = cents;
+  return true;
+}
+
+int EntryKeySub(const EntryKey& key) { return static_cast<int>(key.dated >> 56); }
+
+Date EntryKeyDate(const EntryKey& key) {
+  return {1900 + static_cast<int>(key.dated >> 48 & 0xFF), static_cast<int>(key.dated >> 40 & 0xFF),
+          static_cast<int>(key.dated >> 32 & 0xFF)};
+}
+
+int64_t EntryKeyCheckNo(const EntryKey& key) {
+  return static_cast<int64_t>(key.dated & 0xFFFFFFFF);
+}
+
+EntryKey EntryFingerprint(const store::EntryRecord& main) {
   int64_t cents = 0;
   if (!CentsOf(store::BalanceChange(main.Kind, main.Amount), cents)) cents = 0;
-  return std::to_string(main.SubAcct) + "/" + IsoDate(DateOf(main)) + "/" + std::to_string(cents) +
-         "/" + std::to_string(CheckNoOf(main));
+  // Every part of a record fits: the year byte reads as 1900..2155.
+  EntryKey key;
+  MakeEntryKey(main.SubAcct, DateOf(main), cents, CheckNoOf(main), key);
+  return key;
+}
+
+bool WasImported(const ImportedEntries& imported, const EntryKey& key) {
+  return std::binary_search(imported.begin(), imported.end(), key);
+}
+
+void AddImported(ImportedEntries& imported, std::vector<EntryKey> added) {
+  std::sort(added.begin(), added.end());
+  const auto middle = static_cast<std::ptrdiff_t>(imported.size());
+  imported.insert(imported.end(), added.begin(), added.end());
+  std::inplace_merge(imported.begin(), imported.begin() + middle, imported.end());
+  imported.erase(std::unique(imported.begin(), imported.end()), imported.end());
 }
 
 size_t AmountKeyHash::operator()(const AmountKey& key) const {
@@ -115,11 +153,11 @@ size_t AmountKeyHash::operator()(const AmountKey& key) const {
 }
 
 void AddCandidate(Matcher& matcher, const store::EntryRecord& main, int32_t fileRecord,
-                  const std::set<std::string>& imported) {
+                  const ImportedEntries& imported) {
   if (!ui::IsOneOf(main.Kind, "CDWIO") || main.ClearFlag == 'Y') return;
   int64_t cents = 0;
   if (!CentsOf(store::BalanceChange(main.Kind, main.Amount), cents)) return;
-  if (!imported.empty() && imported.count(EntryFingerprint(main)) > 0) return;
+  if (!imported.empty() && WasImported(imported, EntryFingerprint(main))) return;
   MatchCandidate c;
   c.fileRecord = fileRecord;
   c.sub = main.SubAcct;
@@ -140,7 +178,7 @@ void SortCandidates(Matcher& matcher) {
     for (auto& [key, order] : *index) std::sort(order.begin(), order.end(), byDate);
 }
 
-Matcher MatchCandidates(const AccountData& data, const std::set<std::string>& imported) {
+Matcher MatchCandidates(const AccountData& data, const ImportedEntries& imported) {
   Matcher matcher;
   ForEachEntry(data, [&](const RegisterEntry& entry) {
     AddCandidate(matcher, entry.main, entry.fileRecord, imported);

@@ -12,7 +12,6 @@
 // checks also by number), each bucket in date order, so a line looks only
 // at the entries of its amount within its window of days.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,8 +27,29 @@ constexpr int kMatchCheckDays = 60;  // dates apart, for equal check numbers
 
 // What an entry that came from a download is known by (in IMPORTn.PW7):
 // sub-account, date, amount in cents with its sign and check number. Such
-// an entry is never a candidate.
-std::string EntryFingerprint(const store::EntryRecord& main);
+// an entry is never a candidate. Sixteen bytes: `dated` holds the
+// sub-account, the year after 1900, the month and the day (a byte each,
+// highest first) above the check number; keys order by sub-account, date,
+// check number, then amount.
+struct EntryKey {
+  uint64_t dated = 0;
+  int64_t cents = 0;
+  auto operator<=>(const EntryKey&) const = default;
+};
+EntryKey EntryFingerprint(const store::EntryRecord& main);
+// The key of those parts; false when no record can have them (a year
+// before 1900 or after 2155, a part out of its byte, a check number
+// beyond what an entry's is taken to be).
+bool MakeEntryKey(int sub, const Date& date, int64_t cents, int64_t checkNo, EntryKey& key);
+int EntryKeySub(const EntryKey& key);
+Date EntryKeyDate(const EntryKey& key);
+int64_t EntryKeyCheckNo(const EntryKey& key);
+
+// The fingerprints of the imported entries, in order, each once.
+using ImportedEntries = std::vector<EntryKey>;
+bool WasImported(const ImportedEntries& imported, const EntryKey& key);
+// Adds `added` (in any order, repeats allowed) to `imported`.
+void AddImported(ImportedEntries& imported, std::vector<EntryKey> added);
 
 // Amount in cents; false for an amount no bank line can have (not finite
 // or beyond the records' range).
@@ -64,12 +84,12 @@ struct Matcher {
 // The candidates of the open checking file of `data`: main entries of the
 // kinds C, D, W, I and O that are not cleared and did not come from a
 // download (`imported` holds their fingerprints).
-Matcher MatchCandidates(const AccountData& data, const std::set<std::string>& imported);
+Matcher MatchCandidates(const AccountData& data, const ImportedEntries& imported);
 
 // Adds one candidate (MatchCandidates and the benchmark use it); the
 // buckets are put in order by SortCandidates once all are added.
 void AddCandidate(Matcher& matcher, const store::EntryRecord& main, int32_t fileRecord,
-                  const std::set<std::string>& imported);
+                  const ImportedEntries& imported);
 void SortCandidates(Matcher& matcher);
 
 // Matches each line that is kept, not a duplicate and goes to a

@@ -342,6 +342,26 @@ TEST_F(ImportScreenTest, AFailedWriteLeavesAllOrNothingAndTheRepairFinishesAPost
   EXPECT_GT(repaired, 0);  // some faults hit the posting after the entries landed
 }
 
+// What the importer remembers is damaged: nothing is imported (and the
+// file is not saved without the part it could not read).
+TEST_F(ImportScreenTest, CommandLineRefusesAnImportOverADamagedMemory) {
+  const std::string utilities = std::string(PENNWISE_BINARY_DIR) + "/UTILPW7.OVL";
+  testing_support::WriteFileBytes(Path("bank.qif"), "!Type:Bank\nD3/9/03\nT-9.99\nPKiosk\n^\n");
+  const std::string memory = "\"ENTRIES\",\"1/2003-03-01\",\"-999 x\"\r\n";
+  testing_support::WriteFileBytes(Path("IMPORT1.PW7"), memory);
+  std::string output;
+  platform::CaptureProgram(
+      "/bin/sh",
+      {"-c", "\"$0\" \"$@\" 2>&1; echo \"status=$?\"", utilities, "import", "--format", "qif",
+       "--account", "1", "--data", DataPath(), Path("bank.qif")},
+      output);
+  EXPECT_EQ(output,
+            "UTILPW7.OVL: IMPORT1.PW7 is damaged: its ENTRIES item \"1/2003-03-01\" cannot be "
+            "read; nothing imported\nstatus=1\n");
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("IMPORT1.PW7")), memory);
+}
+
 TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDuplicates) {
   const std::string utilities = std::string(PENNWISE_BINARY_DIR) + "/UTILPW7.OVL";
   testing_support::WriteFileBytes(Path("bank.qif"), "!Type:Bank\nD3/9/03\nT-9.99\nPKiosk\n^\n");

@@ -589,6 +589,68 @@ TEST_F(ImportPrepareTest, AMemoryLongerThanASmallTextFileReadsBackWholeAndABadDa
   EXPECT_FALSE(utilities::LoadImportMemory(2).haveMapping);
 }
 
+// The remembered entries as IMPORTn.PW7 held them before, one an item,
+// read back and written a line per sub-account and day; the entry of a
+// damaged record (month 255) is kept as it is, a repeat is one.
+TEST_F(ImportPrepareTest, RememberedEntriesOfTheOlderFormAreWrittenADayALine) {
+  testing_support::WriteFileBytes(Path("IMPORT1.PW7"),
+                                  "\"ID\",\"A1001\",\"S1\"\r\n"
+                                  "\"ENTRY\",\"1/2024-03-05/-4512/0\",\"\"\r\n"
+                                  "\"ENTRY\",\"2/2024-03-05/9900/0\",\"\"\r\n"
+                                  "\"ENTRY\",\"1/2024-03-05/-1250/1043\",\"\"\r\n"
+                                  "\"ENTRY\",\"1/1999-12-31/100/0\",\"\"\r\n"
+                                  "\"ENTRY\",\"1/2024-03-05/-4512/0\",\"\"\r\n"
+                                  "\"ENTRY\",\"1/2024-255-05/0/0\",\"\"\r\n");
+  utilities::ImportMemory memory = utilities::LoadImportMemory(1);
+  EXPECT_EQ(memory.problem, "");
+  ASSERT_EQ(memory.importedEntries.size(), 5u);
+  store::EntryRecord check;
+  check.Kind = 'C';
+  check.Month = 3;
+  check.Day = 5;
+  check.Year = 24;
+  check.Amount = 12.50;
+  check.CheckNo = 1043;
+  check.SubAcct = 1;
+  store::EntryRecord other = check;
+  other.CheckNo = 1044;
+  EXPECT_TRUE(utilities::WasImported(memory.importedEntries, utilities::EntryFingerprint(check)));
+  EXPECT_FALSE(utilities::WasImported(memory.importedEntries, utilities::EntryFingerprint(other)));
+  ASSERT_TRUE(utilities::SaveImportMemory(1, memory));
+  const std::string written = testing_support::ReadFileBytes(Path("IMPORT1.PW7"));
+  EXPECT_EQ(written,
+            "\"ID\",\"A1001\",\"S1\"\r\n"
+            "\"ENTRIES\",\"1/1999-12-31\",\"100\"\r\n"
+            "\"ENTRIES\",\"1/2024-03-05\",\"-4512 -1250/1043\"\r\n"
+            "\"ENTRIES\",\"1/2024-255-05\",\"0\"\r\n"
+            "\"ENTRIES\",\"2/2024-03-05\",\"9900\"\r\n");
+  const utilities::ImportMemory back = utilities::LoadImportMemory(1);
+  EXPECT_EQ(back.importedEntries, memory.importedEntries);
+  EXPECT_EQ(back.bankIds, memory.bankIds);
+}
+
+// An entry item that cannot be read makes the memory damaged, with the
+// item named: an import is refused rather than the file saved without it.
+TEST_F(ImportPrepareTest, ADamagedEntryItemIsNamed) {
+  const char* const damaged[][2] = {
+      {"ENTRY", "1/2024-03-05/-45x2/0"}, {"ENTRY", "1/2024-03-05"},
+      {"ENTRY", "300/2024-03-05/1/0"},   {"ENTRY", "1/2024/03/05/1/0"},
+      {"ENTRIES", "1/2024-03-05"},       {"ENTRIES", "x/2024-03-05"},
+      {"ENTRY", "1/2024-03-05/-1/-5"},   {"ENTRY", "1/1850-03-05/-1/0"},
+  };
+  const char* const amounts[] = {"", "", "", "", "-4512  12", "5", "", ""};
+  for (size_t i = 0; i < std::size(damaged); ++i) {
+    testing_support::WriteFileBytes(Path("IMPORT1.PW7"),
+                                    "\"PAYEE\",\"ACME\",\"2\"\r\n\"" + std::string(damaged[i][0]) +
+                                        "\",\"" + damaged[i][1] + "\",\"" + amounts[i] + "\"\r\n");
+    const utilities::ImportMemory memory = utilities::LoadImportMemory(1);
+    EXPECT_EQ(memory.problem, "IMPORT1.PW7 is damaged: its " + std::string(damaged[i][0]) +
+                                  " item \"" + damaged[i][1] + "\" cannot be read")
+        << i;
+    EXPECT_EQ(memory.payeeGroups.size(), 1u) << i;
+  }
+}
+
 // Four downloads (an OFX 1.x file in Windows-1252 with CRLF ends, an OFX
 // 2.x XML file, a QIF file with an investment section, a CSV file with
 // debit and credit columns; tests/golden/import/bank*) imported one after

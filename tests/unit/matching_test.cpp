@@ -44,7 +44,7 @@ ImportLine Line(int month, int day, double amount, int64_t checkNo = 0) {
 // entries at records 3, 4, ...
 std::vector<int32_t> Match(const std::vector<store::EntryRecord>& typed,
                            std::vector<ImportLine> lines,
-                           const std::set<std::string>& imported = {}) {
+                           const utilities::ImportedEntries& imported = {}) {
   Matcher matcher;
   for (size_t i = 0; i < typed.size(); ++i)
     utilities::AddCandidate(matcher, typed[i], static_cast<int32_t>(3 + i), imported);
