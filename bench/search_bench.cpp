@@ -74,7 +74,7 @@ void AllowPolls() {
 // (step 1) or backwards (-1).
 void SearchEachIteration(benchmark::State& state, const checking::SearchCriteria& wanted,
                          int step) {
-  int32_t last = state::G.NextRecord - 1;
+  int32_t last = state::G.EntryFile.NextRecord - 1;
   checking::SearchRange range =
       step > 0 ? checking::ForwardRange(3, last) : checking::BackwardRange(last, 3);
   for (auto _ : state) {

@@ -104,7 +104,7 @@ bool ForSubAccounts(const std::string& list, uint8_t subAcct) {
 int32_t NextBill(const PayBillsChoice& choice) {
   if (!store::OpenEntryFile(-G.ActiveAccount, G.ActiveSubAccount)) return 0;
   std::vector<store::EntryRecord> block;
-  for (int32_t first = std::max(choice.index + 1, kFirstData); first < G.NextRecord;
+  for (int32_t first = std::max(choice.index + 1, kFirstData); first < G.EntryFile.NextRecord;
        first += kBlockRecords) {
     if (!store::ReadEntryBlock(first, kBlockRecords, block)) return 0;
     for (size_t i = 0; i < block.size(); ++i) {
@@ -252,7 +252,7 @@ bool AdvanceBill(int32_t billRecord, int account) {
   };
   setDate(repeats ? 'U' : 'Z');
   if (!store::RewriteEntry(billRecord)) return false;
-  for (int32_t record = billRecord + 1; record < G.NextRecord; ++record) {
+  for (int32_t record = billRecord + 1; record < G.EntryFile.NextRecord; ++record) {
     if (!store::ReadEntry(record)) return false;
     if (G.Record.Kind != 'M') break;
     setDate(repeats ? 'M' : 'Z');

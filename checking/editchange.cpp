@@ -67,7 +67,7 @@ void ReopenFile(int fileCode) {
 // command: the scans for split lines and memos would otherwise take the
 // failure for the end of the entry and change only part of it.
 bool ReadAt(int32_t position, store::EntryRecord& record) {
-  if (position < kFirstDataRecord || position >= G.NextRecord) return false;
+  if (position < kFirstDataRecord || position >= G.EntryFile.NextRecord) return false;
   if (!store::ReadEntry(position)) {
     if (G.ErrorState != state::kNoError) Fail();
     return false;

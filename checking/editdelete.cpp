@@ -121,7 +121,7 @@ bool ReadCriteria(SearchCriteria& wanted) {
 }
 
 bool InFile(int32_t position) {
-  return position >= kFirstDataRecord && position <= G.NextRecord - 1;
+  return position >= kFirstDataRecord && position <= G.EntryFile.NextRecord - 1;
 }
 
 // ---- the record display -------------------------------------------------------
@@ -265,8 +265,8 @@ bool SelectAndBrowse(bool& restart) {
     ui::SaveScreen(kSelectionSlot);  // the criteria as corrected
     browse.searchMode = true;
     browse.step = BackwardSearch(FieldText(kRecordField)) ? -1 : 1;
-    position = SearchFrom(browse.step > 0 ? kFirstDataRecord : G.NextRecord - 1, browse.step,
-                          browse.wanted);
+    position = SearchFrom(browse.step > 0 ? kFirstDataRecord : G.EntryFile.NextRecord - 1,
+                          browse.step, browse.wanted);
   }
   restart = BrowseRecords(position, browse) == BrowseEnd::Restart;
   ui::RestoreScreen(kSelectionSlot);

@@ -99,7 +99,7 @@ void ShowEntryDate() {
 // showed (up to the clock at column 64).
 void ShowRecordNumber() {
   ui::PrintAt(ui::Space(7), 2, 57, ui::kNormalColours);
-  ui::PrintAt(ui::Str(G.NextRecord - 2), 2, 57, ui::kNormalColours);
+  ui::PrintAt(ui::Str(G.EntryFile.NextRecord - 2), 2, 57, ui::kNormalColours);
 }
 
 // The sub-account fields as typed, kept for a duplicate form.
@@ -282,8 +282,8 @@ int CheckEntryFields(const EntryForm& form) {
     entry.MemoPending = 'Y';
   }
   r.WriteCheck = ui::AnsweredYes(form[kWriteCheckField]) ? 'Y' : 'N';
-  r.SeqNo = G.NextRecord;
-  entry.GroupFirstRecord = G.NextRecord;
+  r.SeqNo = G.EntryFile.NextRecord;
+  entry.GroupFirstRecord = G.EntryFile.NextRecord;
   return 0;
 }
 
@@ -303,7 +303,7 @@ void CopyToSubAccounts() {
   }
   int writtenFor = all ? 1 : static_cast<uint8_t>(list.at(0));
   const int32_t first = G.Entry.GroupFirstRecord;
-  const int32_t last = G.NextRecord - 1;
+  const int32_t last = G.EntryFile.NextRecord - 1;
 
   for (char code : targets) {
     auto target = static_cast<uint8_t>(code);
@@ -311,7 +311,7 @@ void CopyToSubAccounts() {
     for (int32_t record = first; record <= last; ++record) {
       ui::AbandonUnless(store::ReadEntry(record));
       G.Record.SubAcct = target;
-      G.Record.SeqNo = G.NextRecord;
+      G.Record.SeqNo = G.EntryFile.NextRecord;
       AppendEntry();
       if (store::Posts(G.Record.Kind))
         store::PostAmount(G.Record.Amount, G.Record.Kind, std::string(1, code), G.ActiveSubAccount);
@@ -368,8 +368,8 @@ EntryEnd RunOneEntry(EntryStart start) {
   // The file's end as it is now, not as it was when the form opened: the
   // entry's records go after whatever was appended meanwhile.
   ui::AbandonUnless(store::MoveNextRecordToTheEnd());
-  G.Record.SeqNo = G.NextRecord;
-  G.Entry.GroupFirstRecord = G.NextRecord;
+  G.Record.SeqNo = G.EntryFile.NextRecord;
+  G.Entry.GroupFirstRecord = G.EntryFile.NextRecord;
   if (store::CanSplit(kind) && ui::AnsweredYes(form[kSplitField])) {
     G.Record.Amount = 0;
     G.Entry.SplitSubtotal = 0;

@@ -5,7 +5,7 @@
 
 namespace checking {
 
-// Appends G.Record at G.NextRecord. A record that cannot be written ends
+// Appends G.Record at G.EntryFile.NextRecord. A record that cannot be written ends
 // the command once the error handler has shown why: nothing that belongs to
 // it (memo, posting, copies) may follow it.
 void AppendEntry();

@@ -43,34 +43,23 @@ std::string ListLine(int32_t record) {
                                        std::string(1, r.TaxFlag), std::string(1, r.WriteCheck)});
 }
 
-// What the entry in progress has in use while the list borrows channel 2
-// and the record buffer.
-struct EntryInUse {
-  int fileCode;
-  int32_t nextRecord;
-  store::EntryRecord record;
-  store::SubAccountState subState;
-};
-
-EntryInUse Remember() {
-  int code = ListingInvestments()       ? store::kInvestmentFileCode
-             : G.Entry.FileCode != 0 ? G.Entry.FileCode
-                                     : G.ActiveAccount;
-  return {code, G.NextRecord, G.Record, G.SubState};
-}
-
-void PutBack(const EntryInUse& used) {
-  store::OpenEntryFile(used.fileCode, G.ActiveSubAccount);
-  G.NextRecord = used.nextRecord;
-  G.Record = used.record;
-  G.SubState = used.subState;
+// The transaction file of the entry in progress, opened again after the
+// list.
+int FileInUse() {
+  if (ListingInvestments()) return store::kInvestmentFileCode;
+  return G.Entry.FileCode != 0 ? G.Entry.FileCode : G.ActiveAccount;
 }
 
 }  // namespace
 
 void ReviewEntries() {
   ui::SaveScreen(kScreenSlot);
-  const EntryInUse used = Remember();
+  // The list borrows channel 2 and the record buffer from the entry in
+  // progress, and gives them back as they were.
+  const int fileCode = FileInUse();
+  const state::EntryFileState file = G.EntryFile;
+  const store::EntryRecord entry = G.Record;
+  const store::SubAccountState subState = G.SubState;
   ui::DrawWindow(11, 23, 3, 80, ui::kNormalColours);
   ui::PrintAt(ListingInvestments() ? kInvestmentHeader : kCheckingHeader, 12, 4,
               ui::kNormalColours);
@@ -78,7 +67,7 @@ void ReviewEntries() {
   store::OpenEntryFile(ListingInvestments() ? store::kInvestmentFileCode : G.ActiveAccount,
                        G.ActiveSubAccount);
   int row = kFirstListRow;
-  for (int32_t record = G.NextRecord - 1; record > 2 && row <= kLastListRow; --record) {
+  for (int32_t record = G.EntryFile.NextRecord - 1; record > 2 && row <= kLastListRow; --record) {
     if (!store::ReadEntry(record)) break;
     if (G.Record.Kind == 'Z' || G.Record.Kind == 'M') continue;
     ui::PrintAt(ListLine(record), row++, 4, ui::kNormalColours);
@@ -86,7 +75,10 @@ void ReviewEntries() {
 
   ui::PauseMessage("Press Something", 25);
   ui::RestoreScreen(kScreenSlot);
-  PutBack(used);
+  store::OpenEntryFile(fileCode, G.ActiveSubAccount);
+  G.EntryFile = file;
+  G.Record = entry;
+  G.SubState = subState;
 }
 
 }  // namespace checking

@@ -137,7 +137,7 @@ bool BackwardSearch(const std::string& recordText) {
 
 int32_t SearchFrom(int32_t from, int step, const SearchCriteria& wanted) {
   ShowLookingBox();
-  SearchRange range = step > 0 ? ForwardRange(from, state::G.NextRecord - 1)
+  SearchRange range = step > 0 ? ForwardRange(from, state::G.EntryFile.NextRecord - 1)
                                : BackwardRange(from, kFirstDataRecord);
   return SearchFile(range, [&](const store::EntryRecord& r) { return Matches(r, wanted); });
 }

@@ -11,7 +11,7 @@
 // Typical use (an edit screen):
 //   ShowLookingBox();
 //   SearchCriteria wanted = ...;            // from the search form
-//   int32_t found = SearchFile(ForwardRange(3, G.NextRecord - 1),
+//   int32_t found = SearchFile(ForwardRange(3, G.EntryFile.NextRecord - 1),
 //                              [&](const store::EntryRecord& r) { return Matches(r, wanted); });
 //   if (found == 0) ShowRecordNotFound();
 #include <cstdint>

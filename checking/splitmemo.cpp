@@ -57,7 +57,7 @@ int CheckSplitLine(int mainSplitField) {
 void FinishMainRecord() {
   G.Record = G.SavedRecord;
   G.Record.Amount = G.Entry.SplitSubtotal;
-  G.Record.SeqNo = G.NextRecord;
+  G.Record.SeqNo = G.EntryFile.NextRecord;
   G.Record.LinkMark = G.Record.LinkMark == 'M' ? 'B' : 'S';
 }
 
@@ -78,11 +78,11 @@ bool EnterSplitLines(int mainSplitField) {
       // Nothing to divide: the main record is kept with amount 0, and nothing
       // is posted or copied.
       G.Record = G.SavedRecord;
-      G.Record.SeqNo = G.NextRecord;
+      G.Record.SeqNo = G.EntryFile.NextRecord;
       AppendEntry();
       return false;
     }
-    G.Record.SeqNo = G.NextRecord;
+    G.Record.SeqNo = G.EntryFile.NextRecord;
     AppendEntry();
     entry.DuplicateFlag = ui::AnsweredYes(kDuplicateField) ? 'Y' : 'N';
     entry.SplitSubtotal += G.Record.Amount;
@@ -102,7 +102,8 @@ void EnterMemo() {
     // A memo that cannot be written is lost, but the entry it belongs to is
     // in the file and goes on to be posted: readers take a main record
     // without memo records as one without a memo.
-    if (text != ui::kEscResult && !ui::Trim(text).empty()) store::WriteMemo(G.NextRecord, text);
+    if (text != ui::kEscResult && !ui::Trim(text).empty())
+      store::WriteMemo(G.EntryFile.NextRecord, text);
     G.Record = G.SavedRecord;
   }
   entry.MemoPending = 'N';

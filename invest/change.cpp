@@ -127,7 +127,7 @@ struct Browse {
 };
 
 bool InFile(int32_t record) {
-  return record >= checking::kFirstDataRecord && record <= G.NextRecord - 1;
+  return record >= checking::kFirstDataRecord && record <= G.EntryFile.NextRecord - 1;
 }
 
 // The record the search form asks for: the one of the number typed, or the
@@ -140,7 +140,7 @@ int32_t FindFirst(Browse& browse) {
   browse.searching = true;
   browse.step = checking::BackwardSearch(FieldText(kSearchRecordField)) ? -1 : 1;
   browse.wanted = ReadCriteria();
-  int32_t from = browse.step > 0 ? checking::kFirstDataRecord : G.NextRecord - 1;
+  int32_t from = browse.step > 0 ? checking::kFirstDataRecord : G.EntryFile.NextRecord - 1;
   return checking::SearchFrom(from, browse.step, browse.wanted);
 }
 

@@ -85,7 +85,8 @@ void DrawEntryBox() {
 // The number the next record gets, after the banner; blank while the file
 // could not be opened, so that no other file's count is shown.
 void ShowRecordNumber(bool fileOpen) {
-  ui::PrintAt(fileOpen ? ui::Using("#####", G.NextRecord - 2) : ui::Space(5), 2, 56, ui::kNormalColours);
+  ui::PrintAt(fileOpen ? ui::Using("#####", G.EntryFile.NextRecord - 2) : ui::Space(5), 2, 56,
+              ui::kNormalColours);
 }
 
 bool OpenInvestmentFile() { return store::OpenEntryFile(store::kInvestmentFileCode, G.ActiveSubAccount); }
@@ -159,7 +160,7 @@ Saved SaveEntry() {
   G.Record.Kind = 'C';
   G.Record.SeqNo = 1;
   G.Record.SetRemark(kAutoRemark);
-  const int32_t autoAt = G.NextRecord;
+  const int32_t autoAt = G.EntryFile.NextRecord;
   if (!store::WriteEntry()) return Saved::NotWritten;
   G.Record = entry;
   if (store::WriteEntry()) return Saved::Yes;

@@ -38,7 +38,7 @@ constexpr ui::SlotPair kRuleColours{2, 7};  // its rule below the heading
 constexpr const char* kSortHelp = "39";     // the help page of the sort screens
 
 // Records 3.. of the open transaction file.
-int32_t DataRecords() { return std::max(G.NextRecord - kFirstData, 0); }
+int32_t DataRecords() { return std::max(G.EntryFile.NextRecord - kFirstData, 0); }
 
 // ---- the progress window ------------------------------------------------------
 
@@ -62,7 +62,7 @@ void DrawProgressWindow(const std::string& fileName) {
   ui::PrintAt(ui::Repeat("─"_cp, 21), 4, 12, kRuleColours);
   // The record numbers left below 32,700 (none for the largest files a
   // sort still takes).
-  const int32_t free = std::max(kSortSpaceEnd - G.NextRecord, 0);
+  const int32_t free = std::max(kSortSpaceEnd - G.EntryFile.NextRecord, 0);
   ShowProgressText(ui::Using("FILE RECORDS:   ##### ", free), 5, 12);
   double memory =
       std::min<double>(static_cast<double>(platform::ReadMemoryFigures().freeMemory), 9999999);
@@ -143,7 +143,7 @@ ReadResult ReadKeys(bool investment) {
   ReadResult result;
   result.entries.reserve(static_cast<size_t>(DataRecords()));
   std::vector<store::EntryRecord> block;
-  const int32_t end = G.NextRecord;
+  const int32_t end = G.EntryFile.NextRecord;
   for (int32_t first = kFirstData; first < end; first += kBlockRecords) {
     int count = std::min(kBlockRecords, end - first);
     ui::AbandonUnless(store::ReadEntryBlock(first, count, block));
@@ -232,7 +232,7 @@ void SortFile(FileKind kind, int account) {
     return;
   }
   const std::string fileName = store::EntryFileName(code);
-  if (G.NextRecord < kFirstData + 2) {
+  if (G.EntryFile.NextRecord < kFirstData + 2) {
     HandleShortFile(kind, code, account);
     return;
   }

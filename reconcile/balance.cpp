@@ -295,7 +295,7 @@ void TopOfFile(Walk& walk) {
 // Walks the register. False when the user left with Esc.
 bool WalkRegister(Walk& walk) {
   for (;;) {
-    if (walk.current >= G.NextRecord) return true;
+    if (walk.current >= G.EntryFile.NextRecord) return true;
     if (!store::ReadEntry(walk.current)) Fail();
     const store::EntryRecord stored = G.Record;
     if (Counted(walk, stored)) {

@@ -414,7 +414,7 @@ void OpenReportData(ReportContext& ctx) {
   store::OpenEntryFile(file, G.ActiveSubAccount);
   ctx.warnLevel = G.SubState.WarnLevel;
   ctx.records = RecordSource{};
-  ctx.records.end = G.NextRecord;
+  ctx.records.end = G.EntryFile.NextRecord;
 }
 
 bool ProduceReport(ReportContext& ctx, ReportBody& body) {

@@ -56,6 +56,12 @@ struct DateParts {
   int16_t Year = 0;
 };
 
+// The transaction file open on channel 2 (store::OpenEntryFile sets it):
+// its next free record, where the next append goes.
+struct EntryFileState {
+  int32_t NextRecord = 3;
+};
+
 // Pay-bills mode of checking data entry: the record number of the bill
 // being paid in the unpaid-bills file, 0 outside pay-bills mode, and how
 // the entry form left the bill on show.
@@ -180,11 +186,11 @@ struct RunState {
   FieldLayout Layout;
   int16_t CurrentField = 1;
 
-  // Records: the current record buffer, its saved copy and the open
-  // transaction file's next free record.
+  // Records: the current record buffer and its saved copy, and the file
+  // they come from.
   store::EntryRecord Record;
   store::EntryRecord SavedRecord;
-  int32_t NextRecord = 3;
+  EntryFileState EntryFile;
   // The sub-account state read last (store::ReadSubState, repaired as it
   // is read; its BalanceDate holds the 8 characters of the date alone) and
   // the parts of its last-balanced date. A pop-up that reads other

@@ -40,7 +40,7 @@ bool WriteEntryAt(int32_t fileRecord, const EntryRecord& record) {
 }
 
 void MoveNextRecordPast(int32_t fileRecord) {
-  if (fileRecord >= G.NextRecord) G.NextRecord = fileRecord + 1;
+  if (fileRecord >= G.EntryFile.NextRecord) G.EntryFile.NextRecord = fileRecord + 1;
 }
 
 // The open file's length in records, for an append; false (error shown)
@@ -136,7 +136,7 @@ bool OpenEntryFile(int code, int subAccount) {
     return false;
   }
   // Records 1 and 2 are reserved: data starts at record 3.
-  G.NextRecord = static_cast<int32_t>(std::max<int64_t>(records + 1, 3));
+  G.EntryFile.NextRecord = static_cast<int32_t>(std::max<int64_t>(records + 1, 3));
   return true;
 }
 
@@ -196,8 +196,8 @@ bool MoveNextRecordToTheEnd() {
 
 bool WriteEntry() {
   if (!MoveNextRecordToTheEnd()) return false;
-  if (!WriteEntryAt(G.NextRecord, G.Record)) return false;
-  ++G.NextRecord;
+  if (!WriteEntryAt(G.EntryFile.NextRecord, G.Record)) return false;
+  ++G.EntryFile.NextRecord;
   return true;
 }
 
@@ -211,8 +211,9 @@ bool WriteEntries(const std::vector<EntryRecord>& records) {
     bytes.insert(bytes.end(), one.begin(), one.end());
   }
   const auto count = static_cast<int32_t>(records.size());
-  if (!WriteRecords(kEntryChannel, G.NextRecord, count, kEntrySize, bytes.data())) return false;
-  G.NextRecord += count;
+  if (!WriteRecords(kEntryChannel, G.EntryFile.NextRecord, count, kEntrySize, bytes.data()))
+    return false;
+  G.EntryFile.NextRecord += count;
   return true;
 }
 
@@ -307,12 +308,12 @@ bool PostCorrection(double amount, char kind, const std::string& subAcctText, in
 }
 
 bool WriteMemo(int32_t position, const std::string& text) {
-  if (position >= G.NextRecord) {
+  if (position >= G.EntryFile.NextRecord) {
     // An append: when another program has appended since the main record
     // was written, the memo cannot follow it, and it never goes over what
     // that program wrote; the entry stays, without its memo.
-    const int32_t expected = G.NextRecord;
-    if (!MoveNextRecordToTheEnd() || G.NextRecord != expected) return false;
+    const int32_t expected = G.EntryFile.NextRecord;
+    if (!MoveNextRecordToTheEnd() || G.EntryFile.NextRecord != expected) return false;
   }
   // Both records in one write: a memo that fails is wholly absent (or
   // wholly as it was), never its first half alone.

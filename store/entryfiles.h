@@ -25,7 +25,7 @@ constexpr int kInvestmentFileCode = 0;  // the OpenEntryFile code of the investm
 std::string AccountSuffix(int code);
 
 // Opens the transaction file of `code` on channel 2 (creating it when
-// missing) and sets G.NextRecord from its length; a failed open leaves
+// missing) and sets G.EntryFile.NextRecord from its length; a failed open leaves
 // NextRecord as it was. A file whose length cannot be read, or that holds
 // kMaxRecordNumber records or more, is refused with a message and left
 // closed, so nothing is written at a position it does not really have.
@@ -50,13 +50,13 @@ bool ReadSubState(int subAccount);
 // state's fields are those of the current record buffer.
 bool WriteSubState(int subAccount);
 
-// Appends G.Record at G.NextRecord and, when it was written, moves
+// Appends G.Record at G.EntryFile.NextRecord and, when it was written, moves
 // NextRecord on. Every append first reads the file's length again
 // (MoveNextRecordToTheEnd): a program that appended since NextRecord was
 // taken (a writer that does not take the directory's lock) never has its
 // records written over.
 bool WriteEntry();
-// Appends `records` at G.NextRecord in one write and moves NextRecord past
+// Appends `records` at G.EntryFile.NextRecord in one write and moves NextRecord past
 // them (their SeqNo fields are the caller's). When the write fails none of
 // them is in the file.
 bool WriteEntries(const std::vector<EntryRecord>& records);

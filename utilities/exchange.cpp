@@ -74,7 +74,7 @@ bool OpenAccount(int account, AccountData& data) {
   for (size_t k = 3; k < G.SubAccountNames.size(); ++k)
     data.subNames.push_back(OutsideText(G.SubAccountNames[k]));
   if (!store::OpenEntryFile(account, G.ActiveSubAccount)) return false;
-  data.nextRecord = G.NextRecord;
+  data.nextRecord = G.EntryFile.NextRecord;
   return true;
 }
 

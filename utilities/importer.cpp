@@ -442,9 +442,10 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
   // what was written must still be remembered beside the data.
   const std::string memoryFile = ImportMemoryFile(account);
   ui::AbandonUnless(store::OpenEntryFile(account, sub));
-  if (std::max<int64_t>(0, G.NextRecord - 3) + ImportRecordCount(file) > names::kMostRecordsToSort)
+  if (std::max<int64_t>(0, G.EntryFile.NextRecord - 3) + ImportRecordCount(file) >
+      names::kMostRecordsToSort)
     return -1;
-  const std::vector<store::EntryRecord> records = ImportRecords(file, sub, G.NextRecord);
+  const std::vector<store::EntryRecord> records = ImportRecords(file, sub, G.EntryFile.NextRecord);
   const std::vector<int32_t> clears = RecordsToClear(file);
   std::set<int> targets;
   for (const ImportLine& line : file.lines)

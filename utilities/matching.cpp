@@ -224,7 +224,7 @@ bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
   const std::string name = store::EntryFileName(account);
   store::RecordReader old;
   if (!old.Open(platform::ResolveCase(G.DataPath + name), store::kEntrySize)) return false;
-  const int64_t last = std::min<int64_t>(old.Count(), G.NextRecord - 1);
+  const int64_t last = std::min<int64_t>(old.Count(), G.EntryFile.NextRecord - 1);
   // Each matched main record and the split lines written before it
   // (deleted records among them passed over), as Balance account marks them.
   std::set<int64_t> marked;

@@ -333,7 +333,7 @@ TEST_F(InvestEntryTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWrittenAnyw
   StartWithKeys(EntryKeys("I", "Int", "5", "", "1"));
   G.DataPath = dir;
   store::OpenEntryFile(1, 1);
-  ASSERT_EQ(G.NextRecord, 10);
+  ASSERT_EQ(G.EntryFile.NextRecord, 10);
   ui::TodayDate(G.TodayMonth, G.TodayDay, G.TodayYear, 0);
   EXPECT_FALSE(RunUntilKeysEnd([] { invest::AddInvestmentData(); }));
 

@@ -61,10 +61,10 @@ TEST_F(EntryFilesTest, AccountSuffixNamesTheCurrentAccount) {
 }
 
 TEST_F(EntryFilesTest, NewFilesStartAtRecordThreeAndAreMadeByTheFirstWrite) {
-  G.NextRecord = 40;
+  G.EntryFile.NextRecord = 40;
   G.BillCheckDue = 0;
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
-  EXPECT_EQ(G.NextRecord, 3);
+  EXPECT_EQ(G.EntryFile.NextRecord, 3);
   ASSERT_TRUE(store::OpenEntryFile(-2, 1));
   EXPECT_EQ(G.BillCheckDue, 1);
   EXPECT_EQ(G.FileNumberText, "2");
@@ -87,7 +87,7 @@ TEST_F(EntryFilesTest, NextRecordFollowsTheFileLength) {
   for (auto [length, next] : cases) {
     WriteFileBytes(Path("7CHECK3.DAT"), Bytes(length, 0));
     ASSERT_TRUE(store::OpenEntryFile(3, 1));
-    EXPECT_EQ(G.NextRecord, next) << length;
+    EXPECT_EQ(G.EntryFile.NextRecord, next) << length;
   }
 }
 
@@ -95,18 +95,18 @@ TEST_F(EntryFilesTest, ExistingFilesAreFoundInAnyCase) {
   WriteFileBytes(Path("7check1.dat"), Bytes(640, 0));
   testdata::WriteFileText(Path("7initc1.dat"), StateRecord(55.5));
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
-  EXPECT_EQ(G.NextRecord, 11);
+  EXPECT_EQ(G.EntryFile.NextRecord, 11);
   EXPECT_EQ(G.SubState.Balance, 55.5);
   EXPECT_EQ(FileNames(DataPath()), (std::vector<std::string>{"7check1.dat", "7initc1.dat"}));
 }
 
 TEST_F(EntryFilesTest, FailedOpenKeepsNextRecordAndShowsNothing) {
   G.DataPath = Path("MISSING/");
-  G.NextRecord = 42;
+  G.EntryFile.NextRecord = 42;
   // Path not found is a silent error: no box (the empty key script would
   // end the test if one waited for a key).
   EXPECT_FALSE(store::OpenEntryFile(0, 1));
-  EXPECT_EQ(G.NextRecord, 42);
+  EXPECT_EQ(G.EntryFile.NextRecord, 42);
   EXPECT_EQ(G.ErrorState, 1);
   EXPECT_TRUE(platform::ToneLog().empty());
 }
@@ -115,7 +115,7 @@ TEST_F(EntryFilesTest, FileWhoseLengthCannotBeReadIsNotWrittenInto) {
   Bytes file(192, 0);
   PutRecord(file, 3, testdata::CheckRecordBytes());
   WriteFileBytes(Path("7CHECK1.DAT"), file);
-  G.NextRecord = 3;  // as a file opened before left it
+  G.EntryFile.NextRecord = 3;  // as a file opened before left it
   // Every kind of failure, the silent ones too: the length check is the
   // fourth operation (state file open and read, checking file open).
   for (int number : {platform::err::kPermission, platform::err::kFileNotFound,
@@ -152,16 +152,16 @@ TEST_F(EntryFilesTest, FileWithTooManyRecordsIsRefused) {
     // A sparse file: its length is all that matters here.
     std::filesystem::resize_file(Path("7CHECK1.DAT"), static_cast<uintmax_t>(records) * 64);
     platform::StartHeadless("");
-    G.NextRecord = 3;
+    G.EntryFile.NextRecord = 3;
     bool opened = false;
     testing_support::RunUntilKeysEnd([&] { opened = store::OpenEntryFile(1, 1); });
     EXPECT_EQ(opened, accepted) << records;
     if (accepted) {
-      EXPECT_EQ(G.NextRecord, records + 1);
+      EXPECT_EQ(G.EntryFile.NextRecord, records + 1);
       continue;
     }
     EXPECT_EQ(ScreenText(11, 28, 51), "INVALID FILE DATA, RETRY") << records;
-    EXPECT_EQ(G.NextRecord, 3);
+    EXPECT_EQ(G.EntryFile.NextRecord, 3);
     platform::StartHeadless("{Enter}");
     G.Record = CheckRecord();
     EXPECT_FALSE(store::WriteEntry());
@@ -173,7 +173,7 @@ TEST_F(EntryFilesTest, WriteEntryAppendsTheRecordBytes) {
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   G.Record = CheckRecord();
   ASSERT_TRUE(store::WriteEntry());
-  EXPECT_EQ(G.NextRecord, 4);
+  EXPECT_EQ(G.EntryFile.NextRecord, 4);
   Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
   ASSERT_EQ(file.size(), 192u);
   EXPECT_EQ(RecordOf(file, 1), Bytes(64, 0));  // the reserved records stay zero
@@ -183,7 +183,7 @@ TEST_F(EntryFilesTest, WriteEntryAppendsTheRecordBytes) {
   G.Record.Kind = 'D';
   ASSERT_TRUE(store::WriteEntry());
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")).size(), 256u);
-  EXPECT_EQ(G.NextRecord, 5);
+  EXPECT_EQ(G.EntryFile.NextRecord, 5);
 }
 
 // Another program appends while the file is open here (NextRecord was
@@ -199,17 +199,17 @@ TEST_F(EntryFilesTest, AppendsGoAfterWhatAnotherProgramAppendedMeanwhile) {
     WriteFileBytes(Path("7CHECK1.DAT"), file);
   };
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
-  ASSERT_EQ(G.NextRecord, 3);
+  ASSERT_EQ(G.EntryFile.NextRecord, 3);
   appendTheirs(2);
   G.Record = CheckRecord();
   ASSERT_TRUE(store::WriteEntry());
-  EXPECT_EQ(G.NextRecord, 6);
+  EXPECT_EQ(G.EntryFile.NextRecord, 6);
   appendTheirs(1);
   ASSERT_TRUE(store::WriteEntries({CheckRecord(), CheckRecord()}));
-  EXPECT_EQ(G.NextRecord, 9);
+  EXPECT_EQ(G.EntryFile.NextRecord, 9);
   appendTheirs(1);
-  EXPECT_FALSE(store::WriteMemo(G.NextRecord, "not after its main record"));
-  EXPECT_TRUE(store::WriteMemo(G.NextRecord, "after the main record"));
+  EXPECT_FALSE(store::WriteMemo(G.EntryFile.NextRecord, "not after its main record"));
+  EXPECT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, "after the main record"));
 
   const Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
   ASSERT_EQ(file.size(), 64u * 11);
@@ -230,7 +230,7 @@ TEST_F(EntryFilesTest, ReadAndRewriteByRecordNumber) {
 
   G.Record.Kind = 'Z';
   ASSERT_TRUE(store::RewriteEntry(3));
-  EXPECT_EQ(G.NextRecord, 4);
+  EXPECT_EQ(G.EntryFile.NextRecord, 4);
   Bytes expected = testdata::CheckRecordBytes();
   expected[0] = 'Z';
   EXPECT_EQ(RecordOf(ReadFileBytes(Path("7CHECK1.DAT")), 3), expected);
@@ -250,7 +250,7 @@ TEST_F(EntryFilesTest, DiskFullOnWriteEntryLeavesNoHalfRecord) {
   EXPECT_FALSE(store::WriteEntry());
   EXPECT_EQ(G.ErrorState, 0);
   EXPECT_EQ(platform::KeysLeft(), 0u);  // the box was shown and dismissed
-  EXPECT_EQ(G.NextRecord, 4);
+  EXPECT_EQ(G.EntryFile.NextRecord, 4);
   Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
   EXPECT_EQ(file.size(), 192u);
   EXPECT_EQ(RecordOf(file, 3), testdata::CheckRecordBytes());
@@ -277,7 +277,7 @@ TEST_F(EntryFilesTest, WritePastTheFileSizeLimitIsDiskFullNotTheEnd) {
     G.Record = CheckRecord();
     bool written = store::WriteEntry();
     bool shown = platform::KeysLeft() == 0 && G.ErrorState == 0;
-    _exit(!written && shown && G.NextRecord == 4 ? 0 : 1);
+    _exit(!written && shown && G.EntryFile.NextRecord == 4 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -472,7 +472,7 @@ TEST_F(EntryFilesTest, WriteEntriesAppendsABlockWholeOrNothing) {
   block[1].Kind = 'D';
   block[2].Kind = 'W';
   ASSERT_TRUE(store::WriteEntries(block));
-  EXPECT_EQ(G.NextRecord, 7);
+  EXPECT_EQ(G.EntryFile.NextRecord, 7);
   Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
   ASSERT_EQ(file.size(), 6u * 64);
   for (size_t i = 0; i < 3; ++i) {
@@ -484,7 +484,7 @@ TEST_F(EntryFilesTest, WriteEntriesAppendsABlockWholeOrNothing) {
   platform::StartHeadless("{Enter}");  // dismisses the message box
   platform::InjectFileFault(platform::err::kDiskFull);
   EXPECT_FALSE(store::WriteEntries(block));
-  EXPECT_EQ(G.NextRecord, 7);
+  EXPECT_EQ(G.EntryFile.NextRecord, 7);
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), file);
 }
 
@@ -565,8 +565,8 @@ class MemoTest : public EntryFilesTest {
 TEST_F(MemoTest, MemoRecordsCarryTheTextInRemarkAndAmount) {
   std::string memo;
   for (int i = 0; i < 65; ++i) memo += static_cast<char>('A' + i % 26);
-  ASSERT_TRUE(store::WriteMemo(G.NextRecord, memo));
-  EXPECT_EQ(G.NextRecord, 6);
+  ASSERT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, memo));
+  EXPECT_EQ(G.EntryFile.NextRecord, 6);
   EXPECT_EQ(G.Record.Kind, 'C');  // the main record stays in the buffer
 
   Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
@@ -593,7 +593,7 @@ TEST_F(MemoTest, MemoRecordsCarryTheTextInRemarkAndAmount) {
 }
 
 TEST_F(MemoTest, ShortMemoReadsBackPadded) {
-  ASSERT_TRUE(store::WriteMemo(G.NextRecord, "Birthday!!"));
+  ASSERT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, "Birthday!!"));
   EXPECT_EQ(store::ReadMemo(3), "Birthday!!" + std::string(55, ' '));
 }
 
@@ -645,7 +645,7 @@ TEST_F(MemoTest, MemoRewrittenInPlaceKeepsNextRecord) {
   G.Record = CheckRecord();
   ASSERT_TRUE(store::WriteEntry());  // record 6
   ASSERT_TRUE(store::WriteMemo(4, "second"));
-  EXPECT_EQ(G.NextRecord, 7);
+  EXPECT_EQ(G.EntryFile.NextRecord, 7);
   EXPECT_EQ(store::ReadMemo(3), "second" + std::string(59, ' '));
 }
 

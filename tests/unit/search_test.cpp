@@ -128,7 +128,7 @@ class LongFileTest : public SearchTest {
                 Record('C', 1, 5, 3, number, 1, 10.0 + i, "Payee " + std::to_string(i), 1));
     }
     OpenFile(file);
-    ASSERT_EQ(G.NextRecord, kRecords + 3);
+    ASSERT_EQ(G.EntryFile.NextRecord, kRecords + 3);
   }
   static bool Is1041(const store::EntryRecord& r) { return r.CheckNo == 1041.0f; }
   // Enough empty polls for a search through the whole file.
@@ -139,13 +139,13 @@ class LongFileTest : public SearchTest {
 
 TEST_F(LongFileTest, ForwardsFindsTheFirstAndBackwardsTheLast) {
   AllowPolls();
-  EXPECT_EQ(SearchFile(ForwardRange(3, G.NextRecord - 1), Is1041), 100);
-  EXPECT_EQ(SearchFile(BackwardRange(G.NextRecord - 1, 3), Is1041), 1200);
+  EXPECT_EQ(SearchFile(ForwardRange(3, G.EntryFile.NextRecord - 1), Is1041), 100);
+  EXPECT_EQ(SearchFile(BackwardRange(G.EntryFile.NextRecord - 1, 3), Is1041), 1200);
   // Going on from a match, each way, across block boundaries.
-  EXPECT_EQ(SearchFile(ForwardRange(101, G.NextRecord - 1), Is1041), 700);
+  EXPECT_EQ(SearchFile(ForwardRange(101, G.EntryFile.NextRecord - 1), Is1041), 700);
   EXPECT_EQ(SearchFile(BackwardRange(1199, 3), Is1041), 700);
   EXPECT_EQ(SearchFile(BackwardRange(699, 3), Is1041), 100);
-  EXPECT_EQ(SearchFile(ForwardRange(1201, G.NextRecord - 1), Is1041), 0);
+  EXPECT_EQ(SearchFile(ForwardRange(1201, G.EntryFile.NextRecord - 1), Is1041), 0);
 }
 
 TEST_F(LongFileTest, EveryRecordIsTestedOnceInOrder) {
@@ -154,7 +154,7 @@ TEST_F(LongFileTest, EveryRecordIsTestedOnceInOrder) {
   int32_t count = 0;
   int32_t last = 0;
   bool inOrder = true;
-  SearchFile(BackwardRange(G.NextRecord - 1, 3), [&](const store::EntryRecord& r) {
+  SearchFile(BackwardRange(G.EntryFile.NextRecord - 1, 3), [&](const store::EntryRecord& r) {
     int32_t i = static_cast<int32_t>(ui::Val(ui::Mid(r.Remark, 7)));
     if (last != 0 && i != last - 1) inOrder = false;
     last = i;
@@ -169,10 +169,11 @@ TEST_F(LongFileTest, EveryRecordIsTestedOnceInOrder) {
 TEST_F(LongFileTest, EscDuringTheSearchStopsIt) {
   platform::AddKeys("x{Esc}");  // the first poll drops "x" and takes Esc
   int32_t tested = 0;
-  int32_t found = SearchFile(ForwardRange(3, G.NextRecord - 1), [&](const store::EntryRecord&) {
-    ++tested;
-    return false;
-  });
+  int32_t found =
+      SearchFile(ForwardRange(3, G.EntryFile.NextRecord - 1), [&](const store::EntryRecord&) {
+        ++tested;
+        return false;
+      });
   EXPECT_EQ(found, 0);
   EXPECT_LT(tested, checking::kSearchPollInterval);
 }
