@@ -17,6 +17,8 @@ std::string StateFileName(int account) { return Numbered("7INITC", account); }
 std::string GroupNamesFileName(int account) { return Numbered("7GROUP", account); }
 std::string SubAccountNamesFileName(int account) { return Numbered("7SUBNM", account); }
 
+std::string ImportRulesFileName(int account) { return "RULES" + std::to_string(account) + ".PW7"; }
+
 std::string EntryFileName(int code) {
   auto account = [](int n) { return n > kAccounts ? n - kAccounts : n; };
   if (code < 0) return BillsFileName(account(-code));

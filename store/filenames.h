@@ -29,4 +29,8 @@ constexpr const char* kAccountNamesFileName = "ACCOUNT.PW7";
 // above 16 count minus 16.
 std::string EntryFileName(int code);
 
+// The import's rules of account n (1..16), a text file a person edits:
+// "RULESn.PW7", beside what the import remembers of the account.
+std::string ImportRulesFileName(int account);
+
 }  // namespace store

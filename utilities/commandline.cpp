@@ -19,6 +19,7 @@
 #include "utilities/companion.h"
 #include "utilities/export.h"
 #include "utilities/importer.h"
+#include "utilities/importrules.h"
 #include "utilities/matching.h"
 
 namespace utilities {
@@ -354,6 +355,13 @@ bool AccountsOption(const std::map<std::string, std::string>& options, int accou
   return true;
 }
 
+// How the lines to be written were filed into groups, as a line of the
+// summary; "" when none was.
+std::string GroupsLine(const ImportFile& file) {
+  const std::string text = GroupCountsText(file);
+  return text.empty() ? "" : text + "\n";
+}
+
 }  // namespace
 
 int ImportCommand(const std::map<std::string, std::string>& options, const std::vector<std::string>& files,
@@ -447,6 +455,12 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     return 1;
   }
   PrepareLines(file, data, sub, memory);
+  const ImportRules rules = LoadImportRules(data);
+  for (const ImportProblem& p : rules.problems)
+    err += p.line == 0 ? "UTILPW7.OVL: " + p.message + "\n"
+                       : ImportRulesFile(account) + ":" + std::to_string(p.line) + ": " +
+                             p.message + "; passed over\n";
+  ProposeGroups(file, data, rules);
   file.matching = options.count("--no-match") == 0;
   if (file.matching) {
     Matcher matcher = MatchCandidates(data, memory.importedEntries);
@@ -471,7 +485,7 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     err += matchedText + std::to_string(wanted) + " entries would be imported, " +
            (file.matching ? std::to_string(leftOut) + " left out"
                           : std::to_string(duplicates) + " duplicates left out") +
-           " (dry run: nothing written)\n";
+           " (dry run: nothing written)\n" + GroupsLine(file);
     return 0;
   }
   const int written = WriteImport(file, account, sub, memory);
@@ -486,7 +500,7 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
          (into.empty() ? "sub-account " + std::to_string(sub) : into) + "; " +
          (file.matching ? std::to_string(leftOut) + " left out"
                         : std::to_string(duplicates) + " duplicates left out") +
-         "\n";
+         "\n" + GroupsLine(file);
   for (const BalanceCheck& check : CheckBalances(file, account, sub)) err += check.text + "\n";
   store::CloseAllFiles();
   return 0;

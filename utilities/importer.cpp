@@ -296,16 +296,6 @@ bool KnownId(const ImportMemory& memory, const ImportLine& line, int target) {
   return false;
 }
 
-// The group a name of the file stands for: a group of the account of that
-// name in any letter case (a deposit group's leading ^ not counted); 0 none.
-int GroupNamed(const AccountData& data, const std::string& name) {
-  const std::string wanted = PayeeKey(name);
-  if (wanted.empty()) return 0;
-  for (size_t g = 1; g < data.groupNames.size(); ++g)
-    if (PayeeKey(GroupShown(data, static_cast<int>(g))) == wanted) return static_cast<int>(g);
-  return 0;
-}
-
 // The kind an entry of the line gets: the file's own when it fits the
 // amount's sign, else from the sign and the check number.
 char KindOf(const ImportLine& line) {
@@ -352,7 +342,11 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
     if (line.kind != 'C') line.checkNo = line.amount < 0 ? line.checkNo : 0;
     auto rule = memory.payeeGroups.find(PayeeKey(line.payee));
     line.group = GroupNamed(data, line.category);
-    if (line.group == 0) line.group = rule == memory.payeeGroups.end() ? 0 : rule->second;
+    line.groupFrom = line.group > 0 ? GroupSource::File : GroupSource::None;
+    if (line.group == 0 && rule != memory.payeeGroups.end()) {
+      line.group = rule->second;
+      line.groupFrom = GroupSource::History;
+    }
     if (target < 0) {
       line.duplicate = line.keep = false;
       continue;
@@ -371,7 +365,7 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
 }
 
 std::string MemoOf(const ImportLine& line) {
-  const std::string payee = importread::StoredText(line.payee);
+  const std::string payee = importread::StoredText(PayeeWritten(line));
   const std::string note = importread::StoredText(line.memo);
   std::string memo = payee.size() > kRemarkLength ? payee : "";
   if (!note.empty() && note != payee) memo += (memo.empty() ? "" : "; ") + note;
@@ -420,7 +414,7 @@ std::vector<store::EntryRecord> ImportRecords(const ImportFile& file, int sub, i
     r.CheckNo = line.kind == 'C' ? static_cast<float>(line.checkNo) : 0;
     r.GroupNo = static_cast<uint8_t>(std::clamp(line.group, 0, 255));
     r.Amount = std::fabs(line.amount);
-    r.SetRemark(importread::StoredText(line.payee));
+    r.SetRemark(importread::StoredText(PayeeWritten(line)));
     r.WriteCheck = 'N';
     r.SubAcct = static_cast<uint8_t>(TargetOf(line, sub));
     const std::string memo = MemoOf(line);
@@ -501,6 +495,18 @@ int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memo
   return written;
 }
 
+int GroupNamed(const AccountData& data, const std::string& name) {
+  const std::string wanted = PayeeKey(name);
+  if (wanted.empty()) return 0;
+  for (size_t g = 1; g < data.groupNames.size(); ++g)
+    if (PayeeKey(GroupShown(data, static_cast<int>(g))) == wanted) return static_cast<int>(g);
+  return 0;
+}
+
+const std::string& PayeeWritten(const ImportLine& line) {
+  return line.remark.empty() ? line.payee : line.remark;
+}
+
 std::string GroupShown(const AccountData& data, int group) {
   std::string name = NameAt(data.groupNames, group);
   if (name.starts_with("^")) name.erase(0, 1);
@@ -510,7 +516,7 @@ std::string GroupShown(const AccountData& data, int group) {
 std::string PreviewText(const ImportLine& line, const AccountData& data, bool matching) {
   char text[200];
   const std::string check = line.kind == 'C' ? std::to_string(line.checkNo) : "";
-  std::string payee = line.payee.substr(0, 30);
+  std::string payee = PayeeWritten(line).substr(0, 30);
   std::snprintf(text, sizeof text, "%4d %s %c %-6s %-30s %11.2f %-12s%s%s%s", line.line,
                 IsoDate(line.date).c_str(), line.kind, check.c_str(), payee.c_str(), line.amount,
                 GroupShown(data, line.group).substr(0, 12).c_str(),

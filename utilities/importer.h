@@ -139,6 +139,14 @@ int32_t ImportRecordCount(const ImportFile& file);
 // data records as Organize sorts).
 std::string RecordLimitProblem(const ImportFile& file, const AccountData& data);
 
+// The group a name of the file stands for: a group of the account of that
+// name in any letter case (a deposit group's leading ^ not counted); 0 none.
+int GroupNamed(const AccountData& data, const std::string& name);
+
+// The payee an entry of the line is written with: a rule's remark, else
+// the bank's payee.
+const std::string& PayeeWritten(const ImportLine& line);
+
 // The name of group `group` as the lists show it (a deposit group without
 // its leading ^); "" none.
 std::string GroupShown(const AccountData& data, int group);

@@ -21,6 +21,11 @@ struct ReadSettings {
   TextEncoding encoding = TextEncoding::FromFile;
 };
 
+// Where a line's group came from: a rule of the account's rules file, the
+// account's history (its checking file, or an earlier import of the same
+// payee), the file's own category, nothing, or the preview (typed).
+enum class GroupSource { None, Rule, History, File, Typed };
+
 // One transaction of the file, and what the preview decided for it.
 struct ImportLine {
   int line = 0;  // line of the file it starts on
@@ -39,6 +44,9 @@ struct ImportLine {
   int sub = 0;              // sub-account it goes to: 0 the import's, -1 left out
   char kind = 'W';          // C (a check), D (money in) or W (money out); I, O as the file says
   int group = 0;            // purchase group, 0 none
+  GroupSource groupFrom = GroupSource::None;
+  int ruleLine = 0;         // the line of the rule that gave the group, 0 none
+  std::string remark;       // a rule's cleaner payee, written instead of `payee`; UTF-8, "" none
   bool duplicate = false;   // already in the register, or its bank id imported before
   bool knownId = false;     // its bank id was imported before (or is earlier in the file)
   int32_t matched = 0;      // file record of the typed entry it clears, 0 none (a new entry)

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/filenames.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
@@ -21,6 +22,7 @@
 #include "utilities/companion.h"
 #include "utilities/importer.h"
 #include "utilities/importread.h"
+#include "utilities/importrules.h"
 #include "utilities/matching.h"
 #include "utilities/screens.h"
 
@@ -48,7 +50,7 @@ constexpr int kListRows = 15;
 
 void DrawImportForm(const ImportMemory& memory) {
   ui::DrawMainFrame(0);
-  G.HelpTopics = "404142";
+  G.HelpTopics = "40414280";  // the form's F1 also shows how lines are filed into groups
   ui::PrintAt("IMPORT DATA", 4, 35, ui::kNormalColours);
   ui::PrintAt("Account:", 5, 6, ui::kNormalColours);
   ui::PrintAt("Sub-account:", 6, 6, ui::kNormalColours);
@@ -220,13 +222,44 @@ std::string ListLine(const ImportLine& line, const AccountData& data, bool match
   const std::string date = ui::NumericDate(line.date.month, line.date.day, line.date.year % 100);
   std::snprintf(text, sizeof text, "%c%s %c %-6s %-23s %11.2f %-10s %s", line.keep ? ' ' : '-',
                 date.c_str(), line.kind, check.c_str(),
-                ui::LSet(importread::StoredText(line.payee), 23).c_str(), line.amount,
+                ui::LSet(importread::StoredText(PayeeWritten(line)), 23).c_str(), line.amount,
                 ui::LSet(platform::ToCp437(GroupShown(data, line.group)), 10).c_str(),
                 StatusOf(line, matching).c_str());
   return ui::LSet(text, 79);
 }
 
-void DrawPreview(const ImportFile& file, const AccountData& data, int top, int cursor) {
+// Where the group of the line under the cursor came from, on the line
+// below the list: "Group: Car (rule, line 3 of RULES1.PW7; written as
+// Shell)", "(history)", "(the file's category)", "(typed; R saves it as a
+// rule)", or none with the file's category when the account has no such
+// group.
+std::string GroupSourceText(const ImportLine& line, const AccountData& data) {
+  const std::string name = GroupShown(data, line.group);
+  if (line.group == 0 || line.groupFrom == GroupSource::None)
+    return "Group: none" + (line.category.empty()
+                                ? std::string(" (no rule, history or category)")
+                                : " (the file's category \"" + line.category + "\" is no group)");
+  std::string from;
+  switch (line.groupFrom) {
+    case GroupSource::Rule:
+      from = "rule, line " + std::to_string(line.ruleLine) + " of " +
+             store::ImportRulesFileName(data.account);
+      if (!line.remark.empty()) from += "; written as " + line.remark;
+      break;
+    case GroupSource::History:
+      from = "history: the last entry of this payee";
+      break;
+    case GroupSource::File:
+      from = "the file's category";
+      break;
+    default:
+      from = "typed; R saves it as a rule";
+  }
+  return "Group: " + name + " (" + from + ")";
+}
+
+void DrawPreview(const ImportFile& file, const AccountData& data, int top, int cursor,
+                 const std::string& said) {
   ui::DrawMainFrame(0);
   G.HelpTopics = "404142";
   ui::PrintAt(ui::LSet("IMPORT PREVIEW: " + CountsText(file), 76), 4, 3, ui::kNormalColours);
@@ -239,7 +272,10 @@ void DrawPreview(const ImportFile& file, const AccountData& data, int top, int c
         shown ? ListLine(file.lines[static_cast<size_t>(at)], data, file.matching) : "";
     ui::PrintAt(shown ? text : std::string(79, ' '), kFirstListRow + row, 1, at == cursor ? ui::kHighlightColours : ui::kNormalColours);
   }
-  ui::PrintAt("Up/Down move  D drop/keep  K kind  G group  M match/unmatch  Enter write  Esc", 22,
+  const std::string detail =
+      said.empty() ? GroupSourceText(file.lines[static_cast<size_t>(cursor)], data) : said;
+  ui::PrintAt(ui::LSet(platform::ToCp437(detail), 77), 21, 3, ui::kNormalColours);
+  ui::PrintAt("Up/Down  D drop/keep  K kind  G group  R save rule  M match  Enter write  Esc", 22,
               3, ui::kNormalColours);
 }
 
@@ -264,6 +300,8 @@ void AskGroup(ImportLine& line, const AccountData& data) {
     const int group = ui::CInt(ui::Val(FieldText(1)));
     if (group >= 0 && group <= last) {
       line.group = group;
+      line.groupFrom = GroupSource::Typed;
+      line.ruleLine = 0;
       return;
     }
     message = last == 0 ? "NO GROUP NAMES: ONLY 0" : "0 to" + ui::Str(last);
@@ -291,13 +329,29 @@ std::string ReadPreviewKey() {
   return FieldText(1);
 }
 
+// The R key: the line's group saved as a rule for its payee, then given to
+// every line the rules file now files (but those typed). What the status
+// line says.
+std::string SaveRuleOfLine(ImportFile& file, ImportLine& line, const AccountData& data) {
+  if (line.group == 0) return "GIVE IT A GROUP FIRST (G)";
+  const ImportRule rule = RuleOfLine(line);
+  if (const std::string refused = SaveImportRule(data, rule, line.payee); !refused.empty())
+    return refused;
+  line.groupFrom = GroupSource::None;
+  ApplyRules(file, LoadImportRules(data));
+  return "Rule saved in " + store::ImportRulesFileName(data.account) + ": " + rule.pattern +
+         " -> " + GroupShown(data, rule.group);
+}
+
 // Runs the preview; true when the user confirmed the import.
 bool RunPreview(ImportFile& file, const AccountData& data, Matcher& matcher, int sub) {
   int cursor = 0, top = 0;
   const int count = static_cast<int>(file.lines.size());
+  std::string said;  // shown once on the line below the list
   for (;;) {
     top = std::clamp(top, std::max(0, cursor - kListRows + 1), cursor);
-    DrawPreview(file, data, top, cursor);
+    DrawPreview(file, data, top, cursor, said);
+    said.clear();
     const std::string key = ReadPreviewKey();
     ImportLine& line = file.lines[static_cast<size_t>(cursor)];
     const std::string upper = ui::Upper(key);
@@ -311,6 +365,8 @@ bool RunPreview(ImportFile& file, const AccountData& data, Matcher& matcher, int
       ChangeKind(line);
     } else if (upper == "G")
       AskGroup(line, data);
+    else if (upper == "R")
+      said = SaveRuleOfLine(file, line, data);
     else if (upper == "M" && !ToggleMatch(line, matcher, sub))
       ui::PauseMessage("NO TYPED ENTRY TO MATCH", 25);
     else if (key == "\r") return forms::AskYesNo("WRITE THEM? (Y/N) ");
@@ -381,6 +437,14 @@ void ImportData() {
   if (!AskSubAccounts(statements, request.account)) return;
   AssignSubAccounts(file, statements);
   PrepareLines(file, data, request.sub, memory);
+  const ImportRules rules = LoadImportRules(data);
+  if (rules.problems.size() == 1 && rules.problems[0].line == 0)
+    ShowBox({rules.problems[0].message});
+  else
+    ShowProblems(rules.problems, std::string(" lines of ") +
+                                     store::ImportRulesFileName(request.account) +
+                                     " are no rules and are passed over:");
+  ProposeGroups(file, data, rules);
   file.matching = true;
   Matcher matcher = MatchCandidates(data, memory.importedEntries);
   MatchLines(file, matcher, request.sub);

@@ -118,12 +118,7 @@ class ImportMatchingTest : public testdata::StoreTest {
   }
   // Import data from the menu (the pending "Ui" of CONFIG.PW7) with `keys`.
   bool ImportOnScreen(const std::string& keys) {
-    testing_support::WriteFileBytes(
-        Path("CONFIG.PW7"),
-        "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
-        "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"Ui\"\r\n");
-    testing_support::StartWithKeys(keys);
-    return testing_support::RunUntilKeysEnd([] { utilities::RunPendingCommand(); });
+    return testdata::ImportOnScreen(DataPath(), keys);
   }
 };
 
@@ -154,6 +149,7 @@ TEST_F(ImportMatchingTest, TypedPaymentsAreClearedAndTheRestAddedCleared) {
   std::vector<Rec> expected = TypedMonth();
   for (size_t record : {3, 4, 6, 10, 11, 12}) expected[record - 3].cleared = 'Y';
   Rec payroll = Added(Typed('D', 3, 16, 1000.00, "PAYROLL"));
+  payroll.group = 1;  // the group of the typed Payroll entry: the account's history files it
   Rec check = Added(Typed('C', 3, 5, 30.00, "CHECK 1004", 1004));
   Rec fee = Added(Typed('W', 3, 31, 9.99, "SERVICE FEE"));
   expected.insert(expected.end(), {payroll, check, fee});
@@ -201,7 +197,7 @@ TEST_F(ImportMatchingTest, ThePreviewMarksEachLineAndMUnmatchesOrRematches) {
   EXPECT_NE(screen.find("CHECK PAID                  -250.00            MATCHED 1"),
             std::string::npos)
       << screen;
-  EXPECT_NE(screen.find("PAYROLL                     1000.00            NEW"), std::string::npos)
+  EXPECT_NE(screen.find("PAYROLL                     1000.00 Food       NEW"), std::string::npos)
       << screen;
   // Down to the grocer, M: new; M again: matched; the landlord's check (M
   // on the first line) stays new and is written as a new entry.
@@ -215,6 +211,7 @@ TEST_F(ImportMatchingTest, ThePreviewMarksEachLineAndMUnmatchesOrRematches) {
   for (size_t record : {4, 6, 10, 11, 12}) expected[record - 3].cleared = 'Y';
   Rec paid = Added(Typed('W', 3, 6, 250.00, "CHECK PAID"));
   Rec payroll = Added(Typed('D', 3, 16, 1000.00, "PAYROLL"));
+  payroll.group = 1;  // the group of the typed Payroll entry: the account's history files it
   Rec check = Added(Typed('C', 3, 5, 30.00, "CHECK 1004", 1004));
   Rec fee = Added(Typed('W', 3, 31, 9.99, "SERVICE FEE"));
   expected.insert(expected.end(), {paid, payroll, check, fee});

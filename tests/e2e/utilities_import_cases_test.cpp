@@ -89,6 +89,7 @@ Rec Entry(char kind, int month, int day, double amount, const std::string& remar
 TEST_F(ImportCasesTest, EachDownloadIsWrittenExactlyOrItsLineRefusedWithTheReason) {
   Rec check = Entry('C', 3, 2, 250.00, "Landlord");
   check.checkNo = 1001;
+  check.group = 2;  // the group of the sample's Landlord check: the account's history files it
   Rec plumber = Entry('C', 3, 1, 80.00, "Plumber");
   plumber.checkNo = 1043;
   const struct {

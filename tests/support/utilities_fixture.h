@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "tests/support/entry_layout.h"
+#include "tests/support/headless.h"
 #include "tests/support/store_fixture.h"
+#include "utilities/companion.h"
 
 namespace testdata {
 
@@ -72,6 +74,21 @@ inline Bytes NameFile(const std::vector<std::string>& names) {
     file.insert(file.end(), n.begin(), n.end());
   }
   return file;
+}
+
+// CONFIG.PW7 of the utilities' screen tests (dates as MM/DD/YY) with Import
+// data ("Ui") pending, as Pennwise leaves it when it hands the command
+// over: utilities::RunPendingCommand then runs the import.
+inline constexpr const char* kImportPendingConfig =
+    "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+    "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"Ui\"\r\n";
+
+// Import data on the screen over the data directory `dir` (which holds
+// kImportPendingConfig) with `keys`; false when the keys ran out first.
+inline bool ImportOnScreen(const std::string& dir, const std::string& keys) {
+  testing_support::WriteFileBytes(dir + "CONFIG.PW7", kImportPendingConfig);
+  testing_support::StartWithKeys(keys);
+  return testing_support::RunUntilKeysEnd([] { utilities::RunPendingCommand(); });
 }
 
 // A two-line memo as the two M records after a main record of `kind`.
