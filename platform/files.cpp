@@ -135,6 +135,33 @@ int GiveModeOf(int fd, const struct stat& like) {
   return ::fchmod(fd, like.st_mode & 0777) == 0 ? 0 : errno;
 }
 
+// A file to be written anew, empty; -1 with errno set when it cannot be.
+// A regular file (not a link) is removed and a new one made in its place
+// with its permission bits: cutting a file back to nothing makes the file
+// system deal with its pages first, which for a report of a few megabytes
+// written again soon after took several milliseconds, and a new file costs
+// none of that. Where that cannot be done (a directory that takes no
+// removals, a name taken again meanwhile) the file is opened and cut back,
+// once it is known to be a regular file.
+int OpenToReplace(const std::string& path) {
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::unlink(path.c_str()) == 0) {
+    int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd >= 0) {
+      GiveModeOf(fd, old);  // the mode is kept where it can be; the text matters
+      return fd;
+    }
+  }
+  int fd = OpenRegular(path, O_WRONLY | O_CREAT);
+  if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return -1;
+  }
+  return fd;
+}
+
 // A write that the file system refuses (read-only medium, no permission) is
 // reported as the write-protected error, never passed over silently.
 int WriteRefusedNumber(int errnoValue, const std::string& path) {
@@ -308,14 +335,7 @@ int OpenFile(const std::string& path, OpenMode mode, FileHandle& handle) {
   if (mode == OpenMode::Records) {
     if (int failure = OpenRecordFile(actual, handle)) return failure;
   } else {
-    // A file to replace is cut back only once it is known to be a regular
-    // file.
-    int fd = OpenRegular(actual, mode == OpenMode::Read ? O_RDONLY : O_WRONLY | O_CREAT);
-    if (fd >= 0 && mode == OpenMode::Replace && ::ftruncate(fd, 0) != 0) {
-      int e = errno;
-      ::close(fd);
-      return ErrorNumberFor(e);
-    }
+    int fd = mode == OpenMode::Read ? OpenRegular(actual, O_RDONLY) : OpenToReplace(actual);
     if (fd < 0) return ErrorNumberForPath(errno, actual);
     handle = AddDescriptor(fd);
   }

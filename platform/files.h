@@ -39,7 +39,7 @@ enum class OpenMode {
   // no files in it.
   Records,
   Read,     // read only; missing is file-not-found
-  Replace,  // write, truncated or created
+  Replace,  // write, starting empty (a new file in place of an old one)
 };
 
 // `path` is looked up case-insensitively within its directory first; a new

@@ -330,6 +330,47 @@ TEST_F(FilesTest, NamesAreFoundWithoutRegardToCase) {
             (std::vector<std::string>{"7CHECK1.DAT", "7check1.dat", "account.pw7"}));
 }
 
+// A file opened to be replaced starts empty under the name it had (found
+// in any case), with its permission bits; a link is written through to its
+// file and stays a link, as before a new file is made in place of an old one.
+TEST_F(FilesTest, AReplacedFileStartsEmptyWithItsNameAndMode) {
+  struct Case {
+    const char* existing;  // the file there before, "" none
+    mode_t mode;
+    const char* opened;
+    const char* written;  // the name the text is found under
+    mode_t modeAfter;
+  };
+  const mode_t umask = ::umask(022);
+  for (const Case& c : {Case{"report.pwp", 0600, "REPORT.PWP", "report.pwp", 0600},
+                        Case{"OUT.PWP", 0640, "OUT.PWP", "OUT.PWP", 0640},
+                        Case{"", 0, "NEW.PWP", "NEW.PWP", 0644}}) {
+    if (*c.existing != '\0') {
+      testing_support::WriteFileBytes(Path(c.existing), std::string(100000, 'o'));
+      ::chmod(Path(c.existing).c_str(), c.mode);
+    }
+    platform::FileHandle h = -1;
+    ASSERT_EQ(platform::OpenFile(Path(c.opened), platform::OpenMode::Replace, h), 0) << c.opened;
+    ASSERT_EQ(platform::WriteAt(h, 0, "new", 3), 0);
+    platform::CloseFile(h);
+    EXPECT_EQ(testing_support::ReadFileBytes(Path(c.written)), "new") << c.opened;
+    struct stat info {};
+    ASSERT_EQ(::stat(Path(c.written).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.modeAfter) << c.opened;
+  }
+  ::umask(umask);
+  EXPECT_EQ(FileNames(DataPath()), (std::vector<std::string>{"NEW.PWP", "OUT.PWP", "report.pwp"}));
+
+  testing_support::WriteFileBytes(Path("target"), "old text");
+  std::filesystem::create_symlink(Path("target"), Path("LINKED.PWP"));
+  platform::FileHandle h = -1;
+  ASSERT_EQ(platform::OpenFile(Path("LINKED.PWP"), platform::OpenMode::Replace, h), 0);
+  ASSERT_EQ(platform::WriteAt(h, 0, "new", 3), 0);
+  platform::CloseFile(h);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("LINKED.PWP")));
+  EXPECT_EQ(testing_support::ReadFileBytes(Path("target")), "new");
+}
+
 TEST_F(FilesTest, AtomicTextWriteReplacesTheFileWhole) {
   testing_support::WriteFileBytes(Path("account.pw7"), "old");
   ASSERT_EQ(platform::WriteTextFileAtomic(Path("ACCOUNT.PW7"), "new\r\n"), 0);
