@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "checking/entry.h"
-#include "checking/fieldchecks.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
 #include "names/sort.h"
 #include "state/runstate.h"
@@ -82,7 +82,7 @@ FormEnd RunPayBillsForm(PayBillsChoice& choice) {
     }
     choice.index = ui::CInt(ui::Val(FieldText(4)) + 1);
     // A refused field has been edited again: check the form from the top.
-    if (SubAccountFields(5, 9, choice.subAccounts) != 0) continue;
+    if (forms::SubAccountFields(5, 9, choice.subAccounts) != 0) continue;
     int result = 0;
     ui::CheckDate(result, 1, 2, 3);
     if (result != 0) continue;

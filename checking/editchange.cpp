@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checking/fieldchecks.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
 #include "state/runstate.h"
 #include "store/changes.h"
@@ -238,13 +239,13 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
   if (result != 0) return result;
   SetClearFlag(kClearField, kClearField);
   std::string list;
-  if (int resume = SubAccountFields(kSubField, kSubField, list)) return resume;
+  if (int resume = forms::SubAccountFields(kSubField, kSubField, list)) return resume;
   auto first = static_cast<uint8_t>(list.at(0));
   r.SubAcct = first == 0 ? 1 : first;  // "ALL" here means sub-account 1
   subAcct = SubText(r.SubAcct);
 
   if (r.Kind == 'C') {
-    if (int resume = CheckNumberField(kCheckField)) return resume;
+    if (int resume = forms::CheckNumberField(kCheckField)) return resume;
   } else if (r.Kind == 'U') {
     r.WriteCheck = Answer(kCheckField) == "Y" ? 'Y' : 'N';
   } else {
@@ -258,7 +259,7 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
     ui::RaiseError(kMainAmountWarning);
     r.Amount = shown.stored.Amount;
   }
-  if (int resume = GroupField(kGroupField, 'C')) return resume;
+  if (int resume = forms::GroupField(kGroupField, 'C')) return resume;
   TaxFlagField(kTaxField);
   return 0;
 }
@@ -269,7 +270,7 @@ int CheckLineFields(const RecordOnShow& shown) {
   r.SetRemark(FieldText(kLineRemarkField));
   if (int resume = AmountInto(kLineAmountField, true, shown)) return resume;
   TaxFlagField(kLineTaxField);
-  return GroupField(kLineGroupField, 'C');
+  return forms::GroupField(kLineGroupField, 'C');
 }
 
 // ---- writing the change ---------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "checking/editchange.h"
 #include "checking/fieldchecks.h"
 #include "checking/search.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
 #include "forms/picklist.h"
 #include "platform/cp437.h"
@@ -106,7 +107,7 @@ bool ReadCriteria(SearchCriteria& wanted) {
   wanted.Kind = Answer(kKindField)[0];
   std::string list;
   for (;;) {
-    if (SubAccountFields(kFirstSubField, kLastSubField, list) == 0) {
+    if (forms::SubAccountFields(kFirstSubField, kLastSubField, list) == 0) {
       if (ui::FieldAmount(kAmountField, wanted.Amount)) break;
       forms::Refuse("BAD AMOUNT", kAmountField);
     }

@@ -6,6 +6,7 @@
 #include "checking/entrybox.h"
 #include "checking/fieldchecks.h"
 #include "checking/splitmemo.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
 #include "forms/picklist.h"
 #include "platform/cp437.h"
@@ -255,7 +256,7 @@ int CheckEntryFields(const EntryForm& form) {
   entry.DuplicateFlag = ui::AnsweredYes(form[kDuplicateField]) ? 'Y' : 'N';
   r.CheckNo = 0;
   if (r.Kind == 'C') {
-    if (int resume = CheckNumberField(form[kNumberField])) return resume;
+    if (int resume = forms::CheckNumberField(form[kNumberField])) return resume;
     G.SubState.LastCheckNo = r.CheckNo;
   }
   int result = G.CurrentField;
@@ -267,9 +268,9 @@ int CheckEntryFields(const EntryForm& form) {
   r.SetRemark(FieldText(form[kRemarkField]));
   if (int resume = AmountField(form[kAmountField], form[kSplitField])) return resume;
   TaxFlagField(form[kTaxField]);
-  if (int resume = GroupField(form[kGroupField], 'C')) return resume;
-  if (int resume = SubAccountFields(form[kFirstSubAccountField], form[kLastSubAccountField],
-                                    entry.SubAccountList))
+  if (int resume = forms::GroupField(form[kGroupField], 'C')) return resume;
+  if (int resume = forms::SubAccountFields(form[kFirstSubAccountField], form[kLastSubAccountField],
+                                           entry.SubAccountList))
     return resume;
   RememberSubAccountFields(form);
   auto first = static_cast<uint8_t>(entry.SubAccountList.at(0));

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "checking/fieldchecks.h"
 #include "forms/fields.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"

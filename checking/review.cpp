@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "checking/fieldchecks.h"
+#include "forms/kindnames.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/records.h"
@@ -36,11 +36,12 @@ std::string ListLine(int32_t record) {
   const auto& r = G.Record;
   std::string number = ui::Using("#####", record - 2) + " ";
   if (ListingInvestments())
-    return number + ui::UsingLine(kInvestmentMask, {TypeName(true), DateOf(r), r.GroupNo,
+    return number + ui::UsingLine(kInvestmentMask, {forms::TypeName(true), DateOf(r), r.GroupNo,
                                                     r.Remark, r.Amount, r.SeqNo});
   return number + DateOf(r) + " " +
-         ui::UsingLine(kCheckingMask, {TypeName(false), r.GroupNo, r.SubAcct, r.Remark, r.Amount,
-                                       std::string(1, r.TaxFlag), std::string(1, r.WriteCheck)});
+         ui::UsingLine(kCheckingMask,
+                       {forms::TypeName(false), r.GroupNo, r.SubAcct, r.Remark, r.Amount,
+                        std::string(1, r.TaxFlag), std::string(1, r.WriteCheck)});
 }
 
 // The transaction file of the entry in progress, opened again after the

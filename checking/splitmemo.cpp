@@ -4,8 +4,9 @@
 
 #include "checking/entrybox.h"
 #include "checking/fieldchecks.h"
-#include "state/runstate.h"
+#include "forms/checks.h"
 #include "platform/cp437.h"
+#include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
@@ -49,7 +50,7 @@ int CheckSplitLine(int mainSplitField) {
   G.Record.SetRemark(FieldText(kRemarkField));
   if (int resume = AmountField(kAmountField, mainSplitField)) return resume;
   TaxFlagField(kTaxField);
-  return GroupField(kGroupField, 'C');
+  return forms::GroupField(kGroupField, 'C');
 }
 
 // The main record again, carrying the sum of its lines; it is written after

@@ -39,4 +39,13 @@ bool AskYesNo(const std::string& question) {
   }
 }
 
+void OutOfOrderWarning() {
+  constexpr int kSlot = 2;
+  ui::SaveScreen(kSlot);
+  ui::DrawWindow(7, 11, 15, 50, ui::kMessageColours);
+  ui::PrintAt("RECORDS ARE OUT OF ORDER. SORT!", 9, 17, ui::kMessageColours);
+  platform::WaitKey();
+  ui::RestoreScreen(kSlot);
+}
+
 }  // namespace forms

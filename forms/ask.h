@@ -18,4 +18,7 @@ bool WaitYesNo();
 // once answered.
 bool AskYesNo(const std::string& question);
 
+// The "RECORDS ARE OUT OF ORDER. SORT!" box; waits for a key.
+void OutOfOrderWarning();
+
 }  // namespace forms

@@ -5,7 +5,6 @@
 #include "checking/bills.h"
 #include "checking/editdelete.h"
 #include "checking/entry.h"
-#include "checking/fieldchecks.h"
 #include "forms/picklist.h"
 #include "frame/config.h"
 #include "frame/dosportal.h"

@@ -1,6 +1,5 @@
 #include "frame/wiring.h"
 
-#include "checking/fieldchecks.h"
 #include "checking/review.h"
 #include "forms/picklist.h"
 #include "frame/config.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "checking/fieldchecks.h"
 #include "checking/search.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
 #include "invest/kinds.h"
 #include "platform/cp437.h"
@@ -233,7 +233,7 @@ int CheckChangedFields(const OnShow& shown) {
   if (!ui::FieldAmount(kValueField, r.Amount, shown.value, shown.stored.Amount) || r.Amount < 0)
     return forms::Refuse("BAD " + G.CurrencySymbol, kValueField);
   if (int resume = SharesField(kind, kSharesField, shown.shares, shown.stored.SeqNo)) return resume;
-  if (int resume = checking::GroupField(kAccountField, 'I')) return resume;
+  if (int resume = forms::GroupField(kAccountField, 'I')) return resume;
   r.SetRemark(FieldText(kRemarkField));
   return 0;
 }

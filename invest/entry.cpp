@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "checking/fieldchecks.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
 #include "invest/kinds.h"
 #include "platform/cp437.h"
@@ -135,7 +135,7 @@ int CheckEntryFields(char kind) {
   if (!ui::FieldAmount(kValueField, r.Amount) || r.Amount <= 0)
     return forms::Refuse("BAD AMOUNT", kValueField);
   if (int resume = SharesField(kind, kSharesField)) return resume;
-  return checking::GroupField(FieldOf(kAccountField, kind), 'I');
+  return forms::GroupField(FieldOf(kAccountField, kind), 'I');
 }
 
 // A trade whose own record could not follow its automatic record takes the

@@ -1,6 +1,5 @@
 #include "invest/kinds.h"
 
-#include "checking/fieldchecks.h"
 #include "forms/fields.h"
 #include "forms/picklist.h"
 #include "state/runstate.h"

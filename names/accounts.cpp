@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "checking/fieldchecks.h"
+#include "forms/checks.h"
 #include "forms/picklist.h"
 #include "names/namelists.h"
 #include "platform/cp437.h"
@@ -199,7 +199,7 @@ void SelectSubAccount() {
       continue;
     }
     // A refusal has had the number typed again: check it once more.
-    if (checking::SubAccountFields(1, 1, list) == 0) break;
+    if (forms::SubAccountFields(1, 1, list) == 0) break;
   }
   G.SubAccountCode = list;
   G.ActiveSubAccount = static_cast<uint8_t>(G.SubAccountCode[0]);

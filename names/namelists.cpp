@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "checking/fieldchecks.h"
 #include "forms/picklist.h"
 #include "names/references.h"
 #include "names/renumbering.h"

@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "checking/editchange.h"
-#include "checking/fieldchecks.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
+#include "forms/kindnames.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "state/runstate.h"
@@ -148,7 +149,7 @@ bool ReadOpeningForm(Walk& walk) {
   for (;;) {
     if (FieldText(1) == ui::kEscResult || Answer(1) != "Y") return false;
     std::string list;
-    if (checking::SubAccountFields(2, 6, list) != 0) continue;
+    if (forms::SubAccountFields(2, 6, list) != 0) continue;
     if (!ui::FieldAmount(kStatementField, walk.statementTotal)) {
       forms::Refuse("BAD BALANCE", kStatementField);
       continue;
@@ -179,7 +180,7 @@ void ShowEntry(const Walk& walk, const store::EntryRecord& entry) {
   std::string line = ui::Using("#####", walk.current - 2) + "  " +
                      ui::NumericDate(entry.Month, entry.Day, entry.Year) + "  " +
                      ui::Using("###", entry.GroupNo) + "  " + ui::Using("###", entry.SubAcct) +
-                     "  " + ui::LSet(checking::TypeName(false), 6) + "    " + entry.Remark + "     " +
+                     "  " + ui::LSet(forms::TypeName(false), 6) + "    " + entry.Remark + "     " +
                      G.CurrencySymbol + AmountText(entry.Amount);
   ui::PrintAt(ui::LSet(line, 80), kEntryRow, 1, ui::kNormalColours);
   ui::PrintAt(ui::Space(store::kMemoLength), kEntryRow + 1, 8, ui::kNormalColours);
@@ -204,15 +205,15 @@ int CheckEntryFields(store::EntryRecord& entry, bool check) {
   auto& r = G.Record;
   r.SetRemark(FieldText(check ? 8 : 7));
   std::string list;
-  if (int resume = checking::SubAccountFields(kSubField, kSubField, list)) return resume;
+  if (int resume = forms::SubAccountFields(kSubField, kSubField, list)) return resume;
   auto first = static_cast<uint8_t>(list.at(0));
   r.SubAcct = first == 0 ? 1 : first;
-  if (int resume = checking::GroupField(kGroupField, 'C')) return resume;
+  if (int resume = forms::GroupField(kGroupField, 'C')) return resume;
   int result = G.CurrentField;
   ui::CheckDate(result, kDateField, kDateField + 1, kDateField + 2);
   if (result != 0) return result;
   if (check)
-    if (int resume = checking::CheckNumberField(7)) return resume;
+    if (int resume = forms::CheckNumberField(7)) return resume;
   entry = G.Record;
   return 0;
 }

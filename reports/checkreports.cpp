@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "checking/fieldchecks.h"
+#include "forms/kindnames.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/kinds.h"
@@ -415,7 +415,7 @@ std::string RegisterLine(const EntryRecord& r, int32_t fileRecord, bool withColu
 std::string RegisterTypeName(const EntryRecord& r) {
   const char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
   if (kind == 'C') return ui::Right(ui::Space(6) + ui::StrSingle(r.CheckNo), 6);
-  return checking::TypeName(r, false);
+  return forms::TypeName(r, false);
 }
 
 namespace {

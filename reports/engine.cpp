@@ -2,11 +2,11 @@
 
 #include <chrono>
 
+#include "forms/ask.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "checking/fieldchecks.h"
 #include "reports/budget.h"
 #include "reports/checkreports.h"
 #include "reports/invest.h"
@@ -155,7 +155,7 @@ struct Events {
 void ShowEvents(ReportContext& ctx, Events& events) {
   if (ctx.outOfOrderFound && !events.warned) {
     events.warned = true;
-    checking::OutOfOrderWarning();
+    forms::OutOfOrderWarning();
   }
   if (ctx.overflowFound && !events.toned) {
     events.toned = true;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "checking/fieldchecks.h"
+#include "forms/kindnames.h"
 #include "reports/checkreports.h"
 #include "store/entryfiles.h"
 #include "ui/basic.h"
@@ -54,10 +54,10 @@ bool OneAccountStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
   AdvanceValuation(p.valuation, r);
   if (!InPeriod(ctx, day) || !Wanted(ctx, r.Kind)) return true;
   const std::string& cur = ctx.currency;
-  out.push_back({ui::Using("##### ", at - 2) + DateText(r) +
-                 ui::UsingLine(" \\     \\    \\                       \\  !#######.##   !########.##",
-                               {checking::TypeName(r, true), r.Remark, cur, r.Amount, cur,
-                                p.valuation.value})});
+  out.push_back(
+      {ui::Using("##### ", at - 2) + DateText(r) +
+       ui::UsingLine(" \\     \\    \\                       \\  !#######.##   !########.##",
+                     {forms::TypeName(r, true), r.Remark, cur, r.Amount, cur, p.valuation.value})});
   StatementSharesLine(ctx, r, p.valuation, out);
   return true;
 }
@@ -70,10 +70,11 @@ bool AllAccountsStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
   const float day = DayOf(r);
   CheckOrder(ctx, at, r, day);
   if (!InPeriod(ctx, day) || !Wanted(ctx, r.Kind)) return true;
-  out.push_back({ui::Using("##### ", at - 2) + DateText(r) +
-                 ui::UsingLine(" \\     \\  ### \\                       \\  !#######.## ########.###",
-                               {checking::TypeName(r, true), r.GroupNo, r.Remark, ctx.currency,
-                                r.Amount, r.SeqNo})});
+  out.push_back(
+      {ui::Using("##### ", at - 2) + DateText(r) +
+       ui::UsingLine(
+           " \\     \\  ### \\                       \\  !#######.## ########.###",
+           {forms::TypeName(r, true), r.GroupNo, r.Remark, ctx.currency, r.Amount, r.SeqNo})});
   if (Wanted(ctx, 'G'))
     out.push_back({ui::Space(15) + "Name:      " + AccountName(ctx, r.GroupNo)});
   return true;

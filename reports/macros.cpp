@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "checking/fieldchecks.h"
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/textitems.h"
@@ -76,6 +75,17 @@ void ListMacros(const std::string& extension) {
 
 }  // namespace
 
+bool CleanMacroName(std::string& name) {
+  if (name.empty() || name == ui::Space(8)) return true;
+  std::string kept;
+  for (char c : ui::Upper(name)) {
+    bool wanted = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (wanted) kept += c;
+  }
+  name = kept;
+  return false;
+}
+
 std::string MacroPath(const std::string& name, const std::string& extension) {
   return G.DataPath + name + extension;
 }
@@ -117,7 +127,7 @@ bool OpenMacro(const std::string& extension) {
   for (;;) {
     if (FieldText(1) == ui::kEscResult) return false;
     std::string name = FieldText(1);
-    if (checking::CleanMacroName(name) || name.empty()) {
+    if (CleanMacroName(name) || name.empty()) {
       G.Reports.CurrentMacroName.clear();
       return true;
     }

@@ -6,9 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "reports/macros.h"
+
 namespace reports {
 
 inline constexpr int kSelectionItemOffset = 19;  // selection fields are items 20..
+
+// Returns true for an empty name (nothing or 8 blanks). Otherwise turns the
+// name into capitals, keeps only digits, capital letters and "_", and
+// returns false. Macro names and the names of files a report or chart is
+// written to are cleaned alike.
+bool CleanMacroName(std::string& name);
 
 // DataPath + cleaned name + extension.
 std::string MacroPath(const std::string& name, const std::string& extension);

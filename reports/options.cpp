@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "checking/fieldchecks.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
 #include "forms/picklist.h"
 #include "platform/cp437.h"
@@ -165,7 +165,7 @@ int CheckOptions(const Dialogue& d, ReportParams& params) {
   // The extension is always .PWP: a "." typed ends the name.
   std::string fileName = FieldText(kFileField).substr(0, FieldText(kFileField).find('.'));
   const bool toDisk = !ui::Trim(fileName).empty();
-  if (toDisk && (checking::CleanMacroName(fileName) || fileName.empty())) {
+  if (toDisk && (CleanMacroName(fileName) || fileName.empty())) {
     Refuse("BAD FILE NAME", kFileField);
     return kFileField;
   }
@@ -261,14 +261,14 @@ bool EditSelection(const std::string& layout, const std::string& extension) {
 
 // The group (or investment account) field: "ALL" or a number of the list.
 bool GroupAccepted(char mode, ReportParams& params) {
-  if (checking::GroupField(1, mode) != 0) return false;
+  if (forms::GroupField(1, mode) != 0) return false;
   params.group = Answer(1) == "ALL" ? kAllGroups : G.Record.GroupNo;
   return true;
 }
 
 bool SubAccountsAccepted(int first, ReportParams& params) {
   std::string list;
-  if (checking::SubAccountFields(first, first + 4, list) != 0) return false;
+  if (forms::SubAccountFields(first, first + 4, list) != 0) return false;
   params.subAccounts = list;
   G.Reports.SubAccountList = list;
   return true;
@@ -293,7 +293,7 @@ bool CheckingSelection(const Dialogue& d, ReportParams& params) {
     for (;;) {
       if (FieldText(1) == ui::kEscResult) return false;
       if (!GroupAccepted('R', params)) continue;
-      params.typeLetters = checking::CollectYesLetters("BCRDIWPOSMZGX", 10, 22);
+      params.typeLetters = forms::CollectYesLetters("BCRDIWPOSMZGX", 10, 22);
       params.deductionsOnly = Answer(2) == "Y";
       params.unreconciledOnly = Answer(3) == "Y";
       if (SubAccountsAccepted(5, params)) break;
@@ -327,7 +327,7 @@ bool InvestmentSelection(const Dialogue& d, ReportParams& params) {
       if (FieldText(1) == ui::kEscResult) return false;
       if (GroupAccepted('I', params)) break;
     }
-    if (statement) params.typeLetters = checking::CollectYesLetters("PSCFEINDVZG", 2, 12);
+    if (statement) params.typeLetters = forms::CollectYesLetters("PSCFEINDVZG", 2, 12);
   } else {
     G.HelpTopics = "01";
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "checking/fieldchecks.h"
 #include "forms/ask.h"
 #include "forms/fields.h"
 #include "platform/files.h"

@@ -2,9 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "checking/fieldchecks.h"
 #include "forms/ask.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
+#include "reports/macros.h"
 #include "state/runstate.h"
 #include "ui/basic.h"
 #include "ui/datecheck.h"
@@ -97,7 +98,7 @@ int OutputFields(int outputField, int fileField, Output& out) {
   }
   if (where != "D") return forms::Refuse("P OR D", outputField);
   std::string name = FieldText(fileField);
-  if (checking::CleanMacroName(name) || name.empty())
+  if (reports::CleanMacroName(name) || name.empty())
     return forms::Refuse("BAD FILE NAME", fileField);
   out.shownName = name + ".PWP";
   out.diskFile = G.DataPath + out.shownName;
@@ -206,13 +207,13 @@ struct BatchRequest {
 };
 
 int CheckBatchForm(const std::vector<CheckEntry>& checks, BatchRequest& request) {
-  if (int refused = checking::CheckNumberField(kFirstNumberField)) return refused;
+  if (int refused = forms::CheckNumberField(kFirstNumberField)) return refused;
   request.first = ui::CInt(G.Record.CheckNo);
-  if (int refused = checking::CheckNumberField(kLastNumberField)) return refused;
+  if (int refused = forms::CheckNumberField(kLastNumberField)) return refused;
   request.last = ui::CInt(G.Record.CheckNo);
   if (request.last < request.first) return forms::Refuse("LAST BEFORE FIRST", kLastNumberField);
   std::string subAccounts;
-  if (int refused = checking::SubAccountFields(kBatchSubField, kBatchSubField, subAccounts))
+  if (int refused = forms::SubAccountFields(kBatchSubField, kBatchSubField, subAccounts))
     return refused;
   if (int refused = OutputFields(kBatchOutputField, kBatchFileField, request.out)) return refused;
   request.checks = BatchChecks(checks, request.first, request.last, subAccounts, request.leftOut);
@@ -337,7 +338,7 @@ int CheckSelectForm(const std::vector<CheckEntry>& list, Selection& s) {
   int number = 0;
   float firstDay = 0, lastDay = 0;
   if (numberTyped) {
-    if (int refused = checking::CheckNumberField(kNumberField)) return refused;
+    if (int refused = forms::CheckNumberField(kNumberField)) return refused;
     number = ui::CInt(G.Record.CheckNo);
   } else {
     if (int refused = DateFields(kFromDateField, firstDay)) return refused;
@@ -345,7 +346,7 @@ int CheckSelectForm(const std::vector<CheckEntry>& list, Selection& s) {
     if (lastDay < firstDay) return forms::Refuse("BAD END DATE", kToDateField);
   }
   std::string subAccounts;
-  if (int refused = checking::SubAccountFields(kSelectSubField, kSelectSubField, subAccounts))
+  if (int refused = forms::SubAccountFields(kSelectSubField, kSelectSubField, subAccounts))
     return refused;
   if (int refused = OutputFields(kSelectOutputField, kSelectFileField, s.out)) return refused;
   if (s.byDates) {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "checking/fieldchecks.h"
 #include "forms/ask.h"
+#include "forms/checks.h"
 #include "forms/fields.h"
 #include "platform/files.h"
 #include "state/runstate.h"
@@ -75,7 +75,7 @@ int CheckExportForm(ExportChoice& choice, std::string& path) {
   if (account < 1 || account > 16) return forms::Refuse("BAD ACCOUNT #", kAccountField);
   choice.account = account;
   SubAccountCount(account);  // the sub-account fields check against this account's
-  if (int refused = checking::SubAccountFields(kFirstSubField, kLastSubField, choice.subAccounts))
+  if (int refused = forms::SubAccountFields(kFirstSubField, kLastSubField, choice.subAccounts))
     return refused;
   if (int refused = DateField(kFromField, choice.from, ExportChoice{}.from)) return refused;
   if (int refused = DateField(kToField, choice.to, ExportChoice{}.to)) return refused;

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "checking/fieldchecks.h"
+#include "forms/ask.h"
 #include "forms/fields.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "reports/checkreports.h"
 #include "reports/engine.h"
+#include "reports/macros.h"
 #include "reports/options.h"
 #include "state/runstate.h"
 #include "store/backups.h"
@@ -141,7 +142,7 @@ int CheckOptions(const GraphKind& kind, GraphChoice& choice) {
   if (device != "S" && device != "P") return forms::Refuse("S OR P", f.device);
   std::string file = FieldText(f.file);
   const bool toDisk = !ui::Trim(file).empty();
-  if (toDisk && (checking::CleanMacroName(file) || file.empty()))
+  if (toDisk && (reports::CleanMacroName(file) || file.empty()))
     return forms::Refuse("BAD FILE NAME", f.file);
 
   choice.period = {month, year, months};
@@ -199,7 +200,7 @@ std::vector<Chart> WorkOutCharts(const GraphKind& kind, reports::ReportContext& 
     charts = InvestmentCharts(ctx, period, figures);
     // The values follow the records in file order, as the statement does:
     // say so when the file is not in date order.
-    if (ctx.outOfOrderFound) checking::OutOfOrderWarning();
+    if (ctx.outOfOrderFound) forms::OutOfOrderWarning();
   }
   store::CloseEntryFile();
   // A read that failed has had its message; graphs of part of a file would mislead.

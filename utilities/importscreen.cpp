@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "checking/fieldchecks.h"
 #include "forms/ask.h"
 #include "forms/fields.h"
 #include "forms/picklist.h"

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "checking/blockdelete.h"
-#include "checking/fieldchecks.h"
 #include "forms/fields.h"
 #include "state/runstate.h"
 #include "ui/basic.h"

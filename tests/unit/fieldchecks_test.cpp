@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/ask.h"
+#include "forms/checks.h"
+#include "forms/kindnames.h"
 #include "frame/wiring.h"
 
 #include <fstream>
@@ -10,6 +13,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "reports/macros.h"
 #include "tests/support/case_names.h"
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
@@ -69,7 +73,7 @@ TEST_P(CheckNumbers, AcceptsOneToNineHundredNinetyNineThousand) {
   const auto& c = GetParam();
   PrepareForm("{End}", {"x", c.text});
   G.Record.CheckNo = 4.0f;
-  EXPECT_EQ(checking::CheckNumberField(2), c.resume);
+  EXPECT_EQ(forms::CheckNumberField(2), c.resume);
   EXPECT_EQ(G.Record.CheckNo, c.stored);
 }
 
@@ -85,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FieldChecks, RefusalShowsMessageWithCursorOnTheField) {
   PrepareForm("", {"x", "0"});
-  std::string status = StatusAfter([] { checking::CheckNumberField(2); });
+  std::string status = StatusAfter([] { forms::CheckNumberField(2); });
   EXPECT_EQ(status, Framed("BAD CHECK NO.", 2));
   EXPECT_EQ(platform::GetCursor().row, 4);
   EXPECT_EQ(platform::GetCursor().col, 10);
@@ -94,9 +98,9 @@ TEST(FieldChecks, RefusalShowsMessageWithCursorOnTheField) {
 TEST(FieldChecks, CorrectedFieldPassesTheNextValidation) {
   // The caller's loop: refused, the user types a new number, validated again.
   PrepareForm("1042{End}", {"0"});
-  ASSERT_EQ(checking::CheckNumberField(1), 1);
+  ASSERT_EQ(forms::CheckNumberField(1), 1);
   EXPECT_EQ(ui::Trim(FieldText(1)), "1042");
-  EXPECT_EQ(checking::CheckNumberField(1), 0);
+  EXPECT_EQ(forms::CheckNumberField(1), 0);
   EXPECT_EQ(G.Record.CheckNo, 1042.0f);
 }
 
@@ -224,7 +228,7 @@ TEST_P(Groups, FourGroupsAccepted) {
   G.Record.Kind = c.kind;
   G.Record.LinkMark = c.linkMark;
   G.Record.GroupNo = 9;
-  EXPECT_EQ(checking::GroupField(2, c.mode), c.resume);
+  EXPECT_EQ(forms::GroupField(2, c.mode), c.resume);
   EXPECT_EQ(G.Record.GroupNo, c.stored);
 }
 
@@ -251,9 +255,9 @@ TEST(FieldChecks, GroupNumbersStopAt255) {
   PrepareForm("{End}", {"255", "256"});
   G.GroupNext = 300;  // a record 1 beyond what a name file can hold
   G.Record.Kind = 'C';
-  EXPECT_EQ(checking::GroupField(1, 'C'), 0);
+  EXPECT_EQ(forms::GroupField(1, 'C'), 0);
   EXPECT_EQ(G.Record.GroupNo, 255);
-  EXPECT_EQ(checking::GroupField(2, 'C'), 2);
+  EXPECT_EQ(forms::GroupField(2, 'C'), 2);
 }
 
 TEST(FieldChecks, GroupMessagesByMode) {
@@ -267,7 +271,7 @@ TEST(FieldChecks, GroupMessagesByMode) {
     PrepareForm("", {"", "9"});
     G.GroupNext = 7;
     G.Record.Kind = 'C';
-    EXPECT_EQ(StatusAfter([&] { checking::GroupField(2, c.mode); }), Framed(c.message, c.pad))
+    EXPECT_EQ(StatusAfter([&] { forms::GroupField(2, c.mode); }), Framed(c.message, c.pad))
         << c.mode;
   }
 }
@@ -289,7 +293,7 @@ TEST_P(SubAccounts, CodesInOrderTyped) {
   PrepareForm("{End}", c.fields);
   G.SubNameNext = static_cast<int16_t>(c.subAccounts + 3);
   std::string list = "\x07";
-  EXPECT_EQ(checking::SubAccountFields(1, static_cast<int>(c.fields.size()), list), c.resume);
+  EXPECT_EQ(forms::SubAccountFields(1, static_cast<int>(c.fields.size()), list), c.resume);
   EXPECT_EQ(list, c.list);
 }
 
@@ -310,7 +314,7 @@ TEST(FieldChecks, SubAccountMessage) {
   G.SubNameNext = 5;
   EXPECT_EQ(StatusAfter([] {
               std::string list;
-              checking::SubAccountFields(1, 1, list);
+              forms::SubAccountFields(1, 1, list);
             }),
             Framed("BAD ACCOUNT #", 2));
 }
@@ -333,7 +337,7 @@ TEST_P(TypeNames, NameOfKind) {
   G.Record.Kind = c.kind;
   G.Record.LinkMark = c.linkMark;
   G.Record.CheckNo = c.checkNo;
-  EXPECT_EQ(checking::TypeName(c.investment), c.name);
+  EXPECT_EQ(forms::TypeName(c.investment), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,8 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FieldChecks, CollectYesLettersByPlaceInTheRun) {
   PrepareForm("", {"x", "Y", "N", "y", ""});
-  EXPECT_EQ(checking::CollectYesLetters("CDWI", 2, 5), "CW");
-  EXPECT_EQ(checking::CollectYesLetters("CDWI", 3, 3), "");
+  EXPECT_EQ(forms::CollectYesLetters("CDWI", 2, 5), "CW");
+  EXPECT_EQ(forms::CollectYesLetters("CDWI", 3, 3), "");
 }
 
 TEST(FieldChecks, CleanMacroName) {
@@ -375,7 +379,7 @@ TEST(FieldChecks, CleanMacroName) {
                         Case{"my-rep 1", false, "MYREP1"}, Case{"a_b[c]^~", false, "A_BC"},
                         Case{"caf\x82" "9", false, "CAF9"}, Case{"@`{", false, ""}}) {
     std::string name = c.name;
-    EXPECT_EQ(checking::CleanMacroName(name), c.empty) << c.name;
+    EXPECT_EQ(reports::CleanMacroName(name), c.empty) << c.name;
     EXPECT_EQ(name, c.cleaned) << c.name;
   }
 }
@@ -412,7 +416,7 @@ TEST(FieldChecks, OutOfOrderWarningWaitsThenRestores) {
   StartWithKeys("");
   ui::ClearScreen();
   ui::PrintAt("underneath", 9, 20, ui::kNormalColours);
-  EXPECT_FALSE(RunUntilKeysEnd([] { checking::OutOfOrderWarning(); }));
+  EXPECT_FALSE(RunUntilKeysEnd([] { forms::OutOfOrderWarning(); }));
   EXPECT_EQ(ScreenText(9, 17, 47), "RECORDS ARE OUT OF ORDER. SORT!");
   EXPECT_EQ(ScreenText(7, 15, 16), "╔═");
   EXPECT_EQ(platform::GetCell(9, 17).attr, ui::SlotAttribute(ui::kMessageColours));
@@ -420,7 +424,7 @@ TEST(FieldChecks, OutOfOrderWarningWaitsThenRestores) {
   StartWithKeys("x");
   ui::ClearScreen();
   ui::PrintAt("underneath", 9, 20, ui::kNormalColours);
-  checking::OutOfOrderWarning();
+  forms::OutOfOrderWarning();
   EXPECT_EQ(ScreenText(9, 17, 30), "   underneath ");
   EXPECT_EQ(ScreenText(7, 15, 16), "  ");
 }
