@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/writeall.h"
+
 namespace platform {
 namespace {
 
@@ -207,23 +209,6 @@ int OpenRecordFile(const std::string& actual, FileHandle& handle) {
   return 0;
 }
 
-// Writes all of `size` bytes at `offset`; returns the errno of a failure, or
-// ENOSPC when the disk took fewer bytes than asked.
-int WriteAll(int fd, int64_t offset, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
-    ssize_t done = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (done == 0) return ENOSPC;
-    bytes += done;
-    size -= static_cast<size_t>(done);
-    offset += done;
-  }
-  return 0;
-}
-
 // True when the file holds `bytes` at `offset`.
 bool HoldsBytes(int fd, int64_t offset, const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> there(bytes.size());
@@ -398,9 +383,9 @@ int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size) 
   if (int injected = TakeFault(Op::Changes, "write")) {
     // An injected failure lands part of the bytes first, as a disk that
     // fails in the middle of a write does.
-    WriteAll(fd, offset, bytes, size / 2);
+    WriteAll(fd, bytes, size / 2, offset);
     failure = injected;
-  } else if (int e = WriteAll(fd, offset, bytes, size)) {
+  } else if (int e = WriteAll(fd, bytes, size, offset)) {
     failure = e == EBADF ? err::kBadFileMode : WriteRefusedNumber(e, "");
   }
   if (failure == 0) return 0;
@@ -411,7 +396,7 @@ int WriteAt(FileHandle handle, int64_t offset, const void* buffer, size_t size) 
       ::ftruncate(fd, info.st_size) != 0)
     return err::kDeviceIo;
   if (!old.empty() && !HoldsBytes(fd, offset, old) &&
-      WriteAll(fd, offset, old.data(), old.size()) != 0)
+      WriteAll(fd, old.data(), old.size(), offset) != 0)
     return err::kDeviceIo;
   return failure;
 }
@@ -506,8 +491,7 @@ int WriteTextFileAtomic(const std::string& path, const std::string& contents) {
   // The file replaced keeps its permissions (a new one follows the umask).
   struct stat old {};
   int e = ::stat(target.c_str(), &old) == 0 ? GiveModeOf(fd, old) : 0;
-  if (e == 0)
-    e = WriteAll(fd, 0, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
+  if (e == 0) e = WriteAll(fd, contents.data(), contents.size(), 0);
   CrashPoint();
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   if (::close(fd) != 0 && e == 0) e = errno;

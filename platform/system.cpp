@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/lock.h"
+#include "platform/writeall.h"
 
 namespace platform {
 namespace {
@@ -125,19 +126,6 @@ int WithTerminalHandedOver(Run run) {
   return result;
 }
 
-// The spooler takes UTF-8; control codes (line ends, form feeds, printer
-// escapes) go through as they are.
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Sends `data` to the standard input of `program`. `started` tells whether
 // the program could be run at all; the result whether it took all the data
 // and finished well.
@@ -161,7 +149,9 @@ bool PipeTo(const std::string& program, const std::string& data, bool& started) 
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &oldPipe);
-  const bool written = WriteAll(pipeEnds[1], data);
+  // The spooler takes UTF-8; control codes (line ends, form feeds, printer
+  // escapes) go through as they are.
+  const bool written = WriteAll(pipeEnds[1], data.data(), data.size()) == 0;
   close(pipeEnds[1]);
   sigaction(SIGPIPE, &oldPipe, nullptr);
   const int status = WaitFor(pid);

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/writeall.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -137,17 +139,6 @@ class TextOfOutput {
   }
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + sent, bytes.size() - sent);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 int Run(const Options& options) {
   int terminal = -1;
   const pid_t child = StartOnTerminal(options, terminal);
@@ -171,7 +162,8 @@ int Run(const Options& options) {
         if (at == std::string::npos) break;
         drawn.erase(0, at + s.size() - 1);
         if (options.times) std::printf("%s %.3f\n", s.c_str(), sinceStart());
-      } else if (!WriteAll(terminal, KeyBytes(s))) {
+      } else if (const std::string keys = KeyBytes(s);
+                 platform::WriteAll(terminal, keys.data(), keys.size()) != 0) {
         break;
       }
       ++step;
