@@ -88,8 +88,6 @@ void NameListCommand(char menu, char item) {
   if (menu == 'M') FollowSubAccountNote(false);
 }
 
-void Companion(char menu, char item) { RunCompanion(item, menu); }
-
 // A new active account is kept in the configuration at once, with the
 // sub-account 1 it starts on.
 void ChangeAccountCommand(char, char) {
@@ -99,6 +97,8 @@ void ChangeAccountCommand(char, char) {
 }
 
 constexpr bool kWrites = true;
+constexpr Program kUtilities = Program::Utilities;
+constexpr Program kSetup = Program::Setup;
 
 // Rows are looked up in order; the first row of the menu letter whose
 // items hold the item letter serves it.
@@ -116,15 +116,15 @@ const CommandRow kCommands[] = {
     {'C', "W", [](char, char) { names::SetWarningLevel(); }, kWrites},
     {'I', "A", [](char, char) { invest::AddInvestmentData(); }, kWrites},
     {'I', "E", [](char, char) { invest::ChangeInvestmentData(); }, kWrites},
-    {'U', "iT", Companion, kWrites},
-    {'U', "E", Companion},
+    {'U', "iT", nullptr, kWrites, kUtilities},
+    {'U', "E", nullptr, false, kUtilities},
     {'U', "N", [](char, char) { ChangeDataFloppy(); }},
-    {'P', "CI", Companion},
-    {'W', "BSC", Companion, kWrites},  // printed checks are marked; CHECKS.PW7
-    {'W', "T", Companion},
+    {'P', "CI", nullptr, false, kUtilities},
+    {'W', "BSC", nullptr, kWrites, kUtilities},  // printed checks are marked; CHECKS.PW7
+    {'W', "T", nullptr, false, kUtilities},
     {'D', "DdPpE", [](char, char item) { DosPortal(item); }},
-    {'S', "R", Companion, kWrites},  // check and repair, restore
-    {'S', "SOP", Companion},         // CONFIG.PW7 only, or nothing
+    {'S', "R", nullptr, kWrites, kSetup},  // check and repair, restore
+    {'S', "SOP", nullptr, false, kSetup},  // CONFIG.PW7 only, or nothing
     {'S', "N", [](char, char) { names::ChangeOwnerName(); }, kWrites},
     {'Q', "", [](char, char) { QuitProgram(); }},
     {'G', "AEIR", NameListCommand, kWrites},
@@ -140,12 +140,16 @@ const CommandRow kCommands[] = {
 
 }  // namespace
 
-const CommandRow* FindCommand(char menu, char item) {
-  for (const CommandRow& row : kCommands) {
+const CommandRow* FindCommandIn(std::span<const CommandRow> table, char menu, char item) {
+  for (const CommandRow& row : table) {
     if (row.menu != menu) continue;
     if (row.items[0] == '\0' || (item != '\0' && std::strchr(row.items, item) != nullptr)) return &row;
   }
   return nullptr;
 }
+
+std::span<const CommandRow> PennwiseCommands() { return kCommands; }
+
+const CommandRow* FindCommand(char menu, char item) { return FindCommandIn(kCommands, menu, item); }
 
 }  // namespace frame

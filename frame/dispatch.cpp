@@ -5,6 +5,7 @@
 #include "frame/config.h"
 #include "frame/datalock.h"
 #include "frame/dosportal.h"
+#include "frame/framecommands.h"
 #include "frame/menubar.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -35,7 +36,10 @@ void RunCommand(const std::string& menuCode) {
   if (kMenuLetters.find(menu) == std::string::npos) menu = 'C';
   const CommandRow* row = FindCommand(menu, item);
   if (row == nullptr || (row->writes && RefusedInReadOnly())) return;
-  row->command(menu, item);
+  if (row->program == Program::Pennwise)
+    row->command(menu, item);
+  else
+    RunCompanion(row->program, menu, item);
 }
 
 void DispatchPass() {

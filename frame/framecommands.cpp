@@ -67,23 +67,22 @@ void ErrorTest() {
   if (!cancelled) ui::RaiseError(number);
 }
 
-void RunCompanion(char item, char menu) {
+void RunCompanion(Program program, char menu, char item) {
   std::string code{menu, item};
   ConfigFile(kConfigSaveCurrent, code);
   ui::DrawWindow(12, 16, 28, 59, ui::kHighlightColours);
   ui::PrintAt("Loading Module. Please Wait.", 14, 30, ui::kHighlightColours);
   platform::Present();
 
-  std::string program =
-      platform::FindSystemFile(G.SystemPath, menu == 'S' ? "SETUPPW7.OVL" : "UTILPW7.OVL");
+  std::string path = platform::FindSystemFile(G.SystemPath, ProgramFile(program));
   store::CloseAllFiles();
-  platform::ReplaceProcess(program, {});
+  platform::ReplaceProcess(path, {});
 
   // Still here: the program could not be started. Starting this program
   // again would only meet the same pending MenuCode, so clear it and say so.
   std::string none;
   ConfigFile(kConfigSaveCurrent, none);
-  ShowCompanionMissing(program);
+  ShowCompanionMissing(path);
 }
 
 void QuitProgram() {

@@ -1,6 +1,7 @@
 #pragma once
 // The frame's own commands: the hand-over to a companion program, Quit and
 // the hidden error test.
+#include "frame/programs.h"
 
 namespace frame {
 
@@ -8,9 +9,9 @@ namespace frame {
 // saved; RunPennwise catches it and ends the run.
 struct QuitRequested {};
 
-// Hands a command to a companion program (utilities or setup). Returns only
-// when the program could not be started, after saying so.
-void RunCompanion(char item, char menu);
+// Hands the command of MenuCode menu + item to the companion `program`.
+// Returns only when the program could not be started, after saying so.
+void RunCompanion(Program program, char menu, char item);
 
 // The Quit command: deletes the work files, clears the temporary settings
 // and ends the run (throws QuitRequested).

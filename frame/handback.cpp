@@ -43,18 +43,19 @@ void LoadCompanionNames() {
 
 }  // namespace
 
-std::string RunHandedOverCommand(const std::string& program,
-                                 const std::function<void(const std::string&)>& command) {
+std::string RunHandedOverCommand(Program program, std::span<const CommandRow> commands) {
   const std::string code = TakePendingMenuCode();
   PaintCompanionScreen();
-  if (LockDataPath(program) == DataLockChoice::Quit) return code;
+  if (LockDataPath(ProgramFile(program)) == DataLockChoice::Quit) return code;
   // As at Pennwise's start: nothing of the data is read before a change cut
   // short is settled. One that cannot be finished leaves the command unrun;
   // Pennwise, started again, says so too and offers read-only.
   if (!SettleData("NOTHING WAS DONE: PRESS ANY KEY TO RETURN TO PENNWISE")) return code;
   LoadCompanionNames();
+  const char menu = code.empty() ? ' ' : code[0];
+  const char item = code.size() > 1 ? code[1] : ' ';
   try {
-    command(code);
+    if (const CommandRow* row = FindCommandIn(commands, menu, item)) row->command(menu, item);
   } catch (const ui::AbandonCommand&) {
     // The error handler has shown what went wrong; back to Pennwise.
   }

@@ -3,8 +3,10 @@
 // into CONFIG.PW7 and replaces itself with the companion (RunCompanion);
 // the companion takes the MenuCode, runs that one command on the same
 // screen and starts Pennwise again.
-#include <functional>
+#include <span>
 #include <string>
+
+#include "frame/commands.h"
 
 namespace frame {
 
@@ -17,12 +19,11 @@ std::string TakePendingMenuCode();
 // paints the screen, takes over the data directory's lock from Pennwise as
 // `program` (or takes it anew; frame/datalock.h), settles what a change cut
 // short left in the data (SettleData), loads the active account's names,
-// runs `command` with the MenuCode (an abandoned command has shown its
-// error; a user who chose to quit at the lock's question, or whose data
-// holds a change that cannot be finished, runs none) and closes every file.
-// Returns the MenuCode.
-std::string RunHandedOverCommand(const std::string& program,
-                                 const std::function<void(const std::string&)>& command);
+// runs the row of `commands` serving the MenuCode (an abandoned command has
+// shown its error; a user who chose to quit at the lock's question, or
+// whose data holds a change that cannot be finished, runs none; a MenuCode
+// no row serves runs nothing) and closes every file. Returns the MenuCode.
+std::string RunHandedOverCommand(Program program, std::span<const CommandRow> commands);
 
 // Starts Pennwise again in place of this program, straight to its menu;
 // returns only when it could not be started, with the error number.

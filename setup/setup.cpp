@@ -18,20 +18,21 @@ using state::G;
 
 namespace {
 
-void RunMenuCode(const std::string& code) {
-  const char item = code.size() > 1 && code[0] == 'S' ? code[1] : ' ';
-  switch (item) {
-    case 'S': SetColours(); break;
-    case 'O': EditOtherDefaults(); break;
-    case 'P': PrintManual(); break;
-    case 'R': ReformatData(); break;
-    default: break;
-  }
-}
+// The MenuCodes Pennwise hands to this program (frame/commands.cpp).
+const frame::CommandRow kSetupCommands[] = {
+    {'S', "S", [](char, char) { SetColours(); }},
+    {'S', "O", [](char, char) { EditOtherDefaults(); }},
+    {'S', "P", [](char, char) { PrintManual(); }},
+    {'S', "R", [](char, char) { ReformatData(); }},
+};
 
 }  // namespace
 
-std::string RunPendingCommand() { return frame::RunHandedOverCommand("SETUPPW7.OVL", RunMenuCode); }
+std::span<const frame::CommandRow> SetupCommands() { return kSetupCommands; }
+
+std::string RunPendingCommand() {
+  return frame::RunHandedOverCommand(frame::Program::Setup, kSetupCommands);
+}
 
 int RunSetup() {
   frame::ResetProgram();

@@ -3,7 +3,10 @@
 // through CONFIG.PW7 and replaces itself with it; this program runs that
 // command (colours, other defaults, the manual, check and repair of the
 // data) and starts Pennwise again.
+#include <span>
 #include <string>
+
+#include "frame/commands.h"
 
 namespace setup {
 
@@ -15,5 +18,8 @@ int RunSetup();
 // console that is already running (tests start the headless one). Returns
 // the MenuCode run.
 std::string RunPendingCommand();
+
+// The commands of this program, by MenuCode.
+std::span<const frame::CommandRow> SetupCommands();
 
 }  // namespace setup

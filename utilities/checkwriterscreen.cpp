@@ -594,23 +594,4 @@ void ChangeCheckLayout() {
     ShowEnd({"The check configuration was not saved; the old one stays."});
 }
 
-void RunCheckWriter(char item) {
-  switch (item) {
-    case 'B':
-      BatchCheckPrint();
-      break;
-    case 'S':
-      SelectedCheckPrint();
-      break;
-    case 'T':
-      TestCheckPrint();
-      break;
-    case 'C':
-      ChangeCheckLayout();
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace utilities

@@ -16,23 +16,30 @@ using state::G;
 
 namespace {
 
-void RunMenuCode(const std::string& code) {
-  const char menu = code.empty() ? ' ' : code[0];
-  const char item = code.size() > 1 ? code[1] : ' ';
-  if (menu == 'U' && item == 'E') ExportData();
-  else if (menu == 'U' && item == 'i') ImportData();
-  else if (menu == 'U' && item == 'T') TransferData();
-  else if (menu == 'P') item == 'I' ? GraphInvestments() : GraphChecking();
-  else if (menu == 'W') RunCheckWriter(item);
-}
+// The MenuCodes Pennwise hands to this program (frame/commands.cpp).
+const frame::CommandRow kUtilityCommands[] = {
+    {'U', "E", [](char, char) { ExportData(); }},
+    {'U', "i", [](char, char) { ImportData(); }},
+    {'U', "T", [](char, char) { TransferData(); }},
+    {'P', "I", [](char, char) { GraphInvestments(); }},
+    {'P', "", [](char, char) { GraphChecking(); }},  // "PC", and any other item
+    {'W', "B", [](char, char) { BatchCheckPrint(); }},
+    {'W', "S", [](char, char) { SelectedCheckPrint(); }},
+    {'W', "T", [](char, char) { TestCheckPrint(); }},
+    {'W', "C", [](char, char) { ChangeCheckLayout(); }},
+};
 
 }  // namespace
+
+std::span<const frame::CommandRow> UtilityCommands() { return kUtilityCommands; }
 
 void ShowNotYetAvailable(const std::string& what) {
   frame::ShowNotYetAvailable(what, "utilities program");
 }
 
-std::string RunPendingCommand() { return frame::RunHandedOverCommand("UTILPW7.OVL", RunMenuCode); }
+std::string RunPendingCommand() {
+  return frame::RunHandedOverCommand(frame::Program::Utilities, kUtilityCommands);
+}
 
 int ReturnToPennwise() { return frame::ReturnToPennwise(); }
 

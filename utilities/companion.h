@@ -3,8 +3,11 @@
 // CONFIG.PW7 and replaces itself with it; this program runs the command on
 // the same screen, clears the MenuCode and starts Pennwise again. Given
 // arguments, it runs an export or import for scripts, without the screen.
+#include <span>
 #include <string>
 #include <vector>
+
+#include "frame/commands.h"
 
 namespace utilities {
 
@@ -17,6 +20,9 @@ int RunUtilities(int argc, char** argv);
 // MenuCode is cleared in CONFIG.PW7 before the command runs, so that
 // Pennwise never starts with it still pending. Returns the MenuCode run.
 std::string RunPendingCommand();
+
+// The commands of this program, by MenuCode.
+std::span<const frame::CommandRow> UtilityCommands();
 
 // Starts Pennwise again in place of this program; returns only when it
 // could not be started, with the error number.

@@ -11,9 +11,8 @@ void TransferData();  // "UT"
 void GraphChecking();     // "PC"
 void GraphInvestments();  // "PI"
 
-// The check writer, menu W: item B batch, S one selected check, T the test
-// check, C the layout of the check forms.
-void RunCheckWriter(char item);
+// The check writer, menu W: a batch, one selected check, the test check,
+// the layout of the check forms.
 void BatchCheckPrint();     // "WB"
 void SelectedCheckPrint();  // "WS"
 void TestCheckPrint();      // "WT"
