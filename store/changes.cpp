@@ -10,6 +10,7 @@
 #include "store/backups.h"
 #include "store/entryfiles.h"
 #include "store/filenames.h"
+#include "store/importnote.h"
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "store/rewrite.h"
@@ -173,6 +174,9 @@ void RepairInterruptedChange() { RepairInterruptedChange(ShowBalanceCorrections)
 
 bool SettleDataFiles(const TellCorrections& tell) {
   if (!RecoverRewrites(G.DataPath) && RewritePending(G.DataPath)) return false;
+  // An import's memory follows its entries (store/importnote.h).
+  if (const std::string marker = G.DataPath + kChangeMarker; platform::FileExists(marker))
+    SettleImportNotes(AccountsInMarker(marker));
   RepairInterruptedChange(tell);
   return true;
 }

@@ -108,7 +108,9 @@ void ShowBalanceCorrections(const std::vector<BalanceCorrection>& corrections);
 // What a change cut short left in the data path, settled before anything
 // reads the data files (every program does this after taking the data
 // directory's lock): the renames of a change of several files are finished
-// (RecoverRewrites), then the balances of an entry, edit or delete are
+// (RecoverRewrites), then an import's memory follows its entries
+// (SettleImportNotes, store/importnote.h), then the balances of an entry,
+// edit or delete are
 // repaired (RepairInterruptedChange, telling with `tell`), which
 // reads the checking files and so comes after the renames. False (error
 // shown) when a change of several files is still half done, its journal

@@ -18,6 +18,7 @@
 #include "store/bankbalance.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
+#include "store/importnote.h"
 #include "store/rewrite.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
@@ -190,7 +191,8 @@ void AddEntriesItems(std::string& text, const ImportedEntries& entries) {
   }
 }
 
-bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
+// The text of IMPORTn.PW7.
+std::string MemoryText(const ImportMemory& memory) {
   // The text is built as it goes: an import remembers a line per day of its entries.
   std::string text;
   auto add = [&](const std::string& what, const std::string& key, const std::string& value) {
@@ -209,12 +211,20 @@ bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
   AddEntriesItems(text, memory.importedEntries);
   for (const auto& [sub, balance] : memory.bankBalances)
     add("BALANCE", std::to_string(sub), balance);
-  // What is there already is not written again (nor made, when empty).
+  return text;
+}
+
+// What is there already is not written again (nor made, when empty).
+bool AlreadyStored(const std::string& path, const std::string& text) {
   std::string stored;
   const int readFailure = platform::ReadTextFile(path, stored, kImportFileLimit);
-  if (readFailure == 0 ? stored == text
-                       : readFailure == platform::err::kFileNotFound && text.empty())
-    return true;
+  return readFailure == 0 ? stored == text
+                          : readFailure == platform::err::kFileNotFound && text.empty();
+}
+
+bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
+  const std::string text = MemoryText(memory);
+  if (AlreadyStored(path, text)) return true;
   return ui::Guarded(ui::Recovery::Routine, [&] {
     return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, text));
   });
@@ -431,67 +441,105 @@ std::vector<store::EntryRecord> ImportRecords(const ImportFile& file, int sub, i
 
 }  // namespace
 
+namespace {
+
+// What the written lines add to the memory: the bank ids of the kept
+// lines, the sub-account of each bank account, the groups of the new
+// entries' payees and the fingerprints of the new entries. Returns the new
+// entries.
+int RememberLines(const ImportFile& file, int sub, const std::vector<store::EntryRecord>& records,
+                  ImportMemory& memory) {
+  int written = 0;
+  for (const ImportLine& line : file.lines) {
+    if (!line.keep) continue;
+    const int target = TargetOf(line, sub);
+    if (!line.bankId.empty()) memory.bankIds.insert({IdScope(line, target), line.bankId});
+    if (!line.bankAccount.empty()) memory.accountSubs[line.bankAccount] = target;
+    if (line.matched > 0) continue;
+    ++written;
+    if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
+  }
+  std::vector<EntryKey> entries;
+  entries.reserve(records.size());
+  for (const store::EntryRecord& r : records)
+    if (r.Kind != 'M') entries.push_back(EntryFingerprint(r));
+  AddImported(memory.importedEntries, std::move(entries));
+  return written;
+}
+
+// Posts the new entries to each sub-account they go to; false when a
+// posting failed.
+bool PostImport(const ImportFile& file, int sub, const std::vector<store::EntryRecord>& records) {
+  std::set<int> targets;
+  for (const ImportLine& line : file.lines)
+    if (line.keep && line.matched == 0) targets.insert(TargetOf(line, sub));
+  for (int target : targets) {
+    // Each sub-account keeps its own last check number, or the highest
+    // check imported into it.
+    ui::AbandonUnless(store::ReadSubState(target));
+    float lastCheckNo = G.SubState.LastCheckNo;
+    for (const ImportLine& line : file.lines)
+      if (line.keep && line.matched == 0 && line.kind == 'C' && TargetOf(line, sub) == target)
+        lastCheckNo = std::max(lastCheckNo, static_cast<float>(line.checkNo));
+    // With one sub-account every record is its own: no copy of them.
+    std::vector<store::EntryRecord> own;
+    if (targets.size() > 1)
+      for (const store::EntryRecord& r : records)
+        if (r.SubAcct == target) own.push_back(r);
+    if (!store::PostEntries(targets.size() > 1 ? own : records, target, lastCheckNo,
+                            G.ActiveSubAccount))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory) {
   // Named now: after some failures the error handler clears the paths, and
   // what was written must still be remembered beside the data.
   const std::string memoryFile = ImportMemoryFile(account);
+  const std::string noteFile = store::ImportNotePath(account);
+  const std::string landedFile = store::ImportLandedPath(account);
   ui::AbandonUnless(store::OpenEntryFile(account, sub));
   if (std::max<int64_t>(0, G.EntryFile.NextRecord - 3) + ImportRecordCount(file) >
       names::kMostRecordsToSort)
     return -1;
   const std::vector<store::EntryRecord> records = ImportRecords(file, sub, G.EntryFile.NextRecord);
   const std::vector<int32_t> clears = RecordsToClear(file);
-  std::set<int> targets;
-  for (const ImportLine& line : file.lines)
-    if (line.keep && line.matched == 0) targets.insert(TargetOf(line, sub));
   int written = 0;
-  bool posted = true;
-  if (!records.empty() || !clears.empty()) {
-    // The entries land whole or not at all (with the marks of the matched
-    // entries, when there are any); a stop between them and their posting
-    // leaves the change marker, and the next start puts the balances right
-    // from the records.
-    store::ChangeScope change(account);
-    ui::AbandonUnless(clears.empty() ? store::WriteEntries(records)
-                                     : WriteWithClears(account, sub, clears, records));
-    for (int target : targets) {
-      // Each sub-account keeps its own last check number, or the highest
-      // check imported into it.
-      ui::AbandonUnless(store::ReadSubState(target));
-      float lastCheckNo = G.SubState.LastCheckNo;
-      for (const ImportLine& line : file.lines)
-        if (line.keep && line.matched == 0 && line.kind == 'C' && TargetOf(line, sub) == target)
-          lastCheckNo = std::max(lastCheckNo, static_cast<float>(line.checkNo));
-      // With one sub-account every record is its own: no copy of them.
-      std::vector<store::EntryRecord> own;
-      if (targets.size() > 1)
-        for (const store::EntryRecord& r : records)
-          if (r.SubAcct == target) own.push_back(r);
-      posted = store::PostEntries(targets.size() > 1 ? own : records, target, lastCheckNo,
-                                  G.ActiveSubAccount) &&
-               posted;
-      if (!posted) break;
-    }
-    for (const ImportLine& line : file.lines) {
-      if (!line.keep) continue;
-      const int target = TargetOf(line, sub);
-      if (!line.bankId.empty()) memory.bankIds.insert({IdScope(line, target), line.bankId});
-      if (!line.bankAccount.empty()) memory.accountSubs[line.bankAccount] = target;
-      if (line.matched > 0) continue;
-      ++written;
-      if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
-    }
-    std::vector<EntryKey> entries;
-    entries.reserve(records.size());
-    for (const store::EntryRecord& r : records)
-      if (r.Kind != 'M') entries.push_back(EntryFingerprint(r));
-    AddImported(memory.importedEntries, std::move(entries));
-  }
   for (const StatementBalance& balance : file.balances)
     if (const int target = BalanceTarget(file, balance, sub); target > 0)
       memory.bankBalances[target] = store::BankBalanceItem(balance.cents, IsoDate(balance.date));
-  SaveImportMemoryTo(memoryFile, memory);  // the entries written stay known
-  ui::AbandonUnless(posted);
+  int64_t landedAt = 0;
+  store::RecordBytes landed{};
+  if ((records.empty() && clears.empty()) ||
+      !LandedRecord(account, clears, records, G.EntryFile.NextRecord, landedAt, landed)) {
+    SaveImportMemoryTo(memoryFile, memory);
+    return written;
+  }
+  written = RememberLines(file, sub, records, memory);
+  // The entries land whole or not at all (with the marks of the matched
+  // entries, when there are any), and what is remembered of them with them:
+  // it goes first as a note that the next start puts in place or drops by
+  // whether they landed. A stop between them and their posting leaves the
+  // change marker, and the next start puts the balances right from the
+  // records.
+  store::ChangeScope change(account);
+  const std::string text = MemoryText(memory);
+  const bool noted = !AlreadyStored(memoryFile, text);
+  if (noted) ui::AbandonUnless(store::WriteImportNote(account, text, landedAt, landed));
+  const bool wrote = clears.empty() ? store::WriteEntries(records)
+                                    : WriteWithClears(account, sub, clears, records);
+  if (!wrote && noted) {
+    platform::DeleteFile(noteFile);
+    platform::DeleteFile(landedFile);
+  }
+  ui::AbandonUnless(wrote);
+  // A note that cannot be put in place now stays, with the marker, for the
+  // next start.
+  if (noted && !store::CommitImportNote(account)) G.ChangeIncomplete = true;
+  ui::AbandonUnless(PostImport(file, sub, records));
   return written;
 }
 

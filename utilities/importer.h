@@ -127,8 +127,8 @@ std::string MemoOf(const ImportLine& line);
 // written: the import is refused whole (returns -1) before anything is. A failure ends the import
 // through the error handler (ui::AbandonCommand): a failed write leaves none of the entries in the
 // file; a failed posting leaves them all, with the change marker for the start-up repair of the
-// balance. Nothing is written when no line is kept and nothing new is to be remembered. Returns the
-// entries written.
+// balance. What is remembered changes with the entries (store/importnote.h). Nothing is written
+// when no line is kept and nothing new is to be remembered. Returns the entries written.
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory);
 
 // The records the kept lines take in the checking file (each entry one,

@@ -256,6 +256,28 @@ bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
   return store::OpenEntryFile(account, sub) && committed;
 }
 
+bool LandedRecord(int account, const std::vector<int32_t>& clears,
+                  const std::vector<store::EntryRecord>& records, int64_t next, int64_t& record,
+                  store::RecordBytes& bytes) {
+  if (!records.empty()) {
+    record = next + static_cast<int64_t>(records.size()) - 1;
+    bytes = store::EncodeEntry(records.back());
+    return true;
+  }
+  for (int32_t main : clears) {
+    if (main < store::kFirstDataRecord || main >= next) continue;
+    store::RecordReader old;
+    if (!old.Open(platform::ResolveCase(G.DataPath + store::EntryFileName(account)),
+                  store::kEntrySize) ||
+        !old.Read(main, bytes))
+      return false;
+    bytes[kClearFlagByte] = 'Y';
+    record = main;
+    return true;
+  }
+  return false;
+}
+
 // ---- the bank's closing balance ------------------------------------------
 
 int BalanceTarget(const ImportFile& file, const StatementBalance& balance, int sub) {

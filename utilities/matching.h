@@ -119,6 +119,13 @@ std::vector<int32_t> RecordsToClear(const ImportFile& file);
 bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
                      const std::vector<store::EntryRecord>& records);
 
+// The record of the checking file of `account` that shows such a rewrite (or an append of `records`
+// from file record `next` on) landed, and its bytes then: the last new record, else the first entry
+// it marks cleared. False when it changes nothing.
+bool LandedRecord(int account, const std::vector<int32_t>& clears,
+                  const std::vector<store::EntryRecord>& records, int64_t next, int64_t& record,
+                  store::RecordBytes& bytes);
+
 // ---- the bank's closing balance ------------------------------------------
 
 // The sub-account a statement's balance is for: the one its lines go to

@@ -125,7 +125,8 @@ bool IsWorkFile(const std::string& name) {
     return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
   };
   return (name.rfind("7RW", 0) == 0 && endsWith(".TMP")) || name == "7REWRITE.JNL" ||
-         name == "7CHANGE.MRK" || name == names::kSubAccountNote || endsWith(".new");
+         name == "7CHANGE.MRK" || name == names::kSubAccountNote || endsWith(".new") ||
+         (name.rfind("IMPORT", 0) == 0 && (endsWith(".NEW") || endsWith(".LND")));
 }
 
 Files WithoutWorkFiles(const Files& files) {
@@ -284,10 +285,10 @@ const Scenario kScenarios[] = {
     {"MoveEntryToTheEnd",
      {"eC13{End}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Receipt{End}" + kBackAtMenu}},
     {"SaveConfiguration", {"nm2{End}"}},
-    // The import memory (bank ids, the columns) is written after the
-    // entries: a stop in between forgets it, and the entries are found as
-    // duplicates in the register when the file is imported again.
-    {"Import", {""}, true, "IMPORT1.PW7"},
+    // The import memory (bank ids, the columns, the entries' fingerprints)
+    // changes with the entries: a stop in between leaves its new text as a
+    // note that the next start puts in place or drops.
+    {"Import", {""}, true},
     // The companions, handed over from the menu and back: money moved and
     // a period copied between two sub-accounts (records and balances of
     // both sides in one change; the date is three fields and the move is
@@ -607,6 +608,28 @@ TEST_P(CrashTest, KilledAtAnyPointLeavesEveryFileWhole) {
               GetParam().name, operations, killed, workFilesSeen, oldOutcomes_, betweenOutcomes_,
               newOutcomes_);
   // The kills fell before and after the change took hold.
+  EXPECT_GT(oldOutcomes_, 0);
+  EXPECT_GT(newOutcomes_, 0);
+}
+
+// The import killed at each of its file operations in turn: after the
+// next start the entries and what is remembered of them are both old or
+// both new.
+TEST_P(CrashTest, AnImportKilledAtEachFileOperationKeepsItsMemoryWithItsEntries) {
+  if (!GetParam().import) GTEST_SKIP() << "the import alone";
+  ASSERT_NO_FATAL_FAILURE(MakeReferences());
+  const int operations = OperationsOfTheChange();
+  ASSERT_GT(operations, 0);
+  for (int n = 0; n < operations; ++n) {
+    const std::string what =
+        "killed at file operation " + std::to_string(n) + " of " + std::to_string(operations);
+    Reset(states_[0]);
+    RunOutcome run = RunChange(-1, n);
+    ASSERT_TRUE(run.killed) << what << ": " << Describe(run);
+    CheckFilesAfterKill(what);
+    CheckRestart(what);
+    if (HasFailure()) return;
+  }
   EXPECT_GT(oldOutcomes_, 0);
   EXPECT_GT(newOutcomes_, 0);
 }

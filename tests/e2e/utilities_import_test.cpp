@@ -342,6 +342,41 @@ TEST_F(ImportScreenTest, AFailedWriteLeavesAllOrNothingAndTheRepairFinishesAPost
   EXPECT_GT(repaired, 0);  // some faults hit the posting after the entries landed
 }
 
+// A read that fails while the entries are posted (the state file read
+// again, one fault at each read in turn): once the entries have landed
+// without their balance, the change marker stays for the repair at the
+// next start, and what is remembered names them.
+TEST_F(ImportScreenTest, AFailedReadWhilePostingLeavesTheMarkerAndTheEntriesRemembered) {
+  int unposted = 0;
+  for (int skip = 0; skip < 40; ++skip) {
+    testdata::WriteSampleAccount(DataPath());
+    platform::DeleteFile(Path("IMPORT1.PW7"));
+    platform::DeleteFile(Path(store::kChangeMarker));
+    testing_support::StartWithKeys("x");
+    G.DataPath = DataPath();
+    const double before = Balance(1);
+    utilities::ImportFile file = utilities::ReadOfx(kOfx);
+    utilities::AccountData data;
+    ASSERT_TRUE(utilities::OpenAccount(1, data));
+    utilities::ImportMemory memory;
+    utilities::PrepareLines(file, data, 1, memory);
+    platform::InjectFileFault(platform::err::kPermission, skip, 1, platform::FaultOn::Others);
+    try {
+      utilities::WriteImport(file, 1, 1, memory);
+    } catch (const ui::AbandonCommand&) {
+    } catch (const platform::ScriptEnded&) {}
+    const bool reached = platform::PendingFileFaults() == 0;
+    platform::InjectFileFault(0, 0, 0);
+    if (!reached) break;
+    if (Records() != before_.size() / 64 + 2 || std::abs(Balance(1) - before - 160.00) < 0.001)
+      continue;
+    ++unposted;
+    EXPECT_TRUE(testing_support::FileExists(Path(store::kChangeMarker))) << skip;
+    EXPECT_EQ(utilities::LoadImportMemory(1).bankIds.size(), 2u) << skip;
+  }
+  EXPECT_GT(unposted, 0);
+}
+
 // What the importer remembers is damaged: nothing is imported (and the
 // file is not saved without the part it could not read).
 TEST_F(ImportScreenTest, CommandLineRefusesAnImportOverADamagedMemory) {

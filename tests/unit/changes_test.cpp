@@ -218,3 +218,53 @@ TEST_F(ChangesTest, RepairThatCannotWriteKeepsTheMarkerForTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  std::string text;
+  char two[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(two, sizeof two, "%02X", b);
+    text += two;
+  }
+  return text;
+}
+
+// An import cut short leaves its new memory (IMPORT1.NEW) and the record
+// that shows its entries landed (IMPORT1.LND): the start puts the memory in
+// place when the checking file holds that record as named, and drops it
+// otherwise (the entries never landed, or the record differs, or the
+// second file is missing or torn).
+TEST_F(ChangesTest, AnImportsNoteIsPutInPlaceOnlyWhenItsEntriesLanded) {
+  const std::string landed = EntryRecordBytes('W', 12.5, 1);
+  const std::string other = EntryRecordBytes('W', 12.75, 1);
+  const struct {
+    const char* what;
+    std::string landedFile;  // "" none
+    bool takesTheNote;
+  } cases[] = {
+      {"record 4 as named", "LANDED 4 " + Hex(landed) + "\r\n", true},
+      {"record 4 differs", "LANDED 4 " + Hex(other) + "\r\n", false},
+      {"no record 5", "LANDED 5 " + Hex(landed) + "\r\n", false},
+      {"no landed file", "", false},
+      {"torn", "LANDED 4 " + Hex(landed).substr(0, 60), false},
+  };
+  for (const auto& c : cases) {
+    WriteChecking({EntryRecordBytes('D', 100, 1), landed});
+    WriteBalances({87.5, 0, 0});
+    WriteFileBytes(Path("IMPORT1.PW7"), "\"PAYEE\",\"OLD\",\"1\"\r\n");
+    WriteFileBytes(Path("IMPORT1.NEW"), "\"PAYEE\",\"NEW\",\"2\"\r\n");
+    if (!c.landedFile.empty()) WriteFileBytes(Path("IMPORT1.LND"), c.landedFile);
+    WriteFileBytes(Path(store::kChangeMarker), "1\r\n");
+    ASSERT_TRUE(store::SettleDataFiles([](const std::vector<store::BalanceCorrection>&) {}));
+    EXPECT_EQ(ReadFileBytes(Path("IMPORT1.PW7")),
+              c.takesTheNote ? "\"PAYEE\",\"NEW\",\"2\"\r\n" : "\"PAYEE\",\"OLD\",\"1\"\r\n")
+        << c.what;
+    EXPECT_FALSE(testing_support::FileExists(Path("IMPORT1.NEW"))) << c.what;
+    EXPECT_FALSE(testing_support::FileExists(Path("IMPORT1.LND"))) << c.what;
+    EXPECT_FALSE(MarkerThere()) << c.what;
+  }
+}
+
+}  // namespace
