@@ -29,7 +29,8 @@ const char* const kNewFileHeading[] = {
     "; case does not count. Lines starting with ; or # are comments.",
 };
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '#' || c == '*'; }
+// * and ? split words too: a cleaned payee is never a wildcard pattern.
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '#' || c == '*' || c == '?'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // ASCII punctuation; the bytes of UTF-8 and CP437 letters above 127 count
 // as letters.
@@ -243,7 +244,11 @@ std::string GroupCountsText(const ImportFile& file) {
 ImportRule RuleOfLine(const ImportLine& line) {
   ImportRule rule;
   rule.pattern = CleanPayee(line.payee);
-  if (rule.pattern.empty()) rule.pattern = std::string(importread::TrimView(line.payee));
+  // A payee of nothing but numbers is its own pattern; one of nothing but
+  // wildcards would fit every payee, and gives none.
+  const std::string_view whole = importread::TrimView(line.payee);
+  if (rule.pattern.empty() && whole.find_first_of("*?") == std::string_view::npos)
+    rule.pattern = std::string(whole);
   rule.group = line.group;
   rule.remark = line.remark;
   return rule;

@@ -58,7 +58,7 @@ ImportRules ParseImportRules(const std::string& text, const AccountData& data);
 ImportRules LoadImportRules(const AccountData& data);
 
 // The payee with its numbers set aside: in capitals, the words that hold a
-// digit left out (and # and * taken as spaces), punctuation at the ends of
+// digit left out (#, * and ? taken as spaces), punctuation at the ends of
 // words cut. A payee of nothing but numbers keeps its letters.
 std::string CleanPayee(std::string_view payee);
 // Whether `pattern` fits `payee` (see above).
@@ -82,8 +82,9 @@ void ApplyRules(ImportFile& file, const ImportRules& rules);
 // was); "" when no line to be written has a group.
 std::string GroupCountsText(const ImportFile& file);
 
-// The rule the preview saves for a line: its cleaned payee as the pattern,
-// its group and its remark.
+// The rule the preview saves for a line: its cleaned payee as the pattern
+// (a payee of digits alone as it is; "" for one of no letters or digits),
+// its group and its remark. The pattern fits the payee.
 ImportRule RuleOfLine(const ImportLine& line);
 // Adds `rule` to the rules file of `data.account` (made, with a few lines
 // saying how to write a rule, when there is none), the file written whole

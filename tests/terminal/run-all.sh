@@ -1374,6 +1374,46 @@ test_import_of_two_bank_accounts() {
   assert_equal "$(od -An -tu1 -j$((128 + 62)) -N1 "$file" | tr -d ' ')$(od -An -tu1 -j$((192 + 62)) -N1 "$file" | tr -d ' ')$(od -An -tu1 -j$((256 + 62)) -N1 "$file" | tr -d ' ')$(od -An -tu1 -j$((320 + 62)) -N1 "$file" | tr -d ' ')" 1122 "sub-accounts"
 }
 
+# Import from the Utilities menu filing a line into a group: the preview
+# says the line has none, G gives it Car, R saves that as a rule in
+# RULES1.PW7, and the entry is written with group 2; the next download of
+# the same shop (another store number) is filed by the rule.
+test_import_saves_a_group_as_a_rule() {
+  local dir=$WORK/utilities-import-rules file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  printf '%-20s%-20s%-20s%-20s' ' 5' '' 'Food' 'Car' > "$dir/7GROUP1.DAT"
+  printf '!Type:Bank\nD3/9/03\nT-9.99\nPSHELL 00123 #4411\n^\n' > "$dir/bank.qif"
+  open_import_form "$dir" || return
+  send Enter Enter Q
+  send_text "bank.qif"
+  send End
+  wait_for "IMPORT PREVIEW: 1 of 1" || { fail "no preview"; return; }
+  assert_contains "Group: none (no rule, history or category)"
+  step "Group number (0 none):" "no group prompt" g || return
+  step "Group: Car (typed; R saves it as a rule)" "the group was not taken" 2 Enter || return
+  assert_contains "SHELL 00123 #4411             -9.99 Car"
+  step "Rule saved in RULES1.PW7: SHELL -> Car" "the rule was not saved" r || return
+  assert_equal "$(tail -n 1 "$dir/RULES1.PW7" | tr -d '\r')" '"SHELL","Car"' "the rule's line"
+  step "WRITE THEM?" "no confirmation asked" Enter || return
+  step "1 entries written to account 1" "nothing written" y || return
+  step "Add account data" "Pennwise did not come back" x || return
+  assert_equal "$(byte_at "$file" 138)" 2 "group of the entry written"
+
+  printf '!Type:Bank\nD3/20/03\nT-20.00\nPSHELL 00777 #4411\n^\n' > "$dir/bank.qif"
+  step "iMport data" "no Utilities menu the second time" Right Right || return
+  step "IMPORT DATA" "no import form the second time" m || return
+  send Enter Enter Q
+  send_text "bank.qif"
+  send End
+  wait_for "IMPORT PREVIEW: 1 of 1" || { fail "no preview the second time"; return; }
+  assert_contains "Group: Car (rule, line 7 of RULES1.PW7)"
+  step "WRITE THEM?" "no confirmation asked the second time" Enter || return
+  step "1 entries written to account 1" "nothing written the second time" y || return
+  step "Add account data" "Pennwise did not come back the second time" x || return
+  assert_equal "$(byte_at "$file" 202)" 2 "group of the entry the rule filed"
+}
+
 # Transfer data from the Utilities menu: 40.00 moved from sub-account 1 to
 # sub-account 2 as a withdrawal and a deposit in 7CHECK1.DAT.
 test_transfer_from_the_utilities_menu() {

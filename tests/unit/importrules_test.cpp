@@ -78,6 +78,23 @@ TEST(ImportPayeeTest, CleanedPayeesAndPatterns) {
                  {"  ", ""}};
   for (const auto& c : cleaned) EXPECT_EQ(utilities::CleanPayee(c.payee), c.cleaned) << c.payee;
 
+  // The rule saved for a payee always fits it: no wildcard comes out of
+  // the payee's own * or ?, and a payee of nothing but wildcards gives no
+  // rule at all (it would fit every payee).
+  const struct {
+    const char* payee;
+    const char* pattern;
+  } saved[] = {{"A?B 123", "A B"}, {"SQ *COFFEE 42", "SQ COFFEE"},
+               {"12345", "12345"}, {"#4411", "#4411"},
+               {"***", ""},        {"Caf\xC3\xA9 7", "CAF\xC3\xA9"}};
+  for (const auto& c : saved) {
+    utilities::ImportLine line;
+    line.payee = c.payee;
+    const std::string pattern = utilities::RuleOfLine(line).pattern;
+    EXPECT_EQ(pattern, c.pattern) << c.payee;
+    EXPECT_TRUE(pattern.empty() || utilities::PatternFits(pattern, c.payee)) << c.payee;
+  }
+
   const struct {
     const char* pattern;
     const char* payee;
