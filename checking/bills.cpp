@@ -70,10 +70,15 @@ void DrawPayBillsForm() {
 
 enum class FormEnd { Leave, Walk };
 
+// The form: the cut-off date, the first bill number, five sub-accounts.
+const char* const kPayBillsLayout =
+    " 9,13,53,54,13,56,57,13,59,60,14,57,60,"
+    "16,42,44,16,46,48,16,50,52,16,54,56,16,58,60";
+
 // Runs the form until it is left or holds a valid choice. PACK in the bill
 // number sorts the account's unpaid-bills file instead.
 FormEnd RunPayBillsForm(PayBillsChoice& choice) {
-  ui::RunForm("PAY_BILLS");
+  ui::RunForm(kPayBillsLayout);
   for (;;) {
     if (FieldText(1) == ui::kEscResult) return FormEnd::Leave;
     if (ui::Upper(ui::Trim(FieldText(4))) == "PACK") {

@@ -20,6 +20,7 @@ using state::G;
 namespace {
 
 enum BlockDeleteField { kMonthField = 1, kDayField, kYearField };
+const char* const kBlockDeleteLayout = " 3,8,46,47,8,49,50,8,52,53";
 constexpr int kPreviewRow = 10;
 constexpr int kLastPreviewRow = 20;
 
@@ -36,7 +37,7 @@ void DrawBlockDeleteScreen(int account) {
 
 // The cut-off date into G.Record's date; false for Esc.
 bool AskCutOff() {
-  ui::LoadFieldLayout("BLOCK_DELETE");
+  ui::LoadFieldLayoutLine(kBlockDeleteLayout);
   int field = kMonthField;
   for (;;) {
     ui::EditForm(std::string(23, ' '), field);

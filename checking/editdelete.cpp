@@ -34,6 +34,21 @@ constexpr std::string_view kSearchKinds = "BUCDIOPRSWZ";
 constexpr int kKindField = 1, kRecordField = 2, kFirstSubField = 3, kLastSubField = 7,
               kCheckField = 8, kMonthField = 9, kAmountField = 12, kGroupField = 13,
               kRemarkField = 14;
+// (kind, record number, sub-accounts, check number, date, amount, group,
+// remark)
+const char* const kSelectionLayout =
+    " 14,9,27,27,13,52,56,14,52,54,14,56,58,14,60,62,14,64,66,14,68,70,"
+    "15,52,57,16,52,53,16,55,56,16,58,59,17,52,61,18,52,54,19,52,76";
+
+// The record on show: most kinds, a bill (write-check and frequency
+// fields), a split line.
+const char* const kOtherRecordLayout =
+    " 13,5,35,35,6,35,35,7,28,29,7,31,32,7,34,35,8,26,35,9,11,35,10,12,76,"
+    "5,71,76,6,74,76,7,76,76,8,74,76,9,76,76";
+const char* const kBillRecordLayout =
+    " 13,5,35,35,6,35,35,7,28,29,7,31,32,7,34,35,8,26,35,9,11,35,10,12,76,"
+    "5,76,76,6,74,76,7,76,76,8,74,76,9,76,76";
+const char* const kSplitRecordLayout = " 5,5,35,35,8,26,35,9,11,35,7,76,76,8,74,76";
 
 const char* const kSelectionLabels[] = {
     "Budget       Interest     Cash Purchase",
@@ -90,7 +105,7 @@ void DrawSelectionForm() {
 
 // Runs the selection form until a kind to look for is typed. False for Esc.
 bool ReadSelection() {
-  ui::RunForm("EDIT_SELECT");
+  ui::RunForm(kSelectionLayout);
   for (;;) {
     if (FieldText(kKindField) == ui::kEscResult) return false;
     std::string kind = Answer(kKindField);
@@ -192,8 +207,8 @@ RecordOnShow ShowRecord(int32_t position, const Browse& browse) {
 }
 
 const char* EditLayoutOf(char kind) {
-  if (kind == 'S') return "EDIT_SPLIT";
-  return kind == 'U' ? "EDIT_BILL" : "EDIT_OTHER";
+  if (kind == 'S') return kSplitRecordLayout;
+  return kind == 'U' ? kBillRecordLayout : kOtherRecordLayout;
 }
 
 // ---- looking at records -------------------------------------------------------
@@ -227,7 +242,7 @@ BrowseEnd BrowseRecords(int32_t position, Browse& browse) {
       return BrowseEnd::Selection;
     }
     RecordOnShow shown = ShowRecord(position, browse);
-    ui::LoadFieldLayout(EditLayoutOf(shown.stored.Kind));
+    ui::LoadFieldLayoutLine(EditLayoutOf(shown.stored.Kind));
     int field = 1;
     ui::EditForm("$", field);
     const std::string& result = FieldText(1);

@@ -61,6 +61,23 @@ enum EntryField {
   kWriteCheckField,
 };
 
+// The layouts: the kind letter; the full form of a check (check number
+// first), of a bill (frequency first) and of the other kinds (from the
+// date on).
+const char* const kKindLayout = " 1,5,17,17";
+const char* const kCheckLayout =
+    " 17,5,53,58,"
+    "6,51,52,6,54,55,6,57,58,7,34,58,8,49,58,9,58,58,10,56,58,"
+    "11,40,42,11,44,46,11,48,50,11,52,54,11,56,58,5,78,78,6,78,78,7,78,78,8,78,78";
+const char* const kBillLayout =
+    " 17,5,58,58,"
+    "6,51,52,6,54,55,6,57,58,7,34,58,8,49,58,9,58,58,10,56,58,"
+    "11,40,42,11,44,46,11,48,50,11,52,54,11,56,58,5,78,78,6,78,78,7,78,78,8,78,78";
+const char* const kOtherKindsLayout =
+    " 16,"
+    "6,51,52,6,54,55,6,57,58,7,34,58,8,49,58,9,58,58,10,56,58,"
+    "11,40,42,11,44,46,11,48,50,11,52,54,11,56,58,5,78,78,6,78,78,7,78,78,8,78,78";
+
 // The layout of a kind's form. Checks and bills start with their number
 // field; the other kinds' layout starts at the month, so every field is one
 // place earlier there.
@@ -71,9 +88,9 @@ struct EntryForm {
 };
 
 EntryForm FormFor(char kind) {
-  if (kind == 'C') return {"ENTRY_C", 0};
-  if (kind == 'U') return {"ENTRY_U", 0};
-  return {"ENTRY_OTHER", 1};
+  if (kind == 'C') return {kCheckLayout, 0};
+  if (kind == 'U') return {kBillLayout, 0};
+  return {kOtherKindsLayout, 1};
 }
 
 void DrawEntryBox() {
@@ -226,7 +243,7 @@ void StartFreshForm() {
 char ReadKind() {
   std::string templ = ui::BlankTemplate();
   for (;;) {
-    ui::LoadFieldLayout("ENTRY_KIND");
+    ui::LoadFieldLayoutLine(kKindLayout);
     int field = 1;
     ui::EditForm(templ, field);
     if (FieldText(1) == ui::kEscResult) return '\0';

@@ -27,6 +27,10 @@ enum SplitField {
   kDuplicateField,
   kMoreLinesField,
 };
+const char* const kSplitLayout = " 6,7,34,58,8,49,58,9,58,58,10,56,58,5,78,78,7,78,78";
+
+// The memo: one field of a line.
+const char* const kMemoLayout = " 1,12,12,76";
 
 // Shows a fresh line (unless the last one is to be kept), the split marks
 // and the subtotal so far.
@@ -70,7 +74,7 @@ bool EnterSplitLines(int mainSplitField) {
     ShowSplitLine();
     G.Record.LinkMark = entry.LastKind;
     G.Record.Kind = 'S';
-    ui::RunForm("ENTRY_SPLIT");
+    ui::RunForm(kSplitLayout);
     bool left = FieldText(1) == ui::kEscResult;
     while (!left && CheckSplitLine(mainSplitField) != 0) left = FieldText(1) == ui::kEscResult;
 
@@ -98,7 +102,7 @@ void EnterMemo() {
   if (entry.MemoPending == 'Y') {
     if (entry.MemoBoxWanted) DrawMemoBox();
     G.SavedRecord = G.Record;
-    ui::RunForm("ENTRY_MEMO");
+    ui::RunForm(kMemoLayout);
     std::string text = FieldText(1);
     // A memo that cannot be written is lost, but the entry it belongs to is
     // in the file and goes on to be posted: readers take a main record

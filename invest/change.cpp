@@ -39,6 +39,9 @@ enum SearchField {
   kSearchAccountField,
   kSearchRemarkField,
 };
+const char* const kSearchLayout =
+    " 9,11,27,27,15,54,58,16,54,55,16,57,58,16,60,61,17,54,63,18,54,64,"
+    "19,54,56,20,54,78";
 
 const char* const kSearchLabels[] = {
     "Purchase (deposit)  │  fEe (from ac't)",
@@ -94,7 +97,7 @@ bool ReadSearchForm(const std::string& prompt) {
   G.HelpTopics = "37";
   ui::PrintAt("Use Record Number = B███"_cp, 22, 27, ui::kNormalColours);
   ui::PrintAt("for backward searches.", 23, 27, ui::kNormalColours);
-  ui::LoadFieldLayout("INVEST_SEARCH");
+  ui::LoadFieldLayoutLine(kSearchLayout);
   int field = kSearchKindField;
   ui::EditForm(std::string(prompt), field);
   for (;;) {
@@ -169,6 +172,9 @@ enum ChangeField {
   kSharesField,
   kAccountField,
 };
+const char* const kChangeLayout =
+    " 9,5,36,36,6,36,36,7,29,30,7,32,33,7,35,36,8,12,36,6,70,79,7,69,79,"
+    "8,77,79";
 
 // The record on show as it was read, and the texts of its numbers as shown:
 // a number field whose text is left as it was keeps the exact stored value.
@@ -266,7 +272,7 @@ void TakeFieldsFromScreen() {
 // a page key, a deletion or a saved change.
 Leave EditRecord(const OnShow& shown) {
   G.HelpTopics = "38";
-  ui::LoadFieldLayout("INVEST_CHANGE");
+  ui::LoadFieldLayoutLine(kChangeLayout);
   int field = kDeleteField;
   ui::EditForm("$", field);
   for (;;) {

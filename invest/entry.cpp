@@ -48,7 +48,15 @@ int FieldOf(EntryField field, char kind) {
   return field > kSharesField && !HasShares(kind) ? field - 1 : field;
 }
 
-const char* LayoutOf(char kind) { return HasShares(kind) ? "INVEST_SHARES" : "INVEST_NO_SHARES"; }
+// The layouts: the kind letter; the form of the kinds without shares (date,
+// memo, value, account, duplicate) and with shares (their number before
+// the account).
+const char* const kKindLayout = " 1,5,17,17";
+const char* const kNoSharesLayout = " 7,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,9,75,77,10,77,77";
+const char* const kSharesLayout =
+    " 8,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,8,67,77,9,75,77,10,77,77";
+
+const char* LayoutOf(char kind) { return HasShares(kind) ? kSharesLayout : kNoSharesLayout; }
 
 const std::string kBlankPrompt = ui::Space(ui::kStatusAreaWidth);
 
@@ -96,7 +104,7 @@ bool OpenInvestmentFile() { return store::OpenEntryFile(store::kInvestmentFileCo
 char ReadKind(std::string prompt, bool fileOpen) {
   for (;;) {
     ShowRecordNumber(fileOpen);
-    ui::LoadFieldLayout("INVEST_KIND");
+    ui::LoadFieldLayoutLine(kKindLayout);
     int field = 1;
     ui::EditForm(prompt, field);
     if (FieldText(1) == ui::kEscResult) return '\0';
@@ -111,7 +119,7 @@ char ReadKind(std::string prompt, bool fileOpen) {
 // duplicate form starts from 0 again, since "All shares" would read as no
 // shares at all.
 void PrepareForm(char kind) {
-  ui::LoadFieldLayout(LayoutOf(kind));
+  ui::LoadFieldLayoutLine(LayoutOf(kind));
   if (kind == 'C')
     ui::PrintAt(ui::LSet(kAllShares, kSharesWidth), 8, kSharesColumn, ui::kNormalColours);
   else if (HasShares(kind) && ui::Trim(ui::ReadFieldFromScreen(kSharesField)) == kAllShares)

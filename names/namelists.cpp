@@ -93,6 +93,10 @@ int AskForName(const NumberQuestion& question) {
 
 std::optional<NumberChange> DeleteNameData(int number);
 
+// The rename-or-delete dialog's fields: the delete answer, the new name.
+enum ChangeNameField { kDeleteAnswerField = 1, kNewNameField };
+const char* const kChangeNameLayout = " 2,5,66,66,7,42,61";
+
 // The rename-or-delete dialog for the name at `target`. After an insert
 // the new name is only named here: the delete answer counts as "N".
 // Returns the change of numbering of a delete.
@@ -105,12 +109,12 @@ std::optional<NumberChange> ChangeOrDelete(int target, bool afterInsert) {
   ui::PrintAt("Change " + G.NameHeading + ":", 7, 20, ui::kNormalColours);
   ui::PrintAt(name, 7, 42, ui::kNormalColours);
   ui::PrintAt("Press END to save/execute or press ESC to QUIT", 9, 20, ui::kNormalColours);
-  ui::LoadFieldLayoutLine(" 2,5,66,66,7,42,61");
+  ui::LoadFieldLayoutLine(kChangeNameLayout);
   Edit();
   if (Escaped()) return std::nullopt;
-  bool deleting = !afterInsert && ui::Upper(ui::Trim(FieldText(1))) == "Y";
+  bool deleting = !afterInsert && ui::Upper(ui::Trim(FieldText(kDeleteAnswerField))) == "Y";
   if (deleting) return DeleteNameData(NameAt(target));
-  store::WriteName(target, FieldText(2));
+  store::WriteName(target, FieldText(kNewNameField));
   store::LoadOwnerAndSubName(G.ActiveAccount, G.ActiveSubAccount);
   return std::nullopt;
 }
@@ -192,14 +196,18 @@ std::optional<NumberChange> InsertName() {
   return change;
 }
 
+// The renumbering dialog's fields: the old number and the new.
+enum RenumberField { kOldNumberField = 1, kNewNumberField };
+const char* const kRenumberLayout = " 2,7,36,38,7,55,57";
+
 void RenumberName() {
   ui::DrawWindow(5, 9, 20, 65, ui::kNormalColours);
   ui::PrintAt("Old number: [   ]  New number: [   ]", 7, 23, ui::kNormalColours);
-  ui::LoadFieldLayoutLine(" 2,7,36,38,7,55,57");
+  ui::LoadFieldLayoutLine(kRenumberLayout);
   Edit();
   if (Escaped()) return;
-  int oldNumber = ui::CInt(ui::Val(FieldText(1)));
-  int newNumber = ui::CInt(ui::Val(FieldText(2)));
+  int oldNumber = ui::CInt(ui::Val(FieldText(kOldNumberField)));
+  int newNumber = ui::CInt(ui::Val(FieldText(kNewNumberField)));
   int count = store::NamesBefore(ListNext());
   if (oldNumber < 1 || newNumber < 1 || newNumber > count) return;
 

@@ -41,6 +41,14 @@ constexpr int kAnswerRow = 5, kAnswerCol = 69, kEntryRow = 17;
 // Entry form fields (a check has its number in field 7; later fields move
 // one on).
 constexpr int kAnswerField = 1, kDateField = 2, kGroupField = 5, kSubField = 6;
+// An entry of the walk: answer, date, group, sub-account, check number for
+// checks only, remark, amount.
+const char* const kCheckEntryLayout =
+    " 9,5,69,69,17,8,9,17,11,12,17,14,15,17,18,20,17,23,25,17,28,33,"
+    "17,38,62,17,69,78";
+const char* const kOtherEntryLayout =
+    " 8,5,69,69,17,8,9,17,11,12,17,14,15,17,18,20,17,23,25,"
+    "17,38,62,17,69,78";
 
 std::string Answer(int field) { return ui::Upper(ui::Trim(FieldText(field))); }
 
@@ -142,10 +150,13 @@ void DrawOpeningForm() {
 }
 
 constexpr int kStatementField = 7;  // the statement ending balance
+// The opening form: answer, sub-accounts, statement balance.
+const char* const kOpeningLayout =
+    " 7,11,56,56,13,40,42,13,44,46,13,48,50,13,52,54,13,56,58,15,56,65";
 
 // The opening form: false unless the user answered "Y".
 bool ReadOpeningForm(Walk& walk) {
-  ui::RunForm("BALANCE_OPEN");
+  ui::RunForm(kOpeningLayout);
   for (;;) {
     if (FieldText(1) == ui::kEscResult || Answer(1) != "Y") return false;
     std::string list;
@@ -225,7 +236,7 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
   const bool check = stored.Kind == 'C';
   const int amountField = check ? 9 : 8;
   const std::string amountShown = AmountText(stored.Amount);
-  ui::LoadFieldLayout(check ? "BALANCE_CHECK" : "BALANCE_OTHER");
+  ui::LoadFieldLayoutLine(check ? kCheckEntryLayout : kOtherEntryLayout);
   EditEntryForm();
   for (;;) {
     const std::string& result = FieldText(1);
@@ -328,6 +339,9 @@ std::string TodayAsBalanceDate() {
   return text;
 }
 
+// The closing choice.
+const char* const kClosingLayout = " 1,22,27,27";
+
 void Close(const Walk& walk) {
   ui::DrawMainFrame(0);
   ui::PrintAt("CHECKBOOK BALANCING PROGRAM", 6, 26, ui::kNormalColours);
@@ -341,7 +355,7 @@ void Close(const Walk& walk) {
   ui::PrintAt("2. Go to Checking Account Menu", 19, 27, ui::kNormalColours);
   ui::PrintAt("to recheck transactions", 20, 30, ui::kNormalColours);
   ui::PrintAt("[ ] Make a selection, press Enter", 22, 26, ui::kNormalColours);
-  ui::RunForm("BALANCE_CLOSE");
+  ui::RunForm(kClosingLayout);
   if (!store::ReadSubState(G.ActiveSubAccount)) Fail();
   if (Answer(1) != "1") return;
   G.SubState.BalanceDate = TodayAsBalanceDate();

@@ -33,6 +33,24 @@ const std::string kBlankStatus(23, ' ');
 constexpr int kMacroField = 1, kTypeField = 2, kStartField = 3, kEndField = 6, kDeviceField = 9,
               kFileField = 10, kHeadingField = 11, kFirstCodeField = 12, kLastCodeField = 17,
               kLinesField = 18, kFormField = 19;
+const char* const kOptionsLayout =
+    " 19,5,24,31,6,24,24,"
+    "5,51,52,5,54,55,5,57,58,6,51,52,6,54,55,6,57,58,8,67,67,9,72,79,17,20,75,"
+    "20,28,30,20,34,36,20,40,42,20,46,48,20,52,54,20,58,60,22,28,30,22,58,60";
+
+// The record selection of the checking register and budget details, its
+// sub-account fields alone (the other checking reports); the investment
+// statement's selection and its account field alone.
+const char* const kCheckingSelectionLayout =
+    " 22,6,23,25,7,23,23,8,23,23,9,23,23,"
+    "10,23,25,10,27,29,10,31,33,10,35,37,10,39,41,"
+    "6,56,56,7,56,56,8,56,56,9,56,56,10,56,56,11,56,56,"
+    "6,78,78,7,78,78,8,78,78,9,78,78,10,78,78,11,78,78,12,78,78";
+const char* const kCheckingSubAccountsLayout = " 5,10,23,25,10,27,29,10,31,33,10,35,37,10,39,41";
+const char* const kInvestmentSelectionLayout =
+    " 12,7,14,16,7,56,56,8,56,56,9,56,56,10,56,56,11,56,56,"
+    "7,79,79,8,79,79,9,79,79,10,79,79,11,79,79,12,79,79";
+const char* const kInvestmentAccountLayout = " 1,7,14,16";
 
 // What differs between the checking and the investment dialogue.
 struct Dialogue {
@@ -251,8 +269,8 @@ void DrawInvestmentSelection(const Dialogue& d) {
 
 // Loads a selection layout, shows the macro's items in it and lets the
 // user edit it. False after Esc.
-bool EditSelection(const std::string& layout, const std::string& extension) {
-  ui::LoadFieldLayout(layout);
+bool EditSelection(const char* layout, const std::string& extension) {
+  ui::LoadFieldLayoutLine(layout);
   LoadMacroItems(extension, kSelectionItemOffset);
   int field = 1;
   ui::EditForm(std::string(23, ' '), field);
@@ -289,7 +307,7 @@ bool CheckingSelection(const Dialogue& d, ReportParams& params) {
   if (full) {
     G.HelpTopics = "2425";
     forms::NamePickList(14, account);
-    if (!EditSelection("REPORT_SELECT_C", d.extension)) return false;
+    if (!EditSelection(kCheckingSelectionLayout, d.extension)) return false;
     for (;;) {
       if (FieldText(1) == ui::kEscResult) return false;
       if (!GroupAccepted('R', params)) continue;
@@ -301,7 +319,7 @@ bool CheckingSelection(const Dialogue& d, ReportParams& params) {
     if (letter == 'D' && CheckNumberOrderWanted(params)) params.kind = "CC";
   } else {
     G.HelpTopics = letter == 'M' || letter == 'Y' ? "02" : "2425";
-    if (!EditSelection("REPORT_SELECT_C_SUBS", d.extension)) return false;
+    if (!EditSelection(kCheckingSubAccountsLayout, d.extension)) return false;
     for (;;) {
       if (FieldText(1) == ui::kEscResult) return false;
       if (SubAccountsAccepted(1, params)) break;
@@ -321,7 +339,8 @@ bool InvestmentSelection(const Dialogue& d, ReportParams& params) {
     G.HelpTopics = letter == 'd' ? "45" : "01";
     forms::NamePickList(15, 0);
     const bool statement = letter == 'd';
-    if (!EditSelection(statement ? "REPORT_SELECT_I" : "REPORT_SELECT_I_ACCOUNT", d.extension))
+    if (!EditSelection(statement ? kInvestmentSelectionLayout : kInvestmentAccountLayout,
+                       d.extension))
       return false;
     for (;;) {
       if (FieldText(1) == ui::kEscResult) return false;
@@ -362,7 +381,7 @@ bool ReportOptionsForm(char account, ReportParams& params, const std::string& st
   // defaults over it.
   G.Reports.CurrentMacroName.clear();
   DrawOptionsScreen(d);
-  ui::LoadFieldLayout("REPORT_OPTIONS");
+  ui::LoadFieldLayoutLine(kOptionsLayout);
   G.Layout.FileNameFields.set(kMacroField).set(kFileField);
   int field = kTypeField;
   ui::EditForm(std::string(status), field);

@@ -14,7 +14,6 @@
 #include "ui/basic.h"
 #include "ui/editor.h"
 #include "ui/errors.h"
-#include "ui/layouts.h"
 #include "ui/windows.h"
 
 namespace setup {
@@ -24,7 +23,6 @@ using state::G;
 
 namespace {
 
-const char* const kLayoutTag = "OTHER_DEFAULTS";
 constexpr int kMessageRow = 20;
 constexpr int kLabelCol = 4;
 constexpr int kHintCol = 34;
@@ -34,7 +32,7 @@ struct Place {
   int row, first, last;
 };
 Place PlaceOf(int field) {
-  const std::vector<std::string> items = ui::SplitCommas(ui::LayoutLine(kLayoutTag));
+  const std::vector<std::string> items = ui::SplitCommas(kOtherDefaultsLayout);
   auto at = [&](int i) { return ui::CInt(ui::Val(items[static_cast<size_t>(i)])); };
   const int base = 1 + 3 * (field - 1);
   return {at(base), at(base + 1), at(base + 2)};
@@ -284,7 +282,7 @@ void DrawScreen(const frame::OtherDefaults& shown) {
   Label("Backups kept (days):", kBackupDaysField, "daily copies of the data files, 0 = none");
   ui::PrintAt("Enter: next field   End or F9: save   Esc: leave unchanged", 22, kLabelCol,
               ui::kNormalColours);
-  ui::LoadFieldLayout(kLayoutTag);
+  ui::LoadFieldLayoutLine(kOtherDefaultsLayout);
   const OtherDefaultsTexts texts = TextsOf(shown);
   for (int f = 1; f <= kLastOtherDefaultsField; ++f) {
     const Place p = PlaceOf(f);

@@ -26,6 +26,12 @@ enum OtherDefaultsField {
   kLastOtherDefaultsField = kBackupDaysField,
 };
 
+// The form's fields in the order above (the days of backups are the
+// twelfth, on row 18).
+inline constexpr const char* kOtherDefaultsLayout =
+    " 12,6,29,76,7,29,76,9,29,29,10,29,30,11,29,31,12,29,38,13,29,31,"
+    "14,29,31,15,29,31,16,29,29,17,29,29,18,29,31";
+
 // The texts of the form's fields, by field number (element 0 unused).
 using OtherDefaultsTexts = std::array<std::string, kLastOtherDefaultsField + 1>;
 

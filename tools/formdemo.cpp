@@ -4,15 +4,17 @@
 #include <string>
 
 #include "frame/wiring.h"
-#include "state/runstate.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "state/runstate.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
-#include "ui/layouts.h"
 #include "ui/windows.h"
 
 namespace {
+
+// Two fields on row 6, one on row 8, a date of three on row 10.
+const char* const kSampleLayout = " 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30";
 
 using state::FieldText;
 using state::G;
@@ -44,7 +46,7 @@ void DrawSampleForm() {
 }
 
 void EditSampleForm() {
-  ui::LoadFieldLayout("SAMPLE");
+  ui::LoadFieldLayoutLine(kSampleLayout);
   int field = 1;
   std::string templ = "SAMPLE FORM";
   ui::EditForm(templ, field);

@@ -9,7 +9,6 @@
 #include "store/records.h"
 #include "ui/basic.h"
 #include "ui/globalkeys.h"
-#include "ui/layouts.h"
 #include "ui/windows.h"
 
 namespace ui {
@@ -451,8 +450,6 @@ void LoadFieldLayoutLine(const std::string& line) {
   }
 }
 
-void LoadFieldLayout(const std::string& tag) { LoadFieldLayoutLine(LayoutLine(tag)); }
-
 void SetSingleField(int row, int firstCol, int lastCol) {
   G.Layout.FieldCount = 1;
   G.Layout.FileNameFields.reset();
@@ -479,8 +476,8 @@ bool FieldAmount(int field, double& value, const std::string& shownText, double 
 
 std::string BlankTemplate() { return std::string(kStatusWidth, ' '); }
 
-void RunForm(const std::string& tag) {
-  LoadFieldLayout(tag);
+void RunForm(const std::string& layoutLine) {
+  LoadFieldLayoutLine(layoutLine);
   int start = G.Layout.FieldLastCol[1] - G.Layout.FieldFirstCol[1] + 1 == 8 ? 2 : 1;
   int field = start;
   EditForm(BlankTemplate(), field);

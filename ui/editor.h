@@ -38,17 +38,17 @@ bool FieldAmount(int field, double& value);
 // rounded, or not a number at all).
 bool FieldAmount(int field, double& value, const std::string& shownText, double stored);
 
-// Loads the layout stored under `tag` ("count,row,first,last,...").
-void LoadFieldLayout(const std::string& tag);
-// Loads a layout from a data line directly.
+// Loads a form's layout line: the field count, then row, first column and
+// last column of each field ("count,row,first,last,..."). Each form's line
+// is declared beside the enum of its fields.
 void LoadFieldLayoutLine(const std::string& line);
 // One ad-hoc field.
 void SetSingleField(int row, int firstCol, int lastCol);
 
-// LoadFieldLayout(tag) then EditForm with BlankTemplate(), starting in field 1
-// (field 2 when field 1 is exactly 8 columns wide); the field where the form
-// was left stays in state::G.CurrentField.
-void RunForm(const std::string& tag);
+// LoadFieldLayoutLine(layoutLine) then EditForm with BlankTemplate(),
+// starting in field 1 (field 2 when field 1 is exactly 8 columns wide); the
+// field where the form was left stays in state::G.CurrentField.
+void RunForm(const std::string& layoutLine);
 
 // Reads one key with a one-column field: template "!" (any key) at (row,col).
 std::string ReadKey(int row, int col);

@@ -30,6 +30,7 @@ enum BatchField {
   kBatchOutputField = 4,
   kBatchFileField = 5,
 };
+const char* const kBatchLayout = " 5,6,30,35,7,30,35,8,30,32,10,30,30,11,30,37";
 
 enum SelectField {
   kNumberField = 1,
@@ -39,11 +40,15 @@ enum SelectField {
   kSelectOutputField = 9,
   kSelectFileField = 10,
 };
+const char* const kSelectLayout =
+    " 10,6,30,35,7,30,31,7,33,34,7,36,37,7,44,45,7,47,48,7,50,51,"
+    "8,30,32,9,30,30,10,30,37";
 
 enum TestField {
   kTestOutputField = 1,
   kTestFileField = 2,
 };
+const char* const kTestLayout = " 2,6,30,30,7,30,37";
 
 enum LayoutField {
   kPerPageField = 1,
@@ -58,6 +63,13 @@ enum LayoutField {
   kMemoRowField = 14,
   kControlsField = 16,
 };
+// Checks per page, lines per check, form feed, date in words, row and
+// column of date, payee, figures, words with its width, memo; control
+// codes.
+const char* const kLayoutFormLayout =
+    " 16,6,34,34,7,34,35,8,34,34,9,34,34,"
+    "12,26,27,12,33,34,13,26,27,13,33,34,14,26,27,14,33,34,"
+    "15,26,27,15,33,34,15,40,41,16,26,27,16,33,34,19,6,55";
 
 const char* const kDefaultDiskName = "CHECKS";
 constexpr int kListFirstRow = 12;
@@ -177,7 +189,7 @@ void OfferToMark(const std::vector<CheckEntry>& written, const Output& out) {
 
 void DrawBatchForm(const std::vector<CheckEntry>& checks) {
   DrawHeading("BATCH CHECK PRINT", "7376");
-  ui::LoadFieldLayout("CHECK_BATCH");
+  ui::LoadFieldLayoutLine(kBatchLayout);
   ui::PrintAt("First check number:", 6, 6, ui::kNormalColours);
   ui::PrintAt("Last check number:", 7, 6, ui::kNormalColours);
   ui::PrintAt("Sub-account:", 8, 6, ui::kNormalColours);
@@ -286,7 +298,7 @@ void DrawCheckList(const std::vector<CheckEntry>& checks, int page) {
 
 void DrawSelectForm(const std::vector<CheckEntry>& list, int page) {
   DrawHeading("SELECTED CHECK PRINT", "7476");
-  ui::LoadFieldLayout("CHECK_SELECT");
+  ui::LoadFieldLayoutLine(kSelectLayout);
   ui::PrintAt("Check number:", 6, 6, ui::kNormalColours);
   ui::PrintAt("(blank for a range of dates)", 6, 38, ui::kNormalColours);
   ui::PrintAt("Or checks dated from:", 7, 6, ui::kNormalColours);
@@ -445,7 +457,7 @@ const PlaceFields kPlaceFields[] = {{&CheckLayout::date, kDateRowField},
 
 void DrawLayoutForm(const CheckLayout& layout) {
   DrawHeading("CHANGE CHECK CONFIGURATION", "76");
-  ui::LoadFieldLayout("CHECK_LAYOUT");
+  ui::LoadFieldLayoutLine(kLayoutFormLayout);
   ui::PrintAt("Checks per page (1 or 3):", 6, 6, ui::kNormalColours);
   ui::PrintAt("Lines per check:", 7, 6, ui::kNormalColours);
   ui::PrintAt("Form feed per page (Y/N):", 8, 6, ui::kNormalColours);
@@ -552,7 +564,7 @@ void SelectedCheckPrint() {
 void TestCheckPrint() {
   const CheckLayout layout = LoadCheckLayout();
   DrawHeading("TEST PRINT", "7576");
-  ui::LoadFieldLayout("CHECK_TEST");
+  ui::LoadFieldLayoutLine(kTestLayout);
   DrawOutputFields(kTestOutputField, kTestFileField);
   ui::PrintAt("A test check shows where each item falls on the form: X marks the", 10, 6,
               ui::kNormalColours);

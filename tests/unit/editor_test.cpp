@@ -272,7 +272,8 @@ TEST(EditForm, InsToggleShowsLetterAndShape) {
 TEST(RunForm, StartsInSecondFieldWhenFirstIsEightWide) {
   StartWithKeys("x{End}");
   ui::ClearScreen();
-  ui::RunForm("SAMPLE");  // field 1 of the sample form is 8 columns wide
+  // Field 1 of the form is 8 columns wide.
+  ui::RunForm(" 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30");
   EXPECT_EQ(G.CurrentField, 2);
   EXPECT_EQ(FieldText(1), std::string(8, ' '));  // never entered
   EXPECT_EQ(FieldText(2), "x     ");
