@@ -34,8 +34,8 @@ constexpr std::string_view kSearchKinds = "BUCDIOPRSWZ";
 constexpr int kKindField = 1, kRecordField = 2, kFirstSubField = 3, kLastSubField = 7,
               kCheckField = 8, kMonthField = 9, kAmountField = 12, kGroupField = 13,
               kRemarkField = 14;
-// (kind, record number, sub-accounts, check number, date, amount, group,
-// remark)
+// The selection form's layout: kind, record number, sub-accounts, check
+// number, date, amount, group, remark.
 const char* const kSelectionLayout =
     " 14,9,27,27,13,52,56,14,52,54,14,56,58,14,60,62,14,64,66,14,68,70,"
     "15,52,57,16,52,53,16,55,56,16,58,59,17,52,61,18,52,54,19,52,76";

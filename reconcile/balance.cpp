@@ -339,7 +339,7 @@ std::string TodayAsBalanceDate() {
   return text;
 }
 
-// The closing choice.
+// The closing choice: 1 the account is balanced, 2 back to the menu.
 const char* const kClosingLayout = " 1,22,27,27";
 
 void Close(const Walk& walk) {
