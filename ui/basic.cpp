@@ -1014,4 +1014,17 @@ void AppendNumberField(std::string& out, const NumberField& field, double value)
   AppendNumber(out, field, value);
 }
 
+bool AppendNumberBy(NumberWay way, std::string& out, const NumberField& field, double value) {
+  switch (way) {
+    case NumberWay::Plain:
+      return AppendPlainAmount(out, field, value);
+    case NumberWay::Fixed:
+      return AppendFixedNumber(out, field, value);
+    case NumberWay::General:
+      break;
+  }
+  out += FormatNumber(field, value);
+  return true;
+}
+
 }  // namespace ui

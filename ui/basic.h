@@ -207,4 +207,12 @@ struct NumberField {
 NumberField NumberFieldOf(std::string_view mask);
 void AppendNumberField(std::string& out, const NumberField& field, double value);
 
+// The ways a number field is formatted: the general conversion, and the two
+// shortcuts Using and AppendNumberField try first (Plain, then Fixed) for
+// the fields and values they cover. A shortcut either declines (false,
+// nothing appended) or appends what the general conversion gives; each is
+// held to that on its own by the tests.
+enum class NumberWay { General, Fixed, Plain };
+bool AppendNumberBy(NumberWay way, std::string& out, const NumberField& field, double value);
+
 }  // namespace ui

@@ -475,16 +475,16 @@ TEST_F(Basic, AppendUsingLineAddsToTheLineAndTakesBackUnusedText) {
   EXPECT_EQ(ui::UsingLine("###:", {42}), " 42:");
 }
 
-// Using takes shortcuts for whole numbers and amounts (and a field taken
-// apart once appends the same); the general conversion is the reference.
+// The masks the reports and screens use and masks with every sign and fill
+// option.
+constexpr const char* kShortcutMasks[] = {
+    "########.##", "#######.##", "##,###,###.##", "#####",    "###",
+    "##",          "######",     "+####.##",      "####.##-", "**###.##",
+    "$$####.#",    "**$###.##+", ".##",           "#.#",      "##########.###"};
+
 // Amounts of every size, values a hair either side of a half cent, and
-// arbitrary doubles, through the masks the reports and screens use and
-// masks with every sign and fill option.
-TEST_F(Basic, UsingShortcutsAgreeWithTheGeneralConversion) {
-  const char* masks[] = {"########.##", "#######.##", "##,###,###.##", "#####",
-                         "###",         "##",         "######",        "+####.##",
-                         "####.##-",    "**###.##",   "$$####.#",      "**$###.##+",
-                         ".##",         "#.#",        "##########.###"};
+// arbitrary doubles.
+std::vector<double> ShortcutValues() {
   std::vector<double> values = {0,
                                 -0.0,
                                 0.005,
@@ -513,7 +513,14 @@ TEST_F(Basic, UsingShortcutsAgreeWithTheGeneralConversion) {
         std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 90) - 80));
     values.push_back(std::bit_cast<double>(random()));
   }
-  for (const char* mask : masks) {
+  return values;
+}
+
+// Using takes shortcuts for whole numbers and amounts (and a field taken
+// apart once appends the same); the general conversion is the reference.
+TEST_F(Basic, UsingShortcutsAgreeWithTheGeneralConversion) {
+  const std::vector<double> values = ShortcutValues();
+  for (const char* mask : kShortcutMasks) {
     const ui::NumberField field = ui::NumberFieldOf(mask);
     for (double value : values) {
       const std::string general = ui::UsingGeneral(mask, value);
@@ -521,6 +528,36 @@ TEST_F(Basic, UsingShortcutsAgreeWithTheGeneralConversion) {
       std::string appended = "x";
       ui::AppendNumberField(appended, field, value);
       ASSERT_EQ(appended, "x" + general) << mask << " " << value;
+    }
+  }
+}
+
+// Each shortcut on its own, not only behind the one tried before it: where
+// it takes a value it gives the general conversion's text, and it takes
+// the values it is there for (every amount for the plain field, every
+// finite value below 1E16 for the fixed one).
+TEST_F(Basic, EachNumberShortcutAloneGivesTheGeneralText) {
+  const std::vector<double> values = ShortcutValues();
+  for (const char* mask : kShortcutMasks) {
+    const ui::NumberField field = ui::NumberFieldOf(mask);
+    const bool plainField = !field.leadingPlus && field.trailingSign == 0 && !field.asterisk &&
+                            !field.dollar && !field.exponent && field.decimals <= 2;
+    const double scale = std::pow(10.0, field.decimals);
+    for (double value : values) {
+      std::string general = "x";
+      ASSERT_TRUE(ui::AppendNumberBy(ui::NumberWay::General, general, field, value));
+      // An amount with no more decimals than the field shows.
+      const double magnitude = std::fabs(value);
+      const bool amount = magnitude < 1e9 && magnitude == std::round(magnitude * scale) / scale;
+      for (auto [way, expected] : {std::pair{ui::NumberWay::Plain, plainField && amount},
+                                   std::pair{ui::NumberWay::Fixed, std::fabs(value) < 1e16}}) {
+        std::string text = "x";
+        if (ui::AppendNumberBy(way, text, field, value))
+          ASSERT_EQ(text, general) << mask << " " << value << " way " << static_cast<int>(way);
+        else
+          ASSERT_FALSE(expected) << mask << " " << value << " declined by way "
+                                 << static_cast<int>(way);
+      }
     }
   }
 }
