@@ -50,6 +50,12 @@ struct Output {
   Clock::time_point lastPoll{};
   bool polled = false;
   int sinceClock = 0;        // records since the clock was read
+  // The title, rule and column lines of a page heading, made once a part
+  // (a long report heads hundreds of pages), and what they were made from.
+  std::string heading;
+  std::string headingTitle;
+  std::vector<std::string> headingColumns;
+  bool headingDated = false;
 };
 
 // ---- keyboard -------------------------------------------------------------------
@@ -105,10 +111,16 @@ void PaperHeading(Output& out, const ReportContext& ctx, const ReportBody& body)
   // From the second page on: line feeds to the top of the next form.
   if (out.page > 1 && out.line <= ctx.params.formLength)
     Write(out, std::string(static_cast<size_t>(ctx.params.formLength - out.line), '\n') + kLineEnd);
-  Write(out, TitleLine(ctx, body) + kLineEnd);
-  Write(out, ui::Repeat(ctx.ruleChar, 79) + kLineEnd);
-  for (const std::string& column : body.columns) Write(out, column + kLineEnd);
-  Write(out, kLineEnd);
+  if (out.heading.empty() || out.headingTitle != body.title || out.headingColumns != body.columns ||
+      out.headingDated != body.datedTitle) {
+    out.heading = TitleLine(ctx, body) + kLineEnd + ui::Repeat(ctx.ruleChar, 79) + kLineEnd;
+    for (const std::string& column : body.columns) out.heading += column + kLineEnd;
+    out.heading += kLineEnd;
+    out.headingTitle = body.title;
+    out.headingColumns = body.columns;
+    out.headingDated = body.datedTitle;
+  }
+  Write(out, out.heading);
   out.line = static_cast<int>(body.columns.size()) + 4;  // the next line after title, rule, columns and a blank
   ++out.page;
   ShowPrintingBox();

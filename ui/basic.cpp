@@ -410,8 +410,10 @@ bool RoundedAmount(double magnitude, int decimals, uint64_t& rounded) {
   static constexpr double kScale[] = {1, 10, 100};
   if (decimals > 2 || !(magnitude < 1e9)) return false;
   const double scaled = magnitude * kScale[decimals];
-  const double down = std::floor(scaled);
-  const double rest = scaled - down;  // exact
+  // Below 1E11 the whole part fits, and cutting off the fraction is the
+  // floor (without a call to floor).
+  const auto down = static_cast<int64_t>(scaled);
+  const double rest = scaled - static_cast<double>(down);  // exact
   if (std::fabs(rest - 0.5) < 1e-4) return false;
   rounded = static_cast<uint64_t>(down) + (rest > 0.5 ? 1 : 0);
   return true;
@@ -469,11 +471,17 @@ bool AppendPlainAmount(std::string& out, const NumberField& f, double value) {
   if (digitsSize == 0 || (*p == '.' && digitsSize + (negative ? 1 : 0) < f.length)) *--p = '0';
   if (negative) *--p = '-';
   const size_t size = static_cast<size_t>(text + sizeof text - p);
-  if (size > f.length)
+  if (size > f.length) {
     out += '%';
-  else
+  } else if (f.length <= sizeof text) {
+    // The blanks before the digits go in the same buffer: one append.
+    const size_t blanks = f.length - size;
+    p -= blanks;
+    std::memset(p, ' ', blanks);
+  } else {
     out.append(f.length - size, ' ');
-  out.append(p, size);
+  }
+  out.append(p, static_cast<size_t>(text + sizeof text - p));
   return true;
 }
 
@@ -942,7 +950,10 @@ std::string LSet(std::string_view text, size_t width) {
 }
 
 std::string Repeat(std::string_view piece, int count) {
+  if (count <= 0) return {};
+  if (piece.size() == 1) return std::string(static_cast<size_t>(count), piece[0]);
   std::string out;
+  out.reserve(piece.size() * static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) out += piece;
   return out;
 }

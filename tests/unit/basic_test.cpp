@@ -206,7 +206,13 @@ TEST_F(Basic, StringFunctions) {
   EXPECT_EQ(ui::Space(-2), "");
   EXPECT_EQ(ui::Repeat("ab", 3), "ababab");
   EXPECT_EQ(ui::Repeat("ab", 0), "");
+  EXPECT_EQ(ui::Repeat("\xCD", 4), "\xCD\xCD\xCD\xCD");  // one character, as a rule line
+  EXPECT_EQ(ui::Repeat("=", -3), "");
+  EXPECT_EQ(ui::Repeat("", 5), "");
   EXPECT_TRUE(ui::IsOneOf('W', "CDWIO"));
+  EXPECT_TRUE(ui::IsOneOf('C', "CDWIO"));
+  EXPECT_TRUE(ui::IsOneOf('O', "CDWIO"));
+  EXPECT_FALSE(ui::IsOneOf('c', "CDWIO"));
   EXPECT_FALSE(ui::IsOneOf('P', "CDWIO"));
   EXPECT_FALSE(ui::IsOneOf('\0', std::string_view("CD\0", 3)));
   EXPECT_EQ(ui::Left("abcdef", 2), "ab");
