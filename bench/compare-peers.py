@@ -31,6 +31,12 @@ on this machine: a hand-written loop doing only the file work
 (pennwise_bench's *LowerBound and read benchmarks), `cp` with fsync, `cat`.
 Each figure is the median of its runs.
 
+The machine may be shared, and its load can change by several times within
+a minute. So the register, sort and search, their peers and their bounds
+are measured in rounds, each round taking every one of them in turn; a
+verdict is the median over the rounds of the ratio within each round, and
+the table shows the load of every round beside its figures.
+
     bench/compare-peers.py BUILD_DIR      (BUILD_DIR holds pennwise,
                                            UTILPW7.OVL, pennwise_bench,
                                            pennwise_keyscript)
@@ -46,6 +52,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RECORDS = 32699
+ROUNDS = 5
 END_KEY = "\\e[F"
 
 BENCHMARKS = {
@@ -88,18 +95,18 @@ def run(command, **kwargs):
     return subprocess.run(command, check=True, capture_output=True, text=True, **kwargs).stdout
 
 
-def in_process(build):
+def in_process(build, keys=BENCHMARKS, repetitions=5):
     """Median wall time (ms), CPU time (ms) and counters of each benchmark."""
-    pattern = "^(" + "|".join(BENCHMARKS.values()) + ")$"
+    pattern = "^(" + "|".join(BENCHMARKS[key] for key in keys) + ")$"
     out = run([os.path.join(build, "pennwise_bench"), "--benchmark_filter=" + pattern,
-               "--benchmark_repetitions=5", "--benchmark_format=json"])
+               "--benchmark_repetitions=%d" % repetitions, "--benchmark_format=json"])
     runs = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") == "iteration":
             runs.setdefault(b["run_name"], []).append(b)
     result = {}
-    for key, name in BENCHMARKS.items():
-        entries = runs.get(name, [])
+    for key in keys:
+        entries = runs.get(BENCHMARKS[key], [])
         if not entries:
             continue
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entries[0]["time_unit"]]
@@ -111,11 +118,11 @@ def in_process(build):
     return result
 
 
-def hyperfine(commands, runs, prepare=None):
+def hyperfine(commands, runs, prepare=None, warmup=1):
     """Median wall time and mean CPU time (user + system), in ms, of each
     command, as whole processes."""
     with tempfile.NamedTemporaryFile(suffix=".json") as export:
-        command = ["hyperfine", "-N", "--style", "none", "--warmup", "1", "--runs", str(runs),
+        command = ["hyperfine", "-N", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
                    "--export-json", export.name]
         if prepare:
             command += ["--prepare", prepare]
@@ -144,6 +151,49 @@ def script_interval(build, directory, script, runs, prepare=None):
         done = next(t for t in times[script["done"]] if t >= start)
         intervals.append(done - start)
     return statistics.median(intervals)
+
+
+def measure_rounds(build, data, sort_dir, fresh_sort_file, journal, checking):
+    """The register, sort and search with their peers and bounds, each
+    taken once a round: ms figures and the load average at each round's
+    start."""
+    rounds = []
+    for number in range(ROUNDS):
+        print("  round %d of %d" % (number + 1, ROUNDS), file=sys.stderr)
+        r = {"load": os.getloadavg()[0]}
+        (r["ledger"], _), (r["hledger"], _) = hyperfine(
+            ["ledger -f %s reg Assets:Checking" % journal, "hledger -f %s reg Assets:Checking" % journal], 1,
+            warmup=1 if number == 0 else 0)
+        (r["cat"], _), = hyperfine(["cat %s" % checking], 5)
+        bounds = in_process(build, ("copy", "register_bound", "read_bound"), 3)
+        r.update({key: bounds[key]["wall"] for key in bounds})
+        r["register"] = script_interval(build, data, SCRIPTS["register"], 3)
+        r["sort"] = script_interval(build, sort_dir, SCRIPTS["sort"], 3, fresh_sort_file)
+        r["search"] = script_interval(build, data, SCRIPTS["search"], 3)
+        r["start"] = script_interval(build, data, SCRIPTS["start"], 3)
+        rounds.append(r)
+    return rounds
+
+
+def over_rounds(rounds, key):
+    return statistics.median(r[key] for r in rounds)
+
+
+def faster_peer_of(r):
+    return min(r["ledger"], r["hledger"])
+
+
+def paired(rounds, value, met):
+    """The median over the rounds of value(round) (a ratio peer / pennwise
+    within the round), and in how many rounds it met the goal."""
+    values = [value(r) for r in rounds]
+    return statistics.median(values), sum(1 for v in values if met(v))
+
+
+def print_table(header, rows):
+    widths = [max(len(r[i]) for r in list(rows) + [header]) for i in range(len(header))]
+    for r in [header] + list(rows):
+        print("  ".join(r[i].ljust(widths[i]) for i in range(len(header))).rstrip())
 
 
 def peak_rss_mb(command, prepare=None):
@@ -205,11 +255,10 @@ def main():
                 path = os.path.join(import_dir, name)
                 shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
 
+        load_at_start = os.getloadavg()
         print("Measuring: in-process benchmarks and lower bounds ...", file=sys.stderr)
         inproc = in_process(build)
-        print("Measuring: ledger, hledger, cp, cat ...", file=sys.stderr)
-        (ledger_ms, _), (hledger_ms, _) = hyperfine(
-            ["ledger -f %s reg Assets:Checking" % journal, "hledger -f %s reg Assets:Checking" % journal], 5)
+        print("Measuring: hledger print, cp, cat ...", file=sys.stderr)
         (hledger_import_ms, _), = hyperfine(["hledger -f %s --rules-file %s print"
                                              % (os.path.join(data, "import.csv"), os.path.join(data, "import.rules"))], 3)
         (cp_ms, _), (cat_ms, _), (cat_csv_ms, _), (cp_records_ms, _) = hyperfine(
@@ -223,13 +272,8 @@ def main():
             command = import_command(build, import_dir, fmt, os.path.join(data, "import." + fmt))
             imports[fmt] = hyperfine([shlex.join(command)], 10, prepare=cleaner)[0][0]
             imports[fmt + "_rss"] = peak_rss_mb(command, empty_import_dir)
-        print("Measuring: the real program under key scripts ...", file=sys.stderr)
-        real = {
-            "register": script_interval(build, data, SCRIPTS["register"], 9),
-            "sort": script_interval(build, sort_dir, SCRIPTS["sort"], 9, fresh_sort_file),
-            "search": script_interval(build, data, SCRIPTS["search"], 9),
-            "start": script_interval(build, data, SCRIPTS["start"], 15),
-        }
+        print("Measuring: the real program under key scripts, its peers and bounds, in rounds ...", file=sys.stderr)
+        rounds = measure_rounds(build, data, sort_dir, fresh_sort_file, journal, checking)
         whole = {
             "register": hyperfine([shlex.join(keyscript_command(build, data, SCRIPTS["register"]["steps"]))], 7)[0][0],
             "start": hyperfine([shlex.join(keyscript_command(build, data, SCRIPTS["start"]["steps"]))], 7)[0][0],
@@ -239,20 +283,26 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
+    real = {key: over_rounds(rounds, key) for key in ("register", "sort", "search", "start")}
+    ledger_ms, hledger_ms, cat_ms = (over_rounds(rounds, key) for key in ("ledger", "hledger", "cat"))
     faster_name, faster_peer = ("ledger reg", ledger_ms) if ledger_ms <= hledger_ms else ("hledger reg", hledger_ms)
     other_name, other_ms = ("hledger reg", hledger_ms) if faster_name == "ledger reg" else ("ledger reg", ledger_ms)
-    copy_safe = inproc["copy"]["wall"]
+    copy_safe = over_rounds(rounds, "copy")
     rows = []
 
-    def row(what, wall, bound=None, peer_name="", peer_wall=None, goal="", met=None):
+    def row(what, wall, bound=None, peer_name="", peer_wall=None, goal="", met=None, within=None):
+        """`within`: the median ratio of the rounds (peer / pennwise) and
+        the rounds that met the goal, for a goal judged round by round."""
+        shown = ratio(1, within[0]) if within else ratio(wall, peer_wall) if peer_wall else ""
+        rounds_met = " (%d of %d rounds)" % (within[1], len(rounds)) if within else ""
         rows.append((what, ms(wall), ms(bound) if bound is not None else "", peer_name,
-                     ms(peer_wall) if peer_wall is not None else "",
-                     ratio(wall, peer_wall) if peer_wall else "",
-                     goal + ("  " + verdict(met) if met is not None else "")))
+                     ms(peer_wall) if peer_wall is not None else "", shown,
+                     goal + ("  " + verdict(met) + rounds_met if met is not None else "")))
 
-    reg_bound = inproc["register_bound"]["wall"]
+    reg_bound = over_rounds(rounds, "register_bound")
+    register_within = paired(rounds, lambda r: faster_peer_of(r) / r["register"], lambda v: v >= 200)
     row("check register, %d records, to a .PWP" % RECORDS, real["register"], reg_bound, faster_name + " Assets:Checking",
-        faster_peer, ">= 200x faster", faster_peer / real["register"] >= 200)
+        faster_peer, ">= 200x faster", register_within[0] >= 200, register_within)
     row("  against the other peer", real["register"], reg_bound, other_name + " Assets:Checking", other_ms)
     row("  whole run: start, register, quit", whole["register"], whole["start"] + reg_bound, faster_name, faster_peer)
     row("  in-process, the report alone", inproc["register"]["wall"], reg_bound, faster_name, faster_peer)
@@ -263,23 +313,32 @@ def main():
         imports["ofx"] <= 1.5 * imports["csv"])
     row("  QIF import, whole process", imports["qif"], None, "CSV import", imports["csv"], "<= 1.5x the CSV",
         imports["qif"] <= 1.5 * imports["csv"])
+    sort_within = paired(rounds, lambda r: r["copy"] / r["sort"], lambda v: v >= 0.5)
     row("sort, every record moved, rewrite incl.", real["sort"], copy_safe, "copy+fsync", copy_safe,
-        "<= 2x the copy", real["sort"] <= 2 * copy_safe)
+        "<= 2x the copy", sort_within[0] >= 0.5, sort_within)
     row("  in-process, the sort alone", inproc["sort"]["wall"], copy_safe, "cp (no fsync)", cp_ms)
-    row("search matching nothing", real["search"], inproc["read_bound"]["wall"], "cat >/dev/null", cat_ms,
-        "<= the read", real["search"] <= cat_ms)
-    row("  in-process, the search alone", inproc["search"]["wall"], inproc["read_bound"]["wall"], "cat >/dev/null", cat_ms)
+    read_bound = over_rounds(rounds, "read_bound")
+    search_within = paired(rounds, lambda r: r["cat"] / r["search"], lambda v: v >= 1)
+    row("search matching nothing", real["search"], read_bound, "cat >/dev/null", cat_ms,
+        "<= the read", search_within[0] >= 1, search_within)
+    row("  in-process, the search alone", inproc["search"]["wall"], read_bound, "cat >/dev/null", cat_ms)
     row("start to the first drawn menu", real["start"])
     row("one keystroke in a form, terminal update incl.", inproc["keys"]["wall"] / 28 + inproc["present"]["wall"])
 
     print()
     print("Pennwise against its peers, medians of one run. pennwise: the real program on a")
     print("pseudo-terminal (key to result) unless \"whole\" or \"in-process\"; imports and peers:")
-    print("whole processes (hyperfine). bound: the file work alone on this machine.")
-    header = ("measure", "pennwise", "bound", "peer", "peer", "ratio", "goal")
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
-    for r in [header] + rows:
-        print("  ".join(r[i].ljust(widths[i]) for i in range(len(header))).rstrip())
+    print("whole processes (hyperfine). bound: the file work alone on this machine. The")
+    print("register, sort and search are judged by the median of the ratios of %d rounds" % len(rounds))
+    print("(each round measures both sides in turn; the rounds are below).")
+    print_table(("measure", "pennwise", "bound", "peer", "peer", "ratio", "goal"), rows)
+    print()
+    print("The rounds (load: the 1-minute load average at the round's start; ms)")
+    print_table(("round", "load", "register", "ledger", "hledger", "ratio", "sort", "copy+fsync", "search", "cat",
+                 "start"),
+                [(str(i + 1), "%.1f" % r["load"], ms(r["register"]), ms(r["ledger"]), ms(r["hledger"]),
+                  "%.0fx" % (faster_peer_of(r) / r["register"]), ms(r["sort"]), ms(r["copy"]), ms(r["search"]),
+                  ms(r["cat"]), ms(r["start"])) for i, r in enumerate(rounds)])
     print()
     print("Peak memory")
     for fmt in ("csv", "ofx", "qif"):
@@ -294,7 +353,8 @@ def main():
     print("  sort run, whole program (peak RSS):      %.1f MB" % rss_sort)
     print()
     load = os.getloadavg()
-    print("Load average at the end: %.1f %.1f %.1f on %d processors" % (load[0], load[1], load[2], os.cpu_count() or 1))
+    print("Load average at the start: %.1f %.1f %.1f, at the end: %.1f %.1f %.1f, on %d processors"
+          % (load_at_start + load + (os.cpu_count() or 1,)))
 
 
 if __name__ == "__main__":

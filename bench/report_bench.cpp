@@ -93,7 +93,8 @@ BENCHMARK(BM_CheckRegisterToDisk)->Arg(32699)->Arg(100000)->Unit(benchmark::kMil
 // The lower bound of the register on this machine: the same file read in
 // blocks and a line of the same length per record written by a formatter
 // written for this one layout (record number, date, check number, remark,
-// amount and balance in cents), in 64 KB writes to a new file.
+// amount and balance in cents), in 64 KB writes to a new file made in place
+// of the last one (as the program makes its report file).
 void AppendDigits(char*& p, uint64_t value, int width) {
   char* end = p + width;
   for (char* q = end; q > p; value /= 10)
@@ -107,8 +108,9 @@ void BM_RegisterLowerBound(benchmark::State& state) {
   std::vector<char> block(64 * 1024), pending;
   pending.reserve(block.size() + 128);
   for (auto _ : state) {
+    ::unlink(out.c_str());
     const int from = ::open(in.c_str(), O_RDONLY),
-              to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+              to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     int64_t balance = 0, record = 0;
     for (ssize_t got; (got = ::read(from, block.data(), block.size())) > 0;) {
       for (ssize_t at = 0; at + 64 <= got; at += 64, ++record) {
