@@ -19,11 +19,11 @@ int Refuse(const std::string& message, int field) {
   return field;
 }
 
-void ShowInField(int field, const std::string& text) {
+void ShowInField(int field, const std::string& text, ui::SlotPair colours) {
   const auto& l = G.Layout;
   const auto i = static_cast<size_t>(field);
   ui::PrintAt(ui::LSet(text, static_cast<size_t>(l.FieldLastCol[i] - l.FieldFirstCol[i] + 1)),
-              l.FieldRow[i], l.FieldFirstCol[i], ui::kFieldColours);
+              l.FieldRow[i], l.FieldFirstCol[i], colours);
 }
 
 void ShowFormLabels(const std::string& line) {

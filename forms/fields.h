@@ -4,6 +4,8 @@
 // labels of the layout loaded (state::G.Layout).
 #include <string>
 
+#include "ui/windows.h"
+
 namespace forms {
 
 // Shows `message` as the template of ui::EditForm, lets the user correct the
@@ -13,9 +15,9 @@ namespace forms {
 // the top. The field the form was left in stays in state::G.CurrentField.
 int Refuse(const std::string& message, int field);
 
-// `text` in field `field` of the layout loaded, in the field colours, cut or
-// padded with blanks to the field's width.
-void ShowInField(int field, const std::string& text);
+// `text` in field `field` of the layout loaded, cut or padded with blanks to
+// the field's width, in the field colours unless `colours` says otherwise.
+void ShowInField(int field, const std::string& text, ui::SlotPair colours = ui::kFieldColours);
 
 // Re-prints the selecting letters of a form's labels in the field colours.
 // `line`: "count,row,col,letter,row,col,letter,...".

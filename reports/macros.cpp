@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/fields.h"
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/textitems.h"
@@ -18,11 +19,6 @@ using state::G;
 
 constexpr int kScreenSlot = 2;
 constexpr int kListingRows = 22;
-
-int Width(int field) {
-  auto i = static_cast<size_t>(field);
-  return G.Layout.FieldLastCol[i] - G.Layout.FieldFirstCol[i] + 1;
-}
 
 std::string WithoutQuotes(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
@@ -103,9 +99,7 @@ void LoadMacroItems(const std::string& extension, int offset) {
   for (int field = 1; field <= G.Layout.FieldCount; ++field) {
     auto item = static_cast<size_t>(offset + field - 1);
     if (item >= items.size()) break;
-    auto i = static_cast<size_t>(field);
-    ui::PrintAt(ui::LSet(items[item], static_cast<size_t>(Width(field))), G.Layout.FieldRow[i],
-                G.Layout.FieldFirstCol[i], ui::kNormalColours);
+    forms::ShowInField(field, items[item], ui::kNormalColours);
   }
 }
 

@@ -23,6 +23,17 @@ using testing_support::StartWithKeys;
 
 // ---- texts in fields and labels ---------------------------------------------------
 
+// The report macros show their items in the normal colours.
+TEST(FormFields, ShowInFieldInOtherColours) {
+  StartWithKeys("");
+  ui::ClearScreen();
+  ui::LoadFieldLayoutLine(" 1,4,10,13");
+  forms::ShowInField(1, "MACRO", ui::kNormalColours);
+  EXPECT_EQ(ScreenText(4, 10, 14), "MACR ");
+  EXPECT_EQ(platform::GetCell(4, 10).attr, ui::SlotAttribute(ui::kNormalColours));
+  EXPECT_NE(ui::SlotAttribute(ui::kNormalColours), ui::SlotAttribute(ui::kFieldColours));
+}
+
 // A text shorter than its field is padded with blanks, a longer one cut at
 // the field's end; the cells around the field are left as they were.
 TEST(FormFields, ShowInFieldFillsExactlyTheFieldsWidth) {
