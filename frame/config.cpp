@@ -1,6 +1,8 @@
 #include "frame/config.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,41 +22,124 @@ using state::FieldText;
 using state::G;
 namespace {
 
-constexpr size_t kColourLines = 11;  // lines 2..12: colour slots 0..10
-
-// Everything the file holds. Lines 2..13 and the page values of line 14 go
-// straight into the run state; the default paths and account of line 1 live
-// only here, and line 14's paths and account only become the run state's at
-// load.
-struct ConfigValues {
-  // Line 1.
-  std::string defaultDataPath;
-  std::string defaultSystemPath;
-  std::string port;
-  int16_t defaultAccount = 0;
-  int16_t subAccount = 1;
-  // Lines 2..12.
-  std::array<int16_t, kColourLines> colours{};
-  // Line 13.
-  std::string displayMode;
-  std::string dateStyle;
-  int16_t dateOrder = 0;
-  std::string currencySymbol;
-  std::string clockOption;
-  std::string formFeedFlag;
-  int16_t insertMode = 1;
-  // Line 14.
-  std::string currentDataPath;
-  std::string currentSystemPath;
-  int16_t currentAccount = 0;
-  int16_t currencyCharCode = 0;
-  int16_t formLength = 0;
-  int16_t linesPerPage = 0;
-  std::string menuCode;
+enum class ItemKind : uint8_t {
+  Text,        // in double quotes
+  Number,      // plain decimal
+  Port,        // the printer device, written as its port
+  SubAccount,  // a number 1..255 (it becomes a character code); others are not taken
 };
 
-// The port written for a printer device: its last two characters when they
-// are one of the port texts, else port 1.
+// What an item read as empty (a text) or 0 (a number) becomes.
+enum class Fill : uint8_t {
+  Never,           // it stays so
+  BuiltIn,         // the built-in value
+  AsTheOneBefore,  // the built-in value when the item before took its own
+};
+
+struct Place {
+  int line = 0;  // 1..14
+  int item = 0;  // 1.. on its line
+};
+
+// One item of the file: where it is, how it is written, where its value
+// lives in ConfigValues (a text, a number or a colour slot) and what it
+// becomes when read empty. `clearedBy`: a changed default there (the
+// setup program's item-by-item save) empties this item in use, so that the
+// next start takes the new default.
+struct ConfigItem {
+  Place at;
+  ItemKind kind = ItemKind::Text;
+  std::string ConfigValues::*text = nullptr;
+  int16_t ConfigValues::*number = nullptr;
+  int colourSlot = -1;
+  Fill fill = Fill::Never;
+  Place clearedBy{};
+};
+
+using V = ConfigValues;
+using enum ItemKind;
+
+// The file, item after item in the order it is read and written. A new
+// setting is one row here (and a member of state::ConfigSettings).
+constexpr ConfigItem kConfigItems[] = {
+    // Line 1: the default paths and account, the printer port, the
+    // active sub-account.
+    {.at = {1, 1}, .kind = Text, .text = &V::DefaultDataPath},
+    {.at = {1, 2}, .kind = Text, .text = &V::DefaultSystemPath},
+    {.at = {1, 3}, .kind = Port, .text = &V::PrinterDevice},
+    {.at = {1, 4}, .kind = Number, .number = &V::DefaultAccount},
+    {.at = {1, 5}, .kind = SubAccount, .number = &V::SubAccount},
+    // Lines 2..12: colour slots 0..10.
+    {.at = {2, 1}, .kind = Number, .colourSlot = 0},
+    {.at = {3, 1}, .kind = Number, .colourSlot = 1},
+    {.at = {4, 1}, .kind = Number, .colourSlot = 2},
+    {.at = {5, 1}, .kind = Number, .colourSlot = 3},
+    {.at = {6, 1}, .kind = Number, .colourSlot = 4},
+    {.at = {7, 1}, .kind = Number, .colourSlot = 5},
+    {.at = {8, 1}, .kind = Number, .colourSlot = 6},
+    {.at = {9, 1}, .kind = Number, .colourSlot = 7},
+    {.at = {10, 1}, .kind = Number, .colourSlot = 8},
+    {.at = {11, 1}, .kind = Number, .colourSlot = 9},
+    {.at = {12, 1}, .kind = Number, .colourSlot = 10},
+    // Line 13: display, dates, currency, clock, form feed, insert mode.
+    {.at = {13, 1}, .kind = Text, .text = &V::DisplayMode},
+    {.at = {13, 2}, .kind = Text, .text = &V::DateStyle, .fill = Fill::BuiltIn},
+    {.at = {13, 3}, .kind = Number, .number = &V::DateOrder, .fill = Fill::AsTheOneBefore},
+    {.at = {13, 4}, .kind = Text, .text = &V::CurrencySymbol},
+    {.at = {13, 5}, .kind = Text, .text = &V::ClockOption},
+    {.at = {13, 6}, .kind = Text, .text = &V::FormFeedFlag, .fill = Fill::BuiltIn},
+    {.at = {13, 7}, .kind = Number, .number = &V::InsertMode},
+    // Line 14: the paths and account in use, the currency code and page
+    // sizes, the MenuCode to run at the next start.
+    {.at = {14, 1}, .kind = Text, .text = &V::CurrentDataPath, .clearedBy = {1, 1}},
+    {.at = {14, 2}, .kind = Text, .text = &V::CurrentSystemPath, .clearedBy = {1, 2}},
+    {.at = {14, 3}, .kind = Number, .number = &V::CurrentAccount, .clearedBy = {1, 4}},
+    {.at = {14, 4}, .kind = Number, .number = &V::CurrencyCharCode, .fill = Fill::BuiltIn},
+    {.at = {14, 5}, .kind = Number, .number = &V::FormLength, .fill = Fill::BuiltIn},
+    {.at = {14, 6}, .kind = Number, .number = &V::LinesPerPage, .fill = Fill::BuiltIn},
+    {.at = {14, 7}, .kind = Text, .text = &V::MenuCode},
+};
+
+// Each line's items are numbered from 1 without a gap, and the lines follow
+// each other from 1: the file is read item after item, so the order of the
+// rows is the order of the file.
+constexpr bool InFileOrder() {
+  Place last{1, 0};
+  for (const ConfigItem& row : kConfigItems) {
+    const bool next = row.at.line == last.line ? row.at.item == last.item + 1
+                                               : row.at.line == last.line + 1 && row.at.item == 1;
+    if (!next) return false;
+    last = row.at;
+  }
+  return true;
+}
+static_assert(InFileOrder());
+
+constexpr const ConfigItem* FindItem(Place at) {
+  for (const ConfigItem& row : kConfigItems)
+    if (row.at.line == at.line && row.at.item == at.item) return &row;
+  return nullptr;
+}
+
+constexpr bool ClearedByNamesItems() {
+  for (const ConfigItem& row : kConfigItems)
+    if (row.clearedBy.line != 0 && FindItem(row.clearedBy) == nullptr) return false;
+  return true;
+}
+static_assert(ClearedByNamesItems());
+
+constexpr size_t kConfigLines = static_cast<size_t>(std::end(kConfigItems)[-1].at.line);
+
+int16_t& NumberIn(const ConfigItem& row, ConfigValues& v) {
+  return row.colourSlot >= 0 ? v.ColourTable[static_cast<size_t>(row.colourSlot)] : v.*row.number;
+}
+int16_t NumberOf(const ConfigItem& row, const ConfigValues& v) {
+  return row.colourSlot >= 0 ? v.ColourTable[static_cast<size_t>(row.colourSlot)] : v.*row.number;
+}
+bool IsText(const ConfigItem& row) { return row.kind == Text || row.kind == Port; }
+
+}  // namespace
+
 std::string PortOf(const std::string& device) {
   std::string port = ui::Right(device, 2);
   return std::string("1:2:3:").find(port) != std::string::npos ? port : "1:";
@@ -62,23 +147,66 @@ std::string PortOf(const std::string& device) {
 
 std::string DeviceOf(const std::string& port) { return port == "1:" ? "PRN" : "LPT" + port; }
 
-// The values as the run state holds them; the line-1 defaults and line 14
-// are those of a file never read.
+namespace {
+
+std::string Q(const std::string& text) { return store::QuotedItem(text); }
+std::string N(int value) { return std::to_string(value); }
+
+// The item as the file has it.
+std::string Written(const ConfigItem& row, const ConfigValues& v) {
+  switch (row.kind) {
+    case Text:
+      return Q(v.*row.text);
+    case Port:
+      return Q(PortOf(v.*row.text));
+    case Number:
+    case SubAccount:
+      return N(NumberOf(row, v));
+  }
+  return "";
+}
+
+// An item in use emptied: "" or 0.
+std::string WrittenEmpty(const ConfigItem& row) { return IsText(row) ? Q("") : N(0); }
+
+// The row at a place a row's `clearedBy` names (each is one, checked above).
+const ConfigItem& ItemAt(Place at) { return *FindItem(at); }
+
+// The run state's settings and sub-account into `v`: what a save writes
+// into lines 1..13 and line 14's page and currency values.
+void TakeRunState(ConfigValues& v) {
+  v.PrinterDevice = G.PrinterDevice;
+  v.SubAccount = G.ActiveSubAccount;
+  for (size_t i = 0; i < v.ColourTable.size(); ++i) v.ColourTable[i] = G.ColourTable[i];
+  v.DisplayMode = G.DisplayMode;
+  v.DateStyle = G.DateStyle;
+  v.DateOrder = G.DateOrder;
+  v.CurrencySymbol = G.CurrencySymbol;
+  v.ClockOption = G.ClockOption;
+  v.FormFeedFlag = G.FormFeedFlag;
+  v.InsertMode = G.InsertMode;
+  v.CurrencyCharCode = G.CurrencyCharCode;
+  v.FormLength = G.FormLength;
+  v.LinesPerPage = G.LinesPerPage;
+}
+
+// The run state's values; the line-1 defaults and line 14 are those of a
+// file never read.
 ConfigValues FromRunState() {
   ConfigValues v;
-  v.port = PortOf(G.PrinterDevice);
-  v.subAccount = G.ActiveSubAccount;
-  for (size_t i = 0; i < kColourLines; ++i) v.colours[i] = G.ColourTable[i];
-  v.displayMode = G.DisplayMode;
-  v.dateStyle = G.DateStyle;
-  v.dateOrder = G.DateOrder;
-  v.currencySymbol = G.CurrencySymbol;
-  v.clockOption = G.ClockOption;
-  v.formFeedFlag = G.FormFeedFlag;
-  v.insertMode = G.InsertMode;
-  v.currencyCharCode = G.CurrencyCharCode;
-  v.formLength = G.FormLength;
-  v.linesPerPage = G.LinesPerPage;
+  TakeRunState(v);
+  return v;
+}
+
+// `v` as a save of the run writes it: the run state's settings and
+// sub-account, line 14 with the paths, account and MenuCode given.
+ConfigValues InUse(ConfigValues v, const std::string& dataPath, const std::string& systemPath,
+                   int16_t account, const std::string& menuCode) {
+  TakeRunState(v);
+  v.CurrentDataPath = dataPath;
+  v.CurrentSystemPath = systemPath;
+  v.CurrentAccount = account;
+  v.MenuCode = menuCode;
   return v;
 }
 
@@ -103,70 +231,97 @@ class ItemCursor {
   size_t next_ = 0;
 };
 
+void ReadItem(const ConfigItem& row, ItemCursor& in, ConfigValues& v) {
+  switch (row.kind) {
+    case Text:
+      in.Text(v.*row.text);
+      break;
+    case Number:
+      in.Number(NumberIn(row, v));
+      break;
+    case Port: {
+      std::string port = PortOf(v.*row.text);
+      in.Text(port);
+      v.*row.text = DeviceOf(port);
+      break;
+    }
+    case SubAccount: {
+      int16_t sub = v.*row.number;
+      in.Number(sub);
+      if (sub >= 1 && sub <= 255) v.*row.number = sub;
+      break;
+    }
+  }
+}
+
+// An item read empty or 0 takes the built-in value (a DateOrder with its
+// DateStyle).
+void FillIn(ConfigValues& v) {
+  const ConfigValues builtIn;
+  bool filledBefore = false;
+  for (const ConfigItem& row : kConfigItems) {
+    const bool empty = IsText(row) ? (v.*row.text).empty() : NumberOf(row, v) == 0;
+    const bool fill =
+        row.fill == Fill::BuiltIn ? empty : row.fill == Fill::AsTheOneBefore && filledBefore;
+    if (fill && IsText(row))
+      v.*row.text = builtIn.*row.text;
+    else if (fill)
+      NumberIn(row, v) = NumberOf(row, builtIn);
+    filledBefore = fill;
+  }
+}
+
 bool ValidAccount(int16_t account) { return account >= 1 && account <= store::kAccounts; }
 
 void ParseItems(const std::string& contents, ConfigValues& v) {
   ItemCursor in(store::ReadItems(contents));
-  in.Text(v.defaultDataPath);
-  in.Text(v.defaultSystemPath);
-  in.Text(v.port);
-  in.Number(v.defaultAccount);
-  int16_t sub = v.subAccount;
-  in.Number(sub);
-  if (sub >= 1 && sub <= 255) v.subAccount = sub;  // it becomes a character code
-  for (int16_t& colour : v.colours) in.Number(colour);
-  in.Text(v.displayMode);
-  in.Text(v.dateStyle);
-  in.Number(v.dateOrder);
-  in.Text(v.currencySymbol);
-  in.Text(v.clockOption);
-  in.Text(v.formFeedFlag);
-  in.Number(v.insertMode);
-  in.Text(v.currentDataPath);
-  in.Text(v.currentSystemPath);
-  in.Number(v.currentAccount);
-  in.Number(v.currencyCharCode);
-  in.Number(v.formLength);
-  in.Number(v.linesPerPage);
-  in.Text(v.menuCode);
-
-  // Items left empty or 0 take the built-in defaults of the run state.
-  const state::RunState builtIn;
-  if (v.dateStyle.empty()) {
-    v.dateStyle = builtIn.DateStyle;
-    v.dateOrder = builtIn.DateOrder;
-  }
-  if (v.currencyCharCode == 0) v.currencyCharCode = builtIn.CurrencyCharCode;
-  if (v.formLength == 0) v.formLength = builtIn.FormLength;
-  if (v.linesPerPage == 0) v.linesPerPage = builtIn.LinesPerPage;
-  if (v.formFeedFlag.empty()) v.formFeedFlag = builtIn.FormFeedFlag;
+  for (const ConfigItem& row : kConfigItems) ReadItem(row, in, v);
+  FillIn(v);
 }
 
-// Everything but the paths and the account.
+// The settings and the sub-account go to the run state; the paths and the
+// account only at a load (ApplyPathsAndAccount).
 void ApplySettings(const ConfigValues& v) {
-  G.PrinterDevice = DeviceOf(v.port);
-  G.ActiveSubAccount = v.subAccount;
-  for (size_t i = 0; i < kColourLines; ++i) G.ColourTable[i] = v.colours[i];
-  G.DisplayMode = v.displayMode;
-  G.DateStyle = v.dateStyle;
-  G.DateOrder = v.dateOrder;
-  G.CurrencySymbol = v.currencySymbol;
-  G.ClockOption = v.clockOption;
-  G.FormFeedFlag = v.formFeedFlag;
-  G.InsertMode = v.insertMode;
-  G.CurrencyCharCode = v.currencyCharCode;
-  G.FormLength = v.formLength;
-  G.LinesPerPage = v.linesPerPage;
+  G.PrinterDevice = v.PrinterDevice;
+  G.ActiveSubAccount = v.SubAccount;
+  for (size_t i = 0; i < v.ColourTable.size(); ++i) G.ColourTable[i] = v.ColourTable[i];
+  G.DisplayMode = v.DisplayMode;
+  G.DateStyle = v.DateStyle;
+  G.DateOrder = v.DateOrder;
+  G.CurrencySymbol = v.CurrencySymbol;
+  G.ClockOption = v.ClockOption;
+  G.FormFeedFlag = v.FormFeedFlag;
+  G.InsertMode = v.InsertMode;
+  G.CurrencyCharCode = v.CurrencyCharCode;
+  G.FormLength = v.FormLength;
+  G.LinesPerPage = v.LinesPerPage;
+}
+
+// The whole file, each line ended by CR LF.
+std::string ConfigText(const ConfigValues& v) {
+  std::string text, line;
+  for (size_t i = 0; i < std::size(kConfigItems); ++i) {
+    const ConfigItem& row = kConfigItems[i];
+    line += (row.at.item > 1 ? "," : "") + Written(row, v);
+    if (i + 1 == std::size(kConfigItems) || kConfigItems[i + 1].at.line != row.at.line) {
+      store::AppendLine(text, line);
+      line.clear();
+    }
+  }
+  return text;
 }
 
 // The file's paths may come from a DOS machine; they are used in this
 // system's form, while line 1 keeps them as written.
 void ApplyPathsAndAccount(const ConfigValues& v) {
-  G.DataPath = platform::LocalPath(v.currentDataPath.empty() ? v.defaultDataPath : v.currentDataPath);
+  G.DataPath =
+      platform::LocalPath(v.CurrentDataPath.empty() ? v.DefaultDataPath : v.CurrentDataPath);
   G.SystemPath =
-      platform::LocalPath(v.currentSystemPath.empty() ? v.defaultSystemPath : v.currentSystemPath);
-  if (ValidAccount(v.currentAccount)) G.ActiveAccount = v.currentAccount;
-  else if (ValidAccount(v.defaultAccount)) G.ActiveAccount = v.defaultAccount;
+      platform::LocalPath(v.CurrentSystemPath.empty() ? v.DefaultSystemPath : v.CurrentSystemPath);
+  if (ValidAccount(v.CurrentAccount))
+    G.ActiveAccount = v.CurrentAccount;
+  else if (ValidAccount(v.DefaultAccount))
+    G.ActiveAccount = v.DefaultAccount;
   else G.ActiveAccount = 1;
 }
 
@@ -207,27 +362,6 @@ bool SaveRefused(Told told) {
     ui::ShowNotice("CONFIG.PW7 could not be read:", "the settings were not saved.");
   if (told == Told::Once) G.ConfigWriteFailed = true;
   return true;
-}
-
-std::string Q(const std::string& text) { return store::QuotedItem(text); }
-std::string N(int value) { return std::to_string(value); }
-
-// Lines 1..13 from the run state and the line-1 defaults in `v`; line 14
-// with the given paths, account and MenuCode.
-std::string ConfigText(const ConfigValues& v, const std::string& dataPath,
-                       const std::string& systemPath, int account, const std::string& menuCode) {
-  std::vector<std::string> lines;
-  lines.push_back(Q(v.defaultDataPath) + "," + Q(v.defaultSystemPath) + "," +
-                  Q(PortOf(G.PrinterDevice)) + "," + N(v.defaultAccount) + "," +
-                  N(G.ActiveSubAccount));
-  for (size_t i = 0; i < kColourLines; ++i) lines.push_back(N(G.ColourTable[i]));
-  lines.push_back(Q(G.DisplayMode) + "," + Q(G.DateStyle) + "," + N(G.DateOrder) + "," +
-                  Q(G.CurrencySymbol) + "," + Q(G.ClockOption) + "," + Q(G.FormFeedFlag) + "," +
-                  N(G.InsertMode));
-  lines.push_back(Q(dataPath) + "," + Q(systemPath) + "," + N(account) + "," +
-                  N(G.CurrencyCharCode) + "," + N(G.FormLength) + "," + N(G.LinesPerPage) + "," +
-                  Q(menuCode));
-  return store::JoinLines(lines);
 }
 
 // The file is saved at every hand-over, path change and quit; one that
@@ -278,18 +412,18 @@ ConfigDefaults ReadConfigDefaults() {
   ConfigValues v = FromRunState();
   G.ConfigUnreadable = false;
   ReadConfig(v);
-  return {v.defaultDataPath, v.defaultSystemPath, v.defaultAccount};
+  return {v.DefaultDataPath, v.DefaultSystemPath, v.DefaultAccount};
 }
 
 bool SaveConfigDefaults(const ConfigDefaults& defaults) {
   ConfigValues v = FromRunState();
   ReadConfig(v);
-  v.defaultDataPath = defaults.dataPath;
-  v.defaultSystemPath = defaults.systemPath;
-  v.defaultAccount = defaults.account;
+  v.DefaultDataPath = defaults.dataPath;
+  v.DefaultSystemPath = defaults.systemPath;
+  v.DefaultAccount = defaults.account;
   if (SaveRefused(Told::EveryTime)) return false;
-  const std::string text =
-      ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode);
+  TakeRunState(v);
+  const std::string text = ConfigText(v);
   return ui::Guarded(ui::Recovery::Routine, [&] {
     return ui::WriteFailureNumber(platform::WriteTextFileAtomic(ConfigFilePath(), text));
   });
@@ -304,13 +438,18 @@ struct RawLine {
   std::string end;
 };
 
-constexpr size_t kConfigLines = 14;
-constexpr size_t kLine1 = 0, kLine13 = 12, kLine14 = 13;
+// The items of line `line` (1..14). The file is read item after item, so
+// only a file laid out exactly so can have single items replaced.
+size_t ItemsOfLine(size_t line) {
+  return static_cast<size_t>(std::count_if(
+      std::begin(kConfigItems), std::end(kConfigItems),
+      [&](const ConfigItem& row) { return static_cast<size_t>(row.at.line) == line; }));
+}
 
-// Items per line: 5 on line 1, one colour each on lines 2..12, 7 on lines
-// 13 and 14. The file is read item after item, so only a file laid out
-// exactly so can have single items replaced.
-size_t ItemsOfLine(size_t line) { return line == kLine1 ? 5 : line < kLine13 ? 1 : 7; }
+// The item of `row` in the lines of the file.
+std::string& ItemIn(std::vector<RawLine>& lines, const ConfigItem& row) {
+  return lines[static_cast<size_t>(row.at.line - 1)].items[static_cast<size_t>(row.at.item - 1)];
+}
 
 std::vector<std::string> SplitRawItems(const std::string& line) {
   std::vector<std::string> items(1);
@@ -336,7 +475,7 @@ bool SplitConfigLines(const std::string& text, std::vector<RawLine>& lines, std:
     if (next < text.size()) next += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
     RawLine raw{SplitRawItems(line), text.substr(end, next - end)};
     // The DOS end-of-file mark ends what the program reads.
-    if (raw.items.size() != ItemsOfLine(lines.size()) || line.find('\x1a') != std::string::npos)
+    if (raw.items.size() != ItemsOfLine(lines.size() + 1) || line.find('\x1a') != std::string::npos)
       return false;
     lines.push_back(raw);
     at = next;
@@ -366,8 +505,7 @@ std::vector<RawLine> ConfigLinesToEdit(std::string& rest) {
   if (G.ConfigUnreadable) return {};  // the save is refused
   ConfigValues v = FromRunState();
   if (ReadConfig(v)) ApplySettings(v);
-  SplitConfigLines(ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode),
-                   lines, rest);
+  SplitConfigLines(ConfigText(v), lines, rest);
   return lines;
 }
 
@@ -377,9 +515,9 @@ int StoredSubAccount() {
   std::string contents;
   if (ReadConfigText(contents) != 0) return 0;
   ConfigValues v = FromRunState();
-  v.subAccount = 0;  // stays 0 when the file holds no sub-account number
+  v.SubAccount = 0;  // stays 0 when the file holds no sub-account number
   ParseItems(contents, v);
-  return v.subAccount;
+  return v.SubAccount;
 }
 
 namespace {
@@ -392,7 +530,8 @@ bool StoreSubAccount(int sub) {
   std::vector<RawLine> lines;
   std::string rest;
   if (SplitConfigLines(contents, lines, rest)) {
-    lines[kLine1].items[4] = N(sub);
+    for (const ConfigItem& row : kConfigItems)
+      if (row.kind == SubAccount) ItemIn(lines, row) = N(sub);
     WriteConfig(JoinConfigLines(lines, rest));
     return !G.ConfigWriteFailed;
   }
@@ -401,11 +540,9 @@ bool StoreSubAccount(int sub) {
   ParseItems(contents, v);
   const int16_t inUse = G.ActiveSubAccount;
   ApplySettings(v);
-  G.ActiveSubAccount = static_cast<int16_t>(sub);
-  const std::string text =
-      ConfigText(v, v.currentDataPath, v.currentSystemPath, v.currentAccount, v.menuCode);
   G.ActiveSubAccount = inUse;
-  WriteConfig(text);
+  v.SubAccount = static_cast<int16_t>(sub);
+  WriteConfig(ConfigText(v));
   return !G.ConfigWriteFailed;
 }
 
@@ -441,54 +578,25 @@ void FollowSubAccountNote(bool atStart) {
   platform::DeleteFile(path);
 }
 
-OtherDefaults ReadOtherDefaults() {
+ConfigValues ReadOtherDefaults() {
   ConfigValues v = FromRunState();
   G.ConfigUnreadable = false;
   ReadConfig(v);
-  OtherDefaults d;
-  d.dataPath = v.defaultDataPath;
-  d.systemPath = v.defaultSystemPath;
-  d.port = PortOf(DeviceOf(v.port));
-  d.account = v.defaultAccount;
-  d.subAccount = v.subAccount;
-  d.displayMode = v.displayMode;
-  d.dateStyle = v.dateStyle;
-  d.dateOrder = v.dateOrder;
-  d.currencySymbol = v.currencySymbol;
-  d.formFeedFlag = v.formFeedFlag;
-  d.currencyCharCode = v.currencyCharCode;
-  d.formLength = v.formLength;
-  d.linesPerPage = v.linesPerPage;
-  return d;
+  return v;
 }
 
-bool SaveOtherDefaults(const OtherDefaults& before, const OtherDefaults& after) {
+bool SaveOtherDefaults(const ConfigValues& before, const ConfigValues& after) {
   if (before == after) return true;
   std::string rest;
   std::vector<RawLine> lines = ConfigLinesToEdit(rest);
   if (SaveRefused(Told::EveryTime)) return false;
-  auto put = [&](size_t line, size_t item, bool changed, const std::string& written) {
-    if (changed) lines[line].items[item] = written;
-  };
-  const OtherDefaults& a = after;
-  const OtherDefaults& b = before;
-  put(kLine1, 0, a.dataPath != b.dataPath, Q(a.dataPath));
-  put(kLine1, 1, a.systemPath != b.systemPath, Q(a.systemPath));
-  put(kLine1, 2, a.port != b.port, Q(a.port));
-  put(kLine1, 3, a.account != b.account, N(a.account));
-  put(kLine1, 4, a.subAccount != b.subAccount, N(a.subAccount));
-  put(kLine13, 0, a.displayMode != b.displayMode, Q(a.displayMode));
-  put(kLine13, 1, a.dateStyle != b.dateStyle, Q(a.dateStyle));
-  put(kLine13, 2, a.dateOrder != b.dateOrder, N(a.dateOrder));
-  put(kLine13, 3, a.currencySymbol != b.currencySymbol, Q(a.currencySymbol));
-  put(kLine13, 5, a.formFeedFlag != b.formFeedFlag, Q(a.formFeedFlag));
-  // The path or account in use gives way to a new default.
-  put(kLine14, 0, a.dataPath != b.dataPath, Q(""));
-  put(kLine14, 1, a.systemPath != b.systemPath, Q(""));
-  put(kLine14, 2, a.account != b.account, N(0));
-  put(kLine14, 3, a.currencyCharCode != b.currencyCharCode, N(a.currencyCharCode));
-  put(kLine14, 4, a.formLength != b.formLength, N(a.formLength));
-  put(kLine14, 5, a.linesPerPage != b.linesPerPage, N(a.linesPerPage));
+  auto changed = [&](const ConfigItem& row) { return Written(row, after) != Written(row, before); };
+  for (const ConfigItem& row : kConfigItems) {
+    if (changed(row))
+      ItemIn(lines, row) = Written(row, after);
+    else if (row.clearedBy.line != 0 && changed(ItemAt(row.clearedBy)))
+      ItemIn(lines, row) = WrittenEmpty(row);
+  }
   const std::string text = JoinConfigLines(lines, rest);
   return ui::Guarded(ui::Recovery::Routine, [&] {
     return ui::WriteFailureNumber(platform::WriteTextFileAtomic(ConfigFilePath(), text));
@@ -511,16 +619,16 @@ void ConfigFile(int mode, std::string& menuCode) {
     case kConfigLoad:
       if (read) {
         ApplyPathsAndAccount(v);
-        menuCode = v.menuCode;
+        menuCode = v.MenuCode;
       }
       break;
     case kConfigSaveCurrent:
     case kConfigSaveNewAccount:
-      WriteConfig(ConfigText(v, G.DataPath, G.SystemPath, ui::CInt16(ui::Val(G.FileNumberText)),
-                             menuCode));
+      WriteConfig(ConfigText(
+          InUse(v, G.DataPath, G.SystemPath, ui::CInt16(ui::Val(G.FileNumberText)), menuCode)));
       break;
     case kConfigClearTemporary:
-      WriteConfig(ConfigText(v, "", "", 0, ""));
+      WriteConfig(ConfigText(InUse(v, "", "", 0, "")));
       break;
     default:
       break;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/configsettings.h"
+
 namespace frame {
 
 enum ConfigMode {
@@ -67,31 +69,36 @@ ConfigDefaults ReadConfigDefaults();
 // atomically; false (error shown) when the file could not be written.
 bool SaveConfigDefaults(const ConfigDefaults& defaults);
 
-// The settings of lines 1, 13 and 14 that the setup program's "Other
-// defaults" form edits. Read with the defaults of a load applied (a page
-// length of 0 reads as 66), so the form shows what the program uses.
-struct OtherDefaults {
-  // Line 1.
-  std::string dataPath;  // as the file holds them; "" = the start directory
-  std::string systemPath;
-  std::string port = "1:";  // "1:", "2:" or "3:"
-  int16_t account = 0;      // 0: none set, account 1 is used
-  int16_t subAccount = 1;
-  // Line 13.
-  std::string displayMode = "F";
-  std::string dateStyle = "[MM/DD/YY]";
-  int16_t dateOrder = 0;
-  std::string currencySymbol = "$";
-  std::string formFeedFlag = "N";
-  // Line 14.
-  int16_t currencyCharCode = 36;
-  int16_t formLength = 66;
-  int16_t linesPerPage = 55;
+// Everything the file holds: the run's settings, and the items that live
+// only in the file (line 1's defaults, line 14's values in use). The table
+// of items in config.cpp says on which line and at which item each is
+// written, and drives the reading, the writing and the item-by-item save.
+struct ConfigValues : state::ConfigSettings {
+  // Line 1; its printer port is the settings' PrinterDevice.
+  std::string DefaultDataPath;  // as the file holds them; "" = the start directory
+  std::string DefaultSystemPath;
+  int16_t DefaultAccount = 0;  // 0: none set, account 1 is used
+  int16_t SubAccount = 1;      // the active sub-account
+  // Line 14: what was in use when the file was saved, and the MenuCode to
+  // run at the next start (its page and currency values are settings).
+  std::string CurrentDataPath;
+  std::string CurrentSystemPath;
+  int16_t CurrentAccount = 0;
+  std::string MenuCode;
 
-  bool operator==(const OtherDefaults&) const = default;
+  bool operator==(const ConfigValues&) const = default;
 };
 
-OtherDefaults ReadOtherDefaults();
+// The port a printer device is written as: its last two characters when
+// they are one of "1:", "2:", "3:", else port 1; and the device of a port
+// ("PRN" for port 1, else "LPT" and the port).
+std::string PortOf(const std::string& device);
+std::string DeviceOf(const std::string& port);
+
+// The file's values for the setup program's "Other defaults" form, read
+// with the defaults of a load applied (a page length of 0 reads as 66), so
+// the form shows what the program uses.
+ConfigValues ReadOtherDefaults();
 
 // Writes the values of `after` that differ from `before` into the file,
 // item by item: every other item, line and anything after line 14 stay as
@@ -100,6 +107,6 @@ OtherDefaults ReadOtherDefaults();
 // setup program) uses the new default. A file that is missing or not laid
 // out in the 14 lines is written whole. Atomic; false (error shown) when the
 // file could not be written. Nothing changed: nothing is written.
-bool SaveOtherDefaults(const OtherDefaults& before, const OtherDefaults& after);
+bool SaveOtherDefaults(const ConfigValues& before, const ConfigValues& after);
 
 }  // namespace frame

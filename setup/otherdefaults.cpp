@@ -80,7 +80,7 @@ constexpr int kMinFormLength = 10, kMinLinesPerPage = 5, kMaxPageLines = 255;
 
 class Checker {
  public:
-  Checker(const OtherDefaultsTexts& texts, const frame::OtherDefaults& shown)
+  Checker(const OtherDefaultsTexts& texts, const frame::ConfigValues& shown)
       : texts_(texts), shownTexts_(TextsOf(shown)) {
     result_.values = shown;
   }
@@ -105,13 +105,13 @@ class Checker {
   }
 
   bool CheckPaths() {
-    frame::OtherDefaults& v = result_.values;
+    frame::ConfigValues& v = result_.values;
     if (Changed(kDataPathField)) {
       const std::string path = StoredPath(Typed(kDataPathField));
       // The file keeps texts in double quotes.
       if (path.find('"') != std::string::npos)
         return Refuse(kDataPathField, "A path cannot hold a double quote.", "BAD PATH");
-      v.dataPath = path;
+      v.DefaultDataPath = path;
       result_.createDataPath = !path.empty() && !platform::DirectoryExists(path);
     }
     if (Changed(kSystemPathField)) {
@@ -124,7 +124,7 @@ class Checker {
         return Refuse(kSystemPathField,
                       "PENNWISE.EXE is not in that program path: Pennwise would not start from it.",
                       "NO PENNWISE.EXE");
-      v.systemPath = path;
+      v.DefaultSystemPath = path;
     }
     return true;
   }
@@ -134,25 +134,25 @@ class Checker {
     std::string port = Typed(kPortField);
     if (port.size() != 1 || port[0] < '1' || port[0] > '3')
       return Refuse(kPortField, "Printer port: 1 (PRN), 2 (LPT2:) or 3 (LPT3:).", "PORT 1, 2 OR 3");
-    result_.values.port = port + ":";
+    result_.values.PrinterDevice = frame::DeviceOf(port + ":");
     return true;
   }
 
   bool CheckAccounts() {
-    frame::OtherDefaults& v = result_.values;
+    frame::ConfigValues& v = result_.values;
     if (Changed(kAccountField)) {
       const int account = WholeNumber(Typed(kAccountField));
       if (account < 1 || account > store::kAccounts)
         return Refuse(kAccountField, "Default account: a number from 1 to 16.", "BAD ACCOUNT #");
-      v.account = static_cast<int16_t>(account);
+      v.DefaultAccount = static_cast<int16_t>(account);
     }
     // The sub-account must be one of the account's as that data path holds
     // them; sub-account 1 is there in every account.
     if (!Changed(kSubAccountField) && !Changed(kAccountField) && !Changed(kDataPathField))
       return true;
     const int sub = WholeNumber(Typed(kSubAccountField));
-    const int account = v.account >= 1 ? v.account : 1;
-    const int named = store::SubAccountNamesIn(v.dataPath, account);
+    const int account = v.DefaultAccount >= 1 ? v.DefaultAccount : 1;
+    const int named = store::SubAccountNamesIn(v.DefaultDataPath, account);
     if (sub < 1 || (sub > 1 && sub > named))
       return Refuse(kSubAccountField,
                     "Account " + std::to_string(account) + " has " +
@@ -160,7 +160,7 @@ class Checker {
                                    : std::string("only sub-account 1")) +
                         " in that data path.",
                     "BAD SUB-ACCOUNT #");
-    v.subAccount = static_cast<int16_t>(sub);
+    v.SubAccount = static_cast<int16_t>(sub);
     return true;
   }
 
@@ -170,8 +170,8 @@ class Checker {
     if (order < 0)
       return Refuse(kDateStyleField, "Date style: [MM/DD/YY], [DD/MM/YY] or [YY/MM/DD].",
                     "BAD DATE STYLE");
-    result_.values.dateStyle = kDateStyles[order];
-    result_.values.dateOrder = static_cast<int16_t>(order);
+    result_.values.DateStyle = kDateStyles[order];
+    result_.values.DateOrder = static_cast<int16_t>(order);
     return true;
   }
 
@@ -186,31 +186,31 @@ class Checker {
     if (code < 0)
       return Refuse(kCurrencyField, "Currency symbol: one character, or its code from 128 to 254.",
                     "BAD SYMBOL");
-    result_.values.currencySymbol = std::string(1, static_cast<char>(code));
-    result_.values.currencyCharCode = static_cast<int16_t>(code);
+    result_.values.CurrencySymbol = std::string(1, static_cast<char>(code));
+    result_.values.CurrencyCharCode = static_cast<int16_t>(code);
     return true;
   }
 
   bool CheckPageSizes() {
-    frame::OtherDefaults& v = result_.values;
+    frame::ConfigValues& v = result_.values;
     const bool formChanged = Changed(kFormLengthField);
     const bool linesChanged = Changed(kLinesPerPageField);
     if (formChanged) {
       const int form = WholeNumber(Typed(kFormLengthField));
       if (form != 0 && (form < kMinFormLength || form > kMaxPageLines))
         return Refuse(kFormLengthField, "Form length: 10 to 255 lines, or 0 for 66.", "BAD FORM LENGTH");
-      v.formLength = static_cast<int16_t>(form);
+      v.FormLength = static_cast<int16_t>(form);
     }
     if (linesChanged) {
       const int lines = WholeNumber(Typed(kLinesPerPageField));
       if (lines != 0 && (lines < kMinLinesPerPage || lines > kMaxPageLines))
         return Refuse(kLinesPerPageField, "Lines per page: 5 to 255, or 0 for 55.", "BAD LINES/PAGE");
-      v.linesPerPage = static_cast<int16_t>(lines);
+      v.LinesPerPage = static_cast<int16_t>(lines);
     }
     // Both as a report reads them: 0 is the program's own.
     const state::RunState builtIn;
-    const int form = v.formLength > 0 ? v.formLength : builtIn.FormLength;
-    const int lines = v.linesPerPage > 0 ? v.linesPerPage : builtIn.LinesPerPage;
+    const int form = v.FormLength > 0 ? v.FormLength : builtIn.FormLength;
+    const int lines = v.LinesPerPage > 0 ? v.LinesPerPage : builtIn.LinesPerPage;
     if ((formChanged || linesChanged) && lines > form)
       return Refuse(kLinesPerPageField,
                     "Lines per page cannot be more than the form length (" + std::to_string(form) + ").",
@@ -223,13 +223,13 @@ class Checker {
       const std::string answer = ui::Upper(Typed(kFormFeedField));
       if (answer != "Y" && answer != "N")
         return Refuse(kFormFeedField, "Form feed after each printed report: Y or N.", "Y OR N");
-      result_.values.formFeedFlag = answer;
+      result_.values.FormFeedFlag = answer;
     }
     if (Changed(kDisplayModeField)) {
       const std::string mode = ui::Upper(Typed(kDisplayModeField));
       if (mode != "F" && mode != "S" && mode != "D")
         return Refuse(kDisplayModeField, "Display mode: F, S or D.", "F, S OR D");
-      result_.values.displayMode = mode;
+      result_.values.DisplayMode = mode;
     }
     return true;
   }
@@ -261,7 +261,7 @@ void ShowMessage(const std::string& text, int row = kMessageRow) {
   ui::PrintAt(ui::LSet(text, kMessageWidth), row, kLabelCol, text.empty() ? ui::kNormalColours : ui::kMessageColours);
 }
 
-void DrawScreen(const frame::OtherDefaults& shown) {
+void DrawScreen(const frame::ConfigValues& shown) {
   G.Banner = "OTHER DEFAULTS";
   G.HelpTopics = "61626979";
   ui::DrawMainFrame(0);
@@ -270,7 +270,9 @@ void DrawScreen(const frame::OtherDefaults& shown) {
   Label("Default program path:", kSystemPathField);
   ui::PrintAt("Blank: start directory (program: its own)", 8, 29, ui::kNormalColours);
   Label("Printer port:", kPortField, "1 = PRN   2 = LPT2:   3 = LPT3:");
-  const int account = shown.account >= 1 && shown.account <= store::kAccounts ? shown.account : 1;
+  const int account = shown.DefaultAccount >= 1 && shown.DefaultAccount <= store::kAccounts
+                          ? shown.DefaultAccount
+                          : 1;
   Label("Default account:", kAccountField, "1 to 16 (now " + ui::RTrim(G.AccountNames[static_cast<size_t>(account)]) + ")");
   Label("Active sub-account:", kSubAccountField, "1 or a sub-account of that account");
   Label("Date style:", kDateStyleField, "[MM/DD/YY]  [DD/MM/YY]  [YY/MM/DD]");
@@ -316,30 +318,30 @@ bool MadeDataPath(const std::string& path) {
 
 }  // namespace
 
-OtherDefaultsTexts TextsOf(const frame::OtherDefaults& v) {
+OtherDefaultsTexts TextsOf(const frame::ConfigValues& v) {
   OtherDefaultsTexts t;
-  t[kDataPathField] = v.dataPath;
-  t[kSystemPathField] = v.systemPath;
-  t[kPortField] = v.port.substr(0, 1);
-  t[kAccountField] = std::to_string(v.account >= 1 ? v.account : 1);
-  t[kSubAccountField] = std::to_string(v.subAccount);
-  t[kDateStyleField] = v.dateStyle;
-  t[kCurrencyField] = v.currencySymbol;
-  t[kFormLengthField] = std::to_string(v.formLength);
-  t[kLinesPerPageField] = std::to_string(v.linesPerPage);
-  t[kFormFeedField] = v.formFeedFlag;
-  t[kDisplayModeField] = v.displayMode;
+  t[kDataPathField] = v.DefaultDataPath;
+  t[kSystemPathField] = v.DefaultSystemPath;
+  t[kPortField] = frame::PortOf(v.PrinterDevice).substr(0, 1);
+  t[kAccountField] = std::to_string(v.DefaultAccount >= 1 ? v.DefaultAccount : 1);
+  t[kSubAccountField] = std::to_string(v.SubAccount);
+  t[kDateStyleField] = v.DateStyle;
+  t[kCurrencyField] = v.CurrencySymbol;
+  t[kFormLengthField] = std::to_string(v.FormLength);
+  t[kLinesPerPageField] = std::to_string(v.LinesPerPage);
+  t[kFormFeedField] = v.FormFeedFlag;
+  t[kDisplayModeField] = v.DisplayMode;
   t[kBackupDaysField] = std::to_string(store::BackupDaysKept(G.DataPath));
   return t;
 }
 
 OtherDefaultsCheck CheckOtherDefaults(const OtherDefaultsTexts& texts,
-                                      const frame::OtherDefaults& shown) {
+                                      const frame::ConfigValues& shown) {
   return Checker(texts, shown).Run();
 }
 
 void EditOtherDefaults() {
-  const frame::OtherDefaults shown = frame::ReadOtherDefaults();
+  const frame::ConfigValues shown = frame::ReadOtherDefaults();
   DrawScreen(shown);
   int field = 1;
   ui::EditForm(ui::BlankTemplate(), field);
@@ -351,15 +353,16 @@ void EditOtherDefaults() {
       forms::Refuse(check.brief, check.field);
       continue;
     }
-    if (check.createDataPath && !MadeDataPath(check.values.dataPath)) {
+    if (check.createDataPath && !MadeDataPath(check.values.DefaultDataPath)) {
       forms::Refuse("NO SUCH PATH", kDataPathField);
       continue;
     }
     ShowMessage("");
     // The days kept belong to the data path in use, or to the new default
     // one, which takes its place when Pennwise starts again.
-    const std::string backupsPath =
-        check.values.dataPath != shown.dataPath ? check.values.dataPath : G.DataPath;
+    const std::string backupsPath = check.values.DefaultDataPath != shown.DefaultDataPath
+                                        ? check.values.DefaultDataPath
+                                        : G.DataPath;
     const bool daysSaved =
         check.backupDays < 0 || store::SaveBackupDaysKept(backupsPath, check.backupDays);
     if (daysSaved && frame::SaveOtherDefaults(shown, check.values)) return;

@@ -37,11 +37,11 @@ using OtherDefaultsTexts = std::array<std::string, kLastOtherDefaultsField + 1>;
 
 // The texts the form shows for `values`; the days of backups kept are those
 // of the data path in use (G.DataPath).
-OtherDefaultsTexts TextsOf(const frame::OtherDefaults& values);
+OtherDefaultsTexts TextsOf(const frame::ConfigValues& values);
 
 // What the check of a filled-in form found.
 struct OtherDefaultsCheck {
-  frame::OtherDefaults values;  // what to save
+  frame::ConfigValues values;   // what to save
   int field = 0;                // the field to edit again; 0: all good
   std::string message;          // what is wrong, a sentence
   std::string brief;            // the same for the status area (17 characters at most)
@@ -54,7 +54,7 @@ struct OtherDefaultsCheck {
 // A new data path that does not exist is no fault yet: createDataPath says
 // so, and the screen asks whether to make it.
 OtherDefaultsCheck CheckOtherDefaults(const OtherDefaultsTexts& texts,
-                                      const frame::OtherDefaults& shown);
+                                      const frame::ConfigValues& shown);
 
 // The screen. End, F9 or Enter in the last field saves the changed values
 // into CONFIG.PW7; Esc leaves the file as it was.

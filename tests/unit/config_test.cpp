@@ -237,6 +237,65 @@ TEST_F(ConfigTest, DamagedFileKeepsTheDefaultsForWhatIsMissing) {
   EXPECT_TRUE(platform::ToneLog().empty());
 }
 
+// Hand-made files loaded and written back by the save at quit: what was
+// read comes back as the program writes it (quoted texts, plain numbers, CR
+// LF), and what was missing or unusable comes back as the built-in value.
+TEST_F(ConfigTest, HandMadeFilesAreWrittenBackAsRead) {
+  const std::string builtInColours = "15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n";
+  const std::string builtInLine13 = "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n";
+  const std::string emptyLine14 = "\"\",\"\",0,36,66,55,\"\"\r\n";
+  const struct {
+    const char* what;
+    std::string file, written;
+  } cases[] = {
+      {"odd values: blanks, plain texts, a comma in quotes, a port beyond 3, halves, a "
+       "sub-account beyond 255, texts where numbers belong, a line 15",
+       " \"C:\\PW,DATA\\\" , C:\\SYS\\ ,\"4:\", 2.5 ,300\r\n"
+       "-1\r\n16\r\nx\r\n3.5\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+       "S,\"[DD/MM/YY]\",1,\"\x9C\",N,Y,0\r\n"
+       "\"B:\\\",\"\",3,156,72,60,\"Ui\"\r\n"
+       "\"line 15\"\r\n",
+       "\"C:\\PW,DATA\\\",\"C:\\SYS\\\",\"1:\",2,1\r\n"
+       "-1\r\n16\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
+       "\"S\",\"[DD/MM/YY]\",1,\"\x9C\",\"N\",\"Y\",0\r\n"
+       "\"\",\"\",0,156,72,60,\"\"\r\n"},
+      {"cut short after two colours", "\"/a/\",\"\",\"2:\",3,2\r\n15\r\n2\r\n",
+       "\"/a/\",\"\",\"2:\",3,2\r\n15\r\n2\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n" +
+           builtInLine13 + emptyLine14},
+      {"cut short inside line 13",
+       "\"\",\"\",\"1:\",1,1\r\n" + builtInColours + "\"D\",\"[YY/MM/DD]\"",
+       "\"\",\"\",\"1:\",1,1\r\n" + builtInColours +
+           "\"D\",\"[YY/MM/DD]\",0,\"$\",\"Y\",\"N\",1\r\n" + emptyLine14},
+      {"an end-of-file mark where line 13 begins",
+       "\"\",\"\",\"3:\",4,1\r\n" + builtInColours + "\x1a\"S\",\"\",2,\"#\",\"N\",\"Y\",0\r\n",
+       "\"\",\"\",\"3:\",4,1\r\n" + builtInColours + builtInLine13 + emptyLine14},
+      {"empty", "", "\"\",\"\",\"1:\",0,1\r\n" + builtInColours + builtInLine13 + emptyLine14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame::ResetProgram();
+    SetUp();
+    WriteFile(c.file);
+    Load();
+    ClearTemporary();
+    EXPECT_EQ(FileText(), c.written);
+  }
+}
+
+// The setup program's save of one changed item leaves every other item of
+// a hand-made file as it was written, blanks and missing quotes included.
+TEST_F(ConfigTest, OtherDefaultsSaveKeepsTheOtherItemsAsWritten) {
+  const std::string line1 = " \"C:\\PW,DATA\\\" , C:\\SYS\\ ,\"4:\", 2.5 ,300\r\n";
+  const std::string colours = "-1\r\n16\r\nx\r\n3.5\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n";
+  const std::string line14 = " \"\" ,\"\", 0 ,0,0,0,\r\n";
+  WriteFile(line1 + colours + "S,\"\",1, $ ,N,Y,0\r\n" + line14);
+  const frame::ConfigValues before = frame::ReadOtherDefaults();
+  frame::ConfigValues after = before;
+  after.CurrencySymbol = "#";
+  ASSERT_TRUE(frame::SaveOtherDefaults(before, after));
+  EXPECT_EQ(FileText(), line1 + colours + "S,\"\",1,\"#\",N,Y,0\r\n" + line14);
+}
+
 TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaveCreatesIt) {
   std::string menuCode = "keep";
   Load(menuCode);
@@ -371,9 +430,9 @@ TEST_F(ConfigTest, SetupSavesLeaveAFileThatCouldNotBeRead) {
 
     platform::InjectFileFault(platform::err::kDeviceIo, failingRead, 1, platform::FaultOn::Others);
     boxes = BoxesShownBy([&] {
-      frame::OtherDefaults after = frame::ReadOtherDefaults();
-      const frame::OtherDefaults before = after;
-      after.currencySymbol = "#";
+      frame::ConfigValues after = frame::ReadOtherDefaults();
+      const frame::ConfigValues before = after;
+      after.CurrencySymbol = "#";
       saved = frame::SaveOtherDefaults(before, after);
     });
     EXPECT_FALSE(saved);
@@ -451,16 +510,16 @@ std::string OtherFile(const std::string& line1, const std::string& line13, const
 
 TEST_F(ConfigTest, OtherDefaultsAreReadWithTheDefaultsOfALoad) {
   WriteFile(OtherFile(kOtherLine1, kOtherLine13, kOtherLine14));
-  const frame::OtherDefaults d = frame::ReadOtherDefaults();
-  EXPECT_EQ(d.dataPath, "/d/");
-  EXPECT_EQ(d.systemPath, "/s/");
-  EXPECT_EQ(d.port, "2:");
-  EXPECT_EQ(d.account, 3);
-  EXPECT_EQ(d.subAccount, 2);
-  EXPECT_EQ(d.dateStyle, "[MM/DD/YY]");
-  EXPECT_EQ(d.dateOrder, 0);
-  EXPECT_EQ(d.formLength, 66);
-  EXPECT_EQ(d.linesPerPage, 55);
+  const frame::ConfigValues d = frame::ReadOtherDefaults();
+  EXPECT_EQ(d.DefaultDataPath, "/d/");
+  EXPECT_EQ(d.DefaultSystemPath, "/s/");
+  EXPECT_EQ(frame::PortOf(d.PrinterDevice), "2:");
+  EXPECT_EQ(d.DefaultAccount, 3);
+  EXPECT_EQ(d.SubAccount, 2);
+  EXPECT_EQ(d.DateStyle, "[MM/DD/YY]");
+  EXPECT_EQ(d.DateOrder, 0);
+  EXPECT_EQ(d.FormLength, 66);
+  EXPECT_EQ(d.LinesPerPage, 55);
 }
 
 // Each change rewrites its own items only; a new default path or account
@@ -468,39 +527,41 @@ TEST_F(ConfigTest, OtherDefaultsAreReadWithTheDefaultsOfALoad) {
 TEST_F(ConfigTest, OtherDefaultsSaveWritesOnlyTheChangedItems) {
   struct Case {
     const char* what;
-    void (*change)(frame::OtherDefaults&);
+    void (*change)(frame::ConfigValues&);
     std::string line1, line13, line14;
   };
   const Case cases[] = {
       {"currency symbol and its code",
-       [](frame::OtherDefaults& d) {
-         d.currencySymbol = "#";
-         d.currencyCharCode = 35;
+       [](frame::ConfigValues& d) {
+         d.CurrencySymbol = "#";
+         d.CurrencyCharCode = 35;
        },
-       kOtherLine1, "\"F\",\"\",2,\"#\",\"Y\",\"N\",1\r\n", "\"/cur/\",\"/cursys/\",5,35,0,0,\"\"\r\n"},
+       kOtherLine1, "\"F\",\"\",2,\"#\",\"Y\",\"N\",1\r\n",
+       "\"/cur/\",\"/cursys/\",5,35,0,0,\"\"\r\n"},
       {"date style",
-       [](frame::OtherDefaults& d) {
-         d.dateStyle = "[DD/MM/YY]";
-         d.dateOrder = 1;
+       [](frame::ConfigValues& d) {
+         d.DateStyle = "[DD/MM/YY]";
+         d.DateOrder = 1;
        },
        kOtherLine1, "\"F\",\"[DD/MM/YY]\",1,\"$\",\"Y\",\"N\",1\r\n", kOtherLine14},
-      {"data path", [](frame::OtherDefaults& d) { d.dataPath = "/new data/"; },
-       "\"/new data/\",\"/s/\",\"2:\",3,2\r\n", kOtherLine13, "\"\",\"/cursys/\",5,36,0,0,\"\"\r\n"},
-      {"program path", [](frame::OtherDefaults& d) { d.systemPath = ""; },
+      {"data path", [](frame::ConfigValues& d) { d.DefaultDataPath = "/new data/"; },
+       "\"/new data/\",\"/s/\",\"2:\",3,2\r\n", kOtherLine13,
+       "\"\",\"/cursys/\",5,36,0,0,\"\"\r\n"},
+      {"program path", [](frame::ConfigValues& d) { d.DefaultSystemPath = ""; },
        "\"/d/\",\"\",\"2:\",3,2\r\n", kOtherLine13, "\"/cur/\",\"\",5,36,0,0,\"\"\r\n"},
       {"account and sub-account",
-       [](frame::OtherDefaults& d) {
-         d.account = 7;
-         d.subAccount = 1;
+       [](frame::ConfigValues& d) {
+         d.DefaultAccount = 7;
+         d.SubAccount = 1;
        },
        "\"/d/\",\"/s/\",\"2:\",7,1\r\n", kOtherLine13, "\"/cur/\",\"/cursys/\",0,36,0,0,\"\"\r\n"},
       {"port, page sizes, form feed, display mode",
-       [](frame::OtherDefaults& d) {
-         d.port = "3:";
-         d.formLength = 72;
-         d.linesPerPage = 60;
-         d.formFeedFlag = "Y";
-         d.displayMode = "D";
+       [](frame::ConfigValues& d) {
+         d.PrinterDevice = frame::DeviceOf("3:");
+         d.FormLength = 72;
+         d.LinesPerPage = 60;
+         d.FormFeedFlag = "Y";
+         d.DisplayMode = "D";
        },
        "\"/d/\",\"/s/\",\"3:\",3,2\r\n", "\"D\",\"\",2,\"$\",\"Y\",\"Y\",1\r\n",
        "\"/cur/\",\"/cursys/\",5,36,72,60,\"\"\r\n"},
@@ -508,8 +569,8 @@ TEST_F(ConfigTest, OtherDefaultsSaveWritesOnlyTheChangedItems) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(OtherFile(kOtherLine1, kOtherLine13, kOtherLine14));
-    const frame::OtherDefaults before = frame::ReadOtherDefaults();
-    frame::OtherDefaults after = before;
+    const frame::ConfigValues before = frame::ReadOtherDefaults();
+    frame::ConfigValues after = before;
     c.change(after);
     ASSERT_TRUE(frame::SaveOtherDefaults(before, after));
     EXPECT_EQ(FileText(), OtherFile(c.line1, c.line13, c.line14));
@@ -518,7 +579,7 @@ TEST_F(ConfigTest, OtherDefaultsSaveWritesOnlyTheChangedItems) {
 
 TEST_F(ConfigTest, OtherDefaultsUnchangedWriteNothing) {
   WriteFile(OtherFile(kOtherLine1, kOtherLine13, kOtherLine14));
-  const frame::OtherDefaults d = frame::ReadOtherDefaults();
+  const frame::ConfigValues d = frame::ReadOtherDefaults();
   platform::InjectFileFault(61);  // any file operation would take it
   EXPECT_TRUE(frame::SaveOtherDefaults(d, d));
   EXPECT_EQ(platform::PendingFileFaults(), 1);
@@ -528,9 +589,9 @@ TEST_F(ConfigTest, OtherDefaultsUnchangedWriteNothing) {
 // Without the 14 lines laid out item for item (no file, a file cut short)
 // the whole file is written, from what could be read.
 TEST_F(ConfigTest, OtherDefaultsSaveWritesAFileNotLaidOutAsTheLinesWhole) {
-  frame::OtherDefaults before = frame::ReadOtherDefaults();
-  frame::OtherDefaults after = before;
-  after.displayMode = "S";
+  frame::ConfigValues before = frame::ReadOtherDefaults();
+  frame::ConfigValues after = before;
+  after.DisplayMode = "S";
   ASSERT_TRUE(frame::SaveOtherDefaults(before, after));
   EXPECT_EQ(FileText(), "\"\",\"\",\"1:\",0,1\r\n" + kOtherColours +
                             "\"S\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n");
@@ -539,7 +600,7 @@ TEST_F(ConfigTest, OtherDefaultsSaveWritesAFileNotLaidOutAsTheLinesWhole) {
   WriteFile(kOtherLine1 + kOtherColours + kOtherLine13);
   before = frame::ReadOtherDefaults();
   after = before;
-  after.formFeedFlag = "Y";
+  after.FormFeedFlag = "Y";
   ASSERT_TRUE(frame::SaveOtherDefaults(before, after));
   EXPECT_EQ(FileText(), kOtherLine1 + kOtherColours +
                             "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"Y\",1\r\n\"\",\"\",0,36,66,55,\"\"\r\n");
@@ -548,9 +609,9 @@ TEST_F(ConfigTest, OtherDefaultsSaveWritesAFileNotLaidOutAsTheLinesWhole) {
 TEST_F(ConfigTest, OtherDefaultsSaveOnAFullDiskShowsTheErrorAndKeepsTheFile) {
   const std::string file = OtherFile(kOtherLine1, kOtherLine13, kOtherLine14);
   WriteFile(file);
-  const frame::OtherDefaults before = frame::ReadOtherDefaults();
-  frame::OtherDefaults after = before;
-  after.account = 9;
+  const frame::ConfigValues before = frame::ReadOtherDefaults();
+  frame::ConfigValues after = before;
+  after.DefaultAccount = 9;
   platform::StartHeadless("{Enter}");
   platform::InjectFileFault(61, 1, 1);  // the read works, the write fails
   EXPECT_FALSE(frame::SaveOtherDefaults(before, after));

@@ -29,7 +29,7 @@ class OtherDefaultsCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartWithKeys("");
-    shown.dataPath = data;
+    shown.DefaultDataPath = data;
     WriteFileBytes(data + "7SUBNM2.DAT", TwoSubAccountNames());
   }
 
@@ -41,11 +41,11 @@ class OtherDefaultsCheckTest : public ::testing::Test {
   }
 
   std::string data = TempDirectory();
-  frame::OtherDefaults shown;
+  frame::ConfigValues shown;
 };
 
 TEST_F(OtherDefaultsCheckTest, EachFieldTakesWhatItAllowsAndRefusesTheRest) {
-  using Values = frame::OtherDefaults;
+  using Values = frame::ConfigValues;
   struct Case {
     int field;
     std::string typed;
@@ -56,10 +56,11 @@ TEST_F(OtherDefaultsCheckTest, EachFieldTakesWhatItAllowsAndRefusesTheRest) {
   WriteFileBytes(sys + "PENNWISE.EXE", "");
   const std::string noProgram = TempDirectory();
   const Case cases[] = {
-      {setup::kPortField, "2", 0, [](const Values& v) { return v.port == "2:"; }},
+      {setup::kPortField, "2", 0,
+       [](const Values& v) { return frame::PortOf(v.PrinterDevice) == "2:"; }},
       {setup::kPortField, "4", setup::kPortField, nullptr},
       {setup::kPortField, "P", setup::kPortField, nullptr},
-      {setup::kAccountField, "16", 0, [](const Values& v) { return v.account == 16; }},
+      {setup::kAccountField, "16", 0, [](const Values& v) { return v.DefaultAccount == 16; }},
       {setup::kAccountField, "17", setup::kAccountField, nullptr},
       {setup::kAccountField, "0", setup::kAccountField, nullptr},
       {setup::kAccountField, "x", setup::kAccountField, nullptr},
@@ -67,35 +68,35 @@ TEST_F(OtherDefaultsCheckTest, EachFieldTakesWhatItAllowsAndRefusesTheRest) {
       {setup::kSubAccountField, "2", setup::kSubAccountField, nullptr},
       {setup::kSubAccountField, "0", setup::kSubAccountField, nullptr},
       {setup::kDateStyleField, "dd/mm/yy", 0,
-       [](const Values& v) { return v.dateStyle == "[DD/MM/YY]" && v.dateOrder == 1; }},
+       [](const Values& v) { return v.DateStyle == "[DD/MM/YY]" && v.DateOrder == 1; }},
       {setup::kDateStyleField, "[YY/MM/DD]", 0,
-       [](const Values& v) { return v.dateStyle == "[YY/MM/DD]" && v.dateOrder == 2; }},
+       [](const Values& v) { return v.DateStyle == "[YY/MM/DD]" && v.DateOrder == 2; }},
       {setup::kDateStyleField, "[MM-DD-YY]", setup::kDateStyleField, nullptr},
       {setup::kCurrencyField, "#", 0,
-       [](const Values& v) { return v.currencySymbol == "#" && v.currencyCharCode == 35; }},
+       [](const Values& v) { return v.CurrencySymbol == "#" && v.CurrencyCharCode == 35; }},
       {setup::kCurrencyField, "156", 0,
-       [](const Values& v) { return v.currencySymbol == "\x9C" && v.currencyCharCode == 156; }},
+       [](const Values& v) { return v.CurrencySymbol == "\x9C" && v.CurrencyCharCode == 156; }},
       {setup::kCurrencyField, "12", setup::kCurrencyField, nullptr},
       {setup::kCurrencyField, "EU", setup::kCurrencyField, nullptr},
       {setup::kCurrencyField, "", setup::kCurrencyField, nullptr},
-      {setup::kFormLengthField, "0", 0, [](const Values& v) { return v.formLength == 0; }},
-      {setup::kFormLengthField, "72", 0, [](const Values& v) { return v.formLength == 72; }},
+      {setup::kFormLengthField, "0", 0, [](const Values& v) { return v.FormLength == 0; }},
+      {setup::kFormLengthField, "72", 0, [](const Values& v) { return v.FormLength == 72; }},
       {setup::kFormLengthField, "9", setup::kFormLengthField, nullptr},
       {setup::kFormLengthField, "256", setup::kFormLengthField, nullptr},
       // Form length 50 is shorter than the 55 lines a page shown.
       {setup::kFormLengthField, "50", setup::kLinesPerPageField, nullptr},
-      {setup::kLinesPerPageField, "0", 0, [](const Values& v) { return v.linesPerPage == 0; }},
-      {setup::kLinesPerPageField, "66", 0, [](const Values& v) { return v.linesPerPage == 66; }},
+      {setup::kLinesPerPageField, "0", 0, [](const Values& v) { return v.LinesPerPage == 0; }},
+      {setup::kLinesPerPageField, "66", 0, [](const Values& v) { return v.LinesPerPage == 66; }},
       {setup::kLinesPerPageField, "67", setup::kLinesPerPageField, nullptr},
       {setup::kLinesPerPageField, "4", setup::kLinesPerPageField, nullptr},
-      {setup::kFormFeedField, "y", 0, [](const Values& v) { return v.formFeedFlag == "Y"; }},
+      {setup::kFormFeedField, "y", 0, [](const Values& v) { return v.FormFeedFlag == "Y"; }},
       {setup::kFormFeedField, "X", setup::kFormFeedField, nullptr},
-      {setup::kDisplayModeField, "s", 0, [](const Values& v) { return v.displayMode == "S"; }},
+      {setup::kDisplayModeField, "s", 0, [](const Values& v) { return v.DisplayMode == "S"; }},
       {setup::kDisplayModeField, "X", setup::kDisplayModeField, nullptr},
-      {setup::kDataPathField, "", 0, [](const Values& v) { return v.dataPath.empty(); }},
+      {setup::kDataPathField, "", 0, [](const Values& v) { return v.DefaultDataPath.empty(); }},
       {setup::kDataPathField, "a\"b", setup::kDataPathField, nullptr},
       {setup::kSystemPathField, sys.substr(0, sys.size() - 1), 0,
-       [&](const Values& v) { return v.systemPath == sys; }},
+       [&](const Values& v) { return v.DefaultSystemPath == sys; }},
       {setup::kSystemPathField, sys + "missing", setup::kSystemPathField, nullptr},
       {setup::kSystemPathField, noProgram, setup::kSystemPathField, nullptr},
       {setup::kSystemPathField, "a\"b", setup::kSystemPathField, nullptr},
@@ -118,7 +119,7 @@ TEST_F(OtherDefaultsCheckTest, TheSubAccountMustBeOneOfTheAccountsInThatDataPath
   texts[setup::kAccountField] = "2";
   texts[setup::kSubAccountField] = "2";
   EXPECT_EQ(CheckOtherDefaults(texts, shown).field, 0);
-  EXPECT_EQ(CheckOtherDefaults(texts, shown).values.subAccount, 2);
+  EXPECT_EQ(CheckOtherDefaults(texts, shown).values.SubAccount, 2);
   texts[setup::kSubAccountField] = "3";
   const OtherDefaultsCheck check = CheckOtherDefaults(texts, shown);
   EXPECT_EQ(check.field, setup::kSubAccountField);
@@ -134,8 +135,8 @@ TEST_F(OtherDefaultsCheckTest, TheSubAccountMustBeOneOfTheAccountsInThatDataPath
 // value the form would not take; a new data path that is not there is
 // offered to be made, not refused.
 TEST_F(OtherDefaultsCheckTest, UntouchedFieldsAreKeptAndAMissingDataPathIsAskedAbout) {
-  shown.displayMode = "X";
-  shown.account = 0;  // none set: shown as 1
+  shown.DisplayMode = "X";
+  shown.DefaultAccount = 0;  // none set: shown as 1
   const OtherDefaultsCheck same = CheckOtherDefaults(setup::TextsOf(shown), shown);
   EXPECT_EQ(same.field, 0);
   EXPECT_TRUE(same.values == shown);
@@ -144,9 +145,10 @@ TEST_F(OtherDefaultsCheckTest, UntouchedFieldsAreKeptAndAMissingDataPathIsAskedA
   const OtherDefaultsCheck moved = Typed(setup::kDataPathField, data + "new");
   EXPECT_EQ(moved.field, 0);
   EXPECT_TRUE(moved.createDataPath);
-  EXPECT_EQ(moved.values.dataPath, data + "new/");
+  EXPECT_EQ(moved.values.DefaultDataPath, data + "new/");
   // A path typed the DOS way is kept in this system's form.
-  EXPECT_EQ(Typed(setup::kDataPathField, data + "old\\pw").values.dataPath, data + "old/pw/");
+  EXPECT_EQ(Typed(setup::kDataPathField, data + "old\\pw").values.DefaultDataPath,
+            data + "old/pw/");
 }
 
 // The days of backups kept are the data path's (BACKUP.PW7) and are only
