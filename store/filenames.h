@@ -23,6 +23,9 @@ inline constexpr AccountFileNameOf kAccountFileNames[] = {
 constexpr const char* kInvestFileName = "7INVEST.DAT";
 constexpr const char* kInvestAccountNamesFileName = "7INVCAT.DAT";
 constexpr const char* kAccountNamesFileName = "ACCOUNT.PW7";
+// How each bank's CSV download is read, by its header line (for every
+// account: a bank writes its files alike whichever account they are of).
+constexpr const char* kCsvReadingsFileName = "CSVREAD.PW7";
 
 // The name of the transaction file of `code` (as for OpenEntryFile in
 // store/entryfiles.h): "7CHECK3.DAT", "7UNPDB3.DAT", "7INVEST.DAT"; codes

@@ -17,6 +17,7 @@
 #include "ui/basic.h"
 #include "ui/errors.h"
 #include "utilities/companion.h"
+#include "utilities/csvreadings.h"
 #include "utilities/export.h"
 #include "utilities/importer.h"
 #include "utilities/importrules.h"
@@ -36,13 +37,18 @@ const char* const kUsage =
     "                     [--accounts BANKACCOUNT=SUB,...]\n"
     "                     [--columns date,check,payee,amount|debit|credit|type,...]\n"
     "                     [--date-order mdy|dmy|ymd] [--decimal-comma|--decimal-point]\n"
+    "                     [--skip-lines N]\n"
     "                     [--encoding utf-8|windows-1252] [--no-match] [--dry-run]\n"
     "                     [--data DIR] FILE\n"
     "\n"
     "Without arguments the program runs the command Pennwise handed it.\n"
     "DATE is YYYY-MM-DD. The data directory is the one CONFIG.PW7 in the\n"
     "current directory names, or DIR. The amounts' decimal mark and the text's\n"
-    "encoding are taken from the file unless given. A file of several bank\n"
+    "encoding are taken from the file unless given; --skip-lines passes over the\n"
+    "N lines above the first entry (the last of them the header line). A CSV\n"
+    "file's reading is remembered by its header line when it is imported, and\n"
+    "used again for a file with that header line unless options say otherwise.\n"
+    "A file of several bank\n"
     "accounts puts each into the sub-account --accounts or an earlier import\n"
     "gave it; the others are left out. Each bank line that has a typed entry\n"
     "not yet cleared (same amount, a date near, the same check number) marks\n"
@@ -90,7 +96,8 @@ std::string MessageOnScreen() {
 bool TakesValue(const std::string& option) {
   return option == "--format" || option == "--account" || option == "--from" || option == "--to" ||
          option == "--output" || option == "--data" || option == "--sub" || option == "--columns" ||
-         option == "--date-order" || option == "--encoding" || option == "--accounts";
+         option == "--date-order" || option == "--encoding" || option == "--accounts" ||
+         option == "--skip-lines";
 }
 
 bool Parse(const std::vector<std::string>& args, Arguments& parsed, std::string& err) {
@@ -283,32 +290,49 @@ std::string ValueOf(const std::map<std::string, std::string>& options, const std
   return it == options.end() ? "" : it->second;
 }
 
-// The CSV mapping: --columns, else the one saved for the account, else
-// the names of the file's header line.
+// The CSV mapping: --columns, else the reading remembered for the file's
+// header line, else the one saved for the account, else the names of the
+// file's header line; --date-order and --skip-lines over any of them.
 bool ChooseMapping(const std::map<std::string, std::string>& options, const ImportMemory& memory,
-                   const std::string& text, CsvMapping& mapping, std::string& err) {
+                   const CsvReading* remembered, const std::string& text, CsvMapping& mapping,
+                   std::string& err) {
   const std::string order = ValueOf(options, "--date-order");
   if (!order.empty() && order != "mdy" && order != "dmy" && order != "ymd") {
     err += "UTILPW7.OVL: --date-order must be mdy, dmy or ymd\n";
     return false;
   }
-  if (const std::string columns = ValueOf(options, "--columns"); !columns.empty()) {
+  const std::string skip = ValueOf(options, "--skip-lines");
+  if (options.count("--skip-lines") > 0 &&
+      (skip.empty() || skip.size() > 2 ||
+       skip.find_first_not_of("0123456789") != std::string::npos ||
+       std::stoi(skip) > kMostLinesBeforeHeader)) {
+    err += "UTILPW7.OVL: --skip-lines needs a number of lines, 0 to " +
+           std::to_string(kMostLinesBeforeHeader) + "\n";
+    return false;
+  }
+  const std::string columns = ValueOf(options, "--columns");
+  if (!columns.empty()) {
     std::string message;
     if (!ParseColumns(columns, mapping, message)) {
       err += "UTILPW7.OVL: --columns: " + message + "\n";
       return false;
     }
+  }
+  if (remembered != nullptr) {
+    const std::vector<std::string> given = mapping.columns;
+    mapping = remembered->mapping;
+    if (!columns.empty()) mapping.columns = given;
+  } else if (!columns.empty() || memory.haveMapping) {
+    if (columns.empty()) mapping = memory.mapping;
     // A first line whose fields name the columns is a header, not data.
-    CsvMapping header;
-    mapping.headerLine = MappingFromHeader(text.substr(0, text.find('\n')), header);
-  } else if (memory.haveMapping) {
-    mapping = memory.mapping;
-    CsvMapping header;
-    mapping.headerLine = MappingFromHeader(text.substr(0, text.find('\n')), header);
-  } else if (!MappingFromHeader(text.substr(0, text.find('\n')), mapping)) {
-    err += "UTILPW7.OVL: the first line does not name the columns; give them with --columns\n";
+    FindCsvStart(text, mapping, true);
+  } else if (!FindCsvStart(text, mapping, false)) {
+    err +=
+        "UTILPW7.OVL: no line at the top of the file names the columns; give them with "
+        "--columns\n";
     return false;
   }
+  if (options.count("--skip-lines") > 0) SetCsvStart(text, std::stoi(skip), mapping);
   if (!order.empty()) mapping.dateOrder = order;
   return true;
 }
@@ -409,12 +433,26 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   CsvMapping mapping;
   mapping.dateOrder =
       ValueOf(options, "--date-order").empty() ? "mdy" : ValueOf(options, "--date-order");
+  CsvReadings readings;
+  std::string headerKey;
   if (format == ImportFormat::Csv) {
-    if (!ChooseMapping(options, memory, text, mapping, err)) return 2;
+    readings = LoadCsvReadings();
+    for (const std::string& problem : readings.problems) err += "UTILPW7.OVL: " + problem + "\n";
+    CsvReading remembered;
+    const bool known = RememberedReading(readings, text, remembered);
+    if (!ChooseMapping(options, memory, known ? &remembered : nullptr, text, mapping, err))
+      return 2;
     if (!ValueOf(options, "--columns").empty()) {
       memory.mapping = mapping;
       memory.haveMapping = true;
     }
+    if (known) {
+      if (options.count("--decimal-comma") + options.count("--decimal-point") == 0)
+        settings.decimal = remembered.settings.decimal;
+      if (options.count("--encoding") == 0) settings.encoding = remembered.settings.encoding;
+      err += "reading remembered for this bank's file: " + ReadingText({mapping, settings}) + "\n";
+    }
+    headerKey = HeaderKeyOf(text, mapping);
   }
   ImportFile file = ReadImport(format, text, mapping, settings);
   std::string().swap(text);  // the lines hold what is needed of it
@@ -489,6 +527,8 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     return 0;
   }
   const int written = WriteImport(file, account, sub, memory);
+  if (written >= 0 && RememberReading(readings, headerKey, mapping, settings))
+    SaveCsvReadings(readings);
   store::CloseAllFiles();
   std::string into;
   for (const ImportStatement& s : statements)

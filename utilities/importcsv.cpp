@@ -21,7 +21,9 @@ using std::string_view;
 // fields' buffers are kept from record to record.
 class CsvReader {
  public:
-  CsvReader(string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+  // `firstLine`: the number in the file of the text's first line.
+  CsvReader(string_view text, char delimiter, int firstLine = 1)
+      : text_(text), delimiter_(delimiter), line_(firstLine), recordLine_(firstLine) {}
 
   // The next record that holds anything; false at the end of the text, or
   // at a quoted field that is not closed (Unclosed() then says so).
@@ -88,8 +90,8 @@ class CsvReader {
   string_view text_;
   char delimiter_;
   size_t at_ = 0;
-  int line_ = 1;
-  int recordLine_ = 1;
+  int line_;
+  int recordLine_;
   std::vector<std::string> fields_;
   size_t used_ = 0;
   bool unclosed_ = false;
@@ -114,6 +116,28 @@ string_view WithoutBom(string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   return text;
 }
+
+// The first `count` lines of a text, without their line ends.
+std::vector<string_view> FirstLines(string_view text, size_t count) {
+  std::vector<string_view> lines;
+  while (lines.size() < count && !text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+// The text from its line `skip` (0 the first) on.
+string_view FromLine(string_view text, int skip) {
+  for (int i = 0; i < skip && !text.empty(); ++i)
+    text.remove_prefix(std::min(text.find('\n'), text.size() - 1) + 1);
+  return text;
+}
+
+bool HasDelimiter(string_view line) { return line.find_first_of(",;\t") != string_view::npos; }
 
 enum class Column {
   Date,
@@ -278,6 +302,88 @@ bool MappingFromHeader(const std::string& firstLineIn, CsvMapping& mapping) {
 
 namespace {
 
+// Whether the date field of `line` (as the mapping's columns place it)
+// holds no digit: a name, not a date.
+bool DateFieldHasNoDigit(string_view line, const CsvMapping& mapping) {
+  const auto date = std::find(mapping.columns.begin(), mapping.columns.end(), "date");
+  const auto at = static_cast<size_t>(date - mapping.columns.begin());
+  CsvReader reader(line, DelimiterOf(line));
+  if (date == mapping.columns.end() || !reader.Next() || reader.FieldCount() <= at) return false;
+  const string_view field = reader.FieldAt(at);
+  return std::none_of(field.begin(), field.end(), IsDigit);
+}
+
+}  // namespace
+
+bool FindCsvStart(const std::string& text, CsvMapping& mapping, bool columnsGiven) {
+  const std::vector<string_view> lines =
+      FirstLines(WithoutBom(text), static_cast<size_t>(kMostLinesBeforeHeader));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    CsvMapping named = mapping;
+    if (!MappingFromHeader(std::string(lines[i]), named)) continue;
+    if (!columnsGiven) mapping.columns = named.columns;
+    mapping.headerLine = true;
+    mapping.skipLines = static_cast<int>(i);
+    mapping.delimiter = DelimiterOf(lines[i]);
+    return true;
+  }
+  mapping.skipLines = 0;
+  mapping.delimiter = 0;
+  mapping.headerLine = columnsGiven && !lines.empty() && DateFieldHasNoDigit(lines[0], mapping);
+  return columnsGiven;
+}
+
+void SetCsvStart(const std::string& text, int linesToSkip, CsvMapping& mapping) {
+  const int skip = std::max(linesToSkip, 0);
+  mapping.headerLine = skip > 0;
+  mapping.skipLines = std::max(skip - 1, 0);
+  // The header line's delimiter; the first entry's when the last line
+  // passed over holds none (a preamble without a header line).
+  const std::vector<string_view> lines =
+      FirstLines(WithoutBom(text), static_cast<size_t>(skip) + 1);
+  string_view line = lines.size() > static_cast<size_t>(mapping.skipLines)
+                         ? lines[static_cast<size_t>(mapping.skipLines)]
+                         : "";
+  if (!HasDelimiter(line) && lines.size() > static_cast<size_t>(skip))
+    line = lines[static_cast<size_t>(skip)];
+  mapping.delimiter = DelimiterOf(line);
+}
+
+int LinesBeforeEntries(const CsvMapping& mapping) {
+  return mapping.skipLines + (mapping.headerLine ? 1 : 0);
+}
+
+std::string CsvHeaderKey(string_view lineIn) {
+  string_view line = WithoutBom(lineIn);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  const char delimiter = DelimiterOf(line);
+  CsvReader reader(line, delimiter);
+  if (!reader.Next()) return "";
+  std::string key;
+  bool anything = false;
+  for (size_t i = 0; i < reader.FieldCount(); ++i) {
+    if (i > 0) key += delimiter;
+    for (char ch : Lower(TrimView(reader.FieldAt(i))))
+      if (ch != '"') {
+        key += ch;
+        anything = true;
+      }
+  }
+  return anything ? key : "";
+}
+
+std::vector<std::string> CsvLineKeys(const std::string& input, size_t count) {
+  ImportFile scratch;
+  std::string converted;
+  string_view text;
+  std::vector<std::string> keys;
+  if (!DecodeText(input, TextEncoding::FromFile, converted, text, scratch)) return keys;
+  for (string_view line : FirstLines(text, count)) keys.push_back(CsvHeaderKey(line));
+  return keys;
+}
+
+namespace {
+
 // The fields of one record as the mapping names them.
 struct CsvFields {
   string_view date, payee, memo, check, amount, debit, credit, type, kind, cleared, tax, group,
@@ -413,6 +519,9 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
   std::string converted;
   string_view text;
   if (!DecodeText(input, settings.encoding, converted, text, file)) return file;
+  text = FromLine(text, mapping.skipLines);
+  const int firstLine = mapping.skipLines + 1;
+  const char delimiter = mapping.delimiter != 0 ? mapping.delimiter : DelimiterOf(text);
   std::vector<Column> columns;
   for (const std::string& name : mapping.columns) columns.push_back(ColumnNamed(name));
   const bool hasType = std::find(columns.begin(), columns.end(), Column::Type) != columns.end();
@@ -427,7 +536,7 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
   if (hasType && amountColumn) {
     const size_t typeColumn =
         std::find(columns.begin(), columns.end(), Column::Type) - columns.begin();
-    CsvReader types(text, DelimiterOf(text));
+    CsvReader types(text, delimiter);
     for (bool first = true; types.Next(); first = false) {
       if ((first && mapping.headerLine) || types.FieldCount() < columns.size()) continue;
       typeSigns = true;
@@ -448,7 +557,7 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
   std::vector<std::string> balances;  // of each found line, "" none
   balances.reserve(mostRecords);
   size_t splitLines = 0, otherKinds = 0;
-  CsvReader reader(text, DelimiterOf(text));
+  CsvReader reader(text, delimiter, firstLine);
   for (bool first = true; reader.Next(); first = false) {
     if (first && mapping.headerLine) continue;
     if (reader.FieldCount() < columns.size()) {

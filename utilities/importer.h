@@ -38,13 +38,40 @@ bool ParseImportFormat(const std::string& name, ImportFormat& format);
 struct CsvMapping {
   std::vector<std::string> columns;
   std::string dateOrder = "mdy";
-  bool headerLine = false;  // the first line names the columns, not data
+  bool headerLine = false;  // the first line read names the columns, not data
+  int skipLines = 0;        // lines passed over before that (a bank's preamble)
+  char delimiter = 0;       // 0: the one the first line read shows
 };
 // Reads "date,check,payee,amount"; false (with a message) for an unknown
 // name or a mapping without date, payee and an amount or debit/credit.
 bool ParseColumns(const std::string& text, CsvMapping& mapping, std::string& message);
 // The mapping a header line's names say, when they name the needed columns.
 bool MappingFromHeader(const std::string& firstLine, CsvMapping& mapping);
+
+// A bank may write a few lines about the account above its header line;
+// the header line is looked for among the first this many lines.
+constexpr int kMostLinesBeforeHeader = 20;
+// Where the entries of a CSV text start, when the user did not say: the
+// first of its first lines that names the needed columns is the header
+// line (the lines above it are passed over) and gives the columns unless
+// `columnsGiven`. With the columns given and no such line, a first line
+// whose date field holds no digit is the header line. Sets the mapping's
+// headerLine, skipLines and delimiter (and columns); false when no
+// columns are given and no line names them.
+bool FindCsvStart(const std::string& text, CsvMapping& mapping, bool columnsGiven);
+// Sets the mapping's start from the lines a user said to pass over above
+// the first entry (0 none): the last of them is the header line.
+void SetCsvStart(const std::string& text, int linesToSkip, CsvMapping& mapping);
+// The lines the mapping passes over above the first entry.
+int LinesBeforeEntries(const CsvMapping& mapping);
+
+// What identifies a bank's CSV layout: its header line's fields trimmed,
+// in lower case and without quotes, joined by the delimiter the line
+// shows; "" for a blank line. The keys of the first `count` lines of a
+// download (its text read as the readers read it: a text that cannot be
+// told gives none).
+std::string CsvHeaderKey(std::string_view line);
+std::vector<std::string> CsvLineKeys(const std::string& input, size_t count);
 
 // The readers, one per format, each giving the same lines. Every amount is
 // read exactly in the file's convention or its line is refused with the

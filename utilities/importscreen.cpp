@@ -19,6 +19,7 @@
 #include "ui/errors.h"
 #include "ui/windows.h"
 #include "utilities/companion.h"
+#include "utilities/csvreadings.h"
 #include "utilities/importer.h"
 #include "utilities/importread.h"
 #include "utilities/importrules.h"
@@ -40,9 +41,13 @@ enum ImportField {
   kColumnsField = 5,
   kOrderField = 6,
   kDecimalField = 7,
+  kSkipField = 8,
+  kEncodingField = 9,
 };
 
-const char* const kImportLayout = " 7,5,24,25,6,24,26,8,24,24,10,24,73,12,24,73,14,24,26,16,24,24";
+const char* const kImportLayout =
+    " 9,5,24,25,6,24,26,8,24,24,10,24,73,12,24,73,14,24,26,16,24,24,18,24,25,20,24,24";
+constexpr int kRememberedRow = 22;
 
 constexpr int kFirstListRow = 6;
 constexpr int kListRows = 15;
@@ -63,17 +68,38 @@ void DrawImportForm(const ImportMemory& memory) {
   ui::PrintAt("MDY, DMY or YMD", 14, 29, ui::kNormalColours);
   ui::PrintAt("Decimal comma:", 16, 6, ui::kNormalColours);
   ui::PrintAt("Y or N; blank: as the file's amounts show", 16, 27, ui::kNormalColours);
+  ui::PrintAt("Lines to skip:", 18, 6, ui::kNormalColours);
+  ui::PrintAt("above the first entry; blank: to the header line", 18, 28, ui::kNormalColours);
+  ui::PrintAt("Encoding:", 20, 6, ui::kNormalColours);
+  ui::PrintAt("U UTF-8, W Windows-1252; blank: as the file shows", 20, 27, ui::kNormalColours);
   ui::LoadFieldLayoutLine(kImportLayout);
   forms::ShowInField(kAccountField, std::to_string(G.ActiveAccount));
   forms::ShowInField(kSubField, std::to_string(G.ActiveSubAccount));
   forms::ShowInField(kFormatField, "C");
   forms::ShowInField(kFileField, "");
-  std::string columns;
-  if (memory.haveMapping)
-    for (const std::string& c : memory.mapping.columns) columns += (columns.empty() ? "" : ",") + c;
-  forms::ShowInField(kColumnsField, columns);
+  forms::ShowInField(kColumnsField, memory.haveMapping ? ColumnsText(memory.mapping) : "");
   forms::ShowInField(kOrderField, ui::Upper(memory.haveMapping ? memory.mapping.dateOrder : "mdy"));
   forms::ShowInField(kDecimalField, "");
+  forms::ShowInField(kSkipField, "");
+  forms::ShowInField(kEncodingField, "");
+}
+
+// Puts a remembered reading into the form's fields, and says so.
+void ShowReading(const CsvReading& reading) {
+  const DecimalMark decimal = reading.settings.decimal;
+  const TextEncoding encoding = reading.settings.encoding;
+  forms::ShowInField(kColumnsField, ColumnsText(reading.mapping));
+  forms::ShowInField(kOrderField, ui::Upper(reading.mapping.dateOrder));
+  forms::ShowInField(kDecimalField, decimal == DecimalMark::Comma   ? "Y"
+                                    : decimal == DecimalMark::Point ? "N"
+                                                                    : "");
+  forms::ShowInField(kSkipField, std::to_string(LinesBeforeEntries(reading.mapping)));
+  forms::ShowInField(kEncodingField, encoding == TextEncoding::Utf8          ? "U"
+                                     : encoding == TextEncoding::Windows1252 ? "W"
+                                                                             : "");
+  ui::PrintAt(
+      ui::LSet("Reading remembered for this bank's file: End reads it so, or change it.", 72),
+      kRememberedRow, 6, ui::kNormalColours);
 }
 
 struct ImportRequest {
@@ -83,6 +109,7 @@ struct ImportRequest {
   std::string path;
   std::string columns;
   std::string order = "mdy";
+  int skip = -1;  // lines above the first entry; -1: up to the header line the file shows
   ReadSettings settings;
 };
 
@@ -112,6 +139,21 @@ int CheckImportForm(ImportRequest& request) {
     request.settings.decimal = DecimalMark::FromFile;
   else
     return forms::Refuse("Y, N OR BLANK", kDecimalField);
+  const std::string skip = ui::Trim(FieldText(kSkipField));
+  if (skip.find_first_not_of("0123456789") != std::string::npos ||
+      (!skip.empty() && std::stoi(skip) > kMostLinesBeforeHeader))
+    return forms::Refuse("0 TO " + std::to_string(kMostLinesBeforeHeader) + " OR BLANK",
+                         kSkipField);
+  request.skip = skip.empty() ? -1 : std::stoi(skip);
+  const std::string encoding = ui::FieldAnswer(kEncodingField);
+  if (encoding == "U")
+    request.settings.encoding = TextEncoding::Utf8;
+  else if (encoding == "W")
+    request.settings.encoding = TextEncoding::Windows1252;
+  else if (encoding.empty())
+    request.settings.encoding = TextEncoding::FromFile;
+  else
+    return forms::Refuse("U, W OR BLANK", kEncodingField);
   request.columns = ui::Trim(FieldText(kColumnsField));
   request.account = account;
   request.sub = sub;
@@ -142,10 +184,9 @@ void ShowProblems(const std::vector<ImportProblem>& problems, const std::string&
   ShowBox(lines);
 }
 
-// Reads the file the form names; false (after saying why) when it cannot
-// be read or gives nothing to import.
-bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFile& file) {
-  std::string text;
+// Reads the download the form names; false (after saying why) when it
+// cannot be read.
+bool ReadDownload(const ImportRequest& request, std::string& text) {
   bool tooLong = false;
   if (!ui::Guarded(
           ui::Recovery::Routine,
@@ -159,26 +200,40 @@ bool ReadImportFile(const ImportRequest& request, ImportMemory& memory, ImportFi
              request.path.substr(0, 70)});
     return false;
   }
-  const std::string firstLine = text.substr(0, text.find('\n'));
-  CsvMapping mapping;
+  return true;
+}
+
+// The CSV mapping the form gives for `text`: the columns typed, else those
+// its header line names; the lines to skip typed, else those above the
+// header line. False (after saying why) when the columns are not known.
+bool MappingOfForm(const ImportRequest& request, const std::string& text, ImportMemory& memory,
+                   CsvMapping& mapping) {
   mapping.dateOrder = request.order;
-  if (request.format == ImportFormat::Csv) {
+  if (request.format != ImportFormat::Csv) return true;
+  const bool typed = !request.columns.empty();
+  if (typed) {
     std::string message;
-    if (!request.columns.empty()) {
-      if (!ParseColumns(request.columns, mapping, message)) {
-        ShowBox({message.substr(0, 70)});
-        return false;
-      }
-      CsvMapping header;
-      mapping.headerLine = MappingFromHeader(firstLine, header);
-      memory.mapping = mapping;
-      memory.haveMapping = true;
-    } else if (!MappingFromHeader(firstLine, mapping)) {
-      ShowBox({"The first line does not name the columns:", "type them in the CSV columns field."});
+    if (!ParseColumns(request.columns, mapping, message)) {
+      ShowBox({message.substr(0, 70)});
       return false;
     }
-    mapping.dateOrder = request.order;
+    memory.mapping = mapping;
+    memory.haveMapping = true;
   }
+  if (!FindCsvStart(text, mapping, typed)) {
+    ShowBox({"No line at the top of the file names the columns:",
+             "type them in the CSV columns field."});
+    return false;
+  }
+  if (request.skip >= 0) SetCsvStart(text, request.skip, mapping);
+  mapping.dateOrder = request.order;
+  return true;
+}
+
+// Reads the download into `file`; false (after saying why) when it gives
+// nothing to import.
+bool ReadImportFile(const ImportRequest& request, const std::string& text,
+                    const CsvMapping& mapping, ImportFile& file) {
   file = ReadImport(request.format, text, mapping, request.settings);
   ShowProblems(file.problems, " lines could not be read and are skipped:");
   ShowProblems(file.notes, " lines were read with a note:");
@@ -411,24 +466,52 @@ bool AskSubAccounts(std::vector<ImportStatement>& statements, int account) {
   return true;
 }
 
+// Shows what could not be read of the remembered readings, if anything.
+void ShowReadingProblems(const CsvReadings& readings) {
+  if (readings.problems.empty()) return;
+  std::vector<std::string> lines = {"What is remembered of banks' CSV files is read in part:"};
+  for (size_t i = 0; i < readings.problems.size() && i < 4; ++i)
+    lines.push_back(importread::StoredText(readings.problems[i]).substr(0, 70));
+  ShowBox(lines);
+}
+
 void ImportData() {
   ImportRequest request;
   request.account = G.ActiveAccount;
   ImportMemory memory = LoadImportMemory(request.account);
+  CsvReadings readings = LoadCsvReadings();
+  ShowReadingProblems(readings);
   DrawImportForm(memory);
   int field = 1;
   ui::EditForm(ui::BlankTemplate(), field);
+  // A CSV file with a header line remembered is proposed its reading once:
+  // the form comes back with it, to be read so or changed.
+  std::string download, proposedFor;
   for (;;) {
     if (FieldText(1) == ui::kEscResult) return;
-    if (CheckImportForm(request) == 0) break;
+    if (CheckImportForm(request) != 0) continue;
+    if (!ReadDownload(request, download)) return;
+    CsvReading remembered;
+    if (request.format != ImportFormat::Csv || request.path == proposedFor ||
+        !RememberedReading(readings, download, remembered))
+      break;
+    proposedFor = request.path;
+    ShowReading(remembered);
+    forms::Refuse("REMEMBERED READING", kColumnsField);
   }
   if (request.account != G.ActiveAccount) memory = LoadImportMemory(request.account);
-  ImportFile file;
   if (!memory.problem.empty()) {
     ShowBox({"Nothing was imported:", memory.problem.substr(0, 70)});
     return;
   }
-  if (!ReadImportFile(request, memory, file)) return;
+  CsvMapping mapping;
+  if (!MappingOfForm(request, download, memory, mapping)) return;
+  const std::string headerKey =
+      request.format == ImportFormat::Csv ? HeaderKeyOf(download, mapping) : "";
+  ImportFile file;
+  const bool read = ReadImportFile(request, download, mapping, file);
+  std::string().swap(download);  // the lines hold what is needed of it
+  if (!read) return;
   AccountData data;
   ui::AbandonUnless(OpenAccount(request.account, data));
   std::vector<ImportStatement> statements = StatementsOf(file);
@@ -456,6 +539,8 @@ void ImportData() {
   int matched = 0;
   for (const ImportLine& line : file.lines) matched += line.keep && line.matched > 0;
   const int written = WriteImport(file, request.account, request.sub, memory);
+  if (written >= 0 && RememberReading(readings, headerKey, mapping, request.settings))
+    SaveCsvReadings(readings);
   const int leftOut = static_cast<int>(file.lines.size()) - matched - std::max(written, 0);
   std::vector<std::string> said = {
       std::to_string(written) + " entries written to account " + std::to_string(request.account) +

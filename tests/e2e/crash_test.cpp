@@ -227,7 +227,8 @@ struct Scenario {
   std::vector<std::string> steps;
   bool import = false;  // the utilities program's import, no keys
   // A file written after the rest of the change, on its own, that may still
-  // be old when the rest is new (what it holds is known again otherwise).
+  // be old when the rest is new (what it holds is known again otherwise, or
+  // only spares the user typing it again).
   const char* writtenLast = nullptr;
   // The data files, when not AccountFiles().
   Files (*files)() = nullptr;
@@ -287,8 +288,9 @@ const Scenario kScenarios[] = {
     {"SaveConfiguration", {"nm2{End}"}},
     // The import memory (bank ids, the columns, the entries' fingerprints)
     // changes with the entries: a stop in between leaves its new text as a
-    // note that the next start puts in place or drops.
-    {"Import", {""}, true},
+    // note that the next start puts in place or drops. The CSV file's
+    // reading is remembered after the import, on its own.
+    {.name = "Import", .steps = {""}, .import = true, .writtenLast = "CSVREAD.PW7"},
     // The companions, handed over from the menu and back: money moved and
     // a period copied between two sub-accounts (records and balances of
     // both sides in one change; the date is three fields and the move is

@@ -167,6 +167,7 @@ TEST_F(ImportCasesTest, EachDownloadIsWrittenExactlyOrItsLineRefusedWithTheReaso
   for (const auto& c : cases) {
     testdata::WriteSampleAccount(DataPath());
     std::remove(Path("IMPORT1.PW7").c_str());
+    std::remove(Path("CSVREAD.PW7").c_str());  // each file read as if it were the first
     const std::string out = Import(c.format, c.file, c.options);
     const std::string context = std::string(c.file) + "\n" + out;
     for (const std::string& text : c.said)

@@ -1,15 +1,19 @@
 // The utilities program's import readers from outside bytes: CSV (with a
 // mapping from the file's own header line, else a fixed one, and one with
-// a type and a kind column), OFX/QFX and QIF, each with the decimal mark
+// a type and a kind column, from a header line found below a preamble, and
+// past lines said to be skipped), OFX/QFX and QIF, each with the decimal mark
 // and the encoding taken from the file and given. Every reader ends, every
 // line it gives names a line of the text, a date it gives is a real one,
 // an amount is a whole number of cents below the limit, and the statements
 // account for every line; reading writes nothing (the readers take text,
-// not files).
+// not files). The same bytes as a file of remembered CSV readings: every
+// line is a reading or refused with its reason, and what is found for the
+// text reads it within the same promises.
 #include <cmath>
 #include <string>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "utilities/csvreadings.h"
 #include "utilities/importer.h"
 
 namespace {
@@ -61,5 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckLines(utilities::ReadCsv(text, typed), text);
   CheckLines(utilities::ReadQif(text, "dmy"), text);
+
+  utilities::CsvMapping found;
+  if (utilities::FindCsvStart(text, found, false))
+    CheckLines(utilities::ReadCsv(text, found), text);
+  utilities::SetCsvStart(text, 3, typed);
+  CheckLines(utilities::ReadCsv(text, typed), text);
+  const utilities::CsvReadings readings = utilities::ParseCsvReadings(text);
+  fuzz::Require(readings.problems.size() == readings.refusedLines.size(),
+                "a refused reading without its reason");
+  utilities::CsvReading reading;
+  if (utilities::RememberedReading(readings, text, reading))
+    CheckLines(utilities::ReadCsv(text, reading.mapping, reading.settings), text);
   return 0;
 }

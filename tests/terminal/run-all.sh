@@ -1211,6 +1211,17 @@ open_import_form() {
   step "IMPORT DATA" "the utilities program did not show the import form" m || return 1
 }
 
+# confirm_import TEXT: Enter in the import preview, Y to the question, TEXT
+# in the box that ends the import, and a key back to Pennwise's menu.
+confirm_import() {
+  send Enter
+  wait_for "WRITE THEM?" || { fail "no confirmation asked"; return 1; }
+  send y
+  wait_for "$1" || { fail "not written: no \"$1\""; return 1; }
+  send x
+  wait_for "Add account data" || { fail "Pennwise did not come back"; return 1; }
+}
+
 # Graphing from the Utilities menu: the checking graphs of 2003 with a
 # picture written beside them, stepped through with PgDn; Esc twice goes
 # back to Pennwise with the MenuCode consumed.
@@ -1412,6 +1423,50 @@ test_import_saves_a_group_as_a_rule() {
   step "1 entries written to account 1" "nothing written the second time" y || return
   step "Add account data" "Pennwise did not come back the second time" x || return
   assert_equal "$(byte_at "$file" 202)" 2 "group of the entry the rule filed"
+}
+
+# A bank's CSV file imported from the Utilities menu twice: the first time
+# its columns, day-month dates, decimal comma and the four lines above its
+# entries are typed; the next month's file, whose header line is written in
+# capitals, comes back to the form with that reading, and End reads it so.
+test_import_remembers_a_banks_csv_reading() {
+  local dir=$WORK/utilities-import-reading file
+  rm -rf "$dir" && mkdir -p "$dir"
+  file=$dir/7CHECK1.DAT
+  printf 'Girokonto;DE12 3456\nZeitraum;01.03.2024 - 31.03.2024\n\nBuchungstag;Verwendungszweck;Betrag\n05.03.2024;Baeckerei;-4,50\n06.03.2024;Gehalt;2.500,00\n' > "$dir/march.csv"
+  printf 'Girokonto;DE12 3456\nZeitraum;01.04.2024 - 30.04.2024\n\nBUCHUNGSTAG;"Verwendungszweck";Betrag\n02.04.2024;Apotheke;-12,30\n' > "$dir/april.csv"
+  open_import_form "$dir" || return
+  send Enter Enter C
+  send_text "march.csv"
+  send Enter
+  send_text "date,payee,amount"
+  send Enter
+  send_text "DMYY4"
+  send End
+  wait_for "IMPORT PREVIEW: 2 of 2" || { fail "no preview of the first file"; return; }
+  assert_contains " 3/ 6/24 D        Gehalt                      2500.00"
+  confirm_import "2 entries written to account 1" || return
+  step "iMport data" "no Utilities menu" Right Right || return
+  step "IMPORT DATA" "the utilities program did not show the import form again" m || return
+  send Enter Enter C
+  send_text "april.csv"
+  send End
+  wait_for "Reading remembered for this bank's file" || { fail "no reading proposed"; return; }
+  assert_contains "CSV columns:      date,payee,amount"
+  assert_contains "Date order:       DMY"
+  assert_contains "Decimal comma:    Y"
+  assert_contains "Lines to skip:    4"
+  send End
+  wait_for "IMPORT PREVIEW: 1 of 1" || { fail "End did not read the file as proposed"; return; }
+  assert_contains " 4/ 2/24 W        Apotheke                     -12.30"
+  confirm_import "1 entries written to account 1" || return
+  assert_equal "$(stat -c %s "$file")" 320 "size of 7CHECK1.DAT"
+  # Month and day (bytes 1 and 2) of the third entry, the remark after them.
+  assert_equal "$(od -An -tu1 -j$((256 + 1)) -N2 "$file" | tr -s ' ')" " 4 2" "date of the April entry"
+  assert_equal "$(tail -c +$((256 + 20)) "$file" | head -c 8)" "Apotheke" "remark"
+  assert_equal "$(tr -d '\r' < "$dir/CSVREAD.PW7")" '"buchungstag;verwendungszweck;betrag",";","date,payee,amount","dmy","comma","file"' "CSVREAD.PW7"
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
 }
 
 # Transfer data from the Utilities menu: 40.00 moved from sub-account 1 to
