@@ -18,7 +18,7 @@ bool HasShares(char kind);
 // shares, else the number typed into `field` (ui::FieldAmount; a field
 // still showing `shownText` keeps `stored`), which must lie in
 // 0..9,999,999.999; otherwise "BAD SHARES" on `field` (see
-// checking::Refuse). Returns 0 when accepted.
+// forms::Refuse). Returns 0 when accepted.
 int SharesField(char kind, int field, const std::string& shownText = "", double stored = 0);
 
 // The investment account names from `row` down, for the account numbers

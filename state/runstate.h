@@ -205,7 +205,7 @@ struct RunState {
   int16_t OpenNameCode = kNoNameFile;  // its name-file code
   std::vector<std::string> NameList;        // index 3.. as loaded
   std::string NameListTitle;
-  // The name pick list set up last (checking/fieldchecks): its name-file
+  // The name pick list set up last (forms/picklist): its name-file
   // code, its first row and the number of the name its next page starts at.
   bool PickListSetUp = false;
   int16_t PickListCode = 0;
