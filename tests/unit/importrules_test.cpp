@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "platform/files.h"
+#include "state/runstate.h"
 #include "tests/support/utilities_fixture.h"
 #include "utilities/importer.h"
 #include "utilities/importrules.h"
 
 namespace {
 
+using state::G;
 using utilities::GroupSource;
 using utilities::ImportFile;
 
@@ -195,6 +198,39 @@ TEST_F(ImportRulesTest, ASavedRuleIsReadBackAndGoesBeforeARuleThatWouldHideIt) {
   EXPECT_NE(utilities::SaveImportRule(data_, utilities::RuleOfLine(line), line.payee), "");
   EXPECT_EQ(testing_support::ReadFileBytes(Path("RULES1.PW7")),
             "# mine\nCINEMA,Food\n\"SHELL\",\"Car\",\"Shell\"\nSHELL*,Rent\n");
+}
+
+// A full disk at each change to the disk while a rule is saved, in turn:
+// the user is told, and the rules file is the old one, whole.
+TEST_F(ImportRulesTest, ARuleThatCannotBeWrittenLeavesTheOldFileWhole) {
+  const std::string old = "# mine\r\nCINEMA,Food\r\n";
+  utilities::ImportRule rule;
+  rule.pattern = "SHELL";
+  rule.group = 4;
+  int failures = 0;
+  for (int skip = 0; skip < 20; ++skip) {
+    SCOPED_TRACE(skip);
+    testing_support::WriteFileBytes(Path("RULES1.PW7"), old);
+    testing_support::StartWithKeys("xxxx");  // the error box's answers
+    G.DataPath = DataPath();                 // the start above put the run state back
+    platform::InjectFileFault(platform::err::kDiskFull, skip, 1, platform::FaultOn::Changes);
+    std::string said = "not run";
+    testing_support::RunUntilKeysEnd(
+        [&] { said = utilities::SaveImportRule(data_, rule, "SHELL 00123"); });
+    const bool reached = platform::PendingFileFaults() == 0;
+    platform::InjectFileFault(0, 0, 0);
+    if (!reached) {
+      // Past the last change: the rule is saved, once.
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(testing_support::ReadFileBytes(Path("RULES1.PW7")),
+                old + "\"SHELL\",\"Car\"\r\n");
+      break;
+    }
+    ++failures;
+    EXPECT_EQ(said, "RULE NOT SAVED");
+    EXPECT_EQ(testing_support::ReadFileBytes(Path("RULES1.PW7")), old);
+  }
+  EXPECT_GT(failures, 0);
 }
 
 }  // namespace
