@@ -59,7 +59,8 @@ void DrawPayBillsForm() {
     G.EntryYear = G.TodayYear;
   }
   ui::PrintAt("Pay bills falling due on or before: [" +
-                  ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear) + "]  " + G.DateStyle,
+                  ui::NumericDate(G.EntryMonth, G.EntryDay, G.EntryYear) + "]  " +
+                  G.Config.DateStyle,
               13, 16, ui::kNormalColours);
   ui::PrintAt(ui::Using("Starting with bill number:              [####]", 1), 14, 16,
               ui::kNormalColours);

@@ -97,7 +97,7 @@ void DrawSelectionForm() {
   int row = 5;
   for (const char* label : kSelectionLabels) ui::PrintAt(label, row++, 27, ui::kNormalColours);
   forms::ShowFormLabels(kSelectionLetters);
-  ui::PrintAt(G.DateStyle + ui::Space(11) + "/  /", 16, 33, ui::kNormalColours);
+  ui::PrintAt(G.Config.DateStyle + ui::Space(11) + "/  /", 16, 33, ui::kNormalColours);
   forms::ShowSubAccountList(G.SubAccountCode, 14, 51, -1);
   ui::PrintAt("Use Record Number = B███"_cp, 22, 27, ui::kNormalColours);
   ui::PrintAt("for backward searches.", 23, 27, ui::kNormalColours);
@@ -158,12 +158,13 @@ void ShowRecordRows(const RecordOnShow& shown) {
                      std::string(shown.stored.Kind == 'Z' ? "Deleted    " : ui::Space(11)) +
                      Letter(r.Kind) + ui::Space(11) + "SubAccount:    " + ui::Space(11) +
                      ui::Using(" ###", r.SubAcct);
-  std::string row7 = "    " + ui::UsingLine("Date:  &      ", {G.DateStyle}) +
+  std::string row7 = "    " + ui::UsingLine("Date:  &      ", {G.Config.DateStyle}) +
                      ui::NumericDate(r.Month, r.Day, r.Year) + ui::Space(11);
   row7 += r.Kind == 'B' ? "Monthly or Yearly:   " + ui::Space(8) + Letter(r.TaxFlag)
                         : "Tax Deduction:" + ui::Space(11) + "    " + Letter(r.TaxFlag);
-  std::string row8 = ui::UsingLine("    Amount of money:   ! #######.##", {G.CurrencySymbol, r.Amount}) +
-                     ui::Space(11) + "Purchase Group:" + ui::Space(11) + ui::Using(" ###", r.GroupNo);
+  std::string row8 =
+      ui::UsingLine("    Amount of money:   ! #######.##", {G.Config.CurrencySymbol, r.Amount}) +
+      ui::Space(11) + "Purchase Group:" + ui::Space(11) + ui::Using(" ###", r.GroupNo);
   std::string row9 = "    To:   " + r.Remark + ui::Space(11);
   row9 += bill ? "Frequency: DWBMQSYN or #   " + ui::Space(2) + Letter(r.ClearFlag)
                : "Reconciled on Statement:     " + Letter(r.ClearFlag);

@@ -148,7 +148,8 @@ void ShowSubAccounts(bool duplicate) {
 // The balance of the sub-account on show, the check number proposed next
 // and the chosen sub-accounts.
 void ShowAccountState(bool duplicate) {
-  std::string balance = ui::UsingLine("! ########.##", {G.CurrencySymbol, G.SubState.Balance});
+  std::string balance =
+      ui::UsingLine("! ########.##", {G.Config.CurrencySymbol, G.SubState.Balance});
   bool belowWarning = G.SubState.WarnLevel > G.SubState.Balance;
   // Columns 62..79; a balance too wide for its mask is cut there, so the
   // box's border at column 80 stays.

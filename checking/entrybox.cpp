@@ -38,11 +38,11 @@ std::string BoxRow(int row) {
     case 5:
       return "║ Entry Type:           ║ Check Number:                    │ Duplicate?      N ║"_cp;
     case 6:
-      return "║"_cp + ui::Space(23) + "║ Date:   "_cp + G.DateStyle + ui::Space(15) +
+      return "║"_cp + ui::Space(23) + "║ Date:   "_cp + G.Config.DateStyle + ui::Space(15) +
              "│ Enter Memo?     N ║"_cp;
     case 7: return "║ Check         cRedit  ║ To:"_cp + ui::Space(29) + " │ Split Entry?    N ║"_cp;
     case 8:
-      return "║ Deposit       Interest║ Amount:             "_cp + G.CurrencySymbol +
+      return "║ Deposit       Interest║ Amount:             "_cp + G.Config.CurrencySymbol +
              ui::Space(12) + "│ Write Check?    N ║"_cp;
     case 9:
       return "║ Withdrawal    Skip    ║ Tax Deduction? (Y/N)           N │    ─── ■ ───      ║"_cp;

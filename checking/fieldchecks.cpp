@@ -25,7 +25,7 @@ int CheckAmount(int field, bool split) {
   G.Record.Amount = amount;
   bool negativeAllowed = G.Record.Kind == 'B' || G.Record.Kind == 'O' || split;
   if (!typed || amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
-    return Refuse("INVALID " + G.CurrencySymbol + " AMOUNT", field);
+    return Refuse("INVALID " + G.Config.CurrencySymbol + " AMOUNT", field);
   return 0;
 }
 

@@ -42,9 +42,9 @@ void ShowSplitLine() {
   }
   ui::PrintAt("Y", 7, 78, ui::kMessageColours);
   ui::PrintAt("Duplicate?      " + std::string(1, entry.DuplicateFlag), 5, 62, ui::kNormalColours);
-  ui::PrintAt(
-      ui::UsingLine("Split Subtotal:      !#######.##", {G.CurrencySymbol, entry.SplitSubtotal}),
-      11, 27, ui::kNormalColours);
+  ui::PrintAt(ui::UsingLine("Split Subtotal:      !#######.##",
+                            {G.Config.CurrencySymbol, entry.SplitSubtotal}),
+              11, 27, ui::kNormalColours);
   G.Entry.SubtotalShown = true;
 }
 

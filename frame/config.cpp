@@ -175,19 +175,8 @@ const ConfigItem& ItemAt(Place at) { return *FindItem(at); }
 // The run state's settings and sub-account into `v`: what a save writes
 // into lines 1..13 and line 14's page and currency values.
 void TakeRunState(ConfigValues& v) {
-  v.PrinterDevice = G.PrinterDevice;
+  static_cast<state::ConfigSettings&>(v) = G.Config;
   v.SubAccount = G.ActiveSubAccount;
-  for (size_t i = 0; i < v.ColourTable.size(); ++i) v.ColourTable[i] = G.ColourTable[i];
-  v.DisplayMode = G.DisplayMode;
-  v.DateStyle = G.DateStyle;
-  v.DateOrder = G.DateOrder;
-  v.CurrencySymbol = G.CurrencySymbol;
-  v.ClockOption = G.ClockOption;
-  v.FormFeedFlag = G.FormFeedFlag;
-  v.InsertMode = G.InsertMode;
-  v.CurrencyCharCode = G.CurrencyCharCode;
-  v.FormLength = G.FormLength;
-  v.LinesPerPage = G.LinesPerPage;
 }
 
 // The run state's values; the line-1 defaults and line 14 are those of a
@@ -282,19 +271,8 @@ void ParseItems(const std::string& contents, ConfigValues& v) {
 // The settings and the sub-account go to the run state; the paths and the
 // account only at a load (ApplyPathsAndAccount).
 void ApplySettings(const ConfigValues& v) {
-  G.PrinterDevice = v.PrinterDevice;
+  G.Config = static_cast<const state::ConfigSettings&>(v);
   G.ActiveSubAccount = v.SubAccount;
-  for (size_t i = 0; i < v.ColourTable.size(); ++i) G.ColourTable[i] = v.ColourTable[i];
-  G.DisplayMode = v.DisplayMode;
-  G.DateStyle = v.DateStyle;
-  G.DateOrder = v.DateOrder;
-  G.CurrencySymbol = v.CurrencySymbol;
-  G.ClockOption = v.ClockOption;
-  G.FormFeedFlag = v.FormFeedFlag;
-  G.InsertMode = v.InsertMode;
-  G.CurrencyCharCode = v.CurrencyCharCode;
-  G.FormLength = v.FormLength;
-  G.LinesPerPage = v.LinesPerPage;
 }
 
 // The whole file, each line ended by CR LF.

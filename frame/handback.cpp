@@ -31,7 +31,7 @@ void PaintCompanionScreen() {
   G.StatusLineOn = 1;  // the forms show the insert letter (and the clock), as in Pennwise
   ui::PaintBackdrop(1);
   ui::ClearScreen();
-  platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
+  platform::SetBorderColour(G.Config.ColourTable[ui::kBorderSlot]);
 }
 
 // The active account's names, as Pennwise shows them.

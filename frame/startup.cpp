@@ -85,12 +85,12 @@ void StartUp(const std::string& code) {
     ShowCreditLine();
     return;
   }
-  G.DisplayMode.assign(1, code == "D" ? 'D' : 'F');
+  G.Config.DisplayMode.assign(1, code == "D" ? 'D' : 'F');
   ConfigFile(kConfigLoad, G.PendingMenuCode);
   UseExistingPaths();
   ui::PaintBackdrop(1);
   ui::ClearScreen();
-  platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
+  platform::SetBorderColour(G.Config.ColourTable[ui::kBorderSlot]);
   // Before anything of the data is read or repaired: a change under way in
   // another program is not ours to complete. Ours, cut short by a crash, is
   // completed (or undone) before any data file is read, and so is an entry,

@@ -66,7 +66,7 @@ constexpr const char* kSearchLetters =
 
 // The date style text as wide as the date columns of these screens expect,
 // so that the date shows under its fields whatever the style's length.
-std::string StyleText() { return ui::LSet(G.DateStyle, kStyleWidth); }
+std::string StyleText() { return ui::LSet(G.Config.DateStyle, kStyleWidth); }
 
 void DrawSearchScreen() {
   ui::DrawMainFrame(0);
@@ -85,7 +85,7 @@ std::string SearchFormRefusal(int& field) {
   field = kSearchKindField;
   if (kind.size() != 1 || !ui::IsOneOf(kind[0], kInvestmentKinds)) return "WRONG TYPE";
   field = kSearchValueField;
-  if (!ui::FieldAmount(field, number)) return "BAD " + G.CurrencySymbol;
+  if (!ui::FieldAmount(field, number)) return "BAD " + G.Config.CurrencySymbol;
   field = kSearchSharesField;
   if (!ui::FieldAmount(field, number)) return "BAD SHARES";
   return "";
@@ -198,7 +198,7 @@ bool ShowRecord(int32_t at, bool paging, OnShow& shown) {
   ui::PrintAt("Record Number:" + ui::Space(16) + ui::Using("#####", at - 2), 5, 45,
               ui::kNormalColours);
   ui::PrintAt(ui::UsingLine("  Record Type:" + ui::Space(21) + "!        Value (per Share):      !",
-                            {std::string(1, r.Kind), G.CurrencySymbol}) +
+                            {std::string(1, r.Kind), G.Config.CurrencySymbol}) +
                   shown.value,
               6, 1, ui::kNormalColours);
   if (r.Kind == 'Z') ui::PrintAt("Deleted", 6, 22, ui::kMessageColours);
@@ -237,7 +237,7 @@ int CheckChangedFields(const OnShow& shown) {
   ui::CheckDate(result, kMonthField, kDayField, kYearField);
   if (result != 0) return result;
   if (!ui::FieldAmount(kValueField, r.Amount, shown.value, shown.stored.Amount) || r.Amount < 0)
-    return forms::Refuse("BAD " + G.CurrencySymbol, kValueField);
+    return forms::Refuse("BAD " + G.Config.CurrencySymbol, kValueField);
   if (int resume = SharesField(kind, kSharesField, shown.shares, shown.stored.SeqNo)) return resume;
   if (int resume = forms::GroupField(kAccountField, 'I')) return resume;
   r.SetRemark(FieldText(kRemarkField));

@@ -73,10 +73,11 @@ void DrawEntryBox() {
   const std::string rows[] = {
       "╠"_cp + Bars(38) + "╦"_cp + Bars(38) + "═╣"_cp,
       side + ui::Space(38) + side + ui::Space(38) + " ║"_cp,
-      "║ Entry Type:"_cp + ui::Space(26) + "║     Date:  "_cp + G.DateStyle + ui::Space(17) + side,
+      "║ Entry Type:"_cp + ui::Space(26) + "║     Date:  "_cp + G.Config.DateStyle + ui::Space(17) +
+          side,
       side + ui::Space(20) + "│ Change value    ║     Memo:"_cp + ui::Space(29) + side,
-      "║ Purchase (deposit) │ Fee (paid)      ║     Value per Share:    "_cp + G.CurrencySymbol +
-          ui::Space(13) + side,
+      "║ Purchase (deposit) │ Fee (paid)      ║     Value per Share:    "_cp +
+          G.Config.CurrencySymbol + ui::Space(13) + side,
       "║ Sale  (withdrawal) │ fEe (from acct) ║     Number of Shares:    0"_cp + ui::Space(12) +
           side,
       "║ Interest (reinvst) │ iNterest (paid) ║     For Account Number:"_cp + ui::Space(15) + side,

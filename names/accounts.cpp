@@ -101,7 +101,7 @@ std::string OverviewLine(int subAccount) {
   std::string date;
   int style = 6;  // the last-balanced date in the user's date order
   ui::FormatDate(date, style);
-  std::string currency(1, static_cast<char>(G.CurrencyCharCode));
+  std::string currency(1, static_cast<char>(G.Config.CurrencyCharCode));
   auto index = static_cast<size_t>(store::NameRecord(subAccount));
   const std::string name = index < G.NameList.size() ? G.NameList[index] : std::string();
   return ui::UsingLine(kOverviewMask, {subAccount, name, currency, G.SubState.Balance, date,
@@ -213,7 +213,8 @@ void SetWarningLevel() {
   store::OpenEntryFile(G.ActiveAccount, G.ActiveSubAccount);
   G.HelpTopics = "53";
   ui::PrintAt("Present Setting:", 12, 29, ui::kNormalColours);
-  ui::PrintAt("Use whole number of " + G.CurrencySymbol + " (no decimal)", 14, 29, ui::kNormalColours);
+  ui::PrintAt("Use whole number of " + G.Config.CurrencySymbol + " (no decimal)", 14, 29,
+              ui::kNormalColours);
   ui::PrintAt("Press Enter to save, Esc to quit", 15, 29, ui::kNormalColours);
   ui::PrintAt(ui::Str(G.SubState.WarnLevel), 12, 48, ui::kNormalColours);
   ui::SetSingleField(12, 48, 53);

@@ -138,8 +138,8 @@ void DrawOpeningForm() {
   ui::PrintAt("interest and service charges? (Y/N) [ ]", 11, 19, ui::kNormalColours);
   ui::PrintAt("Select SubAccounts:", 13, 16, ui::kNormalColours);
   forms::ShowSubAccountList(G.SubAccountCode, 13, 58, 1);
-  ui::PrintAt("Enter the statement ending balance:   " + G.CurrencySymbol + "[          ]", 15,
-              16, ui::kNormalColours);
+  ui::PrintAt("Enter the statement ending balance:   " + G.Config.CurrencySymbol + "[          ]",
+              15, 16, ui::kNormalColours);
   // The closing balance the last import of the bank's download stated,
   // when it fits the field.
   int64_t cents = 0;
@@ -192,7 +192,7 @@ void ShowEntry(const Walk& walk, const store::EntryRecord& entry) {
                      ui::NumericDate(entry.Month, entry.Day, entry.Year) + "  " +
                      ui::Using("###", entry.GroupNo) + "  " + ui::Using("###", entry.SubAcct) +
                      "  " + ui::LSet(forms::TypeName(false), 6) + "    " + entry.Remark + "     " +
-                     G.CurrencySymbol + AmountText(entry.Amount);
+                     G.Config.CurrencySymbol + AmountText(entry.Amount);
   ui::PrintAt(ui::LSet(line, 80), kEntryRow, 1, ui::kNormalColours);
   ui::PrintAt(ui::Space(store::kMemoLength), kEntryRow + 1, 8, ui::kNormalColours);
   ui::PrintAt(store::ReadMemo(walk.current), kEntryRow + 1, 8, ui::kNormalColours);
@@ -346,9 +346,11 @@ void Close(const Walk& walk) {
   ui::DrawMainFrame(0);
   ui::PrintAt("CHECKBOOK BALANCING PROGRAM", 6, 26, ui::kNormalColours);
   ui::PrintAt("Date Account Last Balanced:  " + LastBalancedText(), 8, 26, ui::kNormalColours);
-  ui::PrintAt(ui::UsingLine("CHECKBOOK BALANCE= !#######.##", {G.CurrencySymbol, walk.checkbookTotal}),
+  ui::PrintAt(ui::UsingLine("CHECKBOOK BALANCE= !#######.##",
+                            {G.Config.CurrencySymbol, walk.checkbookTotal}),
               11, 26, ui::kNormalColours);
-  ui::PrintAt(ui::UsingLine("STATEMENT BALANCE= !#######.##", {G.CurrencySymbol, walk.statementTotal}),
+  ui::PrintAt(ui::UsingLine("STATEMENT BALANCE= !#######.##",
+                            {G.Config.CurrencySymbol, walk.statementTotal}),
               13, 26, ui::kNormalColours);
   ui::PrintAt("CHOOSE A FUNCTION", 16, 26, ui::kNormalColours);
   ui::PrintAt("1. Consider the account balanced", 18, 27, ui::kNormalColours);

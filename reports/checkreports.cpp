@@ -97,7 +97,7 @@ bool Printable(const ReportContext& ctx, const ReportProgress& p, const EntryRec
 const std::string& DateText(const EntryRecord& r) {
   static int kept = -1;
   static std::string text;
-  const int key = (r.Month << 24) | (r.Day << 16) | (r.Year << 8) | (G.DateOrder & 0xFF);
+  const int key = (r.Month << 24) | (r.Day << 16) | (r.Year << 8) | (G.Config.DateOrder & 0xFF);
   if (key != kept) {
     text = ui::NumericDate(r.Month, r.Day, r.Year);
     kept = key;

@@ -178,7 +178,7 @@ void ShowEvents(ReportContext& ctx, Events& events) {
 // What goes between two parts of a report on paper. Counting pages again
 // from 1 means the heading adds no line feeds of its own.
 void BreakBetweenPaperParts(Output& out, PaperPartBreak how) {
-  const bool formFeed = G.FormFeedFlag == "Y";
+  const bool formFeed = G.Config.FormFeedFlag == "Y";
   if (how == PaperPartBreak::NextForm && !formFeed) return;  // the heading's line feeds
   if (formFeed)
     Write(out, how == PaperPartBreak::SameSheet ? "\f" : "\f" + kLineEnd);
@@ -225,7 +225,7 @@ bool ProducePaper(ReportContext& ctx, ReportBody& body, Output& out) {
     }
   }
   bool complete = finished && !out.stopped;
-  if (complete && G.FormFeedFlag == "Y") Write(out, "\f");
+  if (complete && G.Config.FormFeedFlag == "Y") Write(out, "\f");
   ClosePaper(out, ctx.params.device, complete);
   complete = complete && !out.failed;
   if (complete && body.finish != nullptr) body.finish(ctx, progress);
@@ -407,7 +407,7 @@ void OpenReportData(ReportContext& ctx) {
   const int account = p.account;
   ctx.startDayNumber = ui::DayNumberOf(p.startMonth, p.startDay, p.startYear);
   ctx.endDayNumber = ui::DayNumberOf(p.endMonth, p.endDay, p.endYear);
-  ctx.currency = G.CurrencySymbol.empty() ? "$" : G.CurrencySymbol;
+  ctx.currency = G.Config.CurrencySymbol.empty() ? "$" : G.Config.CurrencySymbol;
   if (account >= 1 && account <= 16) ctx.accountName = G.AccountNames[static_cast<size_t>(account)];
 
   // The investment reports name investment accounts where the checking

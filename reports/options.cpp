@@ -113,8 +113,8 @@ void DrawOptionsScreen(const Dialogue& d) {
   ui::PrintAt("(leave blank to get default heading)", 18, 19, ui::kNormalColours);
   ui::PrintAt("  Printer Setup Command:  [   ] [   ] [   ] [   ] [   ] [   ]", 20, 1, ui::kNormalColours);
   ui::PrintAt("  Printed lines on page:  [   ]       Length of form:   [   ]", 22, 1, ui::kNormalColours);
-  int lines = G.LinesPerPage > 0 ? G.LinesPerPage : kDefaultLinesPerPage;
-  int form = G.FormLength > 0 ? G.FormLength : kDefaultFormLength;
+  int lines = G.Config.LinesPerPage > 0 ? G.Config.LinesPerPage : kDefaultLinesPerPage;
+  int form = G.Config.FormLength > 0 ? G.Config.FormLength : kDefaultFormLength;
   ui::PrintAt(ui::Using("###", lines), 22, 28, ui::kNormalColours);
   ui::PrintAt(ui::Using("###", form), 22, 58, ui::kNormalColours);
   int16_t sm, sd, sy, em, ed, ey;
@@ -219,7 +219,7 @@ int CheckOptions(const Dialogue& d, ReportParams& params) {
   } else if (Answer(kDeviceField) != "P") {
     params.device = kScreenDevice;
   } else {
-    params.device = G.PrinterDevice;
+    params.device = G.Config.PrinterDevice;
     SetupCodes(params);
   }
   return 0;

@@ -54,12 +54,12 @@ void DrawSamples() {
   ui::PrintAt(" Calculator      1234.56 ", 16, 49, ui::kCalculatorColours);
   ui::PrintAt(" Menu bar selection      ", 19, 49, ui::kHighlightColours);
   ui::PrintAt("Report title on screen", 10, 49, 8, 1);
-  platform::SetBorderColour(G.ColourTable[ui::kBorderSlot]);
+  platform::SetBorderColour(G.Config.ColourTable[ui::kBorderSlot]);
 }
 
 void DrawTable(int chosen) {
   for (int slot = 0; slot < kColourSlots; ++slot) {
-    const int16_t colour = G.ColourTable[static_cast<size_t>(slot)];
+    const int16_t colour = G.Config.ColourTable[static_cast<size_t>(slot)];
     const std::string name = colour >= 0 && colour < 16 ? kColourNames[colour] : "";
     std::string line = ui::LSet(kSlots[slot].name, 22) + ui::LSet(std::to_string(colour), 3) +
                        ui::LSet(name, 12);
@@ -81,7 +81,7 @@ void DrawScreen(int chosen) {
 }
 
 void Step(int slot, int by) {
-  int16_t& colour = G.ColourTable[static_cast<size_t>(slot)];
+  int16_t& colour = G.Config.ColourTable[static_cast<size_t>(slot)];
   const int16_t max = MaxColourOf(slot);
   colour = static_cast<int16_t>(colour + by);
   if (colour < 0) colour = max;
@@ -89,7 +89,7 @@ void Step(int slot, int by) {
 }
 
 void PutSet(const ColourSet& set) {
-  for (size_t i = 0; i < set.size(); ++i) G.ColourTable[i] = set[i];
+  for (size_t i = 0; i < set.size(); ++i) G.Config.ColourTable[i] = set[i];
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ int16_t MaxColourOf(int slot) { return kSlots[slot].background ? 7 : 15; }
 
 void SetColours() {
   ColourSet before{};
-  for (size_t i = 0; i < before.size(); ++i) before[i] = G.ColourTable[i];
+  for (size_t i = 0; i < before.size(); ++i) before[i] = G.Config.ColourTable[i];
   int chosen = 0;
   DrawScreen(chosen);
   for (;;) {

@@ -184,7 +184,8 @@ void PrintManual() {
   for (;;) {
     const std::string key = forms::WaitKeyWithHelp();
     if (key == "\x1b") return;
-    if (key == "p" || key == "P") device = G.PrinterDevice;
+    if (key == "p" || key == "P")
+      device = G.Config.PrinterDevice;
     else if (key == "d" || key == "D") device = G.DataPath + "MANUAL.PWP";
     if (!device.empty()) break;
   }
@@ -200,8 +201,8 @@ void PrintManual() {
   reports::ReportContext ctx;
   ctx.params.kind = "SP";
   ctx.params.device = device;
-  ctx.params.linesPerPage = G.LinesPerPage;
-  ctx.params.formLength = G.FormLength;
+  ctx.params.linesPerPage = G.Config.LinesPerPage;
+  ctx.params.formLength = G.Config.FormLength;
   reports::ReportBody body;
   body.start.next = 0;
   body.title = "PENNWISE 7 MANUAL";

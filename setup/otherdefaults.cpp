@@ -208,7 +208,7 @@ class Checker {
       v.LinesPerPage = static_cast<int16_t>(lines);
     }
     // Both as a report reads them: 0 is the program's own.
-    const state::RunState builtIn;
+    const state::ConfigSettings builtIn;
     const int form = v.FormLength > 0 ? v.FormLength : builtIn.FormLength;
     const int lines = v.LinesPerPage > 0 ? v.LinesPerPage : builtIn.LinesPerPage;
     if ((formChanged || linesChanged) && lines > form)

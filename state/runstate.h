@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/screen.h"
+#include "state/configsettings.h"
 #include "store/records.h"
 
 namespace state {
@@ -111,21 +112,10 @@ struct RunState {
   std::string FileNumberText = "1";
   std::array<std::string, store::kAccounts + 1> AccountNames{};  // 1..16
 
-  // Configuration values.
-  std::string PrinterDevice = "PRN";
-  std::string DisplayMode = "F";
-  std::array<int16_t, 12> ColourTable{15, 1, 14, 4, 7, 5, 9, 7, 15, 0, 4, 0};
-  std::string CurrencySymbol = "$";
-  std::string ClockOption = "Y";
-  std::string DateStyle = "[MM/DD/YY]";
-  int16_t DateOrder = 0;
-  std::string FormFeedFlag = "N";
+  // The settings CONFIG.PW7 gives the run (frame/config.h loads them).
+  ConfigSettings Config;
   std::string HelpTopics = "6566";
-  int16_t InsertMode = 1;
-  std::string PendingMenuCode;
-  int16_t FormLength = 66;
-  int16_t LinesPerPage = 55;
-  int16_t CurrencyCharCode = 36;
+  std::string PendingMenuCode;  // line 14's MenuCode, run by the first pass
 
   // Screen and frame.
   std::string Banner;  // set by ResetRunState to the product banner

@@ -34,10 +34,10 @@ void CheckDate(int& result, int f1, int f2, int f3) {
     if (Val(state::FieldText(i)) < 0) BlankField(i);
 
   int monthField = f1, dayField = f2, yearField = f3;
-  if (state::G.DateOrder == 1) {
+  if (state::G.Config.DateOrder == 1) {
     monthField = f2;
     dayField = f1;
-  } else if (state::G.DateOrder == 2) {
+  } else if (state::G.Config.DateOrder == 2) {
     monthField = f2;
     dayField = f3;
     yearField = f1;

@@ -18,7 +18,7 @@ constexpr std::string_view kMonthDays = "312831303130313130313031";
 
 // The three values in screen order for the configured date order.
 std::array<int, 3> ScreenOrder(int month, int day, int year) {
-  switch (state::G.DateOrder) {
+  switch (state::G.Config.DateOrder) {
     case 1: return {day, month, year};
     case 2: return {year, month, day};
     default: return {month, day, year};
@@ -147,7 +147,7 @@ void FormatDate(std::string& text, int& style) {
       text.clear();
       return;
   }
-  int order = state::G.DateOrder;
+  int order = state::G.Config.DateOrder;
   std::string a = "/", b = "/";
   if (words) {
     a = order == 2 ? ", " : " ";
@@ -201,7 +201,7 @@ std::string NumericDate(int month, int day, int year) {
   if (month != 0 && year >= 0 && year <= 9) yearText = "0" + std::to_string(year);
   std::string monthText = Using("##", month);
   std::string dayText = Using("##", day);
-  switch (state::G.DateOrder) {
+  switch (state::G.Config.DateOrder) {
     case 1: return dayText + "/" + monthText + "/" + yearText;
     case 2: return yearText + "/" + monthText + "/" + dayText;
     default: return monthText + "/" + dayText + "/" + yearText;

@@ -1,6 +1,6 @@
 #pragma once
 // Dates: three small numbers, month, day and a two-digit year, entered as
-// three form fields in the configured date order (state::G.DateOrder:
+// three form fields in the configured date order (state::G.Config.DateOrder:
 // 0 month-day-year, 1 day-month-year, 2 year-month-day).
 //
 // A stored year is read by the POSIX %y rule: 69..99 are 1969..1999 and

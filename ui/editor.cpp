@@ -172,7 +172,7 @@ void TypeCharacter(Editor& e, char key) {
   if (e.col == e.First(e.field))
     PrintAtColours(std::string(static_cast<size_t>(e.Width(e.field)), ' '), e.Row(e.field),
                    e.First(e.field), 0, 7);
-  if (G.InsertMode == 1) {
+  if (G.Config.InsertMode == 1) {
     std::string text = RawField(e, e.field);
     size_t pos = static_cast<size_t>(e.col - e.First(e.field));
     text.insert(pos, 1, key == ' ' ? static_cast<char>(kTypedBlank) : key);
@@ -285,7 +285,7 @@ Outcome ExtendedKey(Editor& e, int code) {
   }
   if (code == key::PgUp || code == key::PgDn || code == key::Home) return PagingKey(e, code);
   if (code == key::Ins) {
-    G.InsertMode = G.InsertMode == 1 ? 0 : 1;
+    G.Config.InsertMode = G.Config.InsertMode == 1 ? 0 : 1;
     ShowInsertMode();
     return Outcome::Continue;
   }
@@ -386,7 +386,7 @@ void ShowPrompt(Editor& e, const std::string& templ) {
 }
 
 void ShowClock(Editor& e) {
-  if (G.ClockOption != "Y" || G.StatusLineOn != 1) return;
+  if (G.Config.ClockOption != "Y" || G.StatusLineOn != 1) return;
   std::string time = platform::SystemTime().substr(0, 5);
   int minute = CInt(Val(time.substr(3, 2)));
   if (minute == e.lastMinute) return;
@@ -463,7 +463,7 @@ std::string FieldAnswer(int field) { return Upper(Trim(FieldText(field))); }
 bool AnsweredYes(int field) { return FieldAnswer(field) == "Y"; }
 
 bool FieldAmount(int field, double& value) {
-  const AmountReading typed = ReadAmount(FieldText(field), '.', G.CurrencySymbol);
+  const AmountReading typed = ReadAmount(FieldText(field), '.', G.Config.CurrencySymbol);
   value = typed.value;
   return typed.ok;
 }

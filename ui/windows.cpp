@@ -18,7 +18,7 @@ using state::G;
 
 const uint8_t kBackdropChar = static_cast<uint8_t>("░"_cp[0]);
 
-int SlotColour(int slot) { return G.ColourTable[static_cast<size_t>(slot)]; }
+int SlotColour(int slot) { return G.Config.ColourTable[static_cast<size_t>(slot)]; }
 
 struct FrameChars {
   uint8_t topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
@@ -232,8 +232,8 @@ std::string ReadFieldFromScreen(int field) {
 }
 
 void ShowInsertMode() {
-  platform::SetCursorShape(G.InsertMode == 1 ? 1 : 6, 7);
-  if (G.StatusLineOn) PrintAt(G.InsertMode == 1 ? "I" : "O", 25, 2, kNormalColours);
+  platform::SetCursorShape(G.Config.InsertMode == 1 ? 1 : 6, 7);
+  if (G.StatusLineOn) PrintAt(G.Config.InsertMode == 1 ? "I" : "O", 25, 2, kNormalColours);
 }
 
 }  // namespace ui

@@ -209,7 +209,7 @@ std::string CheckDate(const store::EntryRecord& r, bool inWords) {
   if (inWords)
     return ui::MonthName(r.Month) + " " + std::to_string(r.Day) + ", " + std::to_string(year);
   const std::string month = TwoDigits(r.Month), day = TwoDigits(r.Day), full = std::to_string(year);
-  switch (G.DateOrder) {
+  switch (G.Config.DateOrder) {
     case 1:
       return day + "/" + month + "/" + full;
     case 2:
@@ -221,7 +221,9 @@ std::string CheckDate(const store::EntryRecord& r, bool inWords) {
 
 // The amount in figures, its blanks filled with asterisks so nothing can
 // be written in front of it.
-std::string Figures(double amount) { return G.CurrencySymbol + ui::Using(kFiguresMask, amount); }
+std::string Figures(double amount) {
+  return G.Config.CurrencySymbol + ui::Using(kFiguresMask, amount);
+}
 
 // The words cut into rows of at most `width` characters at blanks.
 std::vector<std::string> WrapWords(const std::string& words, size_t width) {
@@ -397,7 +399,7 @@ CheckItems TestPatternItems(const CheckLayout& layout) {
   CheckItems items;
   items.date = layout.dateInWords ? "XXXXXXXXX XX, XXXX" : "XX/XX/XXXX";
   items.payee = std::string(25, 'X');
-  items.figures = G.CurrencySymbol + ui::Using(kFiguresMask, 9999999.99);
+  items.figures = G.Config.CurrencySymbol + ui::Using(kFiguresMask, 9999999.99);
   items.words = std::string(static_cast<size_t>(std::max(layout.wordsWidth, 1)), 'X');
   items.memo = std::string(store::kMemoLength, 'X');
   return items;

@@ -122,7 +122,7 @@ std::string SubAccountText(int sub) { return std::to_string(sub); }
 int CheckNumberOf(const CheckEntry& check) { return ui::CInt(check.record.CheckNo); }
 
 std::string AmountText(double amount) {
-  return G.CurrencySymbol + ui::Trim(ui::Using("##,###,###.##", amount));
+  return G.Config.CurrencySymbol + ui::Trim(ui::Using("##,###,###.##", amount));
 }
 
 std::string CheckSummary(const CheckEntry& check) {
@@ -261,7 +261,7 @@ bool ConfirmWriting(const std::vector<CheckEntry>& checks, int leftOut, const Ou
 void ConfirmAndWrite(const CheckLayout& layout, const std::vector<CheckEntry>& checks,
                      int leftOut, const Output& out) {
   if (!ConfirmWriting(checks, leftOut, out)) return;
-  if (!WriteChecks(layout, ItemsOf(checks, layout), G.PrinterDevice, out.diskFile)) {
+  if (!WriteChecks(layout, ItemsOf(checks, layout), G.Config.PrinterDevice, out.diskFile)) {
     ShowEnd({"The checks were not written; none is marked as printed."});
     return;
   }
@@ -303,7 +303,7 @@ void DrawSelectForm(const std::vector<CheckEntry>& list, int page) {
   ui::PrintAt("(blank for a range of dates)", 6, 38, ui::kNormalColours);
   ui::PrintAt("Or checks dated from:", 7, 6, ui::kNormalColours);
   ui::PrintAt("to", 7, 40, ui::kNormalColours);
-  ui::PrintAt(G.DateStyle, 7, 54, ui::kNormalColours);
+  ui::PrintAt(G.Config.DateStyle, 7, 54, ui::kNormalColours);
   ui::PrintAt("Sub-account:", 8, 6, ui::kNormalColours);
   ui::PrintAt("(a number, or ALL)", 8, 40, ui::kNormalColours);
   DrawOutputFields(kSelectOutputField, kSelectFileField);
@@ -397,7 +397,7 @@ bool PrintOneOf(const std::vector<CheckEntry>& matches, const CheckLayout& layou
                       " with this number: N shows the next.");
     ShowBox(lines, kFirstBoxRow);
     if (!forms::AskYesNo("PRINT IT? (Y/N) ")) continue;
-    if (!WriteChecks(layout, {items}, G.PrinterDevice, out.diskFile)) {
+    if (!WriteChecks(layout, {items}, G.Config.PrinterDevice, out.diskFile)) {
       ShowEnd({"The check was not written."});
       return true;
     }
@@ -582,7 +582,7 @@ void TestCheckPrint() {
     if (FieldText(1) == ui::kEscResult) return;
     if (OutputFields(kTestOutputField, kTestFileField, out) == 0) break;
   }
-  if (!WriteChecks(layout, {TestPatternItems(layout)}, G.PrinterDevice, out.diskFile)) {
+  if (!WriteChecks(layout, {TestPatternItems(layout)}, G.Config.PrinterDevice, out.diskFile)) {
     ShowEnd({"The test check was not written."});
     return;
   }

@@ -147,10 +147,11 @@ int CheckOptions(const GraphKind& kind, GraphChoice& choice) {
 
   choice.period = {month, year, months};
   p.kind = kind.reportKind;
-  p.linesPerPage = G.LinesPerPage > 0 ? G.LinesPerPage : kDefaultLinesPerPage;
-  p.formLength = G.FormLength > 0 ? G.FormLength : kDefaultFormLength;
+  p.linesPerPage = G.Config.LinesPerPage > 0 ? G.Config.LinesPerPage : kDefaultLinesPerPage;
+  p.formLength = G.Config.FormLength > 0 ? G.Config.FormLength : kDefaultFormLength;
   if (toDisk) p.device = G.DataPath + file + ".PWP";
-  else p.device = device == "P" ? G.PrinterDevice : reports::kScreenDevice;
+  else
+    p.device = device == "P" ? G.Config.PrinterDevice : reports::kScreenDevice;
   choice.svgPath = SvgPath(ui::Trim(FieldText(f.svg)));
   if (!choice.svgPath.empty() && store::NamesDataFile(choice.svgPath))
     return forms::Refuse("NAME OF DATA FILE", f.svg);

@@ -58,12 +58,12 @@ void DrawTransferForm() {
   ui::PrintAt("M = move money  C = copy a period  B = block delete", 8, 27, ui::kNormalColours);
   ui::PrintAt("Move or copy:", 8, 6, ui::kNormalColours);
   ui::PrintAt("Date:", 10, 6, ui::kNormalColours);
-  ui::PrintAt(G.DateStyle, 10, 36, ui::kNormalColours);
+  ui::PrintAt(G.Config.DateStyle, 10, 36, ui::kNormalColours);
   ui::PrintAt("Remark:", 11, 6, ui::kNormalColours);
   ui::PrintAt("Amount:", 12, 6, ui::kNormalColours);
   ui::PrintAt("Copy from date:", 14, 6, ui::kNormalColours);
   ui::PrintAt("Copy to date:", 15, 6, ui::kNormalColours);
-  ui::PrintAt(G.DateStyle + "  blank: all dates", 14, 36, ui::kNormalColours);
+  ui::PrintAt(G.Config.DateStyle + "  blank: all dates", 14, 36, ui::kNormalColours);
   ui::LoadFieldLayoutLine(kTransferLayout);
   forms::ShowInField(kFromAccountField, std::to_string(G.ActiveAccount));
   forms::ShowInField(kFromSubField, std::to_string(G.ActiveSubAccount));

@@ -284,7 +284,7 @@ TEST_F(BudgetInvestReportTest, TheNextPartOfABudgetReportFollowsOnTheSameSheet) 
   } cases[] = {{"CM", "N", ""}, {"CM", "Y", "\f"}, {"Cm", "N", "\r\n\r\n"}, {"Cm", "Y", "\f\r\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " form feed " + c.formFeed);
-    G.FormFeedFlag = c.formFeed;
+    G.Config.FormFeedFlag = c.formFeed;
     auto p = Params(c.kind, 3, 1, 3, 31);
     p.group = reports::kAllGroups;
     p.device = dir_ / "OUT.PWP";

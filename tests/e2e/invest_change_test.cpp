@@ -130,7 +130,7 @@ TEST_F(InvestChangeTest, RecordDisplayShowsEveryFieldUnderItsEditColumns) {
 TEST_F(InvestChangeTest, DateStyleOfAnotherLengthKeepsTheDateUnderItsFields) {
   static std::string style;
   auto withStyle = [] {
-    G.DateStyle = style;
+    G.Config.DateStyle = style;
     invest::ChangeInvestmentData();
   };
   for (const char* text : {"[D/M/Y]", "[MM/DD/YYYY]"}) {

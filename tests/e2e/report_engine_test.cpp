@@ -449,7 +449,7 @@ reports::ReportBody Body() {
 TEST_F(ReportEngineTest, PartsOnPaperStartOnANewForm) {
   for (const char* formFeed : {"Y", "N"}) {
     Start("");
-    G.FormFeedFlag = formFeed;
+    G.Config.FormFeedFlag = formFeed;
     reports::ReportContext ctx;
     ctx.params = QuarterReport("CD", "OUT");
     reports::ReportBody body = parts::Body();
@@ -458,7 +458,7 @@ TEST_F(ReportEngineTest, PartsOnPaperStartOnANewForm) {
     size_t second = file.find("PART TWO");
     ASSERT_NE(second, std::string::npos) << formFeed;
     std::string before = file.substr(0, file.rfind("\r\n", second) + 2);
-    if (G.FormFeedFlag == "Y") {
+    if (G.Config.FormFeedFlag == "Y") {
       const std::string end = "section 1 line 3\r\n\f\r\n";
       EXPECT_EQ(before.substr(before.size() - end.size()), end);
       EXPECT_EQ(file.back(), '\f');

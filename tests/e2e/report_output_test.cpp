@@ -65,9 +65,9 @@ TEST_F(ReportGoldenTest, ChecksInNumberOrder) {
 }
 
 TEST_F(ReportGoldenTest, ActivitySummaryOfFebruaryWithFormFeed) {
-  G.FormFeedFlag = "Y";
+  G.Config.FormFeedFlag = "Y";
   testing_support::StartWithKeys("{Enter}{Enter}");  // the warning and the closing pause
-  G.FormFeedFlag = "Y";
+  G.Config.FormFeedFlag = "Y";
   auto p = QuarterReport("CS", "SUMMARY");
   p.startMonth = 2;
   p.endMonth = 2, p.endDay = 28;

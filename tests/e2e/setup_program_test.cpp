@@ -459,7 +459,7 @@ TEST(SetupProgram, OtherDefaultsTakeEffectWhenPennwiseStartsAgain) {
   RunUntilKeysEnd([] { frame::RunSession("Q"); });
   EXPECT_EQ(G.DataPath, books);
   EXPECT_EQ(G.ActiveAccount, 2);
-  EXPECT_EQ(G.DateOrder, 2);
+  EXPECT_EQ(G.Config.DateOrder, 2);
   EXPECT_NE(ScreenText(25, 33, 55).find("Holiday fund"), std::string::npos) << ScreenText(25, 1, 80);
 }
 

@@ -127,10 +127,10 @@ TEST(StartUp, CreditLineThenBuiltInDefaultsOnly) {
 TEST(StartUp, DisplayModeFromCodeUnlessConfigurationStoresOne) {
   Session s;
   s.Run("", "D");
-  EXPECT_EQ(G.DisplayMode, "D");
+  EXPECT_EQ(G.Config.DisplayMode, "D");
   WriteFileBytes(s.dir + "CONFIG.PW7", ConfigWithLine14("\"\",\"\",0,36,66,55,\"\""));
   s.Run("", "D");
-  EXPECT_EQ(G.DisplayMode, "F");
+  EXPECT_EQ(G.Config.DisplayMode, "F");
 }
 
 TEST(StartUp, PendingMenuCodeRunsFirstWithoutTitleOrMenu) {

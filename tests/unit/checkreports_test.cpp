@@ -76,7 +76,7 @@ TEST(RegisterLine, FieldByFieldEqualsTheMaskedLine) {
     const double value = static_cast<double>(static_cast<int32_t>(random())) / 100;
     const bool withColumn = random() % 2 == 0;
     const int32_t fileRecord = static_cast<int32_t>(random() % 40000);
-    state::G.DateOrder = static_cast<int16_t>(random() % 3);
+    state::G.Config.DateOrder = static_cast<int16_t>(random() % 3);
     ASSERT_EQ(reports::RegisterLine(r, fileRecord, withColumn, value),
               ByMasks(r, fileRecord, withColumn, value))
         << "record " << i;

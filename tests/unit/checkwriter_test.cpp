@@ -86,7 +86,7 @@ store::EntryRecord CheckRecord(float number, double amount, const std::string& p
 
 TEST(CheckLines, PlaceEachItemAtItsRowAndColumn) {
   frame::ResetProgram();
-  G.CurrencySymbol = "$";
+  G.Config.CurrencySymbol = "$";
   const CheckItems items = utilities::ItemsOfCheck(CheckRecord(101, 9999999.99, "Landlord"),
                                                    "January rent", SmallForm());
   const std::vector<std::string> expected = {
@@ -194,7 +194,7 @@ TEST(ControlCodes, AreDecimalBytesSeparatedByCommas) {
 // (65) may not run past column 80; an item left out (row 0) may stand
 // anywhere.
 TEST(CheckLayoutProblem, AnItemThatWouldRunPastColumn80IsRefusedWithItsName) {
-  G.CurrencySymbol = "$";
+  G.Config.CurrencySymbol = "$";
   struct Case {
     CheckPlace CheckLayout::*item;
     int row, column;

@@ -72,7 +72,7 @@ TEST_F(ConfigTest, ExampleFileLoadsAndWritesBackByteForByte) {
   EXPECT_EQ(menuCode, "");
   EXPECT_EQ(G.DataPath, "");
   EXPECT_EQ(G.SystemPath, "");
-  EXPECT_EQ(G.PrinterDevice, "PRN");
+  EXPECT_EQ(G.Config.PrinterDevice, "PRN");
   EXPECT_EQ(G.ActiveAccount, 1);
   ClearTemporary();
   EXPECT_EQ(FileText(), kExample);
@@ -83,21 +83,21 @@ TEST_F(ConfigTest, EveryValueOfLines1To13IsLoadedAndKept) {
   Load();
   EXPECT_EQ(G.DataPath, "/home/pw/data/");
   EXPECT_EQ(G.SystemPath, "/home/pw/sys/");
-  EXPECT_EQ(G.PrinterDevice, "LPT3:");
+  EXPECT_EQ(G.Config.PrinterDevice, "LPT3:");
   EXPECT_EQ(G.ActiveAccount, 2);
   EXPECT_EQ(G.ActiveSubAccount, 4);
   const std::array<int16_t, 12> colours{14, 2, 11, 5, 6, 3, 12, 8, 13, 1, 6, 0};
-  EXPECT_EQ(G.ColourTable, colours);  // slot 11 is not in the file
-  EXPECT_EQ(G.DisplayMode, "S");
-  EXPECT_EQ(G.DateStyle, "[DD.MM.YY]");
-  EXPECT_EQ(G.DateOrder, 2);
-  EXPECT_EQ(G.CurrencySymbol, "\x9C");
-  EXPECT_EQ(G.ClockOption, "N");
-  EXPECT_EQ(G.FormFeedFlag, "Y");
-  EXPECT_EQ(G.InsertMode, 0);
-  EXPECT_EQ(G.CurrencyCharCode, 156);
-  EXPECT_EQ(G.FormLength, 72);
-  EXPECT_EQ(G.LinesPerPage, 60);
+  EXPECT_EQ(G.Config.ColourTable, colours);  // slot 11 is not in the file
+  EXPECT_EQ(G.Config.DisplayMode, "S");
+  EXPECT_EQ(G.Config.DateStyle, "[DD.MM.YY]");
+  EXPECT_EQ(G.Config.DateOrder, 2);
+  EXPECT_EQ(G.Config.CurrencySymbol, "\x9C");
+  EXPECT_EQ(G.Config.ClockOption, "N");
+  EXPECT_EQ(G.Config.FormFeedFlag, "Y");
+  EXPECT_EQ(G.Config.InsertMode, 0);
+  EXPECT_EQ(G.Config.CurrencyCharCode, 156);
+  EXPECT_EQ(G.Config.FormLength, 72);
+  EXPECT_EQ(G.Config.LinesPerPage, 60);
   ClearTemporary();
   EXPECT_EQ(FileText(), kCustom);
 }
@@ -112,7 +112,7 @@ TEST_F(ConfigTest, PortsBecomeDevicesAndBack) {
     text.replace(text.find("\"1:\""), 4, std::string("\"") + c.port + "\"");
     WriteFile(text);
     Load();
-    EXPECT_EQ(G.PrinterDevice, c.device) << c.port;
+    EXPECT_EQ(G.Config.PrinterDevice, c.device) << c.port;
     ClearTemporary();
     EXPECT_EQ(FileText(), text) << c.port;
   }
@@ -131,7 +131,7 @@ TEST_F(ConfigTest, DevicesInMemoryAreWrittenAsPorts) {
   };
   for (const Case& c : cases) {
     std::remove(Path().c_str());
-    G.PrinterDevice = c.device;
+    G.Config.PrinterDevice = c.device;
     SaveCurrent();
     EXPECT_EQ(FileText().substr(0, FileText().find("\r\n") + 2), c.line1) << c.device;
   }
@@ -143,14 +143,14 @@ TEST_F(ConfigTest, EmptyDefaultsAreFilledIn) {
   text.replace(text.find(line13), line13.size(), "\"F\",\"\",2,\"$\",\"Y\",\"\",1");
   text.replace(text.find("0,36,66,55"), 10, "0,0,0,0");
   WriteFile(text);
-  G.DateOrder = 1;
+  G.Config.DateOrder = 1;
   Load();
-  EXPECT_EQ(G.DateStyle, "[MM/DD/YY]");
-  EXPECT_EQ(G.DateOrder, 0);
-  EXPECT_EQ(G.FormFeedFlag, "N");
-  EXPECT_EQ(G.CurrencyCharCode, 36);
-  EXPECT_EQ(G.FormLength, 66);
-  EXPECT_EQ(G.LinesPerPage, 55);
+  EXPECT_EQ(G.Config.DateStyle, "[MM/DD/YY]");
+  EXPECT_EQ(G.Config.DateOrder, 0);
+  EXPECT_EQ(G.Config.FormFeedFlag, "N");
+  EXPECT_EQ(G.Config.CurrencyCharCode, 36);
+  EXPECT_EQ(G.Config.FormLength, 66);
+  EXPECT_EQ(G.Config.LinesPerPage, 55);
   ClearTemporary();
   EXPECT_EQ(FileText(), kExample);  // written back with the defaults in place
 }
@@ -173,12 +173,12 @@ TEST_F(ConfigTest, SaveCurrentLeavesTheMenuCodeForTheNextStart) {
   Load();
   G.DataPath = "/work/data/";
   G.FileNumberText = "4";
-  G.ColourTable[0] = 3;        // reloaded from the file by the save
-  G.PrinterDevice = "LPT2:";   // likewise
+  G.Config.ColourTable[0] = 3;       // reloaded from the file by the save
+  G.Config.PrinterDevice = "LPT2:";  // likewise
   G.ActiveAccount = 9;         // not reloaded: the file's line 14 has 0
   SaveCurrent("Ui");
-  EXPECT_EQ(G.ColourTable[0], 14);
-  EXPECT_EQ(G.PrinterDevice, "LPT3:");
+  EXPECT_EQ(G.Config.ColourTable[0], 14);
+  EXPECT_EQ(G.Config.PrinterDevice, "LPT3:");
   EXPECT_EQ(G.DataPath, "/work/data/");
   EXPECT_EQ(G.ActiveAccount, 9);
   EXPECT_EQ(Lines1To13(FileText()), Lines1To13(kCustom));
@@ -201,8 +201,8 @@ TEST_F(ConfigTest, LineFeedOnlyFileIsRead) {
   WriteFile(text);
   Load();
   EXPECT_EQ(G.DataPath, "/home/pw/data/");
-  EXPECT_EQ(G.ColourTable[10], 6);
-  EXPECT_EQ(G.LinesPerPage, 60);
+  EXPECT_EQ(G.Config.ColourTable[10], 6);
+  EXPECT_EQ(G.Config.LinesPerPage, 60);
   ClearTemporary();
   EXPECT_EQ(FileText(), kCustom);  // written back with CR LF
 }
@@ -213,27 +213,27 @@ TEST_F(ConfigTest, DamagedFileKeepsTheDefaultsForWhatIsMissing) {
   WriteFile("\"/a/\",\"\",\"2:\"\r\n");
   Load();
   EXPECT_EQ(G.DataPath, "/a/");
-  EXPECT_EQ(G.PrinterDevice, "LPT2:");
+  EXPECT_EQ(G.Config.PrinterDevice, "LPT2:");
   EXPECT_EQ(G.ActiveAccount, 1);
-  EXPECT_EQ(G.ColourTable, defaults.ColourTable);
-  EXPECT_EQ(G.DateStyle, "[MM/DD/YY]");
-  EXPECT_EQ(G.FormLength, 66);
+  EXPECT_EQ(G.Config.ColourTable, defaults.Config.ColourTable);
+  EXPECT_EQ(G.Config.DateStyle, "[MM/DD/YY]");
+  EXPECT_EQ(G.Config.FormLength, 66);
 
   // Texts where numbers belong, and an account beyond 16.
   WriteFile("\"\",\"\",\"1:\",x,abc\r\nblue\r\n1\r\n\"F\"\r\n");
   Load();
   EXPECT_EQ(G.ActiveAccount, 1);
   EXPECT_EQ(G.ActiveSubAccount, 1);
-  EXPECT_EQ(G.ColourTable[0], 15);
-  EXPECT_EQ(G.ColourTable[1], 1);
-  EXPECT_EQ(G.ColourTable[2], 14);  // "F" is no colour
+  EXPECT_EQ(G.Config.ColourTable[0], 15);
+  EXPECT_EQ(G.Config.ColourTable[1], 1);
+  EXPECT_EQ(G.Config.ColourTable[2], 14);  // "F" is no colour
   WriteFile("\"\",\"\",\"1:\",99,1\r\n");
   Load();
   EXPECT_EQ(G.ActiveAccount, 1);
 
   WriteFile("");
   Load();
-  EXPECT_EQ(G.LinesPerPage, 55);
+  EXPECT_EQ(G.Config.LinesPerPage, 55);
   EXPECT_TRUE(platform::ToneLog().empty());
 }
 
@@ -301,11 +301,11 @@ TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaveCreatesIt) {
   Load(menuCode);
   EXPECT_EQ(menuCode, "keep");
   EXPECT_EQ(G.ErrorState, 1);  // skipped silently
-  EXPECT_EQ(G.PrinterDevice, "PRN");
+  EXPECT_EQ(G.Config.PrinterDevice, "PRN");
 
   G.DataPath = "/x/";
   G.FileNumberText = "2";
-  G.PrinterDevice = "LPT2:";
+  G.Config.PrinterDevice = "LPT2:";
   SaveCurrent("M");
   EXPECT_EQ(FileText(),
             "\"\",\"\",\"2:\",0,1\r\n"
@@ -347,7 +347,7 @@ TEST_F(ConfigTest, UnreadableFileCountsAsMissing) {
     std::string menuCode = "unchanged";
     Load(menuCode);
     EXPECT_EQ(menuCode, "unchanged");
-    EXPECT_EQ(G.ColourTable[0], 15);
+    EXPECT_EQ(G.Config.ColourTable[0], 15);
     EXPECT_EQ(G.DataPath, G.StartDirectory);
     EXPECT_TRUE(platform::ToneLog().empty());
 
@@ -471,9 +471,9 @@ TEST_F(ConfigTest, SaveDefaultsWritesTheChosenValuesAndKeepsLine14) {
   WriteFile(Lines1To13(kExample) + line14);
   Load();
   EXPECT_EQ(frame::ReadConfigDefaults().account, 1);
-  G.ColourTable[1] = 2;
-  G.ColourTable[10] = 6;
-  G.CurrencySymbol = "\x9C";
+  G.Config.ColourTable[1] = 2;
+  G.Config.ColourTable[10] = 6;
+  G.Config.CurrencySymbol = "\x9C";
   ASSERT_TRUE(frame::SaveConfigDefaults({"/d/", "/s/", 4}));
   EXPECT_EQ(FileText(),
             "\"/d/\",\"/s/\",\"1:\",4,1\r\n"

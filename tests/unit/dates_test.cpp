@@ -121,7 +121,7 @@ TEST_F(Dates, CheckDateStoresByDateOrder) {
   };
   for (const Case& c : cases) {
     frame::ResetProgram();
-    state::G.DateOrder = static_cast<int16_t>(c.order);
+    state::G.Config.DateOrder = static_cast<int16_t>(c.order);
     EXPECT_EQ(Check(c.a, c.b, c.c), 0) << c.a << "/" << c.b << "/" << c.c;
     ExpectRecordDate(c.month, c.day, c.year);
   }
@@ -142,7 +142,7 @@ TEST_F(Dates, CheckDateNamesTheBadField) {
   };
   for (const Case& c : cases) {
     frame::ResetProgram();
-    state::G.DateOrder = static_cast<int16_t>(c.order);
+    state::G.Config.DateOrder = static_cast<int16_t>(c.order);
     EXPECT_EQ(Check(c.a, c.b, c.c, 4), c.badField)
         << "order " << c.order << ": " << c.a << "/" << c.b << "/" << c.c;
   }
@@ -205,7 +205,7 @@ TEST_F(Dates, DateToFieldsInScreenOrder) {
   };
   const Case cases[] = {{0, 1, 5, 90}, {1, 5, 1, 90}, {2, 90, 1, 5}};
   for (const Case& c : cases) {
-    state::G.DateOrder = static_cast<int16_t>(c.order);
+    state::G.Config.DateOrder = static_cast<int16_t>(c.order);
     int16_t month = 1, day = 5, year = 90, first = 0, second = 0, third = 0;
     ui::DateToFields(month, day, year, first, second, third);
     EXPECT_EQ(first, c.first) << "order " << c.order;
@@ -216,7 +216,7 @@ TEST_F(Dates, DateToFieldsInScreenOrder) {
 
 TEST_F(Dates, DateToFieldsTakesTheRecordDateWhenNoneGiven) {
   SetRecordDate(7, 4, 1);
-  state::G.DateOrder = 1;
+  state::G.Config.DateOrder = 1;
   int16_t month = 0, day = 9, year = 0, first = 0, second = 0, third = 0;
   ui::DateToFields(month, day, year, first, second, third);
   EXPECT_EQ(month, 7);
@@ -241,7 +241,7 @@ TEST_F(Dates, FormatDateStyles) {
       {2, 2, "1990, Jan.  5"},     {2, 5, "90/ 1/ 5"},          {0, 9, ""},
   };
   for (const Case& c : cases) {
-    state::G.DateOrder = static_cast<int16_t>(c.order);
+    state::G.Config.DateOrder = static_cast<int16_t>(c.order);
     std::string text = "old";
     int style = c.style;
     ui::FormatDate(text, style);
@@ -302,9 +302,9 @@ TEST_F(Dates, NumericDateInScreenOrder) {
   EXPECT_EQ(ui::NumericDate(12, 31, 3), "12/31/03");
   EXPECT_EQ(ui::NumericDate(1, 1, 0), " 1/ 1/00");
   EXPECT_EQ(ui::NumericDate(0, 0, 0), " 0/ 0/ 0");  // no date set
-  state::G.DateOrder = 1;
+  state::G.Config.DateOrder = 1;
   EXPECT_EQ(ui::NumericDate(1, 5, 90), " 5/ 1/90");
-  state::G.DateOrder = 2;
+  state::G.Config.DateOrder = 2;
   EXPECT_EQ(ui::NumericDate(1, 5, 90), "90/ 1/ 5");
   EXPECT_EQ(ui::NumericDate(1, 5, 3), "03/ 1/ 5");
 }

@@ -255,7 +255,7 @@ TEST(EditForm, ClockShownWhileWaiting) {
 
   PrepareForm("{Idle}", " 1,5,10,12");
   G.StatusLineOn = 1;
-  G.ClockOption = "N";
+  G.Config.ClockOption = "N";
   RunUntilKeysEnd([] { Edit(); });
   EXPECT_EQ(ScreenText(2, 64, 68), "     ");
 }
@@ -264,7 +264,7 @@ TEST(EditForm, InsToggleShowsLetterAndShape) {
   PrepareForm("{Ins}", " 1,5,10,12");
   G.StatusLineOn = 1;
   RunUntilKeysEnd([] { Edit(); });
-  EXPECT_EQ(G.InsertMode, 0);
+  EXPECT_EQ(G.Config.InsertMode, 0);
   EXPECT_EQ(ScreenText(25, 2, 2), "O");
   EXPECT_EQ(platform::GetCursor().startLine, 6);
 }

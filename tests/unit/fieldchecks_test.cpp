@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FieldChecks, AmountMessageCarriesTheCurrencySymbol) {
   PrepareForm("", {"-1"});
   G.Record.Kind = 'C';
-  G.CurrencySymbol = "£"_cp;
+  G.Config.CurrencySymbol = "£"_cp;
   std::string status = StatusAfter([] { checking::AmountField(1); });
   EXPECT_EQ(ui::Trim(status), "█▐│INVALID £ AMOUNT│▌█");
 }
