@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/scratch.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
 #include "reports/budget.h"
@@ -22,12 +23,7 @@ namespace {
 
 constexpr int kGroups = 255;
 
-std::string BenchDir(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / ("pennwise_" + name + "/")).string();
-  fs::create_directories(dir);
-  return dir;
-}
+std::string BenchDir(const std::string& name) { return bench::ScratchDirectory(name); }
 
 void WriteNames(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/scratch.h"
 #include "frame/wiring.h"
 #include "names/renumbering.h"
 #include "platform/console.h"
@@ -22,12 +23,7 @@ namespace {
 
 constexpr int kRecords = 32699;
 
-std::string BenchDirectory() {
-  auto dir = std::filesystem::temp_directory_path() / "pennwise_renumbering_bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string() + "/";
-}
+std::string BenchDirectory() { return bench::ScratchDirectory("renumbering_bench", true); }
 
 // Checks spread over groups 1..5, some of them split lines.
 void WriteCheckingFile(const std::string& path) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/heap_counter.h"
+#include "bench/scratch.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
 #include "reports/checkreports.h"
@@ -46,9 +47,7 @@ store::EntryRecord GeneratedRecord(int64_t i, int64_t count) {
 }
 
 std::string MakeFile(int64_t count) {
-  namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / ("pennwise_report_bench_" + std::to_string(count) + "/")).string();
-  fs::create_directories(dir);
+  const std::string dir = bench::ScratchDirectory("report_bench_" + std::to_string(count));
   std::FILE* file = std::fopen((dir + "7CHECK1.DAT").c_str(), "wb");
   store::RecordBytes blank{};
   std::fwrite(blank.data(), 1, blank.size(), file);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
 #include "store/rewrite.h"
@@ -17,12 +18,7 @@ namespace {
 
 constexpr int kRecords = 32700;
 
-std::string BenchDirectory() {
-  auto dir = std::filesystem::temp_directory_path() / "pennwise_rewrite_bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string() + "/";
-}
+std::string BenchDirectory() { return bench::ScratchDirectory("rewrite_bench", true); }
 
 void WriteOldFile(const std::string& path) {
   std::vector<uint8_t> bytes(static_cast<size_t>(kRecords) * store::kEntrySize);

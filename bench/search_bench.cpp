@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch.h"
 #include "checking/search.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
@@ -25,11 +26,7 @@ constexpr int32_t kRecords = 32699;
 
 // A data directory holding a generated checking file of kRecords checks;
 // only the first (file record 3) is numbered 1.
-std::string BenchDirectory() {
-  std::string dir = (std::filesystem::temp_directory_path() / "pennwise_search_bench/").string();
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+std::string BenchDirectory() { return bench::ScratchDirectory("search_bench"); }
 
 std::string MakeLargeFile() {
   std::string dir = BenchDirectory();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/heap_counter.h"
+#include "bench/scratch.h"
 #include "frame/wiring.h"
 #include "names/sort.h"
 #include "platform/console.h"
@@ -26,11 +27,7 @@ namespace {
 constexpr int32_t kRecords = names::kMostRecordsToSort;
 
 std::string BenchDirectory() {
-  static const std::string dir = [] {
-    auto path = std::filesystem::temp_directory_path() / "pennwise_sort_bench/";
-    std::filesystem::create_directories(path);
-    return path.string();
-  }();
+  static const std::string dir = bench::ScratchDirectory("sort_bench");
   return dir;
 }
 

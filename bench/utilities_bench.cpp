@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/scratch.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -41,11 +42,7 @@ store::EntryRecord GeneratedRecord(int64_t i) {
 }
 
 std::string BenchDirectory(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / ("pennwise_utilities_bench_" + name + "/")).string();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  return bench::ScratchDirectory("utilities_bench_" + name, true);
 }
 
 void WriteCheckingFile(const std::string& dir) {
