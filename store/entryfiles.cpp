@@ -274,23 +274,31 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
 
 bool PostEntries(const std::vector<EntryRecord>& records, int target, float lastCheckNo,
                  int subOnShow) {
-  const EntryRecord* last = nullptr;
-  for (const EntryRecord& record : records)
-    if (Posts(record.Kind)) last = &record;
-  if (last == nullptr) return true;
+  PostingRun run;
+  for (const EntryRecord& record : records) AddToPosting(run, record);
+  return PostRun(run, target, lastCheckNo, subOnShow);
+}
+
+void AddToPosting(PostingRun& run, const EntryRecord& record) {
+  if (!Posts(record.Kind)) return;
+  run.changes.push_back(BalanceChange(record.Kind, record.Amount));
+  run.last = record;
+}
+
+bool PostRun(const PostingRun& run, int target, float lastCheckNo, int subOnShow) {
+  if (run.changes.empty()) return true;
   if (target == 0) target = 1;
   if (!ReadSubState(target)) return false;
   // Record by record, each balance would be stored and read back, and the
   // reading repairs what is out of range; the sum goes the same way.
   bool first = true;
-  for (const EntryRecord& record : records) {
-    if (!Posts(record.Kind)) continue;
+  for (double change : run.changes) {
     if (!first) G.SubState.Balance = RepairedBalance(G.SubState.Balance);
-    G.SubState.Balance += BalanceChange(record.Kind, record.Amount);
+    G.SubState.Balance += change;
     first = false;
   }
   G.SubState.LastCheckNo = lastCheckNo;
-  G.Record = *last;
+  G.Record = run.last;
   if (!WriteSubState(target)) return false;
   ReadSubState(subOnShow);
   return true;

@@ -96,6 +96,15 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
 // record changes a balance.
 bool PostEntries(const std::vector<EntryRecord>& records, int target, float lastCheckNo,
                  int subOnShow);
+// The same for records that go by one at a time (an import written in
+// parts): each is added to the run, which keeps the balance change of each
+// that posts and the last of them, then the run is posted.
+struct PostingRun {
+  std::vector<double> changes;
+  EntryRecord last;
+};
+void AddToPosting(PostingRun& run, const EntryRecord& record);
+bool PostRun(const PostingRun& run, int target, float lastCheckNo, int subOnShow);
 
 // Posting for edits and balancing, which correct entries of any
 // sub-account: the same balance effect as PostAmount, but every

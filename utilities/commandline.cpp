@@ -381,9 +381,69 @@ bool AccountsOption(const std::map<std::string, std::string>& options, int accou
 
 // How the lines to be written were filed into groups, as a line of the
 // summary; "" when none was.
-std::string GroupsLine(const ImportFile& file) {
-  const std::string text = GroupCountsText(file);
-  return text.empty() ? "" : text + "\n";
+// What the lines of an import came to, for its summary.
+struct ImportCounts {
+  int lines = 0, duplicates = 0, matched = 0, wanted = 0;
+  GroupCounts groups{};
+  void Add(const ImportLine& line) {
+    ++lines;
+    duplicates += line.duplicate;
+    matched += line.keep && line.matched > 0;
+    wanted += line.keep && line.matched == 0;
+  }
+};
+
+// A line of each statement with the sub-account it goes to: all that the
+// balances of the file ask of its lines (BalanceTarget).
+std::vector<ImportLine> StandInLines(const std::vector<ImportStatement>& statements) {
+  std::vector<ImportLine> lines;
+  for (const ImportStatement& s : statements) {
+    ImportLine line;
+    line.bankAccount = s.bankAccount;
+    line.sub = s.sub;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The lines read again, a part at a time, each part prepared, filed and
+// matched as the whole file would be, and written (ImportWriter).
+constexpr size_t kLinesAPart = 1024;
+
+int ImportInParts(ImportReading& reading, ImportFormat format, const std::string& text,
+                  const CsvMapping& mapping, const ReadSettings& settings, const AccountData& data,
+                  const std::vector<ImportStatement>& statements, const ImportRules& rules,
+                  ImportMemory& memory, ImportWriter& writer, ImportFile& file,
+                  ImportCounts& counts) {
+  LinePreparation preparation = PreparationFor(data);
+  const GroupHistory history = GroupHistoryOf(data);
+  Matcher matcher;
+  if (file.matching) matcher = MatchCandidates(data, memory.importedEntries);
+  ImportFile part;
+  part.matching = file.matching;
+  part.lines.reserve(kLinesAPart);
+  auto write = [&] {
+    AssignSubAccounts(part, statements);
+    PrepareLines(part, data, writer.sub, memory, preparation);
+    ProposeGroups(part, history, rules);
+    if (part.matching) MatchLines(part, matcher, writer.sub);
+    for (const ImportLine& line : part.lines) counts.Add(line);
+    CountGroups(part, counts.groups);
+    WriteImportPart(writer, part);
+    part.lines.clear();
+  };
+  StreamImport(
+      reading, format, text, mapping, settings,
+      [&](ImportLine&& line) {
+        part.lines.push_back(std::move(line));
+        if (part.lines.size() == kLinesAPart) write();
+      },
+      [] {});
+  write();
+  // The same reading as the first: it cannot refuse its lines now.
+  ui::AbandonUnless(!reading.dropped);
+  file.lines = StandInLines(statements);
+  return EndImportWrite(writer, file);
 }
 
 }  // namespace
@@ -454,13 +514,41 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     }
     headerKey = HeaderKeyOf(text, mapping);
   }
-  ImportFile file = ReadImport(format, text, mapping, settings);
-  std::string().swap(text);  // the lines hold what is needed of it
+  // The download's lines are never all held for a real import: a first
+  // reading knows the file (what it says, its statements, its lines), a
+  // second one writes them a part at a time. A dry run lists them, so it
+  // holds them, and so does an import that could reach the record limit.
+  std::vector<ImportLine> held;
+  std::vector<ImportStatement> statements;
+  size_t lines = 0;
+  int64_t records = 0;  // the lines take, each kept as a new entry
+  ImportReading reading;
+  auto restart = [&] {
+    held.clear();
+    statements.clear();
+    lines = 0;
+    records = 0;
+  };
+  ImportFile file = StreamImport(
+      reading, format, text, mapping, settings,
+      [&](ImportLine&& line) {
+        AddToStatements(statements, line);
+        ++lines;
+        records += MemoOf(line).empty() ? 1 : 3;
+        if (dryRun) held.push_back(std::move(line));
+      },
+      restart);
+  if (reading.dropped) {
+    held.clear();
+    statements.clear();
+    lines = 0;
+  }
+  file.lines = std::move(held);
   for (const ImportProblem& p : file.problems)
     err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "; skipped\n";
   for (const ImportProblem& p : file.notes)
     err += files[0] + ":" + std::to_string(p.line) + ": " + p.message + "\n";
-  if (file.lines.empty()) {
+  if (lines == 0) {
     err += "UTILPW7.OVL: nothing could be read from " + files[0] +
            (file.problems.empty() ? ": it holds no entries" : "") + "; nothing imported\n";
     return 1;
@@ -471,9 +559,7 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     err += "UTILPW7.OVL: cannot open the checking file of account " + std::to_string(account) + "\n";
     return 1;
   }
-  std::vector<ImportStatement> statements = StatementsOf(file);
   ChooseSubAccounts(statements, sub, options.count("--sub") > 0, given, memory);
-  AssignSubAccounts(file, statements);
   for (const ImportStatement& s : statements) {
     if (s.sub > 0 && !IsSubAccountOf(account, s.sub)) {
       err += "UTILPW7.OVL: account " + std::to_string(account) + " has no sub-account " +
@@ -492,41 +578,65 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     err += "UTILPW7.OVL: no bank account of the file goes to a sub-account; nothing imported\n";
     return 1;
   }
-  PrepareLines(file, data, sub, memory);
   const ImportRules rules = LoadImportRules(data);
   for (const ImportProblem& p : rules.problems)
     err += p.line == 0 ? "UTILPW7.OVL: " + p.message + "\n"
                        : ImportRulesFile(account) + ":" + std::to_string(p.line) + ": " +
                              p.message + "; passed over\n";
-  ProposeGroups(file, data, rules);
   file.matching = options.count("--no-match") == 0;
-  if (file.matching) {
-    Matcher matcher = MatchCandidates(data, memory.importedEntries);
-    MatchLines(file, matcher, sub);
+  ImportCounts counts;
+  int written = 0;
+  // A rule's remark may give a line a memo its payee does not.
+  if (std::any_of(rules.rules.begin(), rules.rules.end(),
+                  [](const ImportRule& rule) { return !rule.remark.empty(); }))
+    records = 3 * static_cast<int64_t>(lines);
+  if (ImportWriter writer;
+      !dryRun && BeginImportWrite(writer, account, sub, file.matching, memory, records)) {
+    written = ImportInParts(reading, format, text, mapping, settings, data, statements, rules,
+                            memory, writer, file, counts);
+  } else {
+    if (!dryRun) {
+      file.lines.clear();
+      StreamImport(
+          reading, format, text, mapping, settings,
+          [&](ImportLine&& line) { file.lines.push_back(std::move(line)); }, [] {});
+    }
+    std::string().swap(text);  // the lines hold what is needed of it
+    AssignSubAccounts(file, statements);
+    PrepareLines(file, data, sub, memory);
+    ProposeGroups(file, data, rules);
+    if (file.matching) {
+      Matcher matcher = MatchCandidates(data, memory.importedEntries);
+      MatchLines(file, matcher, sub);
+    }
+    for (const ImportLine& line : file.lines) {
+      // A dry run lists what would be imported; a real import says what it
+      // wrote in its summary alone.
+      if (dryRun) out += PreviewText(line, data, file.matching) + "\n";
+      counts.Add(line);
+    }
+    CountGroups(file, counts.groups);
+    if (const std::string problem = RecordLimitProblem(file, data); !problem.empty()) {
+      err += "UTILPW7.OVL: " + problem + "\n";
+      return 1;
+    }
+    if (!dryRun) {
+      written = WriteImport(file, account, sub, memory);
+      file.lines = StandInLines(statements);
+    }
   }
-  int duplicates = 0, matched = 0, wanted = 0;
-  for (const ImportLine& line : file.lines) {
-    // A dry run lists what would be imported; a real import says what it
-    // wrote in its summary alone.
-    if (dryRun) out += PreviewText(line, data, file.matching) + "\n";
-    duplicates += line.duplicate;
-    matched += line.keep && line.matched > 0;
-    wanted += line.keep && line.matched == 0;
-  }
-  const int leftOut = static_cast<int>(file.lines.size()) - matched - wanted;
-  const std::string matchedText = file.matching ? std::to_string(matched) + " matched, " : "";
-  if (const std::string problem = RecordLimitProblem(file, data); !problem.empty()) {
-    err += "UTILPW7.OVL: " + problem + "\n";
-    return 1;
-  }
+  const int leftOut = counts.lines - counts.matched - counts.wanted;
+  const std::string matchedText =
+      file.matching ? std::to_string(counts.matched) + " matched, " : "";
+  const std::string groups = GroupCountsText(counts.groups);
+  const std::string groupsLine = groups.empty() ? "" : groups + "\n";
   if (dryRun) {
-    err += matchedText + std::to_string(wanted) + " entries would be imported, " +
+    err += matchedText + std::to_string(counts.wanted) + " entries would be imported, " +
            (file.matching ? std::to_string(leftOut) + " left out"
-                          : std::to_string(duplicates) + " duplicates left out") +
-           " (dry run: nothing written)\n" + GroupsLine(file);
+                          : std::to_string(counts.duplicates) + " duplicates left out") +
+           " (dry run: nothing written)\n" + groupsLine;
     return 0;
   }
-  const int written = WriteImport(file, account, sub, memory);
   if (written >= 0 && RememberReading(readings, headerKey, mapping, settings))
     SaveCsvReadings(readings);
   store::CloseAllFiles();
@@ -539,8 +649,8 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
          std::to_string(account) + ", " +
          (into.empty() ? "sub-account " + std::to_string(sub) : into) + "; " +
          (file.matching ? std::to_string(leftOut) + " left out"
-                        : std::to_string(duplicates) + " duplicates left out") +
-         "\n" + GroupsLine(file);
+                        : std::to_string(counts.duplicates) + " duplicates left out") +
+         "\n" + groupsLine;
   for (const BalanceCheck& check : CheckBalances(file, account, sub)) err += check.text + "\n";
   store::CloseAllFiles();
   return 0;

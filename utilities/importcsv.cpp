@@ -482,34 +482,45 @@ namespace {
 // The closing balance a balance column gives: the one of the line of the
 // latest date; of several lines of that date, the last in the file when it
 // runs from old to new, the first when it runs from new to old. A balance
-// that cannot be read is said in a note and compared with nothing.
-void ClosingBalance(ImportFile& file, const FoundLines& found,
-                    const std::vector<std::string>& balances, string_view order,
-                    const ReadSettings& settings) {
-  std::vector<std::pair<Date, size_t>> dated;  // of the lines with a balance
-  for (size_t i = 0; i < found.texts.size(); ++i) {
-    const LineTexts& texts = found.texts[i];
+// that cannot be read is said in a note and compared with nothing. The
+// lines with a balance are taken as they are found.
+struct ClosingBalance {
+  struct Seen {
     Date date;
-    if (!balances[i].empty() && texts.problem.empty() && ParseDate(texts.date, order, date))
-      dated.emplace_back(date, i);
+    std::string text;
+    int line = 0;
+  };
+  bool any = false;
+  Date first, last;
+  Seen firstLatest, lastLatest;  // the first and the last line of the latest date
+
+  void Take(const FoundLine& found, string_view balance, string_view order) {
+    Date date;
+    if (balance.empty() || !found.problem.empty() || !ParseDate(found.date, order, date)) return;
+    const int line = found.line.line;
+    if (!any || firstLatest.date < date) {
+      firstLatest = lastLatest = {date, std::string(balance), line};
+    } else if (!(date < firstLatest.date)) {
+      lastLatest = {date, std::string(balance), line};
+    }
+    if (!any) first = date;
+    last = date;
+    any = true;
   }
-  if (dated.empty()) return;
-  const bool newestFirst = dated.back().first < dated.front().first;
-  size_t closing = 0;
-  for (size_t k = 1; k < dated.size(); ++k) {
-    const Date& best = dated[closing].first;
-    if (best < dated[k].first || (!newestFirst && !(dated[k].first < best))) closing = k;
+
+  void Give(ImportFile& file, const FoundLines& found, const ReadSettings& settings) const {
+    if (!any) return;
+    const Seen& closing = last < first ? firstLatest : lastLatest;
+    StatementBalance balance;
+    balance.date = closing.date;
+    const std::string problem =
+        ReadOtherAmount(closing.text, found, settings, AmountStyle::Banks, balance.cents);
+    if (problem.empty())
+      file.balances.push_back(balance);
+    else
+      file.notes.push_back({closing.line, "the closing balance is not read: " + problem});
   }
-  const auto& [date, at] = dated[closing];
-  StatementBalance balance;
-  balance.date = date;
-  const std::string problem =
-      ReadOtherAmount(balances[at], found.texts, settings, AmountStyle::Banks, balance.cents);
-  if (problem.empty())
-    file.balances.push_back(balance);
-  else
-    file.notes.push_back({found.lines[at].line, "the closing balance is not read: " + problem});
-}
+};
 
 }  // namespace
 
@@ -550,12 +561,14 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
 
   // Each record becomes a found line as it is read.
   FoundLines found;
-  // A record takes at least a line: one buffer each, never copied as it grows.
-  const auto mostRecords = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  found.lines.reserve(mostRecords);
-  found.texts.reserve(mostRecords);
-  std::vector<std::string> balances;  // of each found line, "" none
-  balances.reserve(mostRecords);
+  found.stream = settings.stream;
+  if (found.stream == nullptr) {
+    // A record takes at least a line: one buffer each, never copied as it grows.
+    const auto mostRecords = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    found.lines.reserve(mostRecords);
+    found.texts.reserve(mostRecords);
+  }
+  ClosingBalance closing;
   size_t splitLines = 0, otherKinds = 0;
   CsvReader reader(text, delimiter, firstLine);
   for (bool first = true; reader.Next(); first = false) {
@@ -579,26 +592,25 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
              "kind " + std::string(f.kind) + " does not move the bank account's money; left out"});
       continue;
     }
+    closing.Take(line, f.balance, mapping.dateOrder);
     found.Add(std::move(line));
-    balances.emplace_back(f.balance);
   }
-  ClosingBalance(file, found, balances, mapping.dateOrder, settings);
+  closing.Give(file, found, settings);
   if (splitLines > 0)
     file.notes.push_back({1, std::to_string(splitLines) +
                                  " split lines left out: their entries carry the whole amounts"});
   FinishLines(file, found, mapping.dateOrder, settings, AmountStyle::Banks);
+  const LinesRead read = LinesReadOf(file, found);
   const bool signed_ = typeSigns || hasKind || HasColumn(mapping, "debit") ||
-                       HasColumn(mapping, "credit") ||
-                       std::any_of(file.lines.begin(), file.lines.end(),
-                                   [](const ImportLine& line) { return line.amount < 0; });
-  if (!signed_ && file.lines.size() >= 2) {
+                       HasColumn(mapping, "credit") || read.moneyOut;
+  if (!signed_ && read.count >= 2) {
     // Every amount without a sign: money in cannot be told from money out.
     file.problems.push_back(
-        {file.lines.front().line,
+        {read.firstLine,
          "no amount of the file has a sign, so money in cannot be told from money out: map the "
          "column that says debit or credit as type, or read the amounts as debit or credit "
          "columns; no line was read"});
-    file.lines.clear();
+    DropLines(file, found);
   }
   if (reader.Unclosed()) {
     // Said first: nothing after it was read.

@@ -60,6 +60,42 @@ ImportFile ReadImport(ImportFormat format, const std::string& text, const CsvMap
   return ReadQif(text, mapping.dateOrder, settings);
 }
 
+ImportFile StreamImport(ImportReading& reading, ImportFormat format, const std::string& text,
+                        const CsvMapping& mapping, ReadSettings settings,
+                        const std::function<void(ImportLine&&)>& take,
+                        const std::function<void()>& restart) {
+  importread::LineStream& stream = reading.stream;
+  stream.decimal = settings.decimal;
+  // The date order and the style of amounts each reader reads its lines with.
+  stream.order = format == ImportFormat::Ofx ? "ymd" : mapping.dateOrder;
+  stream.style =
+      format == ImportFormat::Ofx ? importread::AmountStyle::Ofx : importread::AmountStyle::Banks;
+  stream.take = take;
+  stream.read = {};
+  stream.dropped = false;
+  settings.stream = &stream;
+  if (!reading.voted) {
+    // The file's own mark: a first reading notes it and reads the lines
+    // with a decimal point as it goes; it stands when the amounts showed
+    // that mark, else the lines are read again.
+    stream.voting = settings.decimal == DecimalMark::FromFile;
+    stream.guessing = true;
+    ImportFile file = ReadImport(format, text, mapping, settings);
+    stream.voting = stream.guessing = false;
+    reading.voted = true;
+    if (settings.decimal != DecimalMark::FromFile || importread::GuessedRight(stream)) {
+      reading.dropped = stream.dropped;
+      return file;
+    }
+    restart();
+    stream.read = {};
+    stream.dropped = false;
+  }
+  ImportFile file = ReadImport(format, text, mapping, settings);
+  reading.dropped = stream.dropped;
+  return file;
+}
+
 // ---- what is remembered --------------------------------------------------------------
 
 std::string ImportMemoryFile(int account) { return store::ImportMemoryPath(account); }
@@ -240,14 +276,16 @@ bool SaveImportMemory(int account, const ImportMemory& memory) {
 
 std::vector<ImportStatement> StatementsOf(const ImportFile& file) {
   std::vector<ImportStatement> statements;
-  for (const ImportLine& line : file.lines) {
-    auto it = std::find_if(statements.begin(), statements.end(), [&](const ImportStatement& s) {
-      return s.bankAccount == line.bankAccount;
-    });
-    if (it == statements.end()) it = statements.insert(statements.end(), {line.bankAccount, 0, -1});
-    ++it->lines;
-  }
+  for (const ImportLine& line : file.lines) AddToStatements(statements, line);
   return statements;
+}
+
+void AddToStatements(std::vector<ImportStatement>& statements, const ImportLine& line) {
+  auto it = std::find_if(statements.begin(), statements.end(), [&](const ImportStatement& s) {
+    return s.bankAccount == line.bankAccount;
+  });
+  if (it == statements.end()) it = statements.insert(statements.end(), {line.bankAccount, 0, -1});
+  ++it->lines;
 }
 
 void ChooseSubAccounts(std::vector<ImportStatement>& statements, int sub, bool subGiven,
@@ -274,8 +312,6 @@ void AssignSubAccounts(ImportFile& file, const std::vector<ImportStatement>& sta
 // ---- preview and writing -------------------------------------------------------------
 
 namespace {
-
-using DuplicateKey = std::tuple<int, int, int, int, int64_t, int64_t>;  // sub, date, cents, check
 
 int64_t Cents(double amount) { return std::llround(amount * 100); }
 
@@ -331,21 +367,28 @@ void AddArchivedEntries(int account, const std::function<void(const store::Entry
 
 }  // namespace
 
-void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory) {
-  std::set<DuplicateKey> register_;
+LinePreparation PreparationFor(const AccountData& data) {
+  LinePreparation preparation;
   auto add = [&](const store::EntryRecord& r) {
     if (!ui::IsOneOf(r.Kind, "CDWIO")) return;
     const Date d = DateOf(r);
     const int64_t check = r.Kind == 'C' ? static_cast<int64_t>(r.CheckNo) : 0;
-    register_.insert(
+    preparation.entries.insert(
         {r.SubAcct, d.year, d.month, d.day, Cents(store::BalanceChange(r.Kind, r.Amount)), check});
   };
   ForEachEntry(data, [&](const RegisterEntry& entry) { add(entry.main); });
   AddArchivedEntries(data.account, add);
-  // The file's own ids, (scope, id) as one key: the download is text
-  // without NUL bytes.
-  std::unordered_set<std::string> idsInFile;
-  idsInFile.reserve(file.lines.size());
+  return preparation;
+}
+
+void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory) {
+  LinePreparation preparation = PreparationFor(data);
+  preparation.idsInFile.reserve(file.lines.size());
+  PrepareLines(file, data, sub, memory, preparation);
+}
+
+void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory,
+                  LinePreparation& preparation) {
   for (ImportLine& line : file.lines) {
     const int target = TargetOf(line, sub);
     line.kind = KindOf(line);
@@ -361,13 +404,15 @@ void PrepareLines(ImportFile& file, const AccountData& data, int sub, const Impo
       line.duplicate = line.keep = false;
       continue;
     }
+    // The file's own ids, (scope, id) as one key: the download is text
+    // without NUL bytes.
     const std::string idKey = IdScope(line, target) + '\0' + line.bankId;
-    const bool knownId =
-        !line.bankId.empty() && (KnownId(memory, line, target) || idsInFile.count(idKey) > 0);
+    const bool knownId = !line.bankId.empty() &&
+                         (KnownId(memory, line, target) || preparation.idsInFile.count(idKey) > 0);
     const bool inRegister =
-        register_.count({target, line.date.year, line.date.month, line.date.day, Cents(line.amount),
-                         line.kind == 'C' ? line.checkNo : 0}) > 0;
-    if (!line.bankId.empty()) idsInFile.insert(idKey);
+        preparation.entries.count({target, line.date.year, line.date.month, line.date.day,
+                                   Cents(line.amount), line.kind == 'C' ? line.checkNo : 0}) > 0;
+    if (!line.bankId.empty()) preparation.idsInFile.insert(idKey);
     line.knownId = knownId;
     line.duplicate = knownId || inRegister;
     line.keep = !line.duplicate;
@@ -403,39 +448,43 @@ std::string RecordLimitProblem(const ImportFile& file, const AccountData& data) 
 
 namespace {
 
+// The records of one kept line that is no match, from file record
+// `position` on (moved past them): its main record, followed by its two memo
+// records when it has a memo.
+void AddRecordsOf(const ImportLine& line, bool matching, int sub, int32_t& position,
+                  std::vector<store::EntryRecord>& records) {
+  store::EntryRecord r;
+  r.Kind = line.kind;
+  r.Month = static_cast<uint8_t>(line.date.month);
+  r.Day = static_cast<uint8_t>(line.date.day);
+  r.Year = static_cast<uint8_t>(line.date.year % 100);
+  r.TaxFlag = line.taxable ? 'Y' : 'N';
+  // Matched against the typed entries, a new line is one the bank has
+  // that was not typed: the bank has cleared it.
+  r.ClearFlag = line.cleared || matching ? 'Y' : 'N';
+  r.CheckNo = line.kind == 'C' ? static_cast<float>(line.checkNo) : 0;
+  r.GroupNo = static_cast<uint8_t>(std::clamp(line.group, 0, 255));
+  r.Amount = std::fabs(line.amount);
+  r.SetRemark(importread::StoredText(PayeeWritten(line)));
+  r.WriteCheck = 'N';
+  r.SubAcct = static_cast<uint8_t>(TargetOf(line, sub));
+  const std::string memo = MemoOf(line);
+  r.LinkMark = memo.empty() ? '*' : 'M';
+  r.SeqNo = position++;
+  records.push_back(r);
+  if (memo.empty()) return;
+  for (const store::EntryRecord& m : store::MemoRecordsOf(r, position, memo)) records.push_back(m);
+  position += 2;
+}
+
 // The records of the kept lines as they go to the end of the open checking
-// file, from file record `first` on: each main record, followed by its two
-// memo records when it has a memo.
+// file, from file record `first` on.
 std::vector<store::EntryRecord> ImportRecords(const ImportFile& file, int sub, int32_t first) {
   std::vector<store::EntryRecord> records;
   records.reserve(file.lines.size());  // more only for the memos
   int32_t position = first;
-  for (const ImportLine& line : file.lines) {
-    if (!line.keep || line.matched > 0) continue;
-    store::EntryRecord r;
-    r.Kind = line.kind;
-    r.Month = static_cast<uint8_t>(line.date.month);
-    r.Day = static_cast<uint8_t>(line.date.day);
-    r.Year = static_cast<uint8_t>(line.date.year % 100);
-    r.TaxFlag = line.taxable ? 'Y' : 'N';
-    // Matched against the typed entries, a new line is one the bank has
-    // that was not typed: the bank has cleared it.
-    r.ClearFlag = line.cleared || file.matching ? 'Y' : 'N';
-    r.CheckNo = line.kind == 'C' ? static_cast<float>(line.checkNo) : 0;
-    r.GroupNo = static_cast<uint8_t>(std::clamp(line.group, 0, 255));
-    r.Amount = std::fabs(line.amount);
-    r.SetRemark(importread::StoredText(PayeeWritten(line)));
-    r.WriteCheck = 'N';
-    r.SubAcct = static_cast<uint8_t>(TargetOf(line, sub));
-    const std::string memo = MemoOf(line);
-    r.LinkMark = memo.empty() ? '*' : 'M';
-    r.SeqNo = position++;
-    records.push_back(r);
-    if (memo.empty()) continue;
-    for (const store::EntryRecord& m : store::MemoRecordsOf(r, position, memo))
-      records.push_back(m);
-    position += 2;
-  }
+  for (const ImportLine& line : file.lines)
+    if (line.keep && line.matched == 0) AddRecordsOf(line, file.matching, sub, position, records);
   return records;
 }
 
@@ -447,18 +496,22 @@ namespace {
 // lines, the sub-account of each bank account, the groups of the new
 // entries' payees and the fingerprints of the new entries. Returns the new
 // entries.
+// What one kept line adds (all but its entry's fingerprint); true for a
+// new entry.
+bool RememberLine(const ImportLine& line, int sub, ImportMemory& memory) {
+  const int target = TargetOf(line, sub);
+  if (!line.bankId.empty()) memory.bankIds.insert({IdScope(line, target), line.bankId});
+  if (!line.bankAccount.empty()) memory.accountSubs[line.bankAccount] = target;
+  if (line.matched > 0) return false;
+  if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
+  return true;
+}
+
 int RememberLines(const ImportFile& file, int sub, const std::vector<store::EntryRecord>& records,
                   ImportMemory& memory) {
   int written = 0;
-  for (const ImportLine& line : file.lines) {
-    if (!line.keep) continue;
-    const int target = TargetOf(line, sub);
-    if (!line.bankId.empty()) memory.bankIds.insert({IdScope(line, target), line.bankId});
-    if (!line.bankAccount.empty()) memory.accountSubs[line.bankAccount] = target;
-    if (line.matched > 0) continue;
-    ++written;
-    if (line.group > 0) memory.payeeGroups[PayeeKey(line.payee)] = line.group;
-  }
+  for (const ImportLine& line : file.lines)
+    if (line.keep) written += RememberLine(line, sub, memory);
   std::vector<EntryKey> entries;
   entries.reserve(records.size());
   for (const store::EntryRecord& r : records)
@@ -553,6 +606,130 @@ int GroupNamed(const AccountData& data, const std::string& name) {
 
 const std::string& PayeeWritten(const ImportLine& line) {
   return line.remark.empty() ? line.payee : line.remark;
+}
+
+bool BeginImportWrite(ImportWriter& writer, int account, int sub, bool matching,
+                      ImportMemory& memory, int64_t records) {
+  writer.account = account;
+  writer.sub = sub;
+  writer.matching = matching;
+  writer.memory = &memory;
+  ui::AbandonUnless(store::OpenEntryFile(account, sub));
+  writer.first = writer.next = G.EntryFile.NextRecord;
+  return std::max<int64_t>(0, writer.first - 3) + records <= names::kMostRecordsToSort;
+}
+
+namespace {
+
+// The change and the rewrite of the checking file, begun at its first write:
+// the old records are copied first.
+void BeginRewrite(ImportWriter& w) {
+  if (w.out != nullptr) return;
+  const std::string name = store::EntryFileName(w.account);
+  const std::string path = platform::ResolveCase(G.DataPath + name);
+  w.change = std::make_unique<store::ChangeScope>(w.account);
+  const bool hasOld = platform::FileExists(path);
+  ui::AbandonUnless(!hasOld || w.old.Open(path, store::kEntrySize));
+  w.rewrite = std::make_unique<store::Rewrite>(G.DataPath);
+  w.out = w.rewrite->Add(name, store::kEntrySize);
+  ui::AbandonUnless(w.out != nullptr);
+  store::RecordBytes bytes;
+  const int64_t last = hasOld ? std::min<int64_t>(w.old.Count(), w.first - 1) : 0;
+  for (int64_t n = 1; n <= last; ++n) ui::AbandonUnless(w.old.Read(n, bytes) && w.out->Put(bytes));
+}
+
+}  // namespace
+
+void WriteImportPart(ImportWriter& w, const ImportFile& part) {
+  std::vector<store::EntryRecord> records;
+  for (const ImportLine& line : part.lines) {
+    if (!line.keep) continue;
+    if (!RememberLine(line, w.sub, w.added)) {
+      w.clears.push_back(line.matched);
+      continue;
+    }
+    ++w.written;
+    BeginRewrite(w);
+    const int target = TargetOf(line, w.sub);
+    records.clear();
+    const int32_t first = w.next;
+    AddRecordsOf(line, w.matching, w.sub, w.next, records);
+    for (size_t i = 0; i < records.size(); ++i) {
+      ui::AbandonUnless(w.out->PutAt(first + static_cast<int64_t>(i), records[i]));
+      store::AddToPosting(w.postings[target], records[i]);
+    }
+    w.entries.push_back(EntryFingerprint(records.front()));
+    if (line.kind == 'C') {
+      float& highest = w.highestChecks.try_emplace(target, 0.0f).first->second;
+      highest = std::max(highest, static_cast<float>(line.checkNo));
+    }
+    w.lastRecord = records.back();
+  }
+}
+
+int EndImportWrite(ImportWriter& w, const ImportFile& statements) {
+  ImportMemory& memory = *w.memory;
+  // What the lines added, now that all were prepared with the memory as
+  // it was.
+  memory.bankIds.merge(w.added.bankIds);
+  for (const auto& [bankAccount, target] : w.added.accountSubs)
+    memory.accountSubs[bankAccount] = target;
+  for (const auto& [payee, group] : w.added.payeeGroups) memory.payeeGroups[payee] = group;
+  const std::string memoryFile = ImportMemoryFile(w.account);
+  for (const StatementBalance& balance : statements.balances)
+    if (const int target = BalanceTarget(statements, balance, w.sub); target > 0)
+      memory.bankBalances[target] = store::BankBalanceItem(balance.cents, IsoDate(balance.date));
+  if (w.out == nullptr && w.clears.empty()) {
+    SaveImportMemoryTo(memoryFile, memory);
+    return w.written;
+  }
+  BeginRewrite(w);
+  // The matched entries marked cleared, in the records already copied.
+  std::set<int64_t> marked;
+  const int64_t last = std::min<int64_t>(w.old.Count(), w.first - 1);
+  ui::AbandonUnless(MarkedToClear(w.old, w.clears, last, marked));
+  store::RecordBytes bytes;
+  for (int64_t n : marked) {
+    ui::AbandonUnless(w.old.Read(n, bytes));
+    bytes[kClearFlagByte] = 'Y';
+    ui::AbandonUnless(w.out->PutAt(n, bytes.data()));
+  }
+  // What is remembered goes with the entries (see WriteImport).
+  int64_t landedAt = w.next - 1;
+  store::RecordBytes landed = store::EncodeEntry(w.lastRecord);
+  if (w.written == 0 && !LandedRecord(w.account, w.clears, {}, w.first, landedAt, landed)) {
+    w.rewrite.reset();
+    SaveImportMemoryTo(memoryFile, memory);
+    return w.written;
+  }
+  AddImported(memory.importedEntries, std::move(w.entries));
+  const std::string text = MemoryText(memory);
+  const bool noted = !AlreadyStored(memoryFile, text);
+  const std::string noteFile = store::ImportNotePath(w.account);
+  const std::string landedFile = store::ImportLandedPath(w.account);
+  if (noted) ui::AbandonUnless(store::WriteImportNote(w.account, text, landedAt, landed));
+  w.old.Close();
+  store::CloseEntryFile();
+  const bool committed = w.rewrite->Commit();
+  const bool wrote = store::OpenEntryFile(w.account, w.sub) && committed;
+  if (!committed && noted) {
+    platform::DeleteFile(noteFile);
+    platform::DeleteFile(landedFile);
+  }
+  ui::AbandonUnless(wrote);
+  if (noted && !store::CommitImportNote(w.account)) G.ChangeIncomplete = true;
+  for (const auto& [target, run] : w.postings) {
+    ui::AbandonUnless(store::ReadSubState(target));
+    // Each sub-account keeps its own last check number, or the highest
+    // check imported into it.
+    auto highest = w.highestChecks.find(target);
+    const float lastCheckNo = highest == w.highestChecks.end()
+                                  ? G.SubState.LastCheckNo
+                                  : std::max(G.SubState.LastCheckNo, highest->second);
+    ui::AbandonUnless(store::PostRun(run, target, lastCheckNo, G.ActiveSubAccount));
+  }
+  w.change.reset();
+  return w.written;
 }
 
 std::string GroupShown(const AccountData& data, int group) {

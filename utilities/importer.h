@@ -7,14 +7,22 @@
 // next start repairs if it is cut short.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_set>
 #include <vector>
 
+#include "store/changes.h"
+#include "store/entryfiles.h"
+#include "store/rewrite.h"
 #include "utilities/exchange.h"
 #include "utilities/importlines.h"
+#include "utilities/importread.h"
 #include "utilities/matching.h"
 
 namespace utilities {
@@ -88,6 +96,26 @@ ImportFile ReadQif(const std::string& text, const std::string& dateOrder = "mdy"
 ImportFile ReadImport(ImportFormat format, const std::string& text, const CsvMapping& mapping,
                       const ReadSettings& settings);
 
+// The same reader with its lines handed to `take` one at a time as they
+// are read, never held. The file returned holds the problems, notes and
+// balances, and no lines; what is handed on and said is what ReadImport
+// gives. A first reading of the file also notes what its amounts say of
+// the decimal mark (unless it is given), reading the lines with a decimal
+// point as it goes; when the amounts show another mark, `restart` is
+// called and the lines are read again. Later readings with the same
+// `reading` read them at once with the mark the first found. `dropped`
+// says that none of the lines handed on is to be taken after all (the
+// reader refused them together at the end).
+struct ImportReading {
+  importread::LineStream stream;
+  bool voted = false;
+  bool dropped = false;
+};
+ImportFile StreamImport(ImportReading& reading, ImportFormat format, const std::string& text,
+                        const CsvMapping& mapping, ReadSettings settings,
+                        const std::function<void(ImportLine&&)>& take,
+                        const std::function<void()>& restart);
+
 // What the importer remembers per account in the data path: the CSV
 // mapping, the group last given to a payee, the sub-account each bank
 // account goes to, and the bank ids imported, each with the account it
@@ -119,6 +147,8 @@ struct ImportStatement {
   int sub = -1;
 };
 std::vector<ImportStatement> StatementsOf(const ImportFile& file);
+// The same a line at a time.
+void AddToStatements(std::vector<ImportStatement>& statements, const ImportLine& line);
 // Chooses each statement's sub-account: the one `given` names for its
 // bank account, else for a file of one statement `sub` (when `subGiven`)
 // or the one remembered or `sub`; for a file of several, the one
@@ -136,6 +166,17 @@ void AssignSubAccounts(ImportFile& file, const std::vector<ImportStatement>& sta
 // there, or a bank id imported before for the same bank account.
 // Duplicates and lines left out start dropped.
 void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory);
+// What PrepareLines goes by besides the memory: the entries of the register
+// and of its archive (sub-account, date, amount in cents, check number) and
+// the bank ids met so far in the file; kept from one part of a file to the
+// next when its lines come in parts.
+struct LinePreparation {
+  std::set<std::tuple<int, int, int, int, int64_t, int64_t>> entries;
+  std::unordered_set<std::string> idsInFile;  // scope + NUL + id
+};
+LinePreparation PreparationFor(const AccountData& data);
+void PrepareLines(ImportFile& file, const AccountData& data, int sub, const ImportMemory& memory,
+                  LinePreparation& preparation);
 
 // The memo an imported entry gets (CP437, at most 65 characters): the whole
 // payee when the 25 characters of the remark cannot hold it, then the
@@ -157,6 +198,41 @@ std::string MemoOf(const ImportLine& line);
 // balance. What is remembered changes with the entries (store/importnote.h). Nothing is written
 // when no line is kept and nothing new is to be remembered. Returns the entries written.
 int WriteImport(const ImportFile& file, int account, int sub, ImportMemory& memory);
+
+// An import written a part of the lines at a time, for a download whose
+// lines are never held all at once (the command line's): the same
+// entries, memory and postings as WriteImport gives all of them. The
+// checking file is rewritten once, all or nothing: its old records, the new
+// ones as the parts come, the marks of the matched entries last; the change
+// and the rewrite begin with the first part that writes anything. Each
+// part's lines are prepared and matched already; the parts come in the
+// file's order.
+struct ImportWriter {
+  int account = 0, sub = 0;
+  bool matching = false;
+  ImportMemory* memory = nullptr;
+  ImportMemory added;  // what the lines add to it, taken in at the end
+  std::unique_ptr<store::ChangeScope> change;
+  std::unique_ptr<store::Rewrite> rewrite;
+  store::RecordReader old;
+  store::RecordWriter* out = nullptr;
+  int32_t first = 0;  // file record of the first new record
+  int32_t next = 0;   // file record of the next new record
+  std::vector<int32_t> clears;
+  std::vector<EntryKey> entries;
+  std::map<int, store::PostingRun> postings;  // by sub-account
+  std::map<int, float> highestChecks;         // by sub-account
+  store::EntryRecord lastRecord;
+  int written = 0;
+};
+// Opens the account's checking file; false when the lines could not be
+// known to fit it (they take at most `records`).
+bool BeginImportWrite(ImportWriter& writer, int account, int sub, bool matching,
+                      ImportMemory& memory, int64_t records);
+void WriteImportPart(ImportWriter& writer, const ImportFile& part);
+// `statements` holds the file's balances and a line of each statement with
+// the sub-account it goes to. Returns the entries written.
+int EndImportWrite(ImportWriter& writer, const ImportFile& statements);
 
 // The records the kept lines take in the checking file (each entry one,
 // and two more for a memo).

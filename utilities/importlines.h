@@ -16,9 +16,14 @@ namespace utilities {
 // when the bytes are UTF-8, else Windows-1252, or the one given).
 enum class DecimalMark { FromFile, Point, Comma };
 enum class TextEncoding { FromFile, Utf8, Windows1252 };
+namespace importread {
+struct LineStream;
+}
 struct ReadSettings {
   DecimalMark decimal = DecimalMark::FromFile;
   TextEncoding encoding = TextEncoding::FromFile;
+  // Set: the reader hands its lines on one at a time (importread.h).
+  importread::LineStream* stream = nullptr;
 };
 
 // Where a line's group came from: a rule of the account's rules file, the

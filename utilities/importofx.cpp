@@ -94,12 +94,15 @@ ImportFile ReadOfx(const std::string& input, const ReadSettings& settings) {
   if (!DecodeText(input, settings.encoding, converted, text, file)) return file;
 
   FoundLines found;
+  found.stream = settings.stream;
   // A transaction takes at least three tags (the element, its date and its
   // amount): enough room at once for a file of them, so the lines are not
   // copied as they grow.
   const auto mostLines = static_cast<size_t>(std::count(text.begin(), text.end(), '<')) / 3 + 1;
-  found.lines.reserve(mostLines);
-  found.texts.reserve(mostLines);
+  if (found.stream == nullptr) {
+    found.lines.reserve(mostLines);
+    found.texts.reserve(mostLines);
+  }
   bool isOfx = false, inAccountFrom = false;
   std::string bankAccount;
   int lineNumber = 1;

@@ -34,6 +34,7 @@ ImportFile ReadQif(const std::string& input, const std::string& dateOrder,
   string_view text;
   if (!DecodeText(input, settings.encoding, converted, text, file)) return file;
   FoundLines found;
+  found.stream = settings.stream;
   FoundLine entry;
   bool any = false, bank = true, accountHeader = false, inSplit = false;
   std::string account, accountName;

@@ -369,24 +369,36 @@ struct FileMark {
   bool mixed = false;  // some amounts show a point, others a comma
 };
 
-FileMark MarkOfFile(const std::vector<LineTexts>& found, const ReadSettings& settings) {
+// Notes what an amount says of the decimal mark.
+void VoteFor(const AmountPart& part, bool& point, bool& comma) {
+  bool negative = false;
+  std::string body;
+  if (!SplitAmount(part.text, negative, body)) return;
+  const Vote vote = VoteOf(body);
+  point = point || vote == Vote::Point;
+  comma = comma || vote == Vote::Comma;
+}
+
+// The mark given, else the one the amounts showed.
+FileMark MarkOf(DecimalMark given, bool point, bool comma) {
   FileMark result;
-  result.mark = settings.decimal;
+  result.mark = given;
   if (result.mark != DecimalMark::FromFile) return result;
-  bool point = false, comma = false;
-  for (const LineTexts& f : found) {
-    for (const AmountPart& part : f.amounts) {
-      bool negative = false;
-      std::string body;
-      if (!SplitAmount(part.text, negative, body)) continue;
-      const Vote vote = VoteOf(body);
-      point = point || vote == Vote::Point;
-      comma = comma || vote == Vote::Comma;
-    }
-  }
   result.mixed = point && comma;
   if (point != comma) result.mark = point ? DecimalMark::Point : DecimalMark::Comma;
   return result;
+}
+
+FileMark MarkOfFile(const FoundLines& found, const ReadSettings& settings) {
+  if (settings.decimal != DecimalMark::FromFile) return MarkOf(settings.decimal, false, false);
+  bool point = false, comma = false;
+  if (found.stream != nullptr) {
+    point = found.stream->point;
+    comma = found.stream->comma;
+  }
+  for (const LineTexts& f : found.texts)
+    for (const AmountPart& part : f.amounts) VoteFor(part, point, comma);
+  return MarkOf(settings.decimal, point, comma);
 }
 
 // Reads one amount text; "" or the reason it is refused.
@@ -516,70 +528,135 @@ std::string StoredText(std::string_view utf8, bool* changed) {
 
 // ---- the lines ------------------------------------------------------------------------
 
-std::string ReadOtherAmount(const std::string& text, const std::vector<LineTexts>& found,
+std::string ReadOtherAmount(const std::string& text, const FoundLines& found,
                             const ReadSettings& settings, AmountStyle style, int64_t& cents) {
   bool rounded = false;
   return ReadPart({text, 0}, MarkOfFile(found, settings), style, cents, rounded);
 }
 
+namespace {
+
+// Reads the date and amounts of one found line into it; false (with the
+// problem added) when it cannot be read exactly. What is said of a line
+// read goes to `notes`.
+bool FinishLine(ImportLine& line, const LineTexts& f, const FileMark& mark, string_view order,
+                AmountStyle style, std::vector<ImportProblem>& problems,
+                std::vector<ImportProblem>& notes) {
+  if (!f.problem.empty()) {
+    problems.push_back({line.line, f.problem});
+    return false;
+  }
+  if (!ParseDate(f.date, order, line.date)) {
+    problems.push_back({line.line, "not a date: " + Quoted(f.date)});
+    return false;
+  }
+  if (f.amounts.empty() && f.needsAmount) {
+    problems.push_back({line.line, "no amount"});
+    return false;
+  }
+  int64_t total = 0;
+  std::string why;
+  std::string roundedText;
+  for (const AmountPart& part : f.amounts) {
+    int64_t cents = 0;
+    bool rounded = false;
+    why = ReadPart(part, mark, style, cents, rounded);
+    if (!why.empty()) break;
+    total += cents;
+    if (rounded) roundedText = part.text;
+  }
+  if (why.empty() && (total >= kCentsLimit || total <= -kCentsLimit))
+    why = "amount too large: " + Quoted(f.amounts.front().text);
+  if (!why.empty()) {
+    problems.push_back({line.line, why});
+    return false;
+  }
+  line.amount = static_cast<double>(total) / 100;
+  if (!roundedText.empty()) {
+    line.rounded = true;
+    char cents[32];
+    std::snprintf(cents, sizeof cents, "%.2f", line.amount);
+    notes.push_back({line.line, "amount " + Quoted(roundedText) + " rounded to " + cents});
+  }
+  bool changed = false;
+  const std::string payee = StoredText(line.payee, &changed);
+  if (changed)
+    notes.push_back({line.line, "payee " + Quoted(line.payee) + " is written as " +
+                                    Quoted(platform::ToUtf8(payee))});
+  return true;
+}
+
+void Count(LinesRead& read, const ImportLine& line) {
+  if (read.count++ == 0) read.firstLine = line.line;
+  read.moneyOut = read.moneyOut || line.amount < 0;
+}
+
+FileMark MarkOfStream(const LineStream& stream) {
+  return MarkOf(stream.decimal, stream.point, stream.comma);
+}
+
+constexpr FileMark kGuessedMark{DecimalMark::Point, false};
+
+// A found line of a stream: voted on, read and handed on, or both.
+void Stream(LineStream& stream, FoundLine&& found) {
+  if (stream.voting)
+    for (const AmountPart& part : found.amounts) VoteFor(part, stream.point, stream.comma);
+  if (stream.voting && !stream.guessing) return;
+  const FileMark mark = stream.voting ? kGuessedMark : MarkOfStream(stream);
+  const LineTexts texts{std::move(found.date), std::move(found.amounts), found.needsAmount,
+                        std::move(found.problem)};
+  if (!FinishLine(found.line, texts, mark, stream.order, stream.style, stream.problems,
+                  stream.notes))
+    return;
+  Count(stream.read, found.line);
+  stream.take(std::move(found.line));
+}
+
+}  // namespace
+
+bool GuessedRight(const LineStream& stream) {
+  const FileMark mark = MarkOfStream(stream);
+  return mark.mark == kGuessedMark.mark && mark.mixed == kGuessedMark.mixed;
+}
+
 void FoundLines::Add(FoundLine&& found) {
+  if (stream != nullptr) return Stream(*stream, std::move(found));
   lines.push_back(std::move(found.line));
   texts.push_back({std::move(found.date), std::move(found.amounts), found.needsAmount,
                    std::move(found.problem)});
 }
 
+LinesRead LinesReadOf(const ImportFile& file, const FoundLines& found) {
+  if (found.stream != nullptr) return found.stream->dropped ? LinesRead{} : found.stream->read;
+  LinesRead read;
+  for (const ImportLine& line : file.lines) Count(read, line);
+  return read;
+}
+
+void DropLines(ImportFile& file, FoundLines& found) {
+  file.lines.clear();
+  if (found.stream != nullptr) found.stream->dropped = true;
+}
+
 void FinishLines(ImportFile& file, FoundLines& found, string_view order,
                  const ReadSettings& settings, AmountStyle style) {
-  const FileMark mark = MarkOfFile(found.texts, settings);
+  if (LineStream* stream = found.stream; stream != nullptr) {
+    // The lines went by one at a time; what was said of them goes after
+    // what the reader said, as it would for lines held.
+    file.problems.insert(file.problems.end(), stream->problems.begin(), stream->problems.end());
+    file.notes.insert(file.notes.end(), stream->notes.begin(), stream->notes.end());
+    stream->problems.clear();
+    stream->notes.clear();
+  }
+  const FileMark mark = MarkOfFile(found, settings);
   // The lines are read where they are; a refused line is closed over by
   // the ones after it.
   std::vector<ImportLine>& lines = found.lines;
   size_t kept = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    ImportLine& line = lines[i];
-    const LineTexts& f = found.texts[i];
-    if (!f.problem.empty()) {
-      file.problems.push_back({line.line, f.problem});
+    if (!FinishLine(lines[i], found.texts[i], mark, order, style, file.problems, file.notes))
       continue;
-    }
-    if (!ParseDate(f.date, order, line.date)) {
-      file.problems.push_back({line.line, "not a date: " + Quoted(f.date)});
-      continue;
-    }
-    if (f.amounts.empty() && f.needsAmount) {
-      file.problems.push_back({line.line, "no amount"});
-      continue;
-    }
-    int64_t total = 0;
-    std::string why;
-    std::string roundedText;
-    for (const AmountPart& part : f.amounts) {
-      int64_t cents = 0;
-      bool rounded = false;
-      why = ReadPart(part, mark, style, cents, rounded);
-      if (!why.empty()) break;
-      total += cents;
-      if (rounded) roundedText = part.text;
-    }
-    if (why.empty() && (total >= kCentsLimit || total <= -kCentsLimit))
-      why = "amount too large: " + Quoted(f.amounts.front().text);
-    if (!why.empty()) {
-      file.problems.push_back({line.line, why});
-      continue;
-    }
-    line.amount = static_cast<double>(total) / 100;
-    if (!roundedText.empty()) {
-      line.rounded = true;
-      char cents[32];
-      std::snprintf(cents, sizeof cents, "%.2f", line.amount);
-      file.notes.push_back({line.line, "amount " + Quoted(roundedText) + " rounded to " + cents});
-    }
-    bool changed = false;
-    const std::string payee = StoredText(line.payee, &changed);
-    if (changed)
-      file.notes.push_back({line.line, "payee " + Quoted(line.payee) + " is written as " +
-                                           Quoted(platform::ToUtf8(payee))});
-    if (kept != i) lines[kept] = std::move(line);
+    if (kept != i) lines[kept] = std::move(lines[i]);
     ++kept;
   }
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.end());

@@ -5,6 +5,7 @@
 // and problems of an ImportFile. A reader only finds fields; every date
 // and amount is read here, so the three formats read them alike.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,45 @@ struct FoundLine {
   std::string problem;              // set by the reader: the line is refused with it
 };
 
+// How amounts are written: as banks write them in CSV and QIF (thousands
+// separators allowed, the decimal mark the file's own), or as OFX writes
+// them (one decimal mark, either '.' or ',', and no thousands separator).
+enum class AmountStyle { Banks, Ofx };
+
+// The lines read so far, held or handed on: how many, the first one's line
+// in the file, and whether any of them is money out.
+struct LinesRead {
+  size_t count = 0;
+  int firstLine = 0;
+  bool moneyOut = false;
+};
+
+// A reader's lines handed on one at a time instead of held, so that a
+// long download is never held as lines (the command line's import). What a
+// reading over the text does with each line: note what its amounts say of
+// the decimal mark (`voting`), and read it and hand it to `take` as
+// FinishLines would have kept it, with the mark the votes of an earlier
+// reading showed (or the one given). A first reading that votes may read
+// the lines as it goes with a decimal point (`guessing`), the mark of most
+// files: when the votes say so too (GuessedRight), that reading stands.
+// `order` and `style` are the ones the reader gives FinishLines.
+struct LineStream {
+  bool voting = true;
+  bool guessing = false;
+  DecimalMark decimal = DecimalMark::FromFile;  // the one given
+  std::string order = "mdy";
+  AmountStyle style = AmountStyle::Banks;
+  std::function<void(ImportLine&&)> take;
+  // Filled as the lines go by:
+  bool point = false, comma = false;           // amounts with a decimal point, comma
+  std::vector<ImportProblem> problems, notes;  // the reading's, into the file at the end
+  LinesRead read;                              // of this reading
+  bool dropped = false;                        // DropLines: none of them is taken after all
+};
+// Whether the lines a guessing reading handed on were read with the mark
+// the file's amounts show.
+bool GuessedRight(const LineStream& stream);
+
 // What a reader found so far. Each found line's ImportLine goes straight
 // into `lines` and its texts still to be read into `texts` beside it, so
 // the lines are held once, not as found lines and then again as lines.
@@ -76,18 +116,18 @@ struct LineTexts {
 struct FoundLines {
   std::vector<ImportLine> lines;
   std::vector<LineTexts> texts;  // texts[i] belongs to lines[i]
+  LineStream* stream = nullptr;  // set: the lines are handed on, not held
   void Add(FoundLine&& found);
 };
 
-// How amounts are written: as banks write them in CSV and QIF (thousands
-// separators allowed, the decimal mark the file's own), or as OFX writes
-// them (one decimal mark, either '.' or ',', and no thousands separator).
-enum class AmountStyle { Banks, Ofx };
+LinesRead LinesReadOf(const ImportFile& file, const FoundLines& found);
+// No line of the file is taken after all (held or handed on).
+void DropLines(ImportFile& file, FoundLines& found);
 
 // Reads an amount of the file that is no line's (a statement's closing
 // balance) by the rule of its style, with the decimal mark `settings`
 // gives or the amounts of `found` show; "" or the reason it is refused.
-std::string ReadOtherAmount(const std::string& text, const std::vector<LineTexts>& found,
+std::string ReadOtherAmount(const std::string& text, const FoundLines& found,
                             const ReadSettings& settings, AmountStyle style, int64_t& cents);
 
 // Reads the dates and amounts of `found` into lines of `file` (in order);

@@ -192,16 +192,24 @@ const ImportRule* RuleFor(const ImportRules& rules, std::string_view payee) {
   return nullptr;
 }
 
-void ProposeGroups(ImportFile& file, const AccountData& data, const ImportRules& rules) {
+GroupHistory GroupHistoryOf(const AccountData& data) {
   // One pass over the register: each cleaned payee with the group of its
   // last entry that has one.
-  std::unordered_map<std::string, int> history;
+  GroupHistory history;
   const int groups = static_cast<int>(data.groupNames.size()) - 1;
   ForEachEntry(data, [&](const RegisterEntry& entry) {
     const store::EntryRecord& r = entry.main;
     if (r.GroupNo == 0 || r.GroupNo > groups || !ui::IsOneOf(r.Kind, "CDWIPR")) return;
     if (std::string key = CleanPayee(r.Remark); !key.empty()) history[std::move(key)] = r.GroupNo;
   });
+  return history;
+}
+
+void ProposeGroups(ImportFile& file, const AccountData& data, const ImportRules& rules) {
+  ProposeGroups(file, GroupHistoryOf(data), rules);
+}
+
+void ProposeGroups(ImportFile& file, const GroupHistory& history, const ImportRules& rules) {
   for (ImportLine& line : file.lines) {
     if (line.groupFrom == GroupSource::Typed) continue;
     if (const ImportRule* rule = RuleFor(rules, line.payee)) {
@@ -224,21 +232,29 @@ void ApplyRules(ImportFile& file, const ImportRules& rules) {
       if (const ImportRule* rule = RuleFor(rules, line.payee)) ApplyRule(line, *rule);
 }
 
-std::string GroupCountsText(const ImportFile& file) {
-  int counts[5] = {};
+void CountGroups(const ImportFile& file, GroupCounts& counts) {
   for (const ImportLine& line : file.lines)
     if (line.keep && line.sub >= 0 && line.matched == 0)
-      ++counts[static_cast<int>(line.group > 0 ? line.groupFrom : GroupSource::None)];
+      ++counts[static_cast<size_t>(line.group > 0 ? line.groupFrom : GroupSource::None)];
+}
+
+std::string GroupCountsText(const ImportFile& file) {
+  GroupCounts counts{};
+  CountGroups(file, counts);
+  return GroupCountsText(counts);
+}
+
+std::string GroupCountsText(const GroupCounts& counts) {
   // Nothing filed: nothing to say.
   if (std::all_of(std::begin(counts) + 1, std::end(counts), [](int n) { return n == 0; }))
     return "";
-  std::string text = "groups: " + std::to_string(counts[static_cast<int>(GroupSource::Rule)]) +
-                     " by rule, " + std::to_string(counts[static_cast<int>(GroupSource::History)]) +
-                     " from history, " +
-                     std::to_string(counts[static_cast<int>(GroupSource::File)]) + " from the file";
-  if (const int typed = counts[static_cast<int>(GroupSource::Typed)]; typed > 0)
+  std::string text =
+      "groups: " + std::to_string(counts[static_cast<size_t>(GroupSource::Rule)]) + " by rule, " +
+      std::to_string(counts[static_cast<size_t>(GroupSource::History)]) + " from history, " +
+      std::to_string(counts[static_cast<size_t>(GroupSource::File)]) + " from the file";
+  if (const int typed = counts[static_cast<size_t>(GroupSource::Typed)]; typed > 0)
     text += ", " + std::to_string(typed) + " typed";
-  return text + ", " + std::to_string(counts[static_cast<int>(GroupSource::None)]) + " none";
+  return text + ", " + std::to_string(counts[static_cast<size_t>(GroupSource::None)]) + " none";
 }
 
 ImportRule RuleOfLine(const ImportLine& line) {

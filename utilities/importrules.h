@@ -23,9 +23,11 @@
 // #4411" is "SHELL"); then the group the file names (QIF L, a CSV group
 // column) when the account has it, else the group an earlier import gave
 // the same payee; else none.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "utilities/exchange.h"
@@ -72,6 +74,11 @@ const ImportRule* RuleFor(const ImportRules& rules, std::string_view payee);
 // or the memory gave it (PrepareLines). Lines whose group was typed in the
 // preview keep it.
 void ProposeGroups(ImportFile& file, const AccountData& data, const ImportRules& rules);
+// The same in parts: the register's cleaned payees with their last groups,
+// read once, then the lines given a part at a time.
+using GroupHistory = std::unordered_map<std::string, int>;
+GroupHistory GroupHistoryOf(const AccountData& data);
+void ProposeGroups(ImportFile& file, const GroupHistory& history, const ImportRules& rules);
 
 // Gives the lines (but those whose group was typed in the preview) that a
 // rule fits its group and remark: after a rule was saved.
@@ -81,6 +88,11 @@ void ApplyRules(ImportFile& file, const ImportRules& rules);
 // history, 0 from the file, 3 none" (", 1 typed" before "none" when any
 // was); "" when no line to be written has a group.
 std::string GroupCountsText(const ImportFile& file);
+// The same added up over the parts of a file: the lines to be written by
+// where their groups came from (indexed by GroupSource).
+using GroupCounts = std::array<int, 5>;
+void CountGroups(const ImportFile& file, GroupCounts& counts);
+std::string GroupCountsText(const GroupCounts& counts);
 
 // The rule the preview saves for a line: its cleaned payee as the pattern
 // (a payee of digits alone as it is; "" for one of no letters or digits),

@@ -19,8 +19,6 @@ using state::G;
 
 namespace {
 
-constexpr size_t kClearFlagByte = 5;  // of an entry record's 64 bytes
-
 int DayOf(const Date& date) {
   return static_cast<int>(ui::DayNumberOf(date.month, date.day, date.year % 100));
 }
@@ -219,15 +217,10 @@ std::vector<int32_t> RecordsToClear(const ImportFile& file) {
   return clears;
 }
 
-bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
-                     const std::vector<store::EntryRecord>& records) {
-  const std::string name = store::EntryFileName(account);
-  store::RecordReader old;
-  if (!old.Open(platform::ResolveCase(G.DataPath + name), store::kEntrySize)) return false;
-  const int64_t last = std::min<int64_t>(old.Count(), G.EntryFile.NextRecord - 1);
+bool MarkedToClear(store::RecordReader& old, const std::vector<int32_t>& clears, int64_t last,
+                   std::set<int64_t>& marked) {
   // Each matched main record and the split lines written before it
   // (deleted records among them passed over), as Balance account marks them.
-  std::set<int64_t> marked;
   store::EntryRecord r;
   for (int32_t main : clears) {
     if (main < store::kFirstDataRecord || main > last) continue;
@@ -239,6 +232,17 @@ bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
       marked.insert(q);
     }
   }
+  return true;
+}
+
+bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
+                     const std::vector<store::EntryRecord>& records) {
+  const std::string name = store::EntryFileName(account);
+  store::RecordReader old;
+  if (!old.Open(platform::ResolveCase(G.DataPath + name), store::kEntrySize)) return false;
+  const int64_t last = std::min<int64_t>(old.Count(), G.EntryFile.NextRecord - 1);
+  std::set<int64_t> marked;
+  if (!MarkedToClear(old, clears, last, marked)) return false;
   store::Rewrite change(G.DataPath);
   store::RecordWriter* out = change.Add(name, store::kEntrySize);
   if (out == nullptr) return false;

@@ -12,11 +12,13 @@
 // checks also by number), each bucket in date order, so a line looks only
 // at the entries of its amount within its window of days.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "store/records.h"
+#include "store/rewrite.h"
 #include "utilities/exchange.h"
 #include "utilities/importlines.h"
 
@@ -116,6 +118,14 @@ std::vector<int32_t> RecordsToClear(const ImportFile& file);
 // them changes), as one all-or-nothing rewrite of the file; the
 // file is open again afterwards with sub-account `sub`. False (error shown)
 // when nothing was changed.
+// The records of the old checking file (up to record `last`) that marking
+// the entries whose main records are `clears` cleared changes: each main
+// record and the split lines before it. False (error shown) on a failed read.
+bool MarkedToClear(store::RecordReader& old, const std::vector<int32_t>& clears, int64_t last,
+                   std::set<int64_t>& marked);
+// The clear mark's byte of a record.
+constexpr size_t kClearFlagByte = 5;
+
 bool WriteWithClears(int account, int sub, const std::vector<int32_t>& clears,
                      const std::vector<store::EntryRecord>& records);
 

@@ -3,7 +3,10 @@
 // kinds, groups and duplicates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/cp437.h"
@@ -12,6 +15,8 @@
 #include "tests/support/utilities_fixture.h"
 #include "utilities/importer.h"
 #include "utilities/importread.h"
+#include "utilities/importrules.h"
+#include "utilities/matching.h"
 
 namespace {
 
@@ -701,6 +706,96 @@ TEST_F(ImportPrepareTest, DownloadsGiveTheBytesOfTheEntryByEntryWrite) {
     EXPECT_TRUE(testing_support::ReadFileBytes(Path(name)) == testing_support::ReadFileBytes(golden + name))
         << name << " differs from its golden file";
   EXPECT_EQ(log, testing_support::ReadFileBytes(golden + "preview.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The golden downloads one after the other into the sample account (with
+// its typed entries to match), each read, prepared, filed and matched, then
+// written: as a whole (`part` 0), or a part of `part` lines at a time
+// through ImportWriter. The files after each download.
+std::vector<std::string> ImportedInParts(const std::string& dir, size_t part) {
+  const std::string golden = std::string(PENNWISE_SOURCE_DIR) + "/tests/golden/import/";
+  testdata::WriteSampleAccount(dir);
+  std::remove((dir + "7INITC1.DAT").c_str());
+  testing_support::WriteFileBytes(dir + "IMPORT1.PW7", "\"PAYEE\",\"PHARMACY\",\"1\"\r\n");
+  std::vector<std::string> files;
+  for (const char* name : {"bank1.ofx", "bank2.ofx", "bank.qif", "bank.csv", "bank1.ofx"}) {
+    const std::string text = testing_support::ReadFileBytes(golden + name);
+    const std::string ext = std::filesystem::path(name).extension();
+    const utilities::ImportFormat format = ext == ".ofx"   ? utilities::ImportFormat::Ofx
+                                           : ext == ".qif" ? utilities::ImportFormat::Qif
+                                                           : utilities::ImportFormat::Csv;
+    CsvMapping mapping;
+    if (format == utilities::ImportFormat::Csv)
+      utilities::MappingFromHeader(text.substr(0, text.find('\n')), mapping);
+    ImportFile file = utilities::ReadImport(format, text, mapping, {});
+    utilities::ImportMemory memory = utilities::LoadImportMemory(1);
+    utilities::AccountData data;
+    if (!utilities::OpenAccount(1, data)) return {};
+    std::vector<utilities::ImportStatement> statements = utilities::StatementsOf(file);
+    utilities::ChooseSubAccounts(statements, 1, true, {}, memory);
+    const utilities::ImportRules rules;
+    file.matching = true;
+    if (part == 0) {
+      utilities::AssignSubAccounts(file, statements);
+      utilities::PrepareLines(file, data, 1, memory);
+      utilities::ProposeGroups(file, data, rules);
+      utilities::Matcher matcher = utilities::MatchCandidates(data, memory.importedEntries);
+      utilities::MatchLines(file, matcher, 1);
+      utilities::WriteImport(file, 1, 1, memory);
+    } else {
+      utilities::ImportWriter writer;
+      if (!utilities::BeginImportWrite(writer, 1, 1, true, memory, 3 * 1000)) return {};
+      utilities::LinePreparation preparation = utilities::PreparationFor(data);
+      const utilities::GroupHistory history = utilities::GroupHistoryOf(data);
+      utilities::Matcher matcher = utilities::MatchCandidates(data, memory.importedEntries);
+      for (size_t first = 0; first < file.lines.size(); first += part) {
+        ImportFile some;
+        some.matching = true;
+        some.lines.assign(file.lines.begin() + static_cast<std::ptrdiff_t>(first),
+                          file.lines.begin() + static_cast<std::ptrdiff_t>(
+                                                   std::min(first + part, file.lines.size())));
+        utilities::AssignSubAccounts(some, statements);
+        utilities::PrepareLines(some, data, 1, memory, preparation);
+        utilities::ProposeGroups(some, history, rules);
+        utilities::MatchLines(some, matcher, 1);
+        utilities::WriteImportPart(writer, some);
+      }
+      ImportFile standIns;
+      standIns.balances = file.balances;
+      for (const utilities::ImportStatement& s : statements) {
+        utilities::ImportLine line;
+        line.bankAccount = s.bankAccount;
+        line.sub = s.sub;
+        standIns.lines.push_back(line);
+      }
+      utilities::EndImportWrite(writer, standIns);
+    }
+    store::CloseAllFiles();
+    for (const char* written : {"7CHECK1.DAT", "7INITC1.DAT", "IMPORT1.PW7"})
+      files.push_back(std::string(name) + " " + written + " " +
+                      testing_support::ReadFileBytes(dir + written));
+  }
+  return files;
+}
+
+// An import written a part at a time (the command line's, whose lines are
+// never held all at once) writes what the write of the whole does: the
+// same records (new ones, matched entries marked cleared), balances and
+// memory, a download after another and one imported again.
+TEST_F(ImportPrepareTest, AnImportWrittenInPartsWritesWhatTheWholeWrites) {
+  const std::vector<std::string> whole = ImportedInParts(DataPath(), 0);
+  ASSERT_EQ(whole.size(), 15u);
+  EXPECT_NE(whole[0], whole[12]);  // the memory grew
+  for (size_t part : {1, 3, 64}) {
+    const std::vector<std::string> inParts = ImportedInParts(DataPath(), part);
+    ASSERT_EQ(inParts.size(), whole.size()) << part;
+    for (size_t i = 0; i < whole.size(); ++i)
+      EXPECT_TRUE(inParts[i] == whole[i]) << "parts of " << part << ": " << whole[i].substr(0, 24);
+  }
 }
 
 }  // namespace
