@@ -53,6 +53,9 @@ const char* const kUsage =
     "gave it; the others are left out. Each bank line that has a typed entry\n"
     "not yet cleared (same amount, a date near, the same check number) marks\n"
     "that entry cleared instead of adding another; --no-match adds every line.\n"
+    "Each entry is filed into the group of the first rule of RULESn.PW7 (in the\n"
+    "data directory) that fits its payee, else of the payee's last entry, else\n"
+    "the group the file names.\n"
     "--dry-run lists each entry as it would be imported and writes nothing; an\n"
     "import says what it wrote. Exit status: 0 done, 1 failed or nothing could\n"
     "be read, 2 usage.\n";

@@ -222,8 +222,7 @@ TEST_F(ImportRulesTest, ARuleThatCannotBeWrittenLeavesTheOldFileWhole) {
     if (!reached) {
       // Past the last change: the rule is saved, once.
       EXPECT_EQ(said, "");
-      EXPECT_EQ(testing_support::ReadFileBytes(Path("RULES1.PW7")),
-                old + "\"SHELL\",\"Car\"\r\n");
+      EXPECT_EQ(testing_support::ReadFileBytes(Path("RULES1.PW7")), old + "\"SHELL\",\"Car\"\r\n");
       break;
     }
     ++failures;
