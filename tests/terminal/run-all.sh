@@ -1469,6 +1469,126 @@ test_import_remembers_a_banks_csv_reading() {
   wait_until_dead || { fail "program did not quit"; return; }
 }
 
+# type_entry KIND NUMBER MMDDYY REMARK AMOUNT GROUP: one entry typed in the
+# entry screen as a person does (no number for kinds other than C), until
+# the next form proposes the entry after it.
+type_entry() {
+  send "$1" Enter
+  [[ $1 == C ]] && { send_text "$2"; send Enter; }
+  send_text "$3$4"
+  send Enter
+  send_text "$5"
+  send Enter Enter
+  [[ -n $6 ]] && send_text "$6"
+  send End
+}
+
+# A month typed by hand (an opening balance, five checks, a debit-card
+# payment and a salary) in a data directory of its own, groups made
+# from the menu first. Check 1003 is the one the bank does not have yet.
+type_a_month_of_checks() {
+  PW_RUN_DIR=$1 start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return 1; }
+  step "Enter Group Name: 1" "no add-name screen" g a || return 1
+  local name n=1
+  for name in Housing Utilities Food Insurance Medical Income; do
+    n=$((n + 1))
+    send_text "$name"
+    step "Enter Group Name: $n" "group $name was not taken" Enter || return 1
+  done
+  step "Add account data" "Esc did not return to the menu" Escape || return 1
+  step "CHECKING DATA ENTRY" "no entry screen" a || return 1
+  local entry kind number date remark amount group balance
+  while IFS='|' read -r kind number date remark amount group balance; do
+    type_entry "$kind" "$number" "$date" "$remark" "$amount" "$group"
+    wait_for "$balance     ║" || { fail "$remark was not entered (no balance $balance)"; return 1; }
+  done <<'ENTRIES'
+O||110126|Opening balance|1500.00||1500.00
+C|1000|110626|Insurer|210.00|4|1290.00
+C|1001|120126|Landlord|850.00|1|440.00
+C|1002|120326|Power Co|92.40|2|347.60
+W||120526|Grocer|64.37|3|283.23
+D||121526|Salary|2400.00|6|2683.23
+C|1003|122826|Dentist|120.00|5|2563.23
+ENTRIES
+  quit_pw
+}
+
+# import_and_balance DIR FORMAT FILE FORM-KEYS...: the bank's download of
+# the month imported from the Utilities menu (the keys after the file's
+# name fill the rest of the form), every typed payment MATCHED and the fee
+# NEW; then Balance account proposes the bank's figure, shows check 1003
+# alone as outstanding and balances without a statement line typed.
+import_and_balance() {
+  local dir=$1 format=$2 name=$3
+  shift 3
+  cp "$ROOT/tests/fixtures/import/$name" "$dir/"
+  open_import_form "$dir" || return 1
+  send Enter Enter "$format"
+  send_text "$name"
+  send "$@"
+  wait_for "IMPORT PREVIEW: 6 of 6 to be written: 5 matched, 1 new" || { fail "$name: not 5 matched and 1 new"; return 1; }
+  local row
+  for row in " 12/ 4/26 C 1001   CHECK 1001                  -850.00            MATCHED 3" \
+    " 12/16/26 C 1000   CHECK 1000                  -210.00            MATCHED 2" \
+    " 12/ 8/26 C 1002   CHECK 1002                   -92.40            MATCHED 4" \
+    "      -64.37            MATCHED 5" \
+    " 12/16/26 D        ACME PAYROLL                2400.00            MATCHED 6" \
+    " 12/31/26 W        MONTHLY SERVICE FEE           -5.00            NEW"; do
+    assert_contains "$row"
+  done
+  step "WRITE THEM?" "$name: no confirmation asked" Enter || return 1
+  step "5 matched, 1 added, 0 left out." "$name: the matches were not written" y || return 1
+  assert_contains "Bank: 2,678.23 on 12/31/26 · cleared in Pennwise: 2,678.23 · balanced"
+  step "Add account data" "Pennwise did not come back" x || return 1
+  step "Have you entered all transactions" "no balancing form" b || return 1
+  assert_contains "Enter the statement ending balance:   \$[2678.23   ]"
+  step "Does the bank statement reflect" "no walking screen" Y End || return 1
+  wait_for "1003     Dentist" || { fail "$name: check 1003 not shown as outstanding"; return 1; }
+  assert_equal "$(capture | grep -c '\$ *[0-9]*\.[0-9][0-9]$')" 1 "entries shown as outstanding"
+  step "STATEMENT BALANCE= \$   2558.23" "$name: the statement total is not 2558.23" N End || return 1
+  assert_contains "CHECKBOOK BALANCE= \$   2558.23"
+  step "Add account data" "not back at the menu" 1 Enter || return 1
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return 1; }
+  # The typed records (3 to 9): each cleared but check 1003, nothing else
+  # of them changed; the fee added as record 10, cleared, with the bank's
+  # payee and -5.00 as a withdrawal of 5.00.
+  local file=$dir/7CHECK1.DAT flags="" r
+  assert_equal "$(stat -c %s "$file")" 640 "$name: size of 7CHECK1.DAT"
+  for r in 3 4 5 6 7 8 9 10; do flags+=$(tail -c +$(((r - 1) * 64 + 6)) "$file" | head -c 1); done
+  assert_equal "$flags" YYYYYYNY "$name: cleared flags of records 3..10"
+  cmp -s <(tail -c +$((8 * 64 + 1)) "$file" | head -c 64) <(tail -c +$((8 * 64 + 1)) "$dir.typed" | head -c 64) ||
+    fail "$name: the outstanding check was changed"
+  assert_equal "$(head -c $((9 * 64 + 1)) "$file" | tail -c 1)" W "$name: kind of the fee"
+  assert_equal "$(od -An -tu1 -j $((9 * 64 + 1)) -N 3 "$file" | tr -s ' ')" " 12 31 26" "$name: date of the fee"
+  assert_equal "$(od -An -tf8 -j $((9 * 64 + 11)) -N 8 "$file" | tr -d ' ')" 5 "$name: amount of the fee"
+  assert_equal "$(remark_of "$file" 10)" "MONTHLY SERVICE FEE" "$name: payee of the fee"
+  local typed
+  for r in 3 4 5 6 7 8; do
+    typed=$(tail -c +$(((r - 1) * 64 + 1)) "$dir.typed" | head -c 64 | od -An -tx1 | tr -d ' \n')
+    assert_equal "$(tail -c +$(((r - 1) * 64 + 1)) "$file" | head -c 64 | od -An -tx1 | tr -d ' \n' | sed 's/^\(.\{10\}\)../\1../')" \
+      "$(echo "$typed" | sed 's/^\(.\{10\}\)../\1../')" "$name: record $r apart from its cleared flag"
+  done
+}
+
+# The month of checks typed by hand, then the bank's download of it: once
+# as OFX (SGML, a 40 days late check, a fee not typed, a LEDGERBAL), once
+# as a CSV file (a preamble, semicolons, decimal commas, newest first and
+# a balance column). Each finds every typed payment and balances.
+test_a_month_of_checks_balanced_from_the_banks_download() {
+  local dir=$WORK/month-of-checks
+  rm -rf "$dir" "$dir".* && mkdir -p "$dir"
+  type_a_month_of_checks "$dir" || return
+  assert_equal "$(stat -c %s "$dir/7CHECK1.DAT")" 576 "size of 7CHECK1.DAT after typing"
+  rm -f "$dir/PENNWISE.LCK"
+  cp -a "$dir" "$dir.csv"
+  cp "$dir/7CHECK1.DAT" "$dir.typed"
+  cp "$dir/7CHECK1.DAT" "$dir.csv.typed"
+  import_and_balance "$dir" O december-checking.ofx End || return
+  import_and_balance "$dir.csv" C december-checking.csv Enter Enter DMY End || return
+}
+
 # Transfer data from the Utilities menu: 40.00 moved from sub-account 1 to
 # sub-account 2 as a withdrawal and a deposit in 7CHECK1.DAT.
 test_transfer_from_the_utilities_menu() {
