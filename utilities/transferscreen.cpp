@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -110,6 +111,7 @@ bool OptionalDate(int first, Date& date) {
 }
 
 int CheckTransferForm(TransferRequest& t) {
+  t = TransferRequest{};  // a blank date of a form corrected means all dates again
   if (int refused = SideFields(kFromAccountField, kFromSubField, t.from)) return refused;
   if (int refused = SideFields(kToAccountField, kToSubField, t.to)) return refused;
   if (t.from.account == t.to.account && t.from.sub == t.to.sub)
@@ -146,12 +148,35 @@ std::string SideText(const TransferSide& side) {
 // The amount with its thousands separators, as a person would type it.
 std::string AmountText(double amount) { return ui::Trim(ui::Using("###,###,###.##", amount)); }
 
-// "Move 1,234.56 from ... to ...? (Y/N)" over the form; true for Y. After
-// any other answer the form is on show again as it was.
-bool MoveConfirmed(const TransferRequest& t) {
+// A date of a copied period as its fields hold it ("05/01/03"), in the
+// configured order.
+std::string PeriodDate(const Date& date) {
+  std::string text = ui::NumericDate(date.month, date.day, date.year % 100);
+  std::replace(text.begin(), text.end(), ' ', '0');
+  return text;
+}
+
+// The first line of the question: what goes from which side.
+std::string WhatGoes(const TransferRequest& t) {
+  if (t.move) return "Move " + AmountText(t.amount) + " from " + SideText(t.from);
+  const TransferRequest whole;
+  std::string period = "every entry";
+  if (!(t.first == whole.first) && !(t.last == whole.last))
+    period = PeriodDate(t.first) + " to " + PeriodDate(t.last);
+  else if (!(t.first == whole.first))
+    period = PeriodDate(t.first) + " on";
+  else if (!(t.last == whole.last))
+    period = "up to " + PeriodDate(t.last);
+  return "Copy " + period + " from " + SideText(t.from);
+}
+
+// "Move 1,234.56 from ... to ...? (Y/N)" (or "Copy 1/05/03 to 1/09/03
+// from ...") over the form; true for Y. After any other answer the form is
+// on show again as it was.
+bool Confirmed(const TransferRequest& t) {
   ui::SaveScreen(kConfirmSlot);
   ui::DrawWindow(17, 20, 6, 75, ui::kHighlightColours);
-  ui::PrintAt("Move " + AmountText(t.amount) + " from " + SideText(t.from), 18, 8, ui::kHighlightColours);
+  ui::PrintAt(WhatGoes(t), 18, 8, ui::kHighlightColours);
   const std::string question = "to " + SideText(t.to) + "? (Y/N) ";
   ui::PrintAt(question, 19, 8, ui::kHighlightColours);
   std::string key;
@@ -181,9 +206,9 @@ void TransferData() {
       return;
     }
     if (CheckTransferForm(t) != 0) continue;
-    if (!t.move || MoveConfirmed(t)) break;
+    if (Confirmed(t)) break;
     ui::LoadFieldLayoutLine(kTransferLayout);
-    field = kAmountField;
+    field = t.move ? kAmountField : kFirstDateField;
     ui::EditForm(ui::BlankTemplate(), field);
   }
   if (t.move) {

@@ -293,15 +293,15 @@ const Scenario kScenarios[] = {
     {.name = "Import", .steps = {""}, .import = true, .writtenLast = "CSVREAD.PW7"},
     // The companions, handed over from the menu and back: money moved and
     // a period copied between two sub-accounts (records and balances of
-    // both sides in one change; the date is three fields and the move is
-    // confirmed), the check and repair, a restore of a
+    // both sides in one change; the date is three fields, the move and the
+    // copy are confirmed), the check and repair, a restore of a
     // backup, the other defaults of CONFIG.PW7.
     {.name = "Transfer",
      .steps = {kTransferToSubAccountTwo + "M{Enter}{Enter}{Enter}{Enter}25{End}{Wait:(Y/N)}y" +
                kBackFromCompanion},
      .handOver = "ut{Wait:TRANSFER DATA}"},
     {.name = "CopyAPeriod",
-     .steps = {kTransferToSubAccountTwo + "C{End}" + kBackFromCompanion},
+     .steps = {kTransferToSubAccountTwo + "C{End}{Wait:(Y/N)}y" + kBackFromCompanion},
      .handOver = "ut{Wait:TRANSFER DATA}"},
     {.name = "Repair",
      .steps =

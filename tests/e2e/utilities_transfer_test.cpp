@@ -158,7 +158,7 @@ TEST_F(TransferTest, ACopiedPeriodIsTypedInTheConfiguredOrder) {
   // To sub-account 2, from 5 to 9 January 2003 (the fixture's check and
   // split withdrawal), day-month-year.
   EXPECT_TRUE(RunWithKeys(
-      "{Enter}{Enter}{Enter}2{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}050103090103{End}x",
+      "{Enter}{Enter}{Enter}2{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}050103090103{End}Yx",
       "[DD/MM/YY]", 1));
   EXPECT_NE(platform::ScreenText().find("2 entries copied to account 1, sub-account 2."),
             std::string::npos)
@@ -167,6 +167,41 @@ TEST_F(TransferTest, ACopiedPeriodIsTypedInTheConfiguredOrder) {
       "{Enter}{Enter}{Enter}2{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}090103050103{End}",
       "[DD/MM/YY]", 1));
   EXPECT_NE(platform::ScreenText().find("TO BEFORE FROM"), std::string::npos);
+}
+
+// A copy is asked for as a move is, its period in the configured order;
+// anything but Y writes nothing and leaves the form to be corrected.
+TEST_F(TransferTest, ACopyIsAskedForAndAnythingButYWritesNothing) {
+  testing_support::ScopedDirectory here(DataPath());
+  const std::string toTheDates =
+      "{Enter}{Enter}{Enter}2{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}";
+  const struct {
+    std::string dates, asked;
+  } cases[] = {
+      {"050103090103", "Copy 05/01/03 to 09/01/03 from account 1, sub-account 1"},
+      {"050103", "Copy 05/01/03 on from account 1, sub-account 1"},
+      {"{Enter}{Enter}{Enter}090103", "Copy up to 09/01/03 from account 1, sub-account 1"},
+      {"", "Copy every entry from account 1, sub-account 1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(RunWithKeys(toTheDates + c.dates + "{End}", "[DD/MM/YY]", 1)) << c.dates;
+    EXPECT_NE(platform::ScreenText().find(c.asked), std::string::npos) << c.dates << "\n"
+                                                                       << platform::ScreenText();
+    EXPECT_NE(platform::ScreenText().find("to account 1, sub-account 2? (Y/N)"), std::string::npos);
+  }
+  for (const char* answer : {"N", "{Esc}"}) {
+    EXPECT_FALSE(RunWithKeys(toTheDates + "050103090103{End}" + answer, "[DD/MM/YY]", 1)) << answer;
+    EXPECT_EQ(platform::ScreenText().find("(Y/N)"), std::string::npos) << answer;
+    EXPECT_EQ(platform::ScreenText().find("copied"), std::string::npos) << answer;
+    EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_) << answer;
+  }
+  // After an N the first date is edited again; blanked, the period runs
+  // from the first entry on.
+  EXPECT_FALSE(RunWithKeys(
+      toTheDates + "050103090103{End}N{Del}{Del}{Enter}{Del}{Del}{Enter}{Del}{Del}{End}",
+      "[DD/MM/YY]", 1));
+  EXPECT_NE(platform::ScreenText().find("Copy up to 09/01/03 from account 1"), std::string::npos)
+      << platform::ScreenText();
 }
 
 TEST_F(TransferTest, ADepositThatCannotBeWrittenLeavesBothSidesAsTheyWere) {
