@@ -315,7 +315,8 @@ void CopyToSubAccounts() {
   bool all = list.size() == 1 && list[0] == '\0';
   std::string targets;
   if (all) {
-    for (int sub = 1; sub <= store::NamesBefore(G.SubNameNext) && sub <= store::kMaxNames; ++sub)
+    for (int sub = 1; sub <= store::NamesBefore(G.Names.SubNameNext) && sub <= store::kMaxNames;
+         ++sub)
       targets += static_cast<char>(sub);
   } else if (list.size() >= 2) {
     targets = list;

@@ -30,7 +30,7 @@ std::string GroupMessage(char mode) {
     case 'I':
       return "BAD ACC'T NO.";
     case 'R':
-      return "ALL or 1 to" + ui::Str(store::NamesBefore(G.GroupNext));
+      return "ALL or 1 to" + ui::Str(store::NamesBefore(G.Names.GroupNext));
     default:
       return "BAD GROUP NO.";
   }
@@ -47,7 +47,7 @@ int CheckNumberField(int field) {
 
 int GroupField(int field, char mode) {
   int group = ui::CInt(ui::Val(FieldText(field)));
-  int names = store::NamesBefore(G.GroupNext);
+  int names = store::NamesBefore(G.Names.GroupNext);
   if (group >= 1 && group <= names && group <= store::kMaxNames) {
     G.Record.GroupNo = static_cast<uint8_t>(group);
     return 0;
@@ -62,7 +62,7 @@ int GroupField(int field, char mode) {
 
 int SubAccountFields(int first, int last, std::string& list) {
   std::string codes;
-  int subAccounts = store::NamesBefore(G.SubNameNext);
+  int subAccounts = store::NamesBefore(G.Names.SubNameNext);
   for (int field = first; field <= last; ++field) {
     if (ui::FieldAnswer(field) == "ALL") {
       codes = std::string(1, '\0');

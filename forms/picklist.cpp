@@ -21,14 +21,16 @@ constexpr int kSameListAgain = -99;
 constexpr int kRequestColumn = 20;  // of the request to enter names first
 
 int PickListNameCount() {
-  int next = store::IsSubAccountNamesCode(G.PickListCode) ? G.SubNameNext : G.GroupNext;
+  int next =
+      store::IsSubAccountNamesCode(G.Names.PickListCode) ? G.Names.SubNameNext : G.Names.GroupNext;
   return std::clamp(store::NamesBefore(next), 0, store::kMaxNames);
 }
 
 // Name k of the list as loaded (blank when the load came up short).
 std::string PickListName(int k) {
   auto index = static_cast<size_t>(store::NameRecord(k));
-  return index < G.NameList.size() ? G.NameList[index] : std::string(store::kNameSize, ' ');
+  return index < G.Names.NameList.size() ? G.Names.NameList[index]
+                                         : std::string(store::kNameSize, ' ');
 }
 
 void ShowPickSlot(int k, int row, int col) {
@@ -44,12 +46,12 @@ void ShowPickSlot(int k, int row, int col) {
 // Shows the page starting at name PickListNext and moves it on to the next
 // page, or back to the first after the last.
 void ShowPickPage() {
-  int top = G.PickListRow;
+  int top = G.Names.PickListRow;
   int lines = kLastPanelRow - top + 1;
   int count = PickListNameCount();
   if (lines <= 0 || count == 0) return;
   int perPage = 3 * lines;
-  int first = G.PickListNext >= 1 && G.PickListNext <= count ? G.PickListNext : 1;
+  int first = G.Names.PickListNext >= 1 && G.Names.PickListNext <= count ? G.Names.PickListNext : 1;
   for (int slot = 0; slot < perPage; ++slot) {
     int row = top + slot % lines;
     int col = kPanelColumns[slot / lines];
@@ -61,34 +63,36 @@ void ShowPickPage() {
   }
   if (first + perPage <= count) {
     ui::PrintAt("Press F3 for more", 23, 6, ui::kFieldColours);
-    G.PickListNext = static_cast<int16_t>(first + perPage);
+    G.Names.PickListNext = static_cast<int16_t>(first + perPage);
   } else {
-    G.PickListNext = 1;
+    G.Names.PickListNext = 1;
   }
-  G.NameListShown = true;
+  G.Names.NameListShown = true;
 }
 
 // What stands above a list without names.
-std::string EnterNamesFirst() { return "Enter " + G.NameListTitle + "prior to entering data"; }
+std::string EnterNamesFirst() {
+  return "Enter " + G.Names.NameListTitle + "prior to entering data";
+}
 
 void SetUpPickList(int row, int code) {
   store::LoadNameList(code);
-  G.PickListSetUp = true;
-  G.PickListCode = static_cast<int16_t>(code);
-  G.PickListRow = static_cast<int16_t>(row);
-  G.PickListNext = 1;
+  G.Names.PickListSetUp = true;
+  G.Names.PickListCode = static_cast<int16_t>(code);
+  G.Names.PickListRow = static_cast<int16_t>(row);
+  G.Names.PickListNext = 1;
   // The heading row may still hold the other heading (names were added to
   // a list that had none): it is blanked, so each is drawn whole.
   ui::PrintAt(ui::Space(static_cast<int>(EnterNamesFirst().size())), row - 1, kRequestColumn,
               ui::kNormalColours);
   if (PickListNameCount() == 0) {
     ui::PrintAt(EnterNamesFirst(), row - 1, kRequestColumn, ui::kMessageColours);
-    G.NameListShown = false;
-    G.NameListHeaderDrawn = true;  // the request stands where the title would
+    G.Names.NameListShown = false;
+    G.Names.NameListHeaderDrawn = true;  // the request stands where the title would
     return;
   }
-  ui::PrintAt(G.NameListTitle, row - 1, 31, ui::kNormalColours);
-  G.NameListHeaderDrawn = true;
+  ui::PrintAt(G.Names.NameListTitle, row - 1, 31, ui::kNormalColours);
+  G.Names.NameListHeaderDrawn = true;
   ShowPickPage();
 }
 
@@ -96,13 +100,13 @@ void SetUpPickList(int row, int code) {
 
 int NamePickList(int row, int code) {
   if (code == kNextPage) {
-    if (G.PickListSetUp && G.NameListShown) ShowPickPage();
+    if (G.Names.PickListSetUp && G.Names.NameListShown) ShowPickPage();
     return code;
   }
   if (code == kSameListAgain) {
-    if (!G.PickListSetUp) return code;
-    code = G.PickListCode;
-    row = G.PickListRow;  // names added since take the place of the request (SetUpPickList)
+    if (!G.Names.PickListSetUp) return code;
+    code = G.Names.PickListCode;
+    row = G.Names.PickListRow;  // names added since take the place of the request (SetUpPickList)
   }
   SetUpPickList(row, code);
   return code;

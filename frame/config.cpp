@@ -602,8 +602,8 @@ void ConfigFile(int mode, std::string& menuCode) {
       break;
     case kConfigSaveCurrent:
     case kConfigSaveNewAccount:
-      WriteConfig(ConfigText(
-          InUse(v, G.DataPath, G.SystemPath, ui::CInt16(ui::Val(G.FileNumberText)), menuCode)));
+      WriteConfig(ConfigText(InUse(v, G.DataPath, G.SystemPath,
+                                   ui::CInt16(ui::Val(G.Names.FileNumberText)), menuCode)));
       break;
     case kConfigClearTemporary:
       WriteConfig(ConfigText(InUse(v, "", "", 0, "")));

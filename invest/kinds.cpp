@@ -34,7 +34,7 @@ int SharesField(char kind, int field, const std::string& shownText, double store
 void ShowInvestmentAccounts(int row) {
   // The account check counts the names loaded here; a name file that could
   // not be opened must not leave the count of another list behind.
-  G.GroupNext = store::kFirstNameRecord;
+  G.Names.GroupNext = store::kFirstNameRecord;
   forms::NamePickList(row, store::kInvestAccountNamesCode);
 }
 

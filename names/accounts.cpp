@@ -103,7 +103,8 @@ std::string OverviewLine(int subAccount) {
   ui::FormatDate(date, style);
   std::string currency(1, static_cast<char>(G.Config.CurrencyCharCode));
   auto index = static_cast<size_t>(store::NameRecord(subAccount));
-  const std::string name = index < G.NameList.size() ? G.NameList[index] : std::string();
+  const std::string name =
+      index < G.Names.NameList.size() ? G.Names.NameList[index] : std::string();
   return ui::UsingLine(kOverviewMask, {subAccount, name, currency, G.SubState.Balance, date,
                                        currency, G.SubState.WarnLevel, G.SubState.LastCheckNo});
 }
@@ -167,7 +168,7 @@ void PageThroughSubAccounts(int count) {
 
 bool ChangeAccount() {
   G.HelpTopics = "17";
-  G.PickListSetUp = false;  // the next form loads its own list
+  G.Names.PickListSetUp = false;  // the next form loads its own list
   DrawAccountScreen();
   int account = 0;
   if (!EditAccountForm(account)) return false;
@@ -184,7 +185,7 @@ bool ChangeAccount() {
 
 void SelectSubAccount() {
   G.HelpTopics = "171819";
-  G.PickListSetUp = false;
+  G.Names.PickListSetUp = false;
   ui::DrawMainFrame(0);
   ui::PrintAt("Enter the number of the new active Sub-account:", 5, 12, ui::kNormalColours);
   forms::NamePickList(12, store::SubAccountNamesCode(G.ActiveAccount));
@@ -259,7 +260,7 @@ void ChangeOwnerName() {
 }
 
 void ShowSubAccounts() {
-  const store::NamesInUse names = store::SaveNamesInUse();
+  const state::NameCursor names = G.Names;
   // The overview reads every sub-account's state; the form's comes back after.
   const store::SubAccountState subState = G.SubState;
   const state::DateParts lastBalanced = G.LastBalanced;
@@ -267,12 +268,13 @@ void ShowSubAccounts() {
   DrawOverviewHeadings();
   // No pick list is on show over the overview: F3 pages nothing, and F8
   // leaves the sub-account names it shows alone.
-  G.PickListSetUp = false;
+  G.Names.PickListSetUp = false;
   store::LoadNameList(store::SubAccountNamesCode(G.ActiveAccount));
   // The names loaded say how many there are: a file that failed to open
   // leaves the count of the one read before it.
-  int loaded = static_cast<int>(G.NameList.size()) - store::kFirstNameRecord;
-  PageThroughSubAccounts(std::clamp(store::NamesBefore(G.SubNameNext), 0, std::max(0, loaded)));
+  int loaded = static_cast<int>(G.Names.NameList.size()) - store::kFirstNameRecord;
+  PageThroughSubAccounts(
+      std::clamp(store::NamesBefore(G.Names.SubNameNext), 0, std::max(0, loaded)));
   ui::RestoreScreen(kScreenSlot);
   // F8 in the overview may have added to the form's list.
   ReturnToFormNames(names);

@@ -34,7 +34,8 @@ void Edit(const std::string& message = kBlankStatus) {
 
 // The next free record of the list in use.
 int ListNext() {
-  return ListKindOf(G.NameListLetter) == ListKind::SubAccounts ? G.SubNameNext : G.GroupNext;
+  return ListKindOf(G.NameListLetter) == ListKind::SubAccounts ? G.Names.SubNameNext
+                                                               : G.Names.GroupNext;
 }
 
 int NumberTyped() { return ui::CInt(ui::Val(FieldText(1))); }
@@ -152,7 +153,7 @@ void AddNames(int kind) {
     return;
   }
   for (;;) {
-    int next = kind == state::kSubAccountNames ? G.SubNameNext : G.GroupNext;
+    int next = kind == state::kSubAccountNames ? G.Names.SubNameNext : G.Names.GroupNext;
     if (next > store::kLastNameRecord) {
       ui::PauseMessage(kListFull, 25);
       break;
@@ -163,7 +164,8 @@ void AddNames(int kind) {
     if (Escaped()) break;
     // The name first, then the count that makes it part of the list.
     if (!store::WriteName(next, FieldText(1)) || !store::WriteNameCount(next + 1)) break;
-    (kind == state::kSubAccountNames ? G.SubNameNext : G.GroupNext) = static_cast<int16_t>(next + 1);
+    (kind == state::kSubAccountNames ? G.Names.SubNameNext : G.Names.GroupNext) =
+        static_cast<int16_t>(next + 1);
   }
   ui::RestoreScreen(kScreenSlot);
   if (kind == state::kSubAccountNames) {
@@ -189,7 +191,7 @@ std::optional<NumberChange> InsertName() {
   ui::PrintAt("Creating a space for the new " + G.NameHeading + ui::Space(11), 5, 25, ui::kNormalColours);
   NumberChange change{NumberChange::Insert, NameAt(target), 0};
   if (RewriteForChange(change) != RewriteOutcome::Done) return std::nullopt;
-  G.PickListSetUp = false;
+  G.Names.PickListSetUp = false;
   forms::NamePickList(12, G.NameFileNumber);
   store::OpenNameFile(G.NameFileNumber);
   ChangeOrDelete(target, true);  // names the new one; an insert is never undone here
@@ -216,27 +218,27 @@ void RenumberName() {
 }
 
 void AddNamesPopUp() {
-  const store::NamesInUse used = store::SaveNamesInUse();
+  const state::NameCursor used = G.Names;
   AddNames(G.NameListKind);
-  const int16_t next = G.GroupNext;  // both data lists count in GroupNext
+  const int16_t next = G.Names.GroupNext;  // both data lists count in GroupNext
   ReturnToFormNames(used);
-  G.GroupNext = next;
+  G.Names.GroupNext = next;
 }
 
-void ReturnToFormNames(const store::NamesInUse& used) {
-  store::NamesInUse fresh = used;
-  if (used.pickListSetUp && store::LoadNameList(used.pickListCode)) {
-    fresh.nameList = G.NameList;
-    fresh.nameListTitle = G.NameListTitle;
-    if (store::IsSubAccountNamesCode(used.pickListCode))
-      fresh.subNameNext = G.SubNameNext;
+void ReturnToFormNames(const state::NameCursor& used) {
+  state::NameCursor fresh = used;
+  if (used.PickListSetUp && store::LoadNameList(used.PickListCode)) {
+    fresh.NameList = G.Names.NameList;
+    fresh.NameListTitle = G.Names.NameListTitle;
+    if (store::IsSubAccountNamesCode(used.PickListCode))
+      fresh.SubNameNext = G.Names.SubNameNext;
     else
-      fresh.groupNext = G.GroupNext;
+      fresh.GroupNext = G.Names.GroupNext;
   }
   store::RestoreNamesInUse(fresh);
-  const bool grew = fresh.nameList.size() > used.nameList.size();
-  const bool wasEmpty = used.nameList.size() <= static_cast<size_t>(store::kFirstNameRecord);
-  if (!grew || (!used.nameListShown && !wasEmpty)) return;
+  const bool grew = fresh.NameList.size() > used.NameList.size();
+  const bool wasEmpty = used.NameList.size() <= static_cast<size_t>(store::kFirstNameRecord);
+  if (!grew || (!used.NameListShown && !wasEmpty)) return;
   forms::NamePickList(0, -99);
   ui::KeepFormNameListShown();
 }

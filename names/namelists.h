@@ -41,6 +41,6 @@ void AddNamesPopUp();
 // of the name files, with the names and the count of its pick list read
 // afresh; a list on show (or the notice of an empty one) that grew is shown
 // again.
-void ReturnToFormNames(const store::NamesInUse& used);
+void ReturnToFormNames(const state::NameCursor& used);
 
 }  // namespace names

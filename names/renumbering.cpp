@@ -100,7 +100,7 @@ Step RewriteEntries(store::Rewrite& change, const std::string& name, RecordStrea
 // The name file with the names moved; record 2 (the owner's name in the
 // group file of account 1) stays.
 bool RewriteNames(store::Rewrite& change, const ChangePlan& plan, const NumberChange& numbers) {
-  const int next = plan.list == ListKind::SubAccounts ? G.SubNameNext : G.GroupNext;
+  const int next = plan.list == ListKind::SubAccounts ? G.Names.SubNameNext : G.Names.GroupNext;
   std::vector<std::string> names;
   std::string owner(store::kNameSize, ' ');
   if (Exists(plan.nameFile)) {
@@ -141,7 +141,7 @@ bool RewriteStates(store::Rewrite& change, const ChangePlan& plan, const NumberC
     }
   }
   if (plan.list == ListKind::SubAccounts)
-    states = StatesAfter(numbers, store::NamesBefore(G.SubNameNext), states);
+    states = StatesAfter(numbers, store::NamesBefore(G.Names.SubNameNext), states);
   AddToBalances(balances, states);
 
   store::RecordWriter* out = change.Add(plan.stateFile, store::kEntrySize);

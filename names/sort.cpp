@@ -273,7 +273,7 @@ void SortFile(FileKind kind, int account) {
 template <typename Body>
 void KeepingCurrentAccount(Body body) {
   const int16_t account = G.ActiveAccount;
-  const std::string text = G.FileNumberText;
+  const std::string text = G.Names.FileNumberText;
   const double balance = G.SubState.Balance;
   const float lastCheckNo = G.SubState.LastCheckNo;
   const int16_t warnLevel = G.SubState.WarnLevel;
@@ -281,7 +281,7 @@ void KeepingCurrentAccount(Body body) {
   auto restore = [&] {
     store::CloseAllFiles();
     G.ActiveAccount = account;
-    G.FileNumberText = text;
+    G.Names.FileNumberText = text;
     G.SubState.Balance = balance;
     G.SubState.LastCheckNo = lastCheckNo;
     G.SubState.WarnLevel = warnLevel;
@@ -300,7 +300,7 @@ void KeepingCurrentAccount(Body body) {
 int AskAccount() {
   ui::DrawMainFrame(3);
   ui::DrawWindow(11, 14, 33, 55, ui::kNormalColours);
-  ui::PrintAt("Account to sort: " + G.FileNumberText, 12, 35, ui::kNormalColours);
+  ui::PrintAt("Account to sort: " + G.Names.FileNumberText, 12, 35, ui::kNormalColours);
   ui::PrintAt("1-16 or 17 for ALL.", 13, 35, ui::kNormalColours);
   std::string templ = ui::Space(23);
   for (;;) {

@@ -415,7 +415,8 @@ void OpenReportData(ReportContext& ctx) {
   const bool investment = !p.kind.empty() && p.kind[0] == 'I';
   store::LoadNameList(investment ? store::kInvestAccountNamesCode : account);
   ctx.groupNames.assign(1, "");
-  for (size_t k = 3; k < G.NameList.size(); ++k) ctx.groupNames.push_back(G.NameList[k]);
+  for (size_t k = 3; k < G.Names.NameList.size(); ++k)
+    ctx.groupNames.push_back(G.Names.NameList[k]);
   store::LoadSubAccountNames(account);
   ctx.subNames.assign(1, "");
   for (size_t k = 3; k < G.SubAccountNames.size(); ++k) ctx.subNames.push_back(G.SubAccountNames[k]);

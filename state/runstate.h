@@ -63,6 +63,31 @@ struct EntryFileState {
   int32_t NextRecord = 3;
 };
 
+// What a form has in use of the name files: the file open on channel 1
+// and the account in its name, the name counts, the names loaded for the
+// pick list and the name-list panel. store/namefiles.h keeps it; a pop-up
+// that opens other name files puts it back with store::RestoreNamesInUse,
+// so the form goes on with its own list.
+struct NameCursor {
+  int16_t OpenNameCode = kNoNameFile;  // the name-file code of the file open last
+  bool SubAccountNamesOpen = false;    // that file is a sub-account file
+  // The digits of the current account in file names ("1".."16", set by
+  // store::AccountSuffix): the name files' and the sub-account state file's.
+  std::string FileNumberText = "1";
+  int16_t GroupNext = 3;
+  int16_t SubNameNext = 3;
+  std::vector<std::string> NameList;  // index 3.. as loaded
+  std::string NameListTitle;
+  // The name pick list set up last (checking/fieldchecks): its name-file
+  // code, its first row and the number of the name its next page starts at.
+  bool PickListSetUp = false;
+  int16_t PickListCode = 0;
+  int16_t PickListRow = 0;
+  int16_t PickListNext = 1;
+  bool NameListHeaderDrawn = false;  // the two flags of the name-list panel
+  bool NameListShown = false;
+};
+
 // Pay-bills mode of checking data entry: the record number of the bill
 // being paid in the unpaid-bills file, 0 outside pay-bills mode, and how
 // the entry form left the bill on show.
@@ -109,7 +134,6 @@ struct RunState {
   int16_t ActiveAccount = 1;
   int16_t ActiveSubAccount = 1;
   std::string SubAccountCode = std::string(1, '\x01');
-  std::string FileNumberText = "1";
   std::array<std::string, store::kAccounts + 1> AccountNames{};  // 1..16
 
   // The settings CONFIG.PW7 gives the run (frame/config.h loads them).
@@ -128,8 +152,6 @@ struct RunState {
   // The six whole-screen save slots (5 keeps the backdrop).
   std::array<std::optional<platform::ScreenCells>, 6> ScreenSlots{};
   int16_t LastFrameMode = 0;
-  bool NameListHeaderDrawn = false;  // the two flags of the name-list panel
-  bool NameListShown = false;
   int16_t NameListKind = kSubAccountNames;
   // Settings the dispatch loop hands to the name-list commands.
   std::string NameNumberHeading;
@@ -189,18 +211,7 @@ struct RunState {
   DateParts LastBalanced;
 
   // Name files.
-  int16_t GroupNext = 3;
-  int16_t SubNameNext = 3;
-  bool SubAccountNamesOpen = false;  // the name file open last is a sub-account file
-  int16_t OpenNameCode = kNoNameFile;  // its name-file code
-  std::vector<std::string> NameList;        // index 3.. as loaded
-  std::string NameListTitle;
-  // The name pick list set up last (forms/picklist): its name-file
-  // code, its first row and the number of the name its next page starts at.
-  bool PickListSetUp = false;
-  int16_t PickListCode = 0;
-  int16_t PickListRow = 0;
-  int16_t PickListNext = 1;
+  NameCursor Names;
   std::vector<std::string> SubAccountNames;  // index 3..
 
   // Data entry: the date proposed for the next entry (month 0: not set

@@ -20,7 +20,8 @@ using state::G;
 constexpr char kStateMark = 26;
 
 bool OpenStateFile() {
-  return OpenChannel(kStateChannel, G.DataPath + StateFileName(ui::CInt(ui::Val(G.FileNumberText))),
+  return OpenChannel(kStateChannel,
+                     G.DataPath + StateFileName(ui::CInt(ui::Val(G.Names.FileNumberText))),
                      platform::OpenMode::Records);
 }
 
@@ -106,8 +107,8 @@ std::array<EntryRecord, 2> MemoRecordsOf(const EntryRecord& main, int32_t positi
 }
 
 std::string AccountSuffix(int code) {
-  G.FileNumberText = std::to_string(code > kAccounts ? code - kAccounts : code);
-  return G.FileNumberText;
+  G.Names.FileNumberText = std::to_string(code > kAccounts ? code - kAccounts : code);
+  return G.Names.FileNumberText;
 }
 
 bool OpenEntryFile(int code, int subAccount) {

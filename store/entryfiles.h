@@ -20,7 +20,7 @@ constexpr int kMemoLength = 65;
 constexpr int kInvestmentFileCode = 0;  // the OpenEntryFile code of the investment file
 
 // The digits of an account in file names ("1".."16"; codes above 16 count
-// minus 16). Also makes it the current account: state::G.FileNumberText,
+// minus 16). Also makes it the current account: state::G.Names.FileNumberText,
 // whose state file ReadSubState and WriteSubState use.
 std::string AccountSuffix(int code);
 

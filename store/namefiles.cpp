@@ -62,8 +62,8 @@ bool OpenNameFile(int code) {
     return false;
   }
   if (!OpenChannel(kNameChannel, G.DataPath + name, platform::OpenMode::Records)) return false;
-  G.SubAccountNamesOpen = IsSubAccountNamesCode(code);
-  G.OpenNameCode = static_cast<int16_t>(code);
+  G.Names.SubAccountNamesOpen = IsSubAccountNamesCode(code);
+  G.Names.OpenNameCode = static_cast<int16_t>(code);
   // A count that cannot be read is no empty list (a name added to it would
   // overwrite the first ones): the file is left closed.
   std::array<uint8_t, kNameSize> count{};
@@ -77,7 +77,8 @@ bool OpenNameFile(int code) {
   // more than 255 names cannot be there.
   int next =
       std::clamp(ui::CInt(ui::Val(DecodeName(count))), kFirstNameRecord, kLastNameRecord + 1);
-  (G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext) = static_cast<int16_t>(next);
+  (G.Names.SubAccountNamesOpen ? G.Names.SubNameNext : G.Names.GroupNext) =
+      static_cast<int16_t>(next);
   return true;
 }
 
@@ -94,7 +95,9 @@ int SubAccountNamesIn(const std::string& dataPath, int account) {
   return NamesBefore(std::clamp(ui::CInt(ui::Val(DecodeName(bytes))), kFirstNameRecord, kLastNameRecord + 1));
 }
 
-int NameCount() { return NamesBefore(G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext); }
+int NameCount() {
+  return NamesBefore(G.Names.SubAccountNamesOpen ? G.Names.SubNameNext : G.Names.GroupNext);
+}
 
 std::string ReadName(int recordNo) {
   std::array<uint8_t, kNameSize> bytes{};
@@ -166,42 +169,27 @@ void LoadOwnerAndSubName(int account, int subAccount) {
 
 bool LoadNameList(int code) {
   if (IsSubAccountNamesCode(code))
-    G.NameListTitle = "CHECKING SUB-ACCOUNTS ";
+    G.Names.NameListTitle = "CHECKING SUB-ACCOUNTS ";
   else if (code == kInvestAccountNamesCode)
-    G.NameListTitle = "INVESTMENT ACC'TS ";
+    G.Names.NameListTitle = "INVESTMENT ACC'TS ";
   else
-    G.NameListTitle = "PURCHASE GROUPS ";
-  G.NameList.assign(kFirstNameRecord, std::string());
+    G.Names.NameListTitle = "PURCHASE GROUPS ";
+  G.Names.NameList.assign(kFirstNameRecord, std::string());
   if (!OpenNameFile(code)) return false;
-  G.NameList = NamesOfOpenFile(G.SubAccountNamesOpen ? G.SubNameNext : G.GroupNext);
+  G.Names.NameList =
+      NamesOfOpenFile(G.Names.SubAccountNamesOpen ? G.Names.SubNameNext : G.Names.GroupNext);
   return true;
 }
 
 void LoadSubAccountNames(int account) {
   G.SubAccountNames.assign(kFirstNameRecord, std::string());
   if (!OpenNameFile(SubAccountNamesCode(account))) return;
-  G.SubAccountNames = NamesOfOpenFile(G.SubNameNext);
+  G.SubAccountNames = NamesOfOpenFile(G.Names.SubNameNext);
 }
 
-NamesInUse SaveNamesInUse() {
-  return {G.OpenNameCode, G.FileNumberText, G.GroupNext,    G.SubNameNext,
-          G.NameList,     G.NameListTitle,  G.PickListSetUp, G.PickListCode,
-          G.PickListRow,  G.PickListNext,   G.NameListShown, G.NameListHeaderDrawn};
-}
-
-void RestoreNamesInUse(const NamesInUse& used) {
-  if (used.openCode != state::kNoNameFile) OpenNameFile(used.openCode);
-  G.FileNumberText = used.fileNumberText;
-  G.GroupNext = used.groupNext;
-  G.SubNameNext = used.subNameNext;
-  G.NameList = used.nameList;
-  G.NameListTitle = used.nameListTitle;
-  G.PickListSetUp = used.pickListSetUp;
-  G.PickListCode = used.pickListCode;
-  G.PickListRow = used.pickListRow;
-  G.PickListNext = used.pickListNext;
-  G.NameListShown = used.nameListShown;
-  G.NameListHeaderDrawn = used.nameListHeaderDrawn;
+void RestoreNamesInUse(const state::NameCursor& used) {
+  if (used.OpenNameCode != state::kNoNameFile) OpenNameFile(used.OpenNameCode);
+  G.Names = used;
 }
 
 void ShowAccountList(int row) {

@@ -13,6 +13,10 @@
 
 #include "store/records.h"
 
+namespace state {
+struct NameCursor;
+}
+
 namespace store {
 
 constexpr int kLastNameRecord = NameRecord(kMaxNames);
@@ -20,7 +24,7 @@ constexpr int kLastNameRecord = NameRecord(kMaxNames);
 // Name file codes: 0 the investment accounts; 1..16 the purchase groups of
 // that account (-1..-16 the same); 17..32 the sub-accounts of account
 // code - 16. Opens the file on channel 1 (creating it when missing) and
-// sets G.GroupNext (codes 0..16) or G.SubNameNext (17..32) from record 1.
+// sets G.Names.GroupNext (codes 0..16) or G.Names.SubNameNext (17..32) from record 1.
 bool OpenNameFile(int code);
 constexpr int kInvestAccountNamesCode = 0;
 constexpr int SubAccountNamesCode(int account) { return account + kAccounts; }
@@ -54,33 +58,17 @@ bool WriteAccountNames();
 // G.SubAccountName from the sub-account name file of `account`.
 void LoadOwnerAndSubName(int account, int subAccount);
 
-// Loads the names of a name file code into G.NameList (from index 3) with
-// its title in G.NameListTitle; false when the file could not be opened.
+// Loads the names of a name file code into G.Names.NameList (from index 3) with
+// its title in G.Names.NameListTitle; false when the file could not be opened.
 bool LoadNameList(int code);
 // Loads the sub-account names of `account` into G.SubAccountNames (from
 // index 3).
 void LoadSubAccountNames(int account);
 
-// What a form has in use of the name files: the file open on channel 1
-// (and the account its name was built for), the name counts, the pick list
-// and the names loaded for it. A pop-up that opens other name files puts all
-// of it back with RestoreNamesInUse, so the form goes on with its own list.
-struct NamesInUse {
-  int16_t openCode;
-  std::string fileNumberText;
-  int16_t groupNext;
-  int16_t subNameNext;
-  std::vector<std::string> nameList;
-  std::string nameListTitle;
-  bool pickListSetUp;
-  int16_t pickListCode;
-  int16_t pickListRow;
-  int16_t pickListNext;
-  bool nameListShown;
-  bool nameListHeaderDrawn;
-};
-NamesInUse SaveNamesInUse();
-void RestoreNamesInUse(const NamesInUse& used);
+// Puts back the name files a form had in use (state::G.Names, taken by
+// assignment before a pop-up opened others): the file open then is opened
+// again and the counts, names and pick list are those taken.
+void RestoreNamesInUse(const state::NameCursor& used);
 
 // The 16 accounts in two columns below row `row`; the rows up to 23 are
 // blanked.

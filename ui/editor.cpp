@@ -359,7 +359,7 @@ Mode ModeOf(const std::string& templ) {
 }
 
 std::string AccountNameShown() {
-  int account = CInt(Val(G.FileNumberText));
+  int account = CInt(Val(G.Names.FileNumberText));
   if (account > store::kAccounts) account -= store::kAccounts;
   if (account < 1 || account > store::kAccounts) return "";
   return G.AccountNames[static_cast<size_t>(account)];

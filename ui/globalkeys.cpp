@@ -79,15 +79,16 @@ class FormKeeper {
  public:
   explicit FormKeeper(const GlobalKeyContext& context) {
     const auto& g = state::G;
-    openForms.push_back({context, g.Layout, g.CurrentField, g.NameListShown, g.NameListHeaderDrawn});
+    openForms.push_back(
+        {context, g.Layout, g.CurrentField, g.Names.NameListShown, g.Names.NameListHeaderDrawn});
   }
   ~FormKeeper() {
     auto& g = state::G;
     const SavedForm& saved = openForms.back();
     g.Layout = saved.layout;
     g.CurrentField = saved.currentField;
-    g.NameListShown = saved.nameListShown;
-    g.NameListHeaderDrawn = saved.nameListHeaderDrawn;
+    g.Names.NameListShown = saved.nameListShown;
+    g.Names.NameListHeaderDrawn = saved.nameListHeaderDrawn;
     openForms.pop_back();
   }
   FormKeeper(const FormKeeper&) = delete;

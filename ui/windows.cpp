@@ -171,8 +171,8 @@ void PaintBackdrop(int flag) {
 void ClearScreen() { platform::FillScreen(' ', SlotAttribute(kNormalColours)); }
 
 void DrawMainFrame(int& mode) {
-  G.NameListHeaderDrawn = false;
-  G.NameListShown = false;
+  G.Names.NameListHeaderDrawn = false;
+  G.Names.NameListShown = false;
   if ((mode & G.LastFrameMode) == 0) {
     if (mode == 3) {
       PaintBackdrop(0);

@@ -54,7 +54,7 @@ std::string NameAt(const std::vector<std::string>& names, int number) {
 
 int SubAccountCount(int account) {
   store::OpenNameFile(store::SubAccountNamesCode(account));
-  return store::NamesBefore(G.SubNameNext);
+  return store::NamesBefore(G.Names.SubNameNext);
 }
 
 bool IsSubAccountOf(int account, int sub) {
@@ -68,7 +68,8 @@ bool OpenAccount(int account, AccountData& data) {
   data.accountName = OutsideText(G.AccountNames[static_cast<size_t>(account)]);
   store::LoadNameList(account);
   data.groupNames.assign(1, "");
-  for (size_t k = 3; k < G.NameList.size(); ++k) data.groupNames.push_back(OutsideText(G.NameList[k]));
+  for (size_t k = 3; k < G.Names.NameList.size(); ++k)
+    data.groupNames.push_back(OutsideText(G.Names.NameList[k]));
   store::LoadSubAccountNames(account);
   data.subNames.assign(1, "");
   for (size_t k = 3; k < G.SubAccountNames.size(); ++k)

@@ -60,7 +60,7 @@ bool OpenAccount(int account, AccountData& data);
 bool ForEachEntry(const AccountData& data, const std::function<void(const RegisterEntry&)>& visit);
 
 // The number of sub-accounts of `account`, from its sub-account names file.
-// The count stays in G.SubNameNext, where a form's sub-account fields read
+// The count stays in G.Names.SubNameNext, where a form's sub-account fields read
 // it (checking::SubAccountFields).
 int SubAccountCount(int account);
 // Whether `sub` is a sub-account of `account`: 1 always is (every account

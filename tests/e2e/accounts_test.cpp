@@ -349,11 +349,11 @@ TEST_F(AccountsTest, OverviewOfAnUnreadableNameFileShowsNoSubAccounts) {
   // A key for the error box of the failed open, Esc for the overview.
   StartWithKeys("x{Esc}");
   G.DataPath = dir;
-  G.SubNameNext = 8;  // five names, as the last sub-account file read had
+  G.Names.SubNameNext = 8;  // five names, as the last sub-account file read had
   ASSERT_TRUE(RunUntilKeysEnd([] { names::ShowSubAccounts(); })) << platform::ScreenText();
   StartWithKeys("x");
   G.DataPath = dir;
-  G.SubNameNext = 8;
+  G.Names.SubNameNext = 8;
   RunUntilKeysEnd([] { names::ShowSubAccounts(); });
   EXPECT_EQ(ScreenText(25, 1, 27), "Done.  PgUp or Esc to quit ");
   EXPECT_EQ(ScreenText(7, 1, 79), std::string(79, ' '));

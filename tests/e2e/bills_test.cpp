@@ -132,11 +132,11 @@ TEST_F(BillsTest, ReminderNamesTheAccountsWithBillsDueAndCreatesNoFile) {
   const std::vector<std::string> files = testdata::FileNames(dir);
 
   Start("");
-  G.FileNumberText = "2";
+  G.Names.FileNumberText = "2";
   checking::CheckBillsDue();
   EXPECT_EQ(G.BillReminder, "Pay Bills, Account 1, 3");
   EXPECT_EQ(G.BillCheckDue, 0);
-  EXPECT_EQ(G.FileNumberText, "2");
+  EXPECT_EQ(G.Names.FileNumberText, "2");
   EXPECT_EQ(testdata::FileNames(dir), files);
   EXPECT_EQ(platform::OpenFileCount(), 0);
 

@@ -64,7 +64,7 @@ TEST_F(NameListsTest, AddedNamesFollowTheListAndABlankNameCounts) {
   ASSERT_TRUE(Run("GA", "Gas{Enter}{Enter}{Esc}"));
   EXPECT_EQ(File("7GROUP1.DAT"), NameFile({"Food", "Rent", "Car", "Fun", "^Salary", "Gas", ""},
                                           "Jane Owner"));
-  EXPECT_EQ(G.GroupNext, 10);
+  EXPECT_EQ(G.Names.GroupNext, 10);
 
   ASSERT_FALSE(Run("GA", ""));
   EXPECT_EQ(ScreenText(5, 22, 44), "Enter Group Name: 8    ");

@@ -179,7 +179,7 @@ TEST_F(SortTest, AllAccountsRemoveUnusedFilesButKeepAStateFileHoldingASetting) {
   StartWithKeys("17{Enter}  ");  // one key for each file that was sorted
   G.DataPath = dir;
   G.ActiveAccount = 3;
-  G.FileNumberText = "3";
+  G.Names.FileNumberText = "3";
   G.SubState.Balance = 12.5;
   ASSERT_TRUE(RunUntilKeysEnd([] { names::SortChecking(); }));
 
@@ -189,7 +189,7 @@ TEST_F(SortTest, AllAccountsRemoveUnusedFilesButKeepAStateFileHoldingASetting) {
   EXPECT_EQ(Remarks(File("7CHECK1.DAT")), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(Remarks(File("7check2.dat")), (std::vector<std::string>{"c", "d"}));
   EXPECT_EQ(G.ActiveAccount, 3);
-  EXPECT_EQ(G.FileNumberText, "3");
+  EXPECT_EQ(G.Names.FileNumberText, "3");
   EXPECT_EQ(G.SubState.Balance, 12.5);
 }
 

@@ -16,7 +16,7 @@ void ReadWholeFile(int code) {
   for (int record = 1; record <= store::kLastNameRecord; ++record)
     fuzz::Require(store::ReadName(record).size() == store::kNameSize, "a name is not 20 characters");
   store::LoadNameList(code);
-  fuzz::Require(state::G.NameList.size() <= static_cast<size_t>(store::kLastNameRecord + 1),
+  fuzz::Require(state::G.Names.NameList.size() <= static_cast<size_t>(store::kLastNameRecord + 1),
                 "the name list holds more than a file's names");
 }
 

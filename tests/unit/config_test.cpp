@@ -172,7 +172,7 @@ TEST_F(ConfigTest, SaveCurrentLeavesTheMenuCodeForTheNextStart) {
   WriteFile(kCustom);
   Load();
   G.DataPath = "/work/data/";
-  G.FileNumberText = "4";
+  G.Names.FileNumberText = "4";
   G.Config.ColourTable[0] = 3;       // reloaded from the file by the save
   G.Config.PrinterDevice = "LPT2:";  // likewise
   G.ActiveAccount = 9;         // not reloaded: the file's line 14 has 0
@@ -304,7 +304,7 @@ TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaveCreatesIt) {
   EXPECT_EQ(G.Config.PrinterDevice, "PRN");
 
   G.DataPath = "/x/";
-  G.FileNumberText = "2";
+  G.Names.FileNumberText = "2";
   G.Config.PrinterDevice = "LPT2:";
   SaveCurrent("M");
   EXPECT_EQ(FileText(),

@@ -56,7 +56,7 @@ TEST_F(EntryFilesTest, AccountSuffixNamesTheCurrentAccount) {
   const std::pair<int, const char*> cases[] = {{1, "1"}, {9, "9"}, {16, "16"}, {17, "1"}, {32, "16"}};
   for (auto [code, suffix] : cases) {
     EXPECT_EQ(store::AccountSuffix(code), suffix) << code;
-    EXPECT_EQ(G.FileNumberText, suffix) << code;
+    EXPECT_EQ(G.Names.FileNumberText, suffix) << code;
   }
 }
 
@@ -67,7 +67,7 @@ TEST_F(EntryFilesTest, NewFilesStartAtRecordThreeAndAreMadeByTheFirstWrite) {
   EXPECT_EQ(G.EntryFile.NextRecord, 3);
   ASSERT_TRUE(store::OpenEntryFile(-2, 1));
   EXPECT_EQ(G.BillCheckDue, 1);
-  EXPECT_EQ(G.FileNumberText, "2");
+  EXPECT_EQ(G.Names.FileNumberText, "2");
   ASSERT_TRUE(store::OpenEntryFile(0, 1));
   EXPECT_EQ(G.ErrorState, 3);
   // Opening makes no file; the checking file read the (missing) state of
@@ -350,7 +350,7 @@ TEST_F(EntryFilesTest, ReadSubStateRepairsStoredValues) {
   };
   for (const Case& c : cases) {
     WriteStates({StateRecord(1), c.stored});
-    G.FileNumberText = "1";
+    G.Names.FileNumberText = "1";
     ASSERT_TRUE(store::ReadSubState(2));
     EXPECT_EQ(G.SubState.Balance, c.balance) << BalanceIn(c.stored);
     EXPECT_EQ(G.SubState.LastCheckNo, c.lastCheck) << BalanceIn(c.stored);
@@ -360,7 +360,7 @@ TEST_F(EntryFilesTest, ReadSubStateRepairsStoredValues) {
 
 TEST_F(EntryFilesTest, StatePastTheEndReadsAsZero) {
   WriteStates({StateRecord(77, 5, -3, "02-02-02")});
-  G.FileNumberText = "1";
+  G.Names.FileNumberText = "1";
   ASSERT_TRUE(store::ReadSubState(1));
   EXPECT_EQ(G.SubState.WarnLevel, -3);
   ASSERT_TRUE(store::ReadSubState(5));
@@ -372,7 +372,7 @@ TEST_F(EntryFilesTest, StatePastTheEndReadsAsZero) {
 }
 
 TEST_F(EntryFilesTest, WriteSubStateLaysTheStateOverTheRecordBuffer) {
-  G.FileNumberText = "4";
+  G.Names.FileNumberText = "4";
   G.Record = CheckRecord();
   G.SubState.Balance = 100;
   G.SubState.LastCheckNo = 1041;
@@ -395,7 +395,7 @@ TEST_F(EntryFilesTest, WriteSubStateLaysTheStateOverTheRecordBuffer) {
 
 TEST_F(EntryFilesTest, PostingACheckLowersTheBalanceAndStoresItsNumber) {
   WriteStates({StateRecord(100, 100)});
-  G.FileNumberText = "1";
+  G.Names.FileNumberText = "1";
   G.SubState.LastCheckNo = 101;  // the check just entered
   store::PostAmount(25, 'C', std::string(1, '\x01'), 1);
   EXPECT_EQ(G.SubState.Balance, 75);
@@ -406,7 +406,7 @@ TEST_F(EntryFilesTest, PostingACheckLowersTheBalanceAndStoresItsNumber) {
 
 TEST_F(EntryFilesTest, BalanceThatCannotBeReadIsNotOverwritten) {
   WriteStates({StateRecord(100, 100)});
-  G.FileNumberText = "1";
+  G.Names.FileNumberText = "1";
   // The target's state open or read fails (the first and second operation
   // of the posting), silently and not.
   for (int operation : {0, 1})
@@ -422,7 +422,7 @@ TEST_F(EntryFilesTest, BalanceThatCannotBeReadIsNotOverwritten) {
 // later must not write a last check number of 0 over the stored one.
 TEST_F(EntryFilesTest, AStateThatCannotBeReadKeepsTheLastCheckNumber) {
   WriteStates({StateRecord(100, 1041)});
-  G.FileNumberText = "1";
+  G.Names.FileNumberText = "1";
   ASSERT_TRUE(store::ReadSubState(1));
   platform::StartHeadless("{Enter}");                      // the read's error box
   platform::InjectFileFault(platform::err::kDeviceIo, 1);  // the read after the open
@@ -440,7 +440,7 @@ TEST_F(EntryFilesTest, EachKindPostsItsWay) {
   for (auto [kind, after] : cases) {
     WriteStates({StateRecord(100, 50)});
     std::string before = StateOnDisk(1);
-    G.FileNumberText = "1";
+    G.Names.FileNumberText = "1";
     G.SubState.LastCheckNo = 77;
     store::PostAmount(25, kind, std::string(1, '\x01'), 1);
     EXPECT_EQ(BalanceIn(StateOnDisk(1)), after) << kind;
@@ -452,7 +452,7 @@ TEST_F(EntryFilesTest, EachKindPostsItsWay) {
 
 TEST_F(EntryFilesTest, PostingGoesToTheEntrysSubAccountAndShowsTheOneInUse) {
   WriteStates({StateRecord(100), StateRecord(200), StateRecord(300)});
-  G.FileNumberText = "1";
+  G.Names.FileNumberText = "1";
   store::PostAmount(10, 'D', std::string(1, '\x03'), 1);
   EXPECT_EQ(BalanceIn(StateOnDisk(3)), 310);
   EXPECT_EQ(G.SubState.Balance, 100);  // sub-account 1 is on show
@@ -520,13 +520,13 @@ TEST_F(EntryFilesTest, PostingABlockLeavesWhatPostingEachEntryLeaves) {
   for (size_t c = 0; c < std::size(cases); ++c) {
     for (const char* file : {"7INITC1.DAT", "7INITC2.DAT"})
       WriteStates({StateRecord(cases[c].start, 40, 250, "03-15-03"), StateRecord(7)}, file);
-    G.FileNumberText = "2";
+    G.Names.FileNumberText = "2";
     for (const store::EntryRecord& r : cases[c].records) {
       G.Record = r;
       G.SubState.LastCheckNo = 120;
       store::PostAmount(r.Amount, r.Kind, std::string(1, '\x01'), 2);
     }
-    G.FileNumberText = "1";
+    G.Names.FileNumberText = "1";
     ASSERT_TRUE(store::PostEntries(cases[c].records, 1, 120, 2)) << c;
     EXPECT_EQ(G.SubState.Balance, 7) << c;  // sub-account 2 is on show
     EXPECT_EQ(StateOnDisk(1), StateOnDisk(1, "7INITC2.DAT")) << c;
@@ -537,7 +537,7 @@ TEST_F(EntryFilesTest, PostingABlockLeavesWhatPostingEachEntryLeaves) {
 }
 
 TEST_F(EntryFilesTest, ABlockThatPostsNothingWritesNothingAndAFailedReadPostsNothing) {
-  G.FileNumberText = "1";
+  G.Names.FileNumberText = "1";
   store::EntryRecord memo = CheckRecord();
   memo.Kind = 'M';
   EXPECT_TRUE(store::PostEntries({memo, memo}, 1, 0, 1));

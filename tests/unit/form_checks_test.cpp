@@ -90,7 +90,7 @@ class Groups : public ::testing::TestWithParam<GroupCase> {};
 TEST_P(Groups, FourGroupsAccepted) {
   const auto& c = GetParam();
   PrepareForm("{End}", {c.first, c.group});
-  G.GroupNext = 7;
+  G.Names.GroupNext = 7;
   G.Record.Kind = c.kind;
   G.Record.LinkMark = c.linkMark;
   G.Record.GroupNo = 9;
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FieldChecks, GroupNumbersStopAt255) {
   PrepareForm("{End}", {"255", "256"});
-  G.GroupNext = 300;  // a record 1 beyond what a name file can hold
+  G.Names.GroupNext = 300;  // a record 1 beyond what a name file can hold
   G.Record.Kind = 'C';
   EXPECT_EQ(forms::GroupField(1, 'C'), 0);
   EXPECT_EQ(G.Record.GroupNo, 255);
@@ -135,7 +135,7 @@ TEST(FieldChecks, GroupMessagesByMode) {
   for (const auto& c : {MessageCase{'C', "BAD GROUP NO.", 2}, MessageCase{'I', "BAD ACC'T NO.", 2},
                         MessageCase{'R', "ALL or 1 to 4", 2}}) {
     PrepareForm("", {"", "9"});
-    G.GroupNext = 7;
+    G.Names.GroupNext = 7;
     G.Record.Kind = 'C';
     EXPECT_EQ(StatusAfter([&] { forms::GroupField(2, c.mode); }), Framed(c.message, c.pad))
         << c.mode;
@@ -157,7 +157,7 @@ class SubAccounts : public ::testing::TestWithParam<SubAccountCase> {};
 TEST_P(SubAccounts, CodesInOrderTyped) {
   const auto& c = GetParam();
   PrepareForm("{End}", c.fields);
-  G.SubNameNext = static_cast<int16_t>(c.subAccounts + 3);
+  G.Names.SubNameNext = static_cast<int16_t>(c.subAccounts + 3);
   std::string list = "\x07";
   EXPECT_EQ(forms::SubAccountFields(1, static_cast<int>(c.fields.size()), list), c.resume);
   EXPECT_EQ(list, c.list);
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FieldChecks, SubAccountMessage) {
   PrepareForm("", {"5"});
-  G.SubNameNext = 5;
+  G.Names.SubNameNext = 5;
   EXPECT_EQ(StatusAfter([] {
               std::string list;
               forms::SubAccountFields(1, 1, list);

@@ -157,7 +157,7 @@ TEST(NamePickList, F3InDigitModeLeavesThePage) {
   EXPECT_EQ(ScreenText(22, 30, 40), " 16 GROUP16");
   EXPECT_EQ(ScreenText(22, 55, 65), " 24 GROUP24");
   EXPECT_EQ(ScreenText(23, 6, 22), "Press F3 for more");
-  EXPECT_EQ(G.PickListNext, 25);
+  EXPECT_EQ(G.Names.PickListNext, 25);
   PressInForm("{F3}", std::string(23, ' '));
   EXPECT_EQ(ScreenText(15, 5, 15), " 25 GROUP25");
 }
@@ -195,7 +195,7 @@ TEST(NamePickList, SubAccountListCountsSubAccountNames) {
   StartWithKeys("");
   G.DataPath = testing_support::TempDirectory();
   WriteNameFile("7SUBNM1.DAT", {"HOUSEHOLD", "SAVINGS"});
-  G.GroupNext = 40;  // another file's count must not matter
+  G.Names.GroupNext = 40;  // another file's count must not matter
   ui::ClearScreen();
   forms::NamePickList(12, 17);
   EXPECT_EQ(ScreenText(11, 31, 52), "CHECKING SUB-ACCOUNTS ");

@@ -47,8 +47,8 @@ TEST_F(NameFilesTest, CodesNameTheirFiles) {
     EXPECT_EQ(store::NameCount(), 1) << code;
     std::filesystem::remove(Path(name));
   }
-  EXPECT_EQ(G.GroupNext, 4);
-  EXPECT_EQ(G.SubNameNext, 4);
+  EXPECT_EQ(G.Names.GroupNext, 4);
+  EXPECT_EQ(G.Names.SubNameNext, 4);
 }
 
 TEST_F(NameFilesTest, RecordOneGivesTheNextFreeRecord) {
@@ -57,13 +57,13 @@ TEST_F(NameFilesTest, RecordOneGivesTheNextFreeRecord) {
   for (auto [text, next] : cases) {
     WriteNameFile(Path("7GROUP1.DAT"), text, {});
     ASSERT_TRUE(store::OpenNameFile(1));
-    EXPECT_EQ(G.GroupNext, next) << text;
+    EXPECT_EQ(G.Names.GroupNext, next) << text;
     EXPECT_EQ(store::NameCount(), next - 3) << text;
   }
   WriteNameFile(Path("7SUBNM2.DAT"), " 6", {"Main", "Savings", "Trip"});
   ASSERT_TRUE(store::OpenNameFile(18));
-  EXPECT_EQ(G.SubNameNext, 6);
-  EXPECT_EQ(G.GroupNext, 258);  // untouched
+  EXPECT_EQ(G.Names.SubNameNext, 6);
+  EXPECT_EQ(G.Names.GroupNext, 258);  // untouched
   EXPECT_EQ(store::NameCount(), 3);
 }
 
@@ -81,7 +81,7 @@ TEST_F(NameFilesTest, WritesNamesAndTheCount) {
   EXPECT_EQ(store::ReadName(4), "Rent" + std::string(16, ' '));
   EXPECT_EQ(store::ReadName(9), Blank20());  // past the end
   ASSERT_TRUE(store::OpenNameFile(1));
-  EXPECT_EQ(G.GroupNext, 5);
+  EXPECT_EQ(G.Names.GroupNext, 5);
 }
 
 TEST_F(NameFilesTest, NoNameBeyondRecord257) {
@@ -99,20 +99,20 @@ TEST_F(NameFilesTest, NoNameBeyondRecord257) {
 TEST_F(NameFilesTest, LoadNameListCopiesTheNamesWithTheirTitle) {
   WriteNameFile(Path("7GROUP2.DAT"), " 10", {"a", "b", "c", "d", "e", "f", "g"});
   store::LoadNameList(2);
-  EXPECT_EQ(G.NameListTitle, "PURCHASE GROUPS ");
-  ASSERT_EQ(G.NameList.size(), 10u);  // names 1..7 at 3..9
-  EXPECT_EQ(G.NameList[3], "a" + std::string(19, ' '));
-  EXPECT_EQ(G.NameList[9], "g" + std::string(19, ' '));
+  EXPECT_EQ(G.Names.NameListTitle, "PURCHASE GROUPS ");
+  ASSERT_EQ(G.Names.NameList.size(), 10u);  // names 1..7 at 3..9
+  EXPECT_EQ(G.Names.NameList[3], "a" + std::string(19, ' '));
+  EXPECT_EQ(G.Names.NameList[9], "g" + std::string(19, ' '));
 
   WriteNameFile(Path("7SUBNM2.DAT"), " 4", {"Main"});
   store::LoadNameList(18);
-  EXPECT_EQ(G.NameListTitle, "CHECKING SUB-ACCOUNTS ");
-  ASSERT_EQ(G.NameList.size(), 4u);
-  EXPECT_EQ(G.NameList[3], "Main" + std::string(16, ' '));
+  EXPECT_EQ(G.Names.NameListTitle, "CHECKING SUB-ACCOUNTS ");
+  ASSERT_EQ(G.Names.NameList.size(), 4u);
+  EXPECT_EQ(G.Names.NameList[3], "Main" + std::string(16, ' '));
 
   store::LoadNameList(0);  // no file yet: an empty list
-  EXPECT_EQ(G.NameListTitle, "INVESTMENT ACC'TS ");
-  EXPECT_EQ(G.NameList.size(), 3u);
+  EXPECT_EQ(G.Names.NameListTitle, "INVESTMENT ACC'TS ");
+  EXPECT_EQ(G.Names.NameList.size(), 3u);
 
   WriteNameFile(Path("7SUBNM5.DAT"), " 5", {"One", "Two"});
   store::LoadSubAccountNames(5);
@@ -126,19 +126,19 @@ TEST_F(NameFilesTest, OwnerAndSubAccountName) {
   store::LoadOwnerAndSubName(2, 2);
   EXPECT_EQ(G.OwnerName, "Jane Doe" + std::string(12, ' '));
   EXPECT_EQ(G.SubAccountName, "Savings" + std::string(13, ' '));
-  EXPECT_EQ(G.FileNumberText, "2");
+  EXPECT_EQ(G.Names.FileNumberText, "2");
   store::LoadOwnerAndSubName(3, 1);  // nothing there yet
   EXPECT_EQ(G.SubAccountName, Blank20());
 }
 
 TEST_F(NameFilesTest, FailedOpenLeavesTheCountAndShowsNothing) {
   G.DataPath = Path("MISSING/");
-  G.GroupNext = 9;
+  G.Names.GroupNext = 9;
   EXPECT_FALSE(store::OpenNameFile(1));
-  EXPECT_EQ(G.GroupNext, 9);
+  EXPECT_EQ(G.Names.GroupNext, 9);
   EXPECT_EQ(G.ErrorState, 1);
   store::LoadNameList(1);
-  EXPECT_EQ(G.NameList.size(), 3u);
+  EXPECT_EQ(G.Names.NameList.size(), 3u);
 }
 
 TEST_F(NameFilesTest, CodeOutOfRangeIsAFailedOperation) {
@@ -178,7 +178,7 @@ TEST_F(NameFilesTest, AccountFileInLowerCaseWithPlainLines) {
   Bytes state(64, 0);
   state[0] = 26;
   Put(state, 19, "03-15-02");
-  G.FileNumberText = "2";
+  G.Names.FileNumberText = "2";
   WriteFileBytes(Path("7INITC2.DAT"), state);
   store::LoadAccountNames(1);
   EXPECT_EQ(G.AccountNames[1], AccountName("Plain name"));
