@@ -234,7 +234,7 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
     return forms::Refuse("USE F1 FOR HELP", kKindField);
   r.Kind = kind[0];
 
-  int result = G.CurrentField;
+  int result = G.Layout.CurrentField;
   ui::CheckDate(result, kDateField, kDateField + 1, kDateField + 2);
   if (result != 0) return result;
   SetClearFlag(kClearField, kClearField);

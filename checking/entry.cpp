@@ -277,7 +277,7 @@ int CheckEntryFields(const EntryForm& form) {
     if (int resume = forms::CheckNumberField(form[kNumberField])) return resume;
     G.SubState.LastCheckNo = r.CheckNo;
   }
-  int result = G.CurrentField;
+  int result = G.Layout.CurrentField;
   ui::CheckDate(result, form[kMonthField], form[kDayField], form[kYearField]);
   if (result != 0) return result;
   ui::KeepEntryDate();

@@ -15,7 +15,7 @@ using state::G;
 int Refuse(const std::string& message, int field) {
   int at = field;
   ui::EditForm(std::string(message), at);
-  G.CurrentField = static_cast<int16_t>(at);
+  G.Layout.CurrentField = static_cast<int16_t>(at);
   return field;
 }
 

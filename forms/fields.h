@@ -12,7 +12,7 @@ namespace forms {
 // form from `field` on and returns `field`. When it returns the user has
 // finished the form again (FieldText holds the new values, or FieldText(1)
 // is ui::kEscResult after Esc), so the caller checks everything again from
-// the top. The field the form was left in stays in state::G.CurrentField.
+// the top. The field the form was left in stays in state::G.Layout.CurrentField.
 int Refuse(const std::string& message, int field);
 
 // `text` in field `field` of the layout loaded, cut or padded with blanks to

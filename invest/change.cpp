@@ -233,7 +233,7 @@ int CheckChangedFields(const OnShow& shown) {
     return kKindField;
   }
   r.Kind = kind;
-  int result = G.CurrentField;
+  int result = G.Layout.CurrentField;
   ui::CheckDate(result, kMonthField, kDayField, kYearField);
   if (result != 0) return result;
   if (!ui::FieldAmount(kValueField, r.Amount, shown.value, shown.stored.Amount) || r.Amount < 0)

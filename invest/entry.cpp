@@ -136,7 +136,7 @@ int CheckEntryFields(char kind) {
   auto& r = G.Record;
   r = store::EntryRecord{};
   r.Kind = kind;
-  int result = G.CurrentField;
+  int result = G.Layout.CurrentField;
   ui::CheckDate(result, kMonthField, kDayField, kYearField);
   if (result != 0) return result;
   ui::KeepEntryDate();

@@ -220,7 +220,7 @@ int CheckEntryFields(store::EntryRecord& entry, bool check) {
   auto first = static_cast<uint8_t>(list.at(0));
   r.SubAcct = first == 0 ? 1 : first;
   if (int resume = forms::GroupField(kGroupField, 'C')) return resume;
-  int result = G.CurrentField;
+  int result = G.Layout.CurrentField;
   ui::CheckDate(result, kDateField, kDateField + 1, kDateField + 2);
   if (result != 0) return result;
   if (check)

@@ -36,8 +36,10 @@ constexpr int16_t kGroupNames = 1;          // checking data: purchase groups
 constexpr int16_t kInvestAccountNames = 2;  // investment data: investment accounts
 constexpr int16_t kSubAccountNames = 3;     // sub-account screens and the menu
 
-// The field layout of the current form and the texts EditForm returns.
-// Entry 0 is the save slot of the global keys; FieldText[0] is scratch.
+// The field layout of the current form and what EditForm returns: the
+// texts of the fields and the field the form was left in (ui/editor.h owns
+// it). Entry 0 is the save slot of the global keys; FieldText[0] is scratch.
+// A pop-up over a form puts it back by assignment (ui/globalkeys.cpp).
 struct FieldLayout {
   int16_t FieldCount = 1;
   std::array<int16_t, kMaxFields + 1> FieldRow{};
@@ -48,6 +50,7 @@ struct FieldLayout {
   // typed there ends the name, and a full name never runs on into the next
   // field. Every new layout starts without any.
   std::bitset<kMaxFields + 1> FileNameFields;
+  int16_t CurrentField = 1;  // where RunForm and the form checks left the cursor
 };
 
 // A date as its three numbers (two-digit year).
@@ -196,7 +199,6 @@ struct RunState {
 
   // Field editor.
   FieldLayout Layout;
-  int16_t CurrentField = 1;
 
   // Records: the current record buffer and its saved copy, and the file
   // they come from.

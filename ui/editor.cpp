@@ -481,7 +481,7 @@ void RunForm(const std::string& layoutLine) {
   int start = G.Layout.FieldLastCol[1] - G.Layout.FieldFirstCol[1] + 1 == 8 ? 2 : 1;
   int field = start;
   EditForm(BlankTemplate(), field);
-  G.CurrentField = static_cast<int16_t>(field);
+  G.Layout.CurrentField = static_cast<int16_t>(field);
 }
 
 std::string ReadKey(int row, int col) {

@@ -47,7 +47,7 @@ void SetSingleField(int row, int firstCol, int lastCol);
 
 // LoadFieldLayoutLine(layoutLine) then EditForm with BlankTemplate(),
 // starting in field 1 (field 2 when field 1 is exactly 8 columns wide); the
-// field where the form was left stays in state::G.CurrentField.
+// field where the form was left stays in state::G.Layout.CurrentField.
 void RunForm(const std::string& layoutLine);
 
 // Reads one key with a one-column field: template "!" (any key) at (row,col).

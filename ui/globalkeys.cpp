@@ -67,7 +67,6 @@ bool MayOpen(const GlobalKey& row, const GlobalKeyContext& context) {
 struct SavedForm {
   GlobalKeyContext context;
   state::FieldLayout layout;
-  int16_t currentField;
   bool nameListShown;
   bool nameListHeaderDrawn;
 };
@@ -79,14 +78,12 @@ class FormKeeper {
  public:
   explicit FormKeeper(const GlobalKeyContext& context) {
     const auto& g = state::G;
-    openForms.push_back(
-        {context, g.Layout, g.CurrentField, g.Names.NameListShown, g.Names.NameListHeaderDrawn});
+    openForms.push_back({context, g.Layout, g.Names.NameListShown, g.Names.NameListHeaderDrawn});
   }
   ~FormKeeper() {
     auto& g = state::G;
     const SavedForm& saved = openForms.back();
     g.Layout = saved.layout;
-    g.CurrentField = saved.currentField;
     g.Names.NameListShown = saved.nameListShown;
     g.Names.NameListHeaderDrawn = saved.nameListHeaderDrawn;
     openForms.pop_back();

@@ -274,7 +274,7 @@ TEST(RunForm, StartsInSecondFieldWhenFirstIsEightWide) {
   ui::ClearScreen();
   // Field 1 of the form is 8 columns wide.
   ui::RunForm(" 6,6,20,27,6,40,45,8,20,44,10,20,22,10,24,26,10,28,30");
-  EXPECT_EQ(G.CurrentField, 2);
+  EXPECT_EQ(G.Layout.CurrentField, 2);
   EXPECT_EQ(FieldText(1), std::string(8, ' '));  // never entered
   EXPECT_EQ(FieldText(2), "x     ");
   EXPECT_EQ(ScreenText(25, 33, 55), std::string(23, ' '));
