@@ -138,7 +138,7 @@ bool BillCanMoveOn(int32_t bill) {
   BillDate next = DateOf(G.Record);
   const bool repeats = NextDueDate(G.Record.ClearFlag, next);
   const bool dateHolds = !repeats || ui::FullYear(next.year) >= ui::FullYear(G.Record.Year);
-  if (dateHolds && store::RewriteEntry(bill)) return true;
+  if (dateHolds && store::RewriteEntry(bill, G.Record)) return true;
   ui::PauseMessage("The bill cannot be moved on: nothing was written for it.  Press Something", 25);
   return false;
 }
@@ -247,7 +247,9 @@ bool NextDueDate(char code, BillDate& due) {
 
 bool AdvanceBill(int32_t billRecord, int account) {
   if (!store::OpenEntryFile(-account, G.ActiveSubAccount)) return false;
-  if (!store::ReadEntry(billRecord)) return false;
+  const std::optional<store::EntryRecord> bill = store::ReadEntry(billRecord);
+  if (!bill) return false;
+  G.Record = *bill;
   BillDate due = DateOf(G.Record);
   const bool repeats = NextDueDate(G.Record.ClearFlag, due);
   auto setDate = [&](char kind) {
@@ -257,12 +259,14 @@ bool AdvanceBill(int32_t billRecord, int account) {
     G.Record.Year = static_cast<uint8_t>(due.year);
   };
   setDate(repeats ? 'U' : 'Z');
-  if (!store::RewriteEntry(billRecord)) return false;
+  if (!store::RewriteEntry(billRecord, G.Record)) return false;
   for (int32_t record = billRecord + 1; record < G.EntryFile.NextRecord; ++record) {
-    if (!store::ReadEntry(record)) return false;
+    const std::optional<store::EntryRecord> read = store::ReadEntry(record);
+    if (!read) return false;
+    G.Record = *read;
     if (G.Record.Kind != 'M') break;
     setDate(repeats ? 'M' : 'Z');
-    if (!store::RewriteEntry(record)) return false;
+    if (!store::RewriteEntry(record, G.Record)) return false;
   }
   return true;
 }

@@ -57,7 +57,7 @@ void Fail() {
 
 void WriteAt(int32_t position, const store::EntryRecord& record) {
   G.Record = record;
-  if (!store::RewriteEntry(position)) Fail();
+  if (!store::RewriteEntry(position, G.Record)) Fail();
 }
 
 void ReopenFile(int fileCode) {
@@ -69,16 +69,18 @@ void ReopenFile(int fileCode) {
 // failure for the end of the entry and change only part of it.
 bool ReadAt(int32_t position, store::EntryRecord& record) {
   if (position < kFirstDataRecord || position >= G.EntryFile.NextRecord) return false;
-  if (!store::ReadEntry(position)) {
+  const std::optional<store::EntryRecord> read = store::ReadEntry(position);
+  if (!read) {
     if (G.ErrorState != state::kNoError) Fail();
     return false;
   }
-  record = G.Record;
+  G.Record = *read;
+  record = *read;
   return true;
 }
 
 void Post(double amount, char kind, uint8_t subAcct) {
-  if (!store::PostCorrection(amount, kind, SubText(subAcct), G.ActiveSubAccount)) Fail();
+  if (!store::PostCorrection(amount, kind, SubText(subAcct), G.ActiveSubAccount, G.Record)) Fail();
 }
 
 store::EntryRecord Deleted(store::EntryRecord record) {
@@ -294,7 +296,7 @@ void WriteMainChange(RecordOnShow& shown, const std::string& subAcct) {
     WriteAt(position, record);
     if (memoWanted) {
       G.Record = record;
-      if (!store::WriteMemo(position + 1, memo)) Fail();
+      if (!store::WriteMemo(position + 1, G.Record, memo)) Fail();
     } else if (shown.memoExists) {
       for (int32_t q : MemoRecordsAfter(position)) MarkKindZ(q);
     }
@@ -357,7 +359,7 @@ void KeepMemoInStep(int32_t main, const store::EntryRecord& record) {
   const std::string text = store::MemoText(first, both ? &second : nullptr);
   if (both) {
     G.Record = record;
-    if (!store::WriteMemo(main + 1, text)) Fail();
+    if (!store::WriteMemo(main + 1, G.Record, text)) Fail();
     return;
   }
   // A memo cut short to one record: the record after it is not its second.

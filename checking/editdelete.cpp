@@ -193,7 +193,9 @@ RecordOnShow ShowRecord(int32_t position, const Browse& browse) {
   ShowRecordRows(shown);
   std::string memo = ui::Space(store::kMemoLength);
   if (shown.stored.Kind != 'S') {
-    shown.memoExists = store::ReadEntry(position + 1) && G.Record.Kind == 'M';
+    const std::optional<store::EntryRecord> next = store::ReadEntry(position + 1);
+    if (next) G.Record = *next;
+    shown.memoExists = next && next->Kind == 'M';
     if (shown.memoExists) memo = store::ReadMemo(position);
   }
   ShowMemo(memo);
@@ -219,7 +221,9 @@ const char* EditLayoutOf(char kind) {
 // number was typed. False when that leaves the file.
 bool SkipMemoRecords(int32_t& position, const Browse& browse) {
   while (InFile(position)) {
-    if (!store::ReadEntry(position)) return false;
+    const std::optional<store::EntryRecord> read = store::ReadEntry(position);
+    if (!read) return false;
+    G.Record = *read;
     if (G.Record.Kind != 'M') return true;
     position += browse.paging ? browse.step : -1;
   }
@@ -230,10 +234,13 @@ bool SkipMemoRecords(int32_t& position, const Browse& browse) {
 // goes back to the selection form or a deletion restarts the program.
 BrowseEnd BrowseRecords(int32_t position, Browse& browse) {
   for (;;) {
-    if (!InFile(position) || !store::ReadEntry(position)) {
+    const std::optional<store::EntryRecord> read =
+        InFile(position) ? store::ReadEntry(position) : std::nullopt;
+    if (!read) {
       ShowRecordNotFound();
       return BrowseEnd::Selection;
     }
+    G.Record = *read;
     if (G.Record.Kind == 'M' && browse.searchMode && !browse.paging) {
       ShowSearchMessage("Memo.  Won't Print");
       return BrowseEnd::Selection;

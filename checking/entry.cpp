@@ -329,12 +329,14 @@ void CopyToSubAccounts() {
     auto target = static_cast<uint8_t>(code);
     if (target == writtenFor) continue;
     for (int32_t record = first; record <= last; ++record) {
-      ui::AbandonUnless(store::ReadEntry(record));
+      const std::optional<store::EntryRecord> read = store::ReadEntry(record);
+      ui::AbandonUnless(read.has_value());
+      G.Record = *read;
       G.Record.SubAcct = target;
       G.Record.SeqNo = G.EntryFile.NextRecord;
       AppendEntry();
       if (store::Posts(G.Record.Kind))
-        store::PostAmount(G.Record.Amount, G.Record.Kind, std::string(1, code), G.ActiveSubAccount);
+        store::PostAmount(G.Record, std::string(1, code), G.ActiveSubAccount);
     }
   }
 }
@@ -347,7 +349,7 @@ EntryEnd SaveEntry() {
     EnterMemo();
     DrawEntryBoxRows(12, 13);
   }
-  store::PostAmount(G.Record.Amount, G.Record.Kind, G.Entry.SubAccountList, G.ActiveSubAccount);
+  store::PostAmount(G.Record, G.Entry.SubAccountList, G.ActiveSubAccount);
   G.Record.Kind = ' ';
   CopyToSubAccounts();
   if (ContinueAfterPayment()) return EntryEnd::BillHandled;

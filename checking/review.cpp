@@ -69,7 +69,9 @@ void ReviewEntries() {
                        G.ActiveSubAccount);
   int row = kFirstListRow;
   for (int32_t record = G.EntryFile.NextRecord - 1; record > 2 && row <= kLastListRow; --record) {
-    if (!store::ReadEntry(record)) break;
+    const std::optional<store::EntryRecord> read = store::ReadEntry(record);
+    if (!read) break;
+    G.Record = *read;
     if (G.Record.Kind == 'Z' || G.Record.Kind == 'M') continue;
     ui::PrintAt(ListLine(record), row++, 4, ui::kNormalColours);
   }

@@ -108,7 +108,7 @@ void EnterMemo() {
     // in the file and goes on to be posted: readers take a main record
     // without memo records as one without a memo.
     if (text != ui::kEscResult && !ui::Trim(text).empty())
-      store::WriteMemo(G.EntryFile.NextRecord, text);
+      store::WriteMemo(G.EntryFile.NextRecord, G.Record, text);
     G.Record = G.SavedRecord;
   }
   entry.MemoPending = 'N';

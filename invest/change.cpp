@@ -188,7 +188,9 @@ struct OnShow {
 // Shows record `at`; the frame and the account list only when it was not
 // reached by paging. False when it cannot be read.
 bool ShowRecord(int32_t at, bool paging, OnShow& shown) {
-  if (!store::ReadEntry(at)) return false;
+  const std::optional<store::EntryRecord> read = store::ReadEntry(at);
+  if (!read) return false;
+  G.Record = *read;
   const store::EntryRecord& r = G.Record;
   shown = {at, r, ui::Using("#######.##", r.Amount), ui::Using("#######.###", r.SeqNo)};
   if (!paging) ui::DrawMainFrame(0);
@@ -252,10 +254,10 @@ enum class Leave { SearchForm, PageUp, PageDown };
 // over it again; the user is told on the form, which is then finished
 // again.
 bool WriteBack(const OnShow& shown) {
-  if (store::RewriteEntry(shown.at)) return true;
+  if (store::RewriteEntry(shown.at, G.Record)) return true;
   const store::EntryRecord changed = G.Record;
   G.Record = shown.stored;
-  store::RewriteEntry(shown.at);
+  store::RewriteEntry(shown.at, G.Record);
   G.Record = changed;
   forms::Refuse(kNotSaved, kDeleteField);
   return false;

@@ -151,7 +151,7 @@ int CheckEntryFields(char kind) {
 // automatic record back: it is marked deleted where it lies.
 void WithdrawAutomaticRecord(int32_t at) {
   G.Record.Kind = 'Z';
-  store::RewriteEntry(at);
+  store::RewriteEntry(at, G.Record);
 }
 
 enum class Saved { Yes, NotOpened, NotWritten };
@@ -163,16 +163,16 @@ Saved SaveEntry() {
   if (!OpenInvestmentFile()) return Saved::NotOpened;  // NextRecord is the file's own from here on
   const store::EntryRecord entry = G.Record;
   bool tradesShares = ui::IsOneOf(entry.Kind, "PSD") && entry.SeqNo != 0;
-  if (!tradesShares) return store::WriteEntry() ? Saved::Yes : Saved::NotWritten;
+  if (!tradesShares) return store::WriteEntry(G.Record) ? Saved::Yes : Saved::NotWritten;
 
-  if (!store::RewriteEntry(kScratchRecord)) return Saved::NotWritten;
+  if (!store::RewriteEntry(kScratchRecord, G.Record)) return Saved::NotWritten;
   G.Record.Kind = 'C';
   G.Record.SeqNo = 1;
   G.Record.SetRemark(kAutoRemark);
   const int32_t autoAt = G.EntryFile.NextRecord;
-  if (!store::WriteEntry()) return Saved::NotWritten;
+  if (!store::WriteEntry(G.Record)) return Saved::NotWritten;
   G.Record = entry;
-  if (store::WriteEntry()) return Saved::Yes;
+  if (store::WriteEntry(G.Record)) return Saved::Yes;
   WithdrawAutomaticRecord(autoAt);
   G.Record = entry;
   return Saved::NotWritten;

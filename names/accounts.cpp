@@ -239,7 +239,7 @@ void SetWarningLevel() {
     return;
   }
   G.SubState.WarnLevel = wanted;
-  store::WriteSubState(G.ActiveSubAccount);
+  store::WriteSubState(G.ActiveSubAccount, G.Record);
 }
 
 void ChangeOwnerName() {

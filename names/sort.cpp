@@ -156,7 +156,7 @@ ReadResult ReadKeys(bool investment) {
       }
       if (RepairRecord(record)) {
         G.Record = record;
-        ui::AbandonUnless(store::RewriteEntry(recordNo));
+        ui::AbandonUnless(store::RewriteEntry(recordNo, G.Record));
       }
       result.entries.push_back({SortKey(record, investment), recordNo});
     }

@@ -59,12 +59,12 @@ void Fail() {
 
 void WriteAt(int32_t position, const store::EntryRecord& record) {
   G.Record = record;
-  if (!store::RewriteEntry(position)) Fail();
+  if (!store::RewriteEntry(position, G.Record)) Fail();
 }
 
 void Post(double amount, char kind, uint8_t subAcct) {
   std::string sub(1, static_cast<char>(subAcct));
-  if (!store::PostCorrection(amount, kind, sub, G.ActiveSubAccount)) Fail();
+  if (!store::PostCorrection(amount, kind, sub, G.ActiveSubAccount, G.Record)) Fail();
 }
 
 // One run of the walk through the register.
@@ -92,8 +92,10 @@ bool Counted(const Walk& walk, const store::EntryRecord& r) {
 // other kind ends them.
 void BringSplitLinesIntoLine(int32_t position, const store::EntryRecord& entry) {
   for (int32_t q = position - 1; q >= kFirstDataRecord; --q) {
-    if (!store::ReadEntry(q)) Fail();
-    store::EntryRecord line = G.Record;
+    const std::optional<store::EntryRecord> read = store::ReadEntry(q);
+    if (!read) Fail();
+    G.Record = *read;
+    store::EntryRecord line = *read;
     if (line.Kind == 'Z') continue;
     if (line.Kind != 'S') break;
     line.ClearFlag = entry.ClearFlag;
@@ -308,8 +310,10 @@ void TopOfFile(Walk& walk) {
 bool WalkRegister(Walk& walk) {
   for (;;) {
     if (walk.current >= G.EntryFile.NextRecord) return true;
-    if (!store::ReadEntry(walk.current)) Fail();
-    const store::EntryRecord stored = G.Record;
+    const std::optional<store::EntryRecord> read = store::ReadEntry(walk.current);
+    if (!read) Fail();
+    G.Record = *read;
+    const store::EntryRecord stored = *read;
     if (Counted(walk, stored)) {
       if (stored.Kind == 'O') {
         Count(walk, stored, walk.forward ? +1 : -1);
@@ -361,7 +365,7 @@ void Close(const Walk& walk) {
   if (!store::ReadSubState(G.ActiveSubAccount)) Fail();
   if (Answer(1) != "1") return;
   G.SubState.BalanceDate = TodayAsBalanceDate();
-  if (!store::WriteSubState(G.ActiveSubAccount)) Fail();
+  if (!store::WriteSubState(G.ActiveSubAccount, G.Record)) Fail();
   ui::TodayDate(G.LastBalanced.Month, G.LastBalanced.Day, G.LastBalanced.Year, 1);
 }
 

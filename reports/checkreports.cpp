@@ -379,7 +379,7 @@ void CorrectBalances(ReportContext& ctx, const ReportProgress& p) {
   for (int sub = 1; sub <= last; ++sub) {
     store::ReadSubState(sub);
     G.SubState.Balance = p.subBalances[static_cast<size_t>(sub)];
-    store::WriteSubState(sub);
+    store::WriteSubState(sub, G.Record);
   }
   store::ReadSubState(G.ActiveSubAccount);
   ui::PauseMessage("Press any key to continue.", 25);

@@ -143,7 +143,7 @@ bool CorrectStoredBalances(int account, std::vector<int>& corrected) {
     const double fromRecords = balances[static_cast<size_t>(sub)];
     if (std::fabs(G.SubState.Balance - fromRecords) < kCent) continue;
     G.SubState.Balance = fromRecords;
-    if (!WriteSubState(sub)) return false;
+    if (!WriteSubState(sub, G.Record)) return false;
     corrected.push_back(sub);
   }
   return true;

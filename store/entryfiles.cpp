@@ -169,8 +169,8 @@ bool ReadSubState(int subAccount) {
   return ok;
 }
 
-bool WriteSubState(int subAccount) {
-  SubAccountState state = DecodeState(EncodeEntry(G.Record));
+bool WriteSubState(int subAccount, const EntryRecord& filler) {
+  SubAccountState state = DecodeState(EncodeEntry(filler));
   state.StateMark = kStateMark;
   state.WarnLevel = G.SubState.WarnLevel;
   state.LastCheckNo = G.SubState.LastCheckNo;
@@ -195,9 +195,9 @@ bool MoveNextRecordToTheEnd() {
   return true;
 }
 
-bool WriteEntry() {
+bool WriteEntry(const EntryRecord& record) {
   if (!MoveNextRecordToTheEnd()) return false;
-  if (!WriteEntryAt(G.EntryFile.NextRecord, G.Record)) return false;
+  if (!WriteEntryAt(G.EntryFile.NextRecord, record)) return false;
   ++G.EntryFile.NextRecord;
   return true;
 }
@@ -218,7 +218,11 @@ bool WriteEntries(const std::vector<EntryRecord>& records) {
   return true;
 }
 
-bool ReadEntry(int32_t fileRecord) { return ReadEntryAt(fileRecord, G.Record); }
+std::optional<EntryRecord> ReadEntry(int32_t fileRecord) {
+  EntryRecord record;
+  if (!ReadEntryAt(fileRecord, record)) return std::nullopt;
+  return record;
+}
 
 bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records) {
   if (count <= 0) {
@@ -241,8 +245,8 @@ bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& reco
   return true;
 }
 
-bool RewriteEntry(int32_t fileRecord) {
-  if (!WriteEntryAt(fileRecord, G.Record)) return false;
+bool RewriteEntry(int32_t fileRecord, const EntryRecord& record) {
+  if (!WriteEntryAt(fileRecord, record)) return false;
   MoveNextRecordPast(fileRecord);
   return true;
 }
@@ -253,7 +257,7 @@ double BalanceChange(char kind, double amount) {
   return sign < 0 ? -amount : amount;
 }
 
-void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow) {
+void PostAmount(const EntryRecord& entry, const std::string& subAcctText, int subOnShow) {
   int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
   if (target == 0) target = 1;  // an entry for all sub-accounts starts with 1
 
@@ -261,14 +265,14 @@ void PostAmount(double amount, char kind, const std::string& subAcctText, int su
   const bool read = ReadSubState(target);
   G.SubState.LastCheckNo = keptCheckNo;
 
-  if (!Posts(kind)) return;
+  if (!Posts(entry.Kind)) return;
   // A balance that could not be read would be written back as 0 plus the
   // amount. The posting is left out instead; the change it belongs to is
   // then incomplete, and the next start corrects the balance from the
   // records.
   if (read) {
-    G.SubState.Balance += BalanceChange(kind, amount);
-    WriteSubState(target);
+    G.SubState.Balance += BalanceChange(entry.Kind, entry.Amount);
+    WriteSubState(target, entry);
   }
   ReadSubState(subOnShow);
 }
@@ -300,23 +304,24 @@ bool PostRun(const PostingRun& run, int target, float lastCheckNo, int subOnShow
   }
   G.SubState.LastCheckNo = lastCheckNo;
   G.Record = run.last;
-  if (!WriteSubState(target)) return false;
+  if (!WriteSubState(target, run.last)) return false;
   ReadSubState(subOnShow);
   return true;
 }
 
-bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow) {
+bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow,
+                    const EntryRecord& filler) {
   int target = subAcctText.empty() ? 0 : static_cast<uint8_t>(subAcctText[0]);
   if (target == 0) target = 1;
   if (Posts(kind)) {
     if (!ReadSubState(target)) return false;
     G.SubState.Balance += BalanceChange(kind, amount);
-    if (!WriteSubState(target)) return false;
+    if (!WriteSubState(target, filler)) return false;
   }
   return ReadSubState(subOnShow);
 }
 
-bool WriteMemo(int32_t position, const std::string& text) {
+bool WriteMemo(int32_t position, const EntryRecord& main, const std::string& text) {
   if (position >= G.EntryFile.NextRecord) {
     // An append: when another program has appended since the main record
     // was written, the memo cannot follow it, and it never goes over what
@@ -326,7 +331,7 @@ bool WriteMemo(int32_t position, const std::string& text) {
   }
   // Both records in one write: a memo that fails is wholly absent (or
   // wholly as it was), never its first half alone.
-  std::array<EntryRecord, 2> records = MemoRecordsOf(G.Record, position, text);
+  std::array<EntryRecord, 2> records = MemoRecordsOf(main, position, text);
   std::array<uint8_t, 2 * kEntrySize> bytes{};
   for (size_t i = 0; i < records.size(); ++i) {
     RecordBytes one = EncodeEntry(records[i]);

@@ -1,13 +1,14 @@
 #pragma once
 // The transaction files (checking, unpaid bills, investments) and the
 // sub-account state files, and the record operations every command uses.
-// They work on the shared record buffer state::G.Record and the shared
-// sub-account state state::G.SubState.
+// Records go in and come out as values (EntryRecord); the sub-account
+// state read last is the shared state::G.SubState.
 //
 // File operations go through the error handler; the ones returning bool
 // report success, and state::G.ErrorState holds the outcome as usual.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,16 @@ bool OpenEntryFileToRead(int code, int64_t& records);
 // the last check number, which stays as it was).
 bool ReadSubState(int subAccount);
 // Writes the shared state as record `subAccount`; the bytes outside the
-// state's fields are those of the current record buffer.
-bool WriteSubState(int subAccount);
+// state's fields are those of `filler` (the record in hand, as the file
+// has always been written).
+bool WriteSubState(int subAccount, const EntryRecord& filler);
 
-// Appends G.Record at G.EntryFile.NextRecord and, when it was written, moves
-// NextRecord on. Every append first reads the file's length again
+// Appends `record` at G.EntryFile.NextRecord and, when it was written,
+// moves NextRecord on. Every append first reads the file's length again
 // (MoveNextRecordToTheEnd): a program that appended since NextRecord was
 // taken (a writer that does not take the directory's lock) never has its
 // records written over.
-bool WriteEntry();
+bool WriteEntry(const EntryRecord& record);
 // Appends `records` at G.EntryFile.NextRecord in one write and moves NextRecord past
 // them (their SeqNo fields are the caller's). When the write fails none of
 // them is in the file.
@@ -64,25 +66,26 @@ bool WriteEntries(const std::vector<EntryRecord>& records);
 // the file has grown beyond it. False (error shown) when its length cannot
 // be read.
 bool MoveNextRecordToTheEnd();
-// Reads file record `fileRecord` into G.Record; false (G.Record unchanged)
-// for a record past the end of the file or a failed read.
-bool ReadEntry(int32_t fileRecord);
+// File record `fileRecord` of the open transaction file; nothing for a
+// record past the end of the file or a failed read.
+std::optional<EntryRecord> ReadEntry(int32_t fileRecord);
 // Reads the whole records among `count` records from file record `first` on
 // into `records` (fewer, or none, at the end of the file), in one read. False
 // for a failed read.
 bool ReadEntryBlock(int32_t first, int32_t count, std::vector<EntryRecord>& records);
-// Writes G.Record as file record `fileRecord` (changes in place); NextRecord
-// moves past it when it lies at or beyond the end.
-bool RewriteEntry(int32_t fileRecord);
+// Writes `record` as file record `fileRecord` (changes in place);
+// NextRecord moves past it when it lies at or beyond the end.
+bool RewriteEntry(int32_t fileRecord, const EntryRecord& record);
 
-// Posts an entry's amount to its sub-account's balance: D, I, O add, W and
-// C subtract, other kinds change nothing and write nothing. The sub-account
-// is the code of the first character of `subAcctText` (0, all sub-accounts,
-// posts to 1). The LastCheckNo held in memory is the one stored. Afterwards
-// the shared state is that of `subOnShow` (for the kinds that post). When
-// the target's state cannot be read, nothing is posted (rather than a
-// balance computed from nothing).
-void PostAmount(double amount, char kind, const std::string& subAcctText, int subOnShow);
+// Posts the amount of `entry` to its sub-account's balance: D, I, O add, W
+// and C subtract, other kinds change nothing and write nothing. The
+// sub-account is the code of the first character of `subAcctText` (0, all
+// sub-accounts, posts to 1). The LastCheckNo held in memory is the one
+// stored, and the state record's other bytes are those of `entry`.
+// Afterwards the shared state is that of `subOnShow` (for the kinds that
+// post). When the target's state cannot be read, nothing is posted (rather
+// than a balance computed from nothing).
+void PostAmount(const EntryRecord& entry, const std::string& subAcctText, int subOnShow);
 
 // Posts every record of `records` whose kind changes a balance to
 // sub-account `target`, with one read and one write of its state record,
@@ -110,9 +113,11 @@ bool PostRun(const PostingRun& run, int target, float lastCheckNo, int subOnShow
 // sub-account: the same balance effect as PostAmount, but every
 // sub-account keeps its own stored last check number (only data entry
 // carries the in-memory LastCheckNo), and the shared state is that of
-// `subOnShow` afterwards whatever the kind. False when a state record could
-// not be read or written (the error handler has been through it).
-bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow);
+// `subOnShow` afterwards whatever the kind. The state record's other bytes
+// are those of `filler`. False when a state record could not be read or
+// written (the error handler has been through it).
+bool PostCorrection(double amount, char kind, const std::string& subAcctText, int subOnShow,
+                    const EntryRecord& filler);
 
 // The two M records of a memo of up to 65 characters for the main record
 // `main`, the first at file record `position`: copies of the main record
@@ -126,10 +131,9 @@ std::array<EntryRecord, 2> MemoRecordsOf(const EntryRecord& main, int32_t positi
 double BalanceChange(char kind, double amount);
 
 // Writes a memo of up to 65 characters as the two M records at `position`
-// and `position` + 1, copies of the main record in G.Record (which is left
-// as it is). NextRecord moves past them when they are appended, so callers
-// do not add to it themselves.
-bool WriteMemo(int32_t position, const std::string& text);
+// and `position` + 1, copies of the main record `main`. NextRecord moves
+// past them when they are appended, so callers do not add to it themselves.
+bool WriteMemo(int32_t position, const EntryRecord& main, const std::string& text);
 // The memo after main record `mainRecord`, 65 characters (blanks when there
 // is none).
 std::string ReadMemo(int32_t mainRecord);

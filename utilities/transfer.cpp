@@ -80,7 +80,7 @@ void BackToActiveAccount() { store::OpenEntryFile(G.ActiveAccount, G.ActiveSubAc
 // balance right from the records.
 void Post(const TransferSide& side, double amount, char kind) {
   store::AccountSuffix(side.account);
-  ui::AbandonUnless(store::PostCorrection(amount, kind, SubText(side.sub), side.sub));
+  ui::AbandonUnless(store::PostCorrection(amount, kind, SubText(side.sub), side.sub, G.Record));
 }
 
 }  // namespace

@@ -770,7 +770,9 @@ TEST_F(CheckingEntryTest, BillBeingPaidFillsTheFormAndHandsBackAfterSaving) {
   EXPECT_TRUE(RunUntilKeysEnd([&] {
     checking::CheckingEntry();
     store::OpenEntryFile(-1, 1);
-    billRead = store::ReadEntry(3);
+    const std::optional<store::EntryRecord> stored = store::ReadEntry(3);
+    billRead = stored.has_value();
+    if (stored) G.Record = *stored;
     G.Entry.PayBills.BillRecord = 3;
     checking::ContinueEntry();
   }));

@@ -147,7 +147,7 @@ TEST_F(DataLockTest, AWriteThatGetsPastTheCommandsIsRefused) {
   G.DataReadOnly = true;
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   G.Record.Kind = 'C';
-  EXPECT_THROW(store::WriteEntry(), ui::AbandonCommand);
+  EXPECT_THROW(store::WriteEntry(G.Record), ui::AbandonCommand);
   StartWithKeys("");
   G.DataPath = dir_;
   G.DataReadOnly = true;

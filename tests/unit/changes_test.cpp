@@ -152,7 +152,7 @@ TEST_F(ChangesTest, ChangeThatEndsUnfinishedKeepsItsMarker) {
   const Case cases[] = {
       {"exception", [] { throw std::runtime_error("abandoned"); }},
       // A write of the change fails (the state file is a directory).
-      {"failed write", [] { store::WriteSubState(1); }},
+      {"failed write", [] { store::WriteSubState(1, G.Record); }},
   };
   for (const Case& c : cases) {
     frame::ResetProgram();

@@ -33,6 +33,15 @@ using testdata::BalanceIn;
 using testdata::LastCheckIn;
 using testdata::StateRecord;
 
+// An entry of `kind` for `amount`, for a posting; its other bytes are those
+// of a blank record.
+store::EntryRecord Posting(char kind, double amount) {
+  store::EntryRecord entry;
+  entry.Kind = kind;
+  entry.Amount = amount;
+  return entry;
+}
+
 store::EntryRecord CheckRecord() {
   store::RecordBytes r{};
   Bytes b = testdata::CheckRecordBytes();
@@ -77,7 +86,7 @@ TEST_F(EntryFilesTest, NewFilesStartAtRecordThreeAndAreMadeByTheFirstWrite) {
   EXPECT_EQ(G.SubState.BalanceDate, "        ");
   // The first write makes the file.
   G.Record = CheckRecord();
-  ASSERT_TRUE(store::WriteEntry());
+  ASSERT_TRUE(store::WriteEntry(G.Record));
   EXPECT_EQ(FileNames(DataPath()), std::vector<std::string>{"7INVEST.DAT"});
   EXPECT_EQ(RecordOf(ReadFileBytes(Path("7INVEST.DAT")), 3), testdata::CheckRecordBytes());
 }
@@ -127,7 +136,7 @@ TEST_F(EntryFilesTest, FileWhoseLengthCannotBeReadIsNotWrittenInto) {
     platform::StartHeadless("{Enter}");
     G.Record = CheckRecord();
     G.Record.Kind = 'D';
-    EXPECT_FALSE(store::WriteEntry()) << number;
+    EXPECT_FALSE(store::WriteEntry(G.Record)) << number;
     EXPECT_EQ(platform::KeysLeft(), 0u) << number;  // the write's failure was shown
     EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), file) << number;
   }
@@ -164,7 +173,7 @@ TEST_F(EntryFilesTest, FileWithTooManyRecordsIsRefused) {
     EXPECT_EQ(G.EntryFile.NextRecord, 3);
     platform::StartHeadless("{Enter}");
     G.Record = CheckRecord();
-    EXPECT_FALSE(store::WriteEntry());
+    EXPECT_FALSE(store::WriteEntry(G.Record));
     EXPECT_EQ(std::filesystem::file_size(Path("7CHECK1.DAT")), static_cast<uintmax_t>(records) * 64);
   }
 }
@@ -172,7 +181,7 @@ TEST_F(EntryFilesTest, FileWithTooManyRecordsIsRefused) {
 TEST_F(EntryFilesTest, WriteEntryAppendsTheRecordBytes) {
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   G.Record = CheckRecord();
-  ASSERT_TRUE(store::WriteEntry());
+  ASSERT_TRUE(store::WriteEntry(G.Record));
   EXPECT_EQ(G.EntryFile.NextRecord, 4);
   Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
   ASSERT_EQ(file.size(), 192u);
@@ -181,7 +190,7 @@ TEST_F(EntryFilesTest, WriteEntryAppendsTheRecordBytes) {
   EXPECT_EQ(RecordOf(file, 3), testdata::CheckRecordBytes());
 
   G.Record.Kind = 'D';
-  ASSERT_TRUE(store::WriteEntry());
+  ASSERT_TRUE(store::WriteEntry(G.Record));
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")).size(), 256u);
   EXPECT_EQ(G.EntryFile.NextRecord, 5);
 }
@@ -202,14 +211,14 @@ TEST_F(EntryFilesTest, AppendsGoAfterWhatAnotherProgramAppendedMeanwhile) {
   ASSERT_EQ(G.EntryFile.NextRecord, 3);
   appendTheirs(2);
   G.Record = CheckRecord();
-  ASSERT_TRUE(store::WriteEntry());
+  ASSERT_TRUE(store::WriteEntry(G.Record));
   EXPECT_EQ(G.EntryFile.NextRecord, 6);
   appendTheirs(1);
   ASSERT_TRUE(store::WriteEntries({CheckRecord(), CheckRecord()}));
   EXPECT_EQ(G.EntryFile.NextRecord, 9);
   appendTheirs(1);
-  EXPECT_FALSE(store::WriteMemo(G.EntryFile.NextRecord, "not after its main record"));
-  EXPECT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, "after the main record"));
+  EXPECT_FALSE(store::WriteMemo(G.EntryFile.NextRecord, G.Record, "not after its main record"));
+  EXPECT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, G.Record, "after the main record"));
 
   const Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
   ASSERT_EQ(file.size(), 64u * 11);
@@ -222,14 +231,16 @@ TEST_F(EntryFilesTest, AppendsGoAfterWhatAnotherProgramAppendedMeanwhile) {
 TEST_F(EntryFilesTest, ReadAndRewriteByRecordNumber) {
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   G.Record = CheckRecord();
-  ASSERT_TRUE(store::WriteEntry());
+  ASSERT_TRUE(store::WriteEntry(G.Record));
   G.Record = store::EntryRecord{};
-  ASSERT_TRUE(store::ReadEntry(3));
+  const std::optional<store::EntryRecord> read = store::ReadEntry(3);
+  ASSERT_TRUE(read);
+  G.Record = *read;
   EXPECT_EQ(G.Record.Kind, 'C');
   EXPECT_EQ(G.Record.Amount, 25.0);
 
   G.Record.Kind = 'Z';
-  ASSERT_TRUE(store::RewriteEntry(3));
+  ASSERT_TRUE(store::RewriteEntry(3, G.Record));
   EXPECT_EQ(G.EntryFile.NextRecord, 4);
   Bytes expected = testdata::CheckRecordBytes();
   expected[0] = 'Z';
@@ -244,10 +255,10 @@ TEST_F(EntryFilesTest, DiskFullOnWriteEntryLeavesNoHalfRecord) {
   platform::StartHeadless("{Enter}");  // dismisses the message box
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   G.Record = CheckRecord();
-  ASSERT_TRUE(store::WriteEntry());
+  ASSERT_TRUE(store::WriteEntry(G.Record));
   platform::InjectFileFault(platform::err::kDiskFull);
   G.Record.Kind = 'D';
-  EXPECT_FALSE(store::WriteEntry());
+  EXPECT_FALSE(store::WriteEntry(G.Record));
   EXPECT_EQ(G.ErrorState, 0);
   EXPECT_EQ(platform::KeysLeft(), 0u);  // the box was shown and dismissed
   EXPECT_EQ(G.EntryFile.NextRecord, 4);
@@ -275,7 +286,7 @@ TEST_F(EntryFilesTest, WritePastTheFileSizeLimitIsDiskFullNotTheEnd) {
     limit.rlim_cur = 200;
     setrlimit(RLIMIT_FSIZE, &limit);
     G.Record = CheckRecord();
-    bool written = store::WriteEntry();
+    bool written = store::WriteEntry(G.Record);
     bool shown = platform::KeysLeft() == 0 && G.ErrorState == 0;
     _exit(!written && shown && G.EntryFile.NextRecord == 4 ? 0 : 1);
   }
@@ -295,7 +306,8 @@ TEST_F(EntryFilesTest, DataDirectoryRemovedWhileRunningIsPathNotFound) {
   G.Record = CheckRecord();
   // The balance (its file is opened for the write) and the record (its file
   // was opened before the directory went).
-  for (bool (*write)() : {+[] { return store::WriteSubState(1); }, +[] { return store::WriteEntry(); }}) {
+  for (bool (*write)() : {+[] { return store::WriteSubState(1, G.Record); },
+                          +[] { return store::WriteEntry(G.Record); }}) {
     platform::StartHeadless("");  // the box waits for its key
     EXPECT_FALSE(testing_support::RunUntilKeysEnd([&] { write(); }));
     EXPECT_EQ(ScreenText(9, 28, 45), "Error 76 in line 0");
@@ -309,7 +321,7 @@ TEST_F(EntryFilesTest, WritingAfterAFailedOpenIsReported) {
   platform::StartHeadless("{Enter}");
   G.DataPath = Path("MISSING/");
   EXPECT_FALSE(store::OpenEntryFile(0, 1));
-  EXPECT_FALSE(store::WriteEntry());
+  EXPECT_FALSE(store::WriteEntry(G.Record));
   EXPECT_EQ(G.ErrorState, 0);
   EXPECT_EQ(platform::KeysLeft(), 0u);
 }
@@ -320,7 +332,7 @@ TEST_F(EntryFilesTest, FailedWriteIsNeverSilent) {
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   platform::StartHeadless("{Enter}");
   platform::InjectFileFault(platform::err::kPermission);
-  EXPECT_FALSE(store::WriteEntry());
+  EXPECT_FALSE(store::WriteEntry(G.Record));
   EXPECT_EQ(G.ErrorState, state::kErrorShown);
   EXPECT_EQ(platform::KeysLeft(), 0u);  // the box waited for its key
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")).size(), 0u);
@@ -378,7 +390,7 @@ TEST_F(EntryFilesTest, WriteSubStateLaysTheStateOverTheRecordBuffer) {
   G.SubState.LastCheckNo = 1041;
   G.SubState.WarnLevel = -2;
   G.SubState.BalanceDate = "01-05-03";
-  ASSERT_TRUE(store::WriteSubState(2));
+  ASSERT_TRUE(store::WriteSubState(2, G.Record));
 
   Bytes expected = testdata::CheckRecordBytes();  // the bytes outside the fields
   Put(expected, 0, {26});
@@ -397,7 +409,7 @@ TEST_F(EntryFilesTest, PostingACheckLowersTheBalanceAndStoresItsNumber) {
   WriteStates({StateRecord(100, 100)});
   G.Names.FileNumberText = "1";
   G.SubState.LastCheckNo = 101;  // the check just entered
-  store::PostAmount(25, 'C', std::string(1, '\x01'), 1);
+  store::PostAmount(Posting('C', 25), std::string(1, '\x01'), 1);
   EXPECT_EQ(G.SubState.Balance, 75);
   EXPECT_EQ(G.SubState.LastCheckNo, 101);
   EXPECT_EQ(BalanceIn(StateOnDisk(1)), 75);
@@ -413,7 +425,7 @@ TEST_F(EntryFilesTest, BalanceThatCannotBeReadIsNotOverwritten) {
     for (int number : {platform::err::kFileNotFound, platform::err::kDeviceIo}) {
       platform::StartHeadless("{Enter}");
       platform::InjectFileFault(number, operation);
-      store::PostAmount(25, 'C', std::string(1, '\x01'), 1);
+      store::PostAmount(Posting('C', 25), std::string(1, '\x01'), 1);
       EXPECT_EQ(BalanceIn(StateOnDisk(1)), 100) << operation << " " << number;
     }
 }
@@ -428,7 +440,7 @@ TEST_F(EntryFilesTest, AStateThatCannotBeReadKeepsTheLastCheckNumber) {
   platform::InjectFileFault(platform::err::kDeviceIo, 1);  // the read after the open
   EXPECT_FALSE(store::ReadSubState(1));
   EXPECT_EQ(G.SubState.LastCheckNo, 1041);
-  store::PostAmount(25, 'D', std::string(1, '\x01'), 1);
+  store::PostAmount(Posting('D', 25), std::string(1, '\x01'), 1);
   EXPECT_EQ(BalanceIn(StateOnDisk(1)), 125);
   EXPECT_EQ(LastCheckIn(StateOnDisk(1)), 1041);
 }
@@ -442,7 +454,7 @@ TEST_F(EntryFilesTest, EachKindPostsItsWay) {
     std::string before = StateOnDisk(1);
     G.Names.FileNumberText = "1";
     G.SubState.LastCheckNo = 77;
-    store::PostAmount(25, kind, std::string(1, '\x01'), 1);
+    store::PostAmount(Posting(kind, 25), std::string(1, '\x01'), 1);
     EXPECT_EQ(BalanceIn(StateOnDisk(1)), after) << kind;
     if (after == 100) {
       EXPECT_EQ(StateOnDisk(1), before) << kind;  // nothing written
@@ -453,12 +465,12 @@ TEST_F(EntryFilesTest, EachKindPostsItsWay) {
 TEST_F(EntryFilesTest, PostingGoesToTheEntrysSubAccountAndShowsTheOneInUse) {
   WriteStates({StateRecord(100), StateRecord(200), StateRecord(300)});
   G.Names.FileNumberText = "1";
-  store::PostAmount(10, 'D', std::string(1, '\x03'), 1);
+  store::PostAmount(Posting('D', 10), std::string(1, '\x03'), 1);
   EXPECT_EQ(BalanceIn(StateOnDisk(3)), 310);
   EXPECT_EQ(G.SubState.Balance, 100);  // sub-account 1 is on show
 
   // An entry for all sub-accounts is posted to sub-account 1 here.
-  store::PostAmount(5, 'W', std::string(1, '\0'), 2);
+  store::PostAmount(Posting('W', 5), std::string(1, '\0'), 2);
   EXPECT_EQ(BalanceIn(StateOnDisk(1)), 95);
   EXPECT_EQ(BalanceIn(StateOnDisk(2)), 200);
   EXPECT_EQ(G.SubState.Balance, 200);
@@ -467,7 +479,7 @@ TEST_F(EntryFilesTest, PostingGoesToTheEntrysSubAccountAndShowsTheOneInUse) {
 TEST_F(EntryFilesTest, WriteEntriesAppendsABlockWholeOrNothing) {
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
   G.Record = CheckRecord();
-  ASSERT_TRUE(store::WriteEntry());
+  ASSERT_TRUE(store::WriteEntry(G.Record));
   std::vector<store::EntryRecord> block(3, CheckRecord());
   block[1].Kind = 'D';
   block[2].Kind = 'W';
@@ -524,7 +536,7 @@ TEST_F(EntryFilesTest, PostingABlockLeavesWhatPostingEachEntryLeaves) {
     for (const store::EntryRecord& r : cases[c].records) {
       G.Record = r;
       G.SubState.LastCheckNo = 120;
-      store::PostAmount(r.Amount, r.Kind, std::string(1, '\x01'), 2);
+      store::PostAmount(r, std::string(1, '\x01'), 2);
     }
     G.Names.FileNumberText = "1";
     ASSERT_TRUE(store::PostEntries(cases[c].records, 1, 120, 2)) << c;
@@ -558,14 +570,14 @@ class MemoTest : public EntryFilesTest {
     ASSERT_TRUE(store::OpenEntryFile(1, 1));
     G.Record = CheckRecord();
     G.Record.LinkMark = 'M';
-    ASSERT_TRUE(store::WriteEntry());  // main record at 3
+    ASSERT_TRUE(store::WriteEntry(G.Record));  // main record at 3
   }
 };
 
 TEST_F(MemoTest, MemoRecordsCarryTheTextInRemarkAndAmount) {
   std::string memo;
   for (int i = 0; i < 65; ++i) memo += static_cast<char>('A' + i % 26);
-  ASSERT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, memo));
+  ASSERT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, G.Record, memo));
   EXPECT_EQ(G.EntryFile.NextRecord, 6);
   EXPECT_EQ(G.Record.Kind, 'C');  // the main record stays in the buffer
 
@@ -593,7 +605,7 @@ TEST_F(MemoTest, MemoRecordsCarryTheTextInRemarkAndAmount) {
 }
 
 TEST_F(MemoTest, ShortMemoReadsBackPadded) {
-  ASSERT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, "Birthday!!"));
+  ASSERT_TRUE(store::WriteMemo(G.EntryFile.NextRecord, G.Record, "Birthday!!"));
   EXPECT_EQ(store::ReadMemo(3), "Birthday!!" + std::string(55, ' '));
 }
 
@@ -601,16 +613,16 @@ TEST_F(MemoTest, MissingMemoRecords) {
   EXPECT_EQ(store::ReadMemo(3), std::string(65, ' '));  // nothing after the main record
 
   G.Record.Kind = 'D';  // a record that is no memo
-  ASSERT_TRUE(store::WriteEntry());
+  ASSERT_TRUE(store::WriteEntry(G.Record));
   EXPECT_EQ(store::ReadMemo(3), std::string(65, ' '));
 
   // Only the first memo record: the memo is its 33 characters.
   std::string memo(65, 'q');
   memo.replace(0, 33, std::string(33, 'p'));
   G.Record = CheckRecord();
-  ASSERT_TRUE(store::WriteMemo(4, memo));
+  ASSERT_TRUE(store::WriteMemo(4, G.Record, memo));
   G.Record.Kind = 'C';
-  ASSERT_TRUE(store::RewriteEntry(5));
+  ASSERT_TRUE(store::RewriteEntry(5, G.Record));
   EXPECT_EQ(store::ReadMemo(3), std::string(33, 'p') + std::string(32, ' '));
 }
 
@@ -620,7 +632,7 @@ TEST_F(MemoTest, AMemoThatCannotBeWrittenIsWhollyAbsentOrWhollyAsBefore) {
   const Bytes before = ReadFileBytes(Path("7CHECK1.DAT"));
   const std::string text = "Receipt in the drawer, with the warranty card and the box";
   for (bool overAnOldMemo : {false, true}) {
-    ASSERT_TRUE(store::WriteMemo(4, "first"));
+    ASSERT_TRUE(store::WriteMemo(4, G.Record, "first"));
     const Bytes old = overAnOldMemo ? ReadFileBytes(Path("7CHECK1.DAT")) : before;
     for (int skip = 0;; ++skip) {
       testdata::WriteFileBytes(Path("7CHECK1.DAT"), old);
@@ -628,7 +640,7 @@ TEST_F(MemoTest, AMemoThatCannotBeWrittenIsWhollyAbsentOrWhollyAsBefore) {
       ASSERT_TRUE(store::OpenEntryFile(1, 1));
       platform::StartHeadless("xx");  // the keys for the error boxes
       platform::InjectFileFault(platform::err::kDiskFull, skip, 1, platform::FaultOn::Changes);
-      const bool written = store::WriteMemo(4, text);
+      const bool written = store::WriteMemo(4, G.Record, text);
       const bool reached = platform::PendingFileFaults() == 0;
       platform::InjectFileFault(0, 0, 0);
       if (!reached) break;
@@ -641,10 +653,10 @@ TEST_F(MemoTest, AMemoThatCannotBeWrittenIsWhollyAbsentOrWhollyAsBefore) {
 }
 
 TEST_F(MemoTest, MemoRewrittenInPlaceKeepsNextRecord) {
-  ASSERT_TRUE(store::WriteMemo(4, "first"));
+  ASSERT_TRUE(store::WriteMemo(4, G.Record, "first"));
   G.Record = CheckRecord();
-  ASSERT_TRUE(store::WriteEntry());  // record 6
-  ASSERT_TRUE(store::WriteMemo(4, "second"));
+  ASSERT_TRUE(store::WriteEntry(G.Record));  // record 6
+  ASSERT_TRUE(store::WriteMemo(4, G.Record, "second"));
   EXPECT_EQ(G.EntryFile.NextRecord, 7);
   EXPECT_EQ(store::ReadMemo(3), "second" + std::string(59, ' '));
 }
