@@ -334,7 +334,7 @@ void CopyToSubAccounts() {
       G.Record = *read;
       G.Record.SubAcct = target;
       G.Record.SeqNo = G.EntryFile.NextRecord;
-      AppendEntry();
+      AppendEntry(G.Record);
       if (store::Posts(G.Record.Kind))
         store::PostAmount(G.Record, std::string(1, code), G.ActiveSubAccount);
     }
@@ -344,7 +344,7 @@ void CopyToSubAccounts() {
 // Writes the entry in the current record (its memo after it), posts it and
 // copies it; then says how the screen goes on.
 EntryEnd SaveEntry() {
-  AppendEntry();
+  AppendEntry(G.Record);
   if (G.Record.LinkMark == 'M' || G.Record.LinkMark == 'B') {
     EnterMemo();
     DrawEntryBoxRows(12, 13);

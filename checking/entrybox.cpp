@@ -59,7 +59,7 @@ std::string BoxRow(int row) {
 
 }  // namespace
 
-void AppendEntry() { ui::AbandonUnless(store::WriteEntry(G.Record)); }
+void AppendEntry(const store::EntryRecord& record) { ui::AbandonUnless(store::WriteEntry(record)); }
 
 void DrawEntryBoxRows(int first, int last, int firstCol, int lastCol) {
   for (int row = first; row <= last; ++row) {

@@ -3,12 +3,14 @@
 // the split and memo forms drawn inside it, and the append that ends the
 // command when a record cannot be written.
 
+#include "store/records.h"
+
 namespace checking {
 
-// Appends G.Record at G.EntryFile.NextRecord. A record that cannot be written ends
-// the command once the error handler has shown why: nothing that belongs to
-// it (memo, posting, copies) may follow it.
-void AppendEntry();
+// Appends `record` at G.EntryFile.NextRecord (store::WriteEntry). A record
+// that cannot be written ends the command once the error handler has shown
+// why: nothing that belongs to it (memo, posting, copies) may follow it.
+void AppendEntry(const store::EntryRecord& record);
 
 // Redraws columns firstCol..lastCol of rows first..last (3..13) of the
 // entry box with their labels and default answers, and the selecting kind

@@ -84,11 +84,11 @@ bool EnterSplitLines(int mainSplitField) {
       // is posted or copied.
       G.Record = G.SavedRecord;
       G.Record.SeqNo = G.EntryFile.NextRecord;
-      AppendEntry();
+      AppendEntry(G.Record);
       return false;
     }
     G.Record.SeqNo = G.EntryFile.NextRecord;
-    AppendEntry();
+    AppendEntry(G.Record);
     entry.DuplicateFlag = ui::AnsweredYes(kDuplicateField) ? 'Y' : 'N';
     entry.SplitSubtotal += G.Record.Amount;
     if (!ui::AnsweredYes(kMoreLinesField)) break;

@@ -81,7 +81,7 @@ struct NameCursor {
   int16_t SubNameNext = 3;
   std::vector<std::string> NameList;  // index 3.. as loaded
   std::string NameListTitle;
-  // The name pick list set up last (checking/fieldchecks): its name-file
+  // The name pick list set up last (forms/picklist.h): its name-file
   // code, its first row and the number of the name its next page starts at.
   bool PickListSetUp = false;
   int16_t PickListCode = 0;
