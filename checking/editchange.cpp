@@ -218,7 +218,7 @@ int32_t MoveEntryToEnd(const RecordOnShow& shown, const store::EntryRecord& reco
 // field left as it was shown keeps the amount shown exactly (the stored
 // one; a deleted record shows, and keeps, none).
 int AmountInto(int field, bool split, const RecordOnShow& shown) {
-  int resume = split ? SplitAmountField(field) : AmountField(field);
+  int resume = split ? SplitAmountField(G.Record, field) : AmountField(G.Record, field);
   if (resume != 0) return resume;
   if (ui::Trim(FieldText(field)) == ui::Trim(shown.amountText)) G.Record.Amount = shown.amountShown;
   return 0;
@@ -239,7 +239,7 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
   int result = G.Layout.CurrentField;
   ui::CheckDate(result, kDateField, kDateField + 1, kDateField + 2);
   if (result != 0) return result;
-  SetClearFlag(kClearField, kClearField);
+  SetClearFlag(G.Record, kClearField, kClearField);
   std::string list;
   if (int resume = forms::SubAccountFields(kSubField, kSubField, list)) return resume;
   auto first = static_cast<uint8_t>(list.at(0));
@@ -247,7 +247,7 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
   subAcct = SubText(r.SubAcct);
 
   if (r.Kind == 'C') {
-    if (int resume = forms::CheckNumberField(kCheckField)) return resume;
+    if (int resume = forms::CheckNumberField(G.Record, kCheckField)) return resume;
   } else if (r.Kind == 'U') {
     r.WriteCheck = Answer(kCheckField) == "Y" ? 'Y' : 'N';
   } else {
@@ -261,8 +261,8 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
     ui::RaiseError(kMainAmountWarning);
     r.Amount = shown.stored.Amount;
   }
-  if (int resume = forms::GroupField(kGroupField, 'C')) return resume;
-  TaxFlagField(kTaxField);
+  if (int resume = forms::GroupField(G.Record, kGroupField, 'C')) return resume;
+  TaxFlagField(G.Record, kTaxField);
   return 0;
 }
 
@@ -271,8 +271,8 @@ int CheckLineFields(const RecordOnShow& shown) {
   r = shown.stored;
   r.SetRemark(FieldText(kLineRemarkField));
   if (int resume = AmountInto(kLineAmountField, true, shown)) return resume;
-  TaxFlagField(kLineTaxField);
-  return forms::GroupField(kLineGroupField, 'C');
+  TaxFlagField(G.Record, kLineTaxField);
+  return forms::GroupField(G.Record, kLineGroupField, 'C');
 }
 
 // ---- writing the change ---------------------------------------------------------

@@ -259,41 +259,40 @@ char ReadKind() {
   }
 }
 
-bool PostDated() {
-  const auto& r = G.Record;
+bool PostDated(const store::EntryRecord& r) {
   return ui::DayNumberOf(r.Month, r.Day, r.Year) >
          ui::DayNumberOf(G.TodayMonth, G.TodayDay, G.TodayYear);
 }
 
-// Turns the finished form into the current record, field by field. Returns
-// 0 when every field passed, else the field the user was sent back to (the
-// form has then been finished again, or left with Esc).
-int CheckEntryFields(const EntryForm& form) {
-  auto& r = G.Record;
+// Turns the finished form into the entry's record `r` (the record buffer
+// G.Record, whose date ui::CheckDate sets), field by field. Returns 0 when
+// every field passed, else the field the user was sent back to (the form
+// has then been finished again, or left with Esc).
+int CheckEntryFields(const EntryForm& form, store::EntryRecord& r) {
   auto& entry = G.Entry;
   entry.DuplicateFlag = ui::AnsweredYes(form[kDuplicateField]) ? 'Y' : 'N';
   r.CheckNo = 0;
   if (r.Kind == 'C') {
-    if (int resume = forms::CheckNumberField(form[kNumberField])) return resume;
+    if (int resume = forms::CheckNumberField(r, form[kNumberField])) return resume;
     G.SubState.LastCheckNo = r.CheckNo;
   }
   int result = G.Layout.CurrentField;
   ui::CheckDate(result, form[kMonthField], form[kDayField], form[kYearField]);
   if (result != 0) return result;
   ui::KeepEntryDate();
-  if (r.Kind != 'U' && PostDated()) ui::RaiseError(kPostDatedWarning);
+  if (r.Kind != 'U' && PostDated(r)) ui::RaiseError(kPostDatedWarning);
 
   r.SetRemark(FieldText(form[kRemarkField]));
-  if (int resume = AmountField(form[kAmountField], form[kSplitField])) return resume;
-  TaxFlagField(form[kTaxField]);
-  if (int resume = forms::GroupField(form[kGroupField], 'C')) return resume;
+  if (int resume = AmountField(r, form[kAmountField], form[kSplitField])) return resume;
+  TaxFlagField(r, form[kTaxField]);
+  if (int resume = forms::GroupField(r, form[kGroupField], 'C')) return resume;
   if (int resume = forms::SubAccountFields(form[kFirstSubAccountField], form[kLastSubAccountField],
                                            entry.SubAccountList))
     return resume;
   RememberSubAccountFields(form);
   auto first = static_cast<uint8_t>(entry.SubAccountList.at(0));
   r.SubAcct = first == 0 ? 1 : first;
-  SetClearFlag(form[kNumberField]);  // a bill's frequency; other kinds ignore it
+  SetClearFlag(r, form[kNumberField]);  // a bill's frequency; other kinds ignore it
 
   r.LinkMark = '*';
   if (entry.MemoPending == 'Y' || ui::AnsweredYes(form[kMemoField])) {
@@ -380,7 +379,7 @@ EntryEnd RunOneEntry(EntryStart start) {
   ShowRecordNumber();
   ui::RunForm(form.layout);
   if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
-  while (CheckEntryFields(form) != 0)
+  while (CheckEntryFields(form, G.Record) != 0)
     if (FieldText(1) == ui::kEscResult) return EntryEnd::Restart;
 
   // From the first record written (a split line, else the main record) to

@@ -19,11 +19,11 @@ using state::G;
 
 constexpr double kAmountLimit = 10000000;
 
-int CheckAmount(int field, bool split) {
+int CheckAmount(store::EntryRecord& record, int field, bool split) {
   double amount = 0;
   const bool typed = ui::FieldAmount(field, amount);
-  G.Record.Amount = amount;
-  bool negativeAllowed = G.Record.Kind == 'B' || G.Record.Kind == 'O' || split;
+  record.Amount = amount;
+  bool negativeAllowed = record.Kind == 'B' || record.Kind == 'O' || split;
   if (!typed || amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
     return Refuse("INVALID " + G.Config.CurrencySymbol + " AMOUNT", field);
   return 0;
@@ -31,23 +31,25 @@ int CheckAmount(int field, bool split) {
 
 }  // namespace
 
-int AmountField(int field, int splitField) {
-  return CheckAmount(field, splitField > 0 && ui::AnsweredYes(splitField));
+int AmountField(store::EntryRecord& record, int field, int splitField) {
+  return CheckAmount(record, field, splitField > 0 && ui::AnsweredYes(splitField));
 }
 
-int SplitAmountField(int field) { return CheckAmount(field, true); }
+int SplitAmountField(store::EntryRecord& record, int field) {
+  return CheckAmount(record, field, true);
+}
 
-void TaxFlagField(int field) {
+void TaxFlagField(store::EntryRecord& record, int field) {
   std::string answer = ui::FieldAnswer(field);
-  if (G.Record.Kind == 'B')
-    G.Record.TaxFlag = answer == "Y" ? 'Y' : 'M';
+  if (record.Kind == 'B')
+    record.TaxFlag = answer == "Y" ? 'Y' : 'M';
   else
-    G.Record.TaxFlag = answer == "Y" ? 'Y' : 'N';
+    record.TaxFlag = answer == "Y" ? 'Y' : 'N';
 }
 
-void SetClearFlag(int frequencyField, int answerField) {
+void SetClearFlag(store::EntryRecord& record, int frequencyField, int answerField) {
   constexpr std::string_view kFrequencies = "DWBMQSY1234567890";
-  char kind = G.Record.Kind;
+  char kind = record.Kind;
   char flag = 'N';
   if (kind == 'P' || kind == 'B' || kind == 'R' || kind == 'O') {
     flag = 'Y';
@@ -58,7 +60,7 @@ void SetClearFlag(int frequencyField, int answerField) {
   } else if (answerField > 0 && ui::AnsweredYes(answerField)) {
     flag = 'Y';
   }
-  G.Record.ClearFlag = flag;
+  record.ClearFlag = flag;
 }
 
 void BlankDeletedRecord() {

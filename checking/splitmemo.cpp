@@ -52,9 +52,9 @@ void ShowSplitLine() {
 // else the field the user was sent back to.
 int CheckSplitLine(int mainSplitField) {
   G.Record.SetRemark(FieldText(kRemarkField));
-  if (int resume = AmountField(kAmountField, mainSplitField)) return resume;
-  TaxFlagField(kTaxField);
-  return forms::GroupField(kGroupField, 'C');
+  if (int resume = AmountField(G.Record, kAmountField, mainSplitField)) return resume;
+  TaxFlagField(G.Record, kTaxField);
+  return forms::GroupField(G.Record, kGroupField, 'C');
 }
 
 // The main record again, carrying the sum of its lines; it is written after

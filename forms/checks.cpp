@@ -20,8 +20,8 @@ bool FieldOneIsAll() { return ui::FieldAnswer(1) == "ALL"; }
 
 // A check without a group is refused; interest and opening balances may
 // have none. A split line counts as the kind of its main record.
-bool MayHaveNoGroup() {
-  char kind = G.Record.Kind == 'S' ? G.Record.LinkMark : G.Record.Kind;
+bool MayHaveNoGroup(const store::EntryRecord& record) {
+  char kind = record.Kind == 'S' ? record.LinkMark : record.Kind;
   return kind == 'O' || kind == 'I';
 }
 
@@ -38,25 +38,25 @@ std::string GroupMessage(char mode) {
 
 }  // namespace
 
-int CheckNumberField(int field) {
+int CheckNumberField(store::EntryRecord& record, int field) {
   int number = ui::CInt(ui::Val(FieldText(field)));
   if (number < 1 || number > kMaxCheckNo) return Refuse("BAD CHECK NO.", field);
-  G.Record.CheckNo = static_cast<float>(number);
+  record.CheckNo = static_cast<float>(number);
   return 0;
 }
 
-int GroupField(int field, char mode) {
+int GroupField(store::EntryRecord& record, int field, char mode) {
   int group = ui::CInt(ui::Val(FieldText(field)));
   int names = store::NamesBefore(G.Names.GroupNext);
   if (group >= 1 && group <= names && group <= store::kMaxNames) {
-    G.Record.GroupNo = static_cast<uint8_t>(group);
+    record.GroupNo = static_cast<uint8_t>(group);
     return 0;
   }
   if (group == 0 && FieldOneIsAll()) {
-    G.Record.GroupNo = 0;
+    record.GroupNo = 0;
     return 0;
   }
-  if (group == 0 && mode == 'C' && MayHaveNoGroup()) return 0;
+  if (group == 0 && mode == 'C' && MayHaveNoGroup(record)) return 0;
   return Refuse(GroupMessage(mode), field);
 }
 

@@ -241,7 +241,7 @@ int CheckChangedFields(const OnShow& shown) {
   if (!ui::FieldAmount(kValueField, r.Amount, shown.value, shown.stored.Amount) || r.Amount < 0)
     return forms::Refuse("BAD " + G.Config.CurrencySymbol, kValueField);
   if (int resume = SharesField(kind, kSharesField, shown.shares, shown.stored.SeqNo)) return resume;
-  if (int resume = forms::GroupField(kAccountField, 'I')) return resume;
+  if (int resume = forms::GroupField(G.Record, kAccountField, 'I')) return resume;
   r.SetRemark(FieldText(kRemarkField));
   return 0;
 }

@@ -144,7 +144,7 @@ int CheckEntryFields(char kind) {
   if (!ui::FieldAmount(kValueField, r.Amount) || r.Amount <= 0)
     return forms::Refuse("BAD AMOUNT", kValueField);
   if (int resume = SharesField(kind, kSharesField)) return resume;
-  return forms::GroupField(FieldOf(kAccountField, kind), 'I');
+  return forms::GroupField(G.Record, FieldOf(kAccountField, kind), 'I');
 }
 
 // A trade whose own record could not follow its automatic record takes the

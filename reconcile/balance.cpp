@@ -221,12 +221,12 @@ int CheckEntryFields(store::EntryRecord& entry, bool check) {
   if (int resume = forms::SubAccountFields(kSubField, kSubField, list)) return resume;
   auto first = static_cast<uint8_t>(list.at(0));
   r.SubAcct = first == 0 ? 1 : first;
-  if (int resume = forms::GroupField(kGroupField, 'C')) return resume;
+  if (int resume = forms::GroupField(G.Record, kGroupField, 'C')) return resume;
   int result = G.Layout.CurrentField;
   ui::CheckDate(result, kDateField, kDateField + 1, kDateField + 2);
   if (result != 0) return result;
   if (check)
-    if (int resume = forms::CheckNumberField(7)) return resume;
+    if (int resume = forms::CheckNumberField(G.Record, 7)) return resume;
   entry = G.Record;
   return 0;
 }

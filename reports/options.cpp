@@ -279,7 +279,7 @@ bool EditSelection(const char* layout, const std::string& extension) {
 
 // The group (or investment account) field: "ALL" or a number of the list.
 bool GroupAccepted(char mode, ReportParams& params) {
-  if (forms::GroupField(1, mode) != 0) return false;
+  if (forms::GroupField(G.Record, 1, mode) != 0) return false;
   params.group = Answer(1) == "ALL" ? kAllGroups : G.Record.GroupNo;
   return true;
 }

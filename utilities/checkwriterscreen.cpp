@@ -219,9 +219,9 @@ struct BatchRequest {
 };
 
 int CheckBatchForm(const std::vector<CheckEntry>& checks, BatchRequest& request) {
-  if (int refused = forms::CheckNumberField(kFirstNumberField)) return refused;
+  if (int refused = forms::CheckNumberField(G.Record, kFirstNumberField)) return refused;
   request.first = ui::CInt(G.Record.CheckNo);
-  if (int refused = forms::CheckNumberField(kLastNumberField)) return refused;
+  if (int refused = forms::CheckNumberField(G.Record, kLastNumberField)) return refused;
   request.last = ui::CInt(G.Record.CheckNo);
   if (request.last < request.first) return forms::Refuse("LAST BEFORE FIRST", kLastNumberField);
   std::string subAccounts;
@@ -350,7 +350,7 @@ int CheckSelectForm(const std::vector<CheckEntry>& list, Selection& s) {
   int number = 0;
   float firstDay = 0, lastDay = 0;
   if (numberTyped) {
-    if (int refused = forms::CheckNumberField(kNumberField)) return refused;
+    if (int refused = forms::CheckNumberField(G.Record, kNumberField)) return refused;
     number = ui::CInt(G.Record.CheckNo);
   } else {
     if (int refused = DateFields(kFromDateField, firstDay)) return refused;

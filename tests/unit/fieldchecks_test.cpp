@@ -47,7 +47,7 @@ TEST_P(Amounts, RefusesNegativeUnlessAllowedAndTenMillion) {
   const auto& c = GetParam();
   PrepareForm("{End}", {c.amount, c.split});
   G.Record.Kind = c.kind;
-  EXPECT_EQ(checking::AmountField(1, c.splitField), c.resume);
+  EXPECT_EQ(checking::AmountField(G.Record, 1, c.splitField), c.resume);
   EXPECT_DOUBLE_EQ(G.Record.Amount, c.stored);
 }
 
@@ -68,7 +68,7 @@ TEST(FieldChecks, AmountMessageCarriesTheCurrencySymbol) {
   PrepareForm("", {"-1"});
   G.Record.Kind = 'C';
   G.Config.CurrencySymbol = "£"_cp;
-  std::string status = StatusAfter([] { checking::AmountField(1); });
+  std::string status = StatusAfter([] { checking::AmountField(G.Record, 1); });
   EXPECT_EQ(ui::Trim(status), "█▐│INVALID £ AMOUNT│▌█");
 }
 
@@ -86,7 +86,7 @@ TEST_P(TaxFlags, BudgetTakesYOrMOthersYOrN) {
   const auto& c = GetParam();
   PrepareForm("", {c.answer});
   G.Record.Kind = c.kind;
-  checking::TaxFlagField(1);
+  checking::TaxFlagField(G.Record, 1);
   EXPECT_EQ(G.Record.TaxFlag, c.flag);
 }
 
@@ -114,7 +114,7 @@ TEST_P(ClearFlags, ByKindFrequencyOrAnswer) {
   const auto& c = GetParam();
   PrepareForm("", {c.field});
   G.Record.Kind = c.kind;
-  checking::SetClearFlag(1, c.answerField);
+  checking::SetClearFlag(G.Record, 1, c.answerField);
   EXPECT_EQ(G.Record.ClearFlag, c.flag);
 }
 

@@ -41,7 +41,7 @@ TEST_P(CheckNumbers, AcceptsOneToNineHundredNinetyNineThousand) {
   const auto& c = GetParam();
   PrepareForm("{End}", {"x", c.text});
   G.Record.CheckNo = 4.0f;
-  EXPECT_EQ(forms::CheckNumberField(2), c.resume);
+  EXPECT_EQ(forms::CheckNumberField(G.Record, 2), c.resume);
   EXPECT_EQ(G.Record.CheckNo, c.stored);
 }
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FieldChecks, RefusalShowsMessageWithCursorOnTheField) {
   PrepareForm("", {"x", "0"});
-  std::string status = StatusAfter([] { forms::CheckNumberField(2); });
+  std::string status = StatusAfter([] { forms::CheckNumberField(G.Record, 2); });
   EXPECT_EQ(status, Framed("BAD CHECK NO.", 2));
   EXPECT_EQ(platform::GetCursor().row, 4);
   EXPECT_EQ(platform::GetCursor().col, 10);
@@ -66,9 +66,9 @@ TEST(FieldChecks, RefusalShowsMessageWithCursorOnTheField) {
 TEST(FieldChecks, CorrectedFieldPassesTheNextValidation) {
   // The caller's loop: refused, the user types a new number, validated again.
   PrepareForm("1042{End}", {"0"});
-  ASSERT_EQ(forms::CheckNumberField(1), 1);
+  ASSERT_EQ(forms::CheckNumberField(G.Record, 1), 1);
   EXPECT_EQ(ui::Trim(FieldText(1)), "1042");
-  EXPECT_EQ(forms::CheckNumberField(1), 0);
+  EXPECT_EQ(forms::CheckNumberField(G.Record, 1), 0);
   EXPECT_EQ(G.Record.CheckNo, 1042.0f);
 }
 
@@ -94,7 +94,7 @@ TEST_P(Groups, FourGroupsAccepted) {
   G.Record.Kind = c.kind;
   G.Record.LinkMark = c.linkMark;
   G.Record.GroupNo = 9;
-  EXPECT_EQ(forms::GroupField(2, c.mode), c.resume);
+  EXPECT_EQ(forms::GroupField(G.Record, 2, c.mode), c.resume);
   EXPECT_EQ(G.Record.GroupNo, c.stored);
 }
 
@@ -121,9 +121,9 @@ TEST(FieldChecks, GroupNumbersStopAt255) {
   PrepareForm("{End}", {"255", "256"});
   G.Names.GroupNext = 300;  // a record 1 beyond what a name file can hold
   G.Record.Kind = 'C';
-  EXPECT_EQ(forms::GroupField(1, 'C'), 0);
+  EXPECT_EQ(forms::GroupField(G.Record, 1, 'C'), 0);
   EXPECT_EQ(G.Record.GroupNo, 255);
-  EXPECT_EQ(forms::GroupField(2, 'C'), 2);
+  EXPECT_EQ(forms::GroupField(G.Record, 2, 'C'), 2);
 }
 
 TEST(FieldChecks, GroupMessagesByMode) {
@@ -137,7 +137,8 @@ TEST(FieldChecks, GroupMessagesByMode) {
     PrepareForm("", {"", "9"});
     G.Names.GroupNext = 7;
     G.Record.Kind = 'C';
-    EXPECT_EQ(StatusAfter([&] { forms::GroupField(2, c.mode); }), Framed(c.message, c.pad))
+    EXPECT_EQ(StatusAfter([&] { forms::GroupField(G.Record, 2, c.mode); }),
+              Framed(c.message, c.pad))
         << c.mode;
   }
 }
