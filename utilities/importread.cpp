@@ -638,6 +638,45 @@ void DropLines(ImportFile& file, FoundLines& found) {
   if (found.stream != nullptr) found.stream->dropped = true;
 }
 
+namespace {
+
+// The one date order other than `order` that reads every date of the
+// lines; "" when none does, or more than one.
+std::string OrderReadingEveryDate(const std::vector<LineTexts>& texts, string_view order) {
+  std::string fits;
+  for (string_view other : {"mdy", "dmy", "ymd"}) {
+    if (other == order) continue;
+    Date date;
+    const bool readsAll = std::all_of(texts.begin(), texts.end(), [&](const LineTexts& f) {
+      return !f.problem.empty() || ParseDate(f.date, other, date);
+    });
+    if (!readsAll) continue;
+    if (!fits.empty()) return "";
+    fits = other;
+  }
+  return fits;
+}
+
+// A file writes all its dates in one order. When `order` leaves some of
+// them unreadable and exactly one other order reads them all, the dates
+// `order` did read would be wrong ("08.12.2026" taken as August 12), so
+// every line is refused with a problem naming the order that reads them.
+void RefuseInTheWrongDateOrder(std::vector<LineTexts>& texts, string_view order) {
+  Date date;
+  if (std::all_of(texts.begin(), texts.end(), [&](const LineTexts& f) {
+        return !f.problem.empty() || ParseDate(f.date, order, date);
+      }))
+    return;
+  const std::string fits = OrderReadingEveryDate(texts, order);
+  if (fits.empty()) return;
+  const std::string why =
+      "the file's dates read as " + ui::Upper(fits) + ", not " + ui::Upper(order) + ": ";
+  for (LineTexts& f : texts)
+    if (f.problem.empty()) f.problem = why + Quoted(f.date);
+}
+
+}  // namespace
+
 void FinishLines(ImportFile& file, FoundLines& found, string_view order,
                  const ReadSettings& settings, AmountStyle style) {
   if (LineStream* stream = found.stream; stream != nullptr) {
@@ -649,6 +688,7 @@ void FinishLines(ImportFile& file, FoundLines& found, string_view order,
     stream->notes.clear();
   }
   const FileMark mark = MarkOfFile(found, settings);
+  RefuseInTheWrongDateOrder(found.texts, order);
   // The lines are read where they are; a refused line is closed over by
   // the ones after it.
   std::vector<ImportLine>& lines = found.lines;

@@ -136,7 +136,9 @@ std::string ReadOtherAmount(const std::string& text, const FoundLines& found,
 // its amounts show (a line whose amount could be read either way when the
 // others do not tell is refused). An amount with more than two decimals is
 // rounded to cents, half away from zero, and a note says so; so does a
-// payee or note with characters the register's code page lacks. The
+// payee or note with characters the register's code page lacks. When
+// `order` cannot read some dates and exactly one other order reads them
+// all, every line is refused with a problem naming that order. The
 // problems end up in line order.
 void FinishLines(ImportFile& file, FoundLines& found, std::string_view order,
                  const ReadSettings& settings, AmountStyle style);

@@ -154,6 +154,48 @@ TEST(ImportReadTest, CsvColumnsAndDateOrders) {
   EXPECT_EQ(utilities::ReadCsv("2/29/2001,1,x\n", mapping).problems.size(), 1u);
 }
 
+// A file writes all its dates in one order: when the order given cannot
+// read some of them and exactly one other reads them all, no line is taken
+// (those it did read would be dated wrongly) and each problem names the
+// order; a date that no single other order explains is refused alone.
+TEST(ImportReadTest, AFileWhoseDatesAreInAnotherOrderIsRefusedWhole) {
+  CsvMapping mapping;
+  std::string message;
+  ASSERT_TRUE(utilities::ParseColumns("date,payee,amount", mapping, message));
+  const std::string dmy = "31.12.2026,Fee,-5\n08.12.2026,Power,-92.40\n";
+  mapping.dateOrder = "mdy";
+  ImportFile wrong = utilities::ReadCsv(dmy, mapping);
+  EXPECT_TRUE(wrong.lines.empty());
+  ASSERT_EQ(wrong.problems.size(), 2u);
+  EXPECT_EQ(wrong.problems[0].line, 1);
+  EXPECT_EQ(wrong.problems[0].message, "the file's dates read as DMY, not MDY: \"31.12.2026\"");
+  EXPECT_EQ(wrong.problems[1].message, "the file's dates read as DMY, not MDY: \"08.12.2026\"");
+  mapping.dateOrder = "dmy";
+  ImportFile right = utilities::ReadCsv(dmy, mapping);
+  ASSERT_EQ(right.lines.size(), 2u);
+  EXPECT_EQ(right.lines[1].date, (Date{2026, 12, 8}));
+
+  const struct {
+    const char* text;
+    size_t lines;  // read in MDY
+    const char* problem;
+  } alone[] = {
+      {"02/30/2026,Bad,-1\n12/08/2026,Shop,-2\n", 1, "not a date: \"02/30/2026\""},  // no order
+      {"13.05.07,Either,-1\n01.05.07,Shop,-2\n", 1, "not a date: \"13.05.07\""},     // DMY or YMD
+  };
+  mapping.dateOrder = "mdy";
+  for (const auto& c : alone) {
+    ImportFile file = utilities::ReadCsv(c.text, mapping);
+    EXPECT_EQ(file.lines.size(), c.lines) << c.text;
+    ASSERT_EQ(file.problems.size(), 1u) << c.text;
+    EXPECT_EQ(file.problems[0].message, c.problem) << c.text;
+  }
+  // A QIF file is read by the same rule.
+  ImportFile qif = utilities::ReadQif("!Type:Bank\nD31/12/2026\nT-5\n^\nD08/12/2026\nT-1\n^\n");
+  EXPECT_TRUE(qif.lines.empty());
+  EXPECT_EQ(qif.problems.size(), 2u);
+}
+
 // A type column gives the signs only when every word of it says debit or
 // credit; the refused lines between the read ones leave the others in order.
 TEST(ImportReadTest, ATypeColumnSignsTheAmountsOnlyWhenEveryWordSaysDebitOrCredit) {
