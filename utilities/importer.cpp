@@ -60,6 +60,37 @@ ImportFile ReadImport(ImportFormat format, const std::string& text, const CsvMap
   return ReadQif(text, mapping.dateOrder, settings);
 }
 
+namespace {
+
+// After a first reading that left a date unreadable: whether exactly one
+// other date order reads every date of the file (each is tried by a
+// reading that only checks the dates); the stream then refuses every line
+// for that order when the file is read again.
+bool InAnotherDateOrder(importread::LineStream& stream, ImportFormat format,
+                        const std::string& text, const CsvMapping& mapping,
+                        const ReadSettings& settings) {
+  if (!stream.undated) return false;
+  const bool dropped = stream.dropped;  // of the first reading, not the checks'
+  std::string fits;
+  int fitting = 0;
+  for (const char* other : {"mdy", "dmy", "ymd"}) {
+    if (other == stream.order) continue;
+    stream.checkedOrder = other;
+    stream.allDated = true;
+    ReadImport(format, text, mapping, settings);
+    if (stream.allDated) {
+      fits = other;
+      ++fitting;
+    }
+  }
+  stream.checkedOrder.clear();
+  stream.dropped = dropped;
+  if (fitting == 1) stream.filesOrder = fits;
+  return fitting == 1;
+}
+
+}  // namespace
+
 ImportFile StreamImport(ImportReading& reading, ImportFormat format, const std::string& text,
                         const CsvMapping& mapping, ReadSettings settings,
                         const std::function<void(ImportLine&&)>& take,
@@ -83,7 +114,9 @@ ImportFile StreamImport(ImportReading& reading, ImportFormat format, const std::
     ImportFile file = ReadImport(format, text, mapping, settings);
     stream.voting = stream.guessing = false;
     reading.voted = true;
-    if (settings.decimal != DecimalMark::FromFile || importread::GuessedRight(stream)) {
+    const bool misdated = InAnotherDateOrder(stream, format, text, mapping, settings);
+    if (!misdated &&
+        (settings.decimal != DecimalMark::FromFile || importread::GuessedRight(stream))) {
       reading.dropped = stream.dropped;
       return file;
     }

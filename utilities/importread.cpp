@@ -534,6 +534,11 @@ std::string ReadOtherAmount(const std::string& text, const FoundLines& found,
   return ReadPart({text, 0}, MarkOfFile(found, settings), style, cents, rounded);
 }
 
+std::string InTheFilesDateOrder(string_view fits, string_view order, string_view date) {
+  return "the file's dates read as " + ui::Upper(fits) + ", not " + ui::Upper(order) + ": " +
+         Quoted(date);
+}
+
 namespace {
 
 // Reads the date and amounts of one found line into it; false (with the
@@ -599,6 +604,14 @@ constexpr FileMark kGuessedMark{DecimalMark::Point, false};
 
 // A found line of a stream: voted on, read and handed on, or both.
 void Stream(LineStream& stream, FoundLine&& found) {
+  Date date;
+  if (!stream.checkedOrder.empty()) {
+    if (found.problem.empty() && !ParseDate(found.date, stream.checkedOrder, date))
+      stream.allDated = false;
+    return;
+  }
+  if (!stream.filesOrder.empty() && found.problem.empty())
+    found.problem = InTheFilesDateOrder(stream.filesOrder, stream.order, found.date);
   if (stream.voting)
     for (const AmountPart& part : found.amounts) VoteFor(part, stream.point, stream.comma);
   if (stream.voting && !stream.guessing) return;
@@ -606,8 +619,10 @@ void Stream(LineStream& stream, FoundLine&& found) {
   const LineTexts texts{std::move(found.date), std::move(found.amounts), found.needsAmount,
                         std::move(found.problem)};
   if (!FinishLine(found.line, texts, mark, stream.order, stream.style, stream.problems,
-                  stream.notes))
+                  stream.notes)) {
+    if (texts.problem.empty() && !ParseDate(texts.date, stream.order, date)) stream.undated = true;
     return;
+  }
   Count(stream.read, found.line);
   stream.take(std::move(found.line));
 }
@@ -669,10 +684,8 @@ void RefuseInTheWrongDateOrder(std::vector<LineTexts>& texts, string_view order)
     return;
   const std::string fits = OrderReadingEveryDate(texts, order);
   if (fits.empty()) return;
-  const std::string why =
-      "the file's dates read as " + ui::Upper(fits) + ", not " + ui::Upper(order) + ": ";
   for (LineTexts& f : texts)
-    if (f.problem.empty()) f.problem = why + Quoted(f.date);
+    if (f.problem.empty()) f.problem = InTheFilesDateOrder(fits, order, f.date);
 }
 
 }  // namespace

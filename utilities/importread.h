@@ -36,6 +36,10 @@ bool DecodeText(const std::string& input, TextEncoding encoding, std::string& co
 // " 10:22") is passed over. Two-digit years read as the program reads
 // stored years.
 bool ParseDate(std::string_view text, std::string_view order, Date& date);
+// The problem of a line whose `date` was to be read in `order` when the
+// file's dates all read in `fits`.
+std::string InTheFilesDateOrder(std::string_view fits, std::string_view order,
+                                std::string_view date);
 bool IsDateOrder(std::string_view order);
 
 // A check number: digits only (leading zeros allowed), at most 999999;
@@ -99,6 +103,14 @@ struct LineStream {
   std::vector<ImportProblem> problems, notes;  // the reading's, into the file at the end
   LinesRead read;                              // of this reading
   bool dropped = false;                        // DropLines: none of them is taken after all
+  bool undated = false;                        // a date `order` cannot read
+  // A reading that only checks whether `checkedOrder` reads every date
+  // (`allDated`): nothing is read or handed on.
+  std::string checkedOrder;
+  bool allDated = true;
+  // Set: the file's dates are in this order, not `order`; every line is
+  // refused as FinishLines refuses held lines in the wrong order.
+  std::string filesOrder;
 };
 // Whether the lines a guessing reading handed on were read with the mark
 // the file's amounts show.

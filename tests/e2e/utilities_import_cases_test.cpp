@@ -198,6 +198,8 @@ TEST_F(ImportCasesTest, AFileThatGivesNothingToImportEndsWithAFailureAndSaysWhy)
   } cases[] = {
       {"csv", "nothing.csv", "not a date: \"yesterday\""},
       {"csv", "unsigned.csv", "no amount of the file has a sign"},
+      {"csv", "december-checking.csv",  // day-month dates read as month-day
+       ":6: the file's dates read as DMY, not MDY: \"31.12.2026\"; skipped"},
       {"ofx", "nothing.csv", "not an OFX file"},
       {"ofx", "two-accounts.ofx",
        "bank account 2222: 2 entries left out (give --accounts 2222=SUB)"},

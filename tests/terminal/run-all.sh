@@ -1575,7 +1575,8 @@ import_and_balance() {
 # The month of checks typed by hand, then the bank's download of it: once
 # as OFX (SGML, a 40 days late check, a fee not typed, a LEDGERBAL), once
 # as a CSV file (a preamble, semicolons, decimal commas, newest first and
-# a balance column). Each finds every typed payment and balances.
+# a balance column; day-month dates, which the proposed month-day order
+# does not read). Each finds every typed payment and balances.
 test_a_month_of_checks_balanced_from_the_banks_download() {
   local dir=$WORK/month-of-checks
   rm -rf "$dir" "$dir".* && mkdir -p "$dir"
@@ -1586,6 +1587,19 @@ test_a_month_of_checks_balanced_from_the_banks_download() {
   cp "$dir/7CHECK1.DAT" "$dir.typed"
   cp "$dir/7CHECK1.DAT" "$dir.csv.typed"
   import_and_balance "$dir" O december-checking.ofx End || return
+  # The CSV file read first in the date order proposed (MDY): refused
+  # whole, with the order that reads it named, and nothing written.
+  cp "$ROOT/tests/fixtures/import/december-checking.csv" "$dir.csv/"
+  open_import_form "$dir.csv" || return
+  send Enter Enter C
+  send_text december-checking.csv
+  step "line 6: the file's dates read as DMY, not MDY: \"31.12.2026\"" \
+    "the CSV file read as MDY was not refused" End || return
+  step "The file holds nothing to import." "no box saying that nothing is imported" x || return
+  step "Add account data" "Pennwise did not come back" x || return
+  send q Enter
+  wait_until_dead || { fail "program did not quit"; return; }
+  cmp -s "$dir.csv/7CHECK1.DAT" "$dir.csv.typed" || fail "the refused CSV file changed 7CHECK1.DAT"
   import_and_balance "$dir.csv" C december-checking.csv Enter Enter DMY End || return
 }
 
