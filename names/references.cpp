@@ -120,6 +120,20 @@ int SubAccountAfter(const NumberChange& change, int sub) {
   return sub;
 }
 
+int ReferenceAfter(const NumberChange& change, int number) {
+  if (number == 0) return 0;
+  switch (change.kind) {
+    case NumberChange::Delete:
+      if (number == change.number) return 0;
+      return number > change.number ? number - 1 : number;
+    case NumberChange::Insert:
+      return number >= change.number ? number + 1 : number;
+    case NumberChange::Renumber:
+      return number == change.number ? change.newNumber : number;
+  }
+  return number;
+}
+
 std::vector<std::string> NamesAfter(const NumberChange& change, std::vector<std::string> names) {
   auto at = [&](int number) { return names.begin() + (number - 1); };
   int count = static_cast<int>(names.size());

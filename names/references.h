@@ -80,6 +80,11 @@ struct RecordStream {
 // moves data, not names: every number stays.
 int SubAccountAfter(const NumberChange& change, int sub);
 
+// The number a reference of `number` has after the change, 0 when its name
+// is deleted (and for 0, none). Unlike SubAccountAfter this follows the
+// data: renumbering old to new moves old's references to new.
+int ReferenceAfter(const NumberChange& change, int number);
+
 // Name files: the names 1..count as loaded, index 0 = name 1.
 // Deleting name d takes it out; inserting before k puts a blank name there.
 std::vector<std::string> NamesAfter(const NumberChange& change, std::vector<std::string> names);

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/bankbalance.h"
 #include "store/channels.h"
 #include "store/entryfiles.h"
 #include "store/filenames.h"
@@ -14,6 +15,7 @@
 #include "store/records.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
+#include "ui/errors.h"
 #include "ui/windows.h"
 
 namespace names {
@@ -151,6 +153,44 @@ bool RewriteStates(store::Rewrite& change, const ChangePlan& plan, const NumberC
   return true;
 }
 
+// What the import remembers of the account names sub-accounts and groups
+// by number; it follows them in the same change. A renumbering merges one
+// sub-account's entries into another's, so the bank's closing balance of
+// neither states the sub-account any longer: both go.
+bool RewriteImportMemory(store::Rewrite& change, const ChangePlan& plan,
+                         const NumberChange& numbers) {
+  const std::string name = store::ImportMemoryFileName(plan.account);
+  if (!Exists(name)) return true;
+  std::string text;
+  bool tooLong = false;
+  if (!ui::Guarded(ui::Recovery::Routine, [&] {
+        return platform::ReadWholeFile(platform::ResolveCase(G.DataPath + name), text,
+                                       store::kImportMemoryLimit, tooLong);
+      }))
+    return false;
+  if (tooLong) {
+    ui::PauseMessage(name + " is too long: nothing was changed.  Press Something", 25);
+    return false;
+  }
+  auto same = [](int number) { return number; };
+  auto follow = [&](int number) { return ReferenceAfter(numbers, number); };
+  store::ImportMemoryNumbers moves{same, same, same};
+  if (plan.list == ListKind::Groups) moves.group = follow;
+  if (plan.list == ListKind::SubAccounts) {
+    moves.sub = follow;
+    moves.balance = follow;
+    if (numbers.kind == NumberChange::Renumber)
+      moves.balance = [&](int sub) {
+        return sub == numbers.number || sub == numbers.newNumber ? 0 : sub;
+      };
+  }
+  const std::string moved = store::RenumberedImportMemory(text, moves);
+  if (moved == text) return true;
+  store::RecordWriter* out = change.Add(name, moved.size());
+  return out != nullptr &&
+         (moved.empty() || out->Put(reinterpret_cast<const uint8_t*>(moved.data())));
+}
+
 bool BalancesChange(const BalanceChanges& balances) {
   for (double change : balances)
     if (change != 0) return true;
@@ -203,6 +243,8 @@ RewriteOutcome Build(store::Rewrite& change, const ChangePlan& plan, const Numbe
       !RewriteStates(change, plan, numbers, postsBalances ? balances : BalanceChanges{}))
     return RewriteOutcome::Failed;
   if (movesStates && !AddSubAccountNote(change, plan, numbers)) return RewriteOutcome::Failed;
+  if (plan.list != ListKind::Investments && !RewriteImportMemory(change, plan, numbers))
+    return RewriteOutcome::Failed;
   return RewriteOutcome::Done;
 }
 

@@ -17,6 +17,10 @@ std::string StateFileName(int account) { return Numbered("7INITC", account); }
 std::string GroupNamesFileName(int account) { return Numbered("7GROUP", account); }
 std::string SubAccountNamesFileName(int account) { return Numbered("7SUBNM", account); }
 
+std::string ImportMemoryFileName(int account) {
+  return "IMPORT" + std::to_string(account) + ".PW7";
+}
+
 std::string ImportRulesFileName(int account) { return "RULES" + std::to_string(account) + ".PW7"; }
 
 std::string EntryFileName(int code) {

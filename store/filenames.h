@@ -36,4 +36,7 @@ std::string EntryFileName(int code);
 // "RULESn.PW7", beside what the import remembers of the account.
 std::string ImportRulesFileName(int account);
 
+// What the import remembers of account n (1..16): "IMPORTn.PW7".
+std::string ImportMemoryFileName(int account);
+
 }  // namespace store

@@ -531,6 +531,75 @@ TEST_F(NameListsTest, RenumberingSubAccountsMovesTheirBalances) {
   EXPECT_DOUBLE_EQ(G.SubState.Balance, 500);
 }
 
+// What the import remembers of account 1 numbers sub-accounts (the bank
+// account each goes to, the ids and fingerprints of what was imported into
+// it, the bank's closing balance) and groups (a payee's last group): every
+// number follows a delete, insert or renumbering in the same change, and
+// what belonged to a deleted name goes with its data.
+TEST_F(NameListsTest, WhatTheImportRemembersFollowsTheNumbers) {
+  auto memory = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+  };
+  const std::string before =
+      memory({R"("PAYEE","SHELL","3")", R"("PAYEE","RENT CO","5")", R"("ACCOUNT","111","1")",
+              R"("ACCOUNT","222","2")", R"("ACCOUNT","333","3")", R"("ID","F1","S1")",
+              R"("ID","F2","S2")", R"("ID","F3","S3")", R"("ID","F9","A222")", R"("ID","F0","")",
+              R"("ENTRIES","1/2024-03-05","-4512")", R"("ENTRIES","2/2024-03-05","-1250/1043")",
+              R"("ENTRIES","3/2024-03-06","9900")", R"("BALANCE","2","-12.50 2024-03-31")",
+              R"("BALANCE","3","99.00 2024-03-31")"});
+  struct Case {
+    const char* menuCode;
+    const char* keys;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"ME",
+       "2{Enter}Y{End}{Enter}",
+       {R"("PAYEE","SHELL","3")", R"("PAYEE","RENT CO","5")", R"("ACCOUNT","111","1")",
+        R"("ACCOUNT","333","2")", R"("ID","F1","S1")", R"("ID","F3","S2")", R"("ID","F0","")",
+        R"("ENTRIES","1/2024-03-05","-4512")", R"("ENTRIES","2/2024-03-06","9900")",
+        R"("BALANCE","2","99.00 2024-03-31")"}},
+      {"MI",
+       "2{Enter}YKids{End}",
+       {R"("PAYEE","SHELL","3")", R"("PAYEE","RENT CO","5")", R"("ACCOUNT","111","1")",
+        R"("ACCOUNT","222","3")", R"("ACCOUNT","333","4")", R"("ID","F1","S1")",
+        R"("ID","F2","S3")", R"("ID","F3","S4")", R"("ID","F9","A222")", R"("ID","F0","")",
+        R"("ENTRIES","1/2024-03-05","-4512")", R"("ENTRIES","3/2024-03-05","-1250/1043")",
+        R"("ENTRIES","4/2024-03-06","9900")", R"("BALANCE","3","-12.50 2024-03-31")",
+        R"("BALANCE","4","99.00 2024-03-31")"}},
+      // Two statements in one sub-account: neither closing balance holds.
+      {"MR",
+       "3{Enter}2{Enter}",
+       {R"("PAYEE","SHELL","3")", R"("PAYEE","RENT CO","5")", R"("ACCOUNT","111","1")",
+        R"("ACCOUNT","222","2")", R"("ACCOUNT","333","2")", R"("ID","F1","S1")",
+        R"("ID","F2","S2")", R"("ID","F3","S2")", R"("ID","F9","A222")", R"("ID","F0","")",
+        R"("ENTRIES","1/2024-03-05","-4512")", R"("ENTRIES","2/2024-03-05","-1250/1043")",
+        R"("ENTRIES","2/2024-03-06","9900")"}},
+      {"GE",
+       "3{Enter}Y{End}{Enter}",
+       {R"("PAYEE","RENT CO","4")", R"("ACCOUNT","111","1")", R"("ACCOUNT","222","2")",
+        R"("ACCOUNT","333","3")", R"("ID","F1","S1")", R"("ID","F2","S2")", R"("ID","F3","S3")",
+        R"("ID","F9","A222")", R"("ID","F0","")", R"("ENTRIES","1/2024-03-05","-4512")",
+        R"("ENTRIES","2/2024-03-05","-1250/1043")", R"("ENTRIES","3/2024-03-06","9900")",
+        R"("BALANCE","2","-12.50 2024-03-31")", R"("BALANCE","3","99.00 2024-03-31")"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Write("7CHECK1.DAT", EntryFile({Check(1, 10, 1), Check(3, 20, 2), Check(5, 30, 3)}));
+    Write("IMPORT1.PW7", before);
+    ASSERT_TRUE(Run(c.menuCode, c.keys)) << c.menuCode;
+    EXPECT_EQ(File("IMPORT1.PW7"), memory(c.after)) << c.menuCode;
+  }
+
+  // A change that moves none of its numbers leaves the file alone.
+  SetUp();
+  Write("IMPORT1.PW7", before);
+  ASSERT_TRUE(Run("GR", "4{Enter}2{Enter}"));
+  EXPECT_EQ(File("IMPORT1.PW7"), before);
+}
+
 // ---- one change, all or nothing ---------------------------------------------------
 
 // A failure at any file operation of a delete with data, or the program
@@ -540,11 +609,12 @@ TEST_F(NameListsTest, RenumberingSubAccountsMovesTheirBalances) {
 TEST_F(NameListsTest, AFaultAnywhereInADeleteLeavesEveryFileOldOrNew) {
   Entry line{'S', 3, 40, 'C', 1, "line"}, main{'C', 1, 100, 'S', 1, "split"};
   const std::vector<std::string> names = {"7CHECK1.DAT", "7UNPDB1.DAT", "7GROUP1.DAT",
-                                          "7INITC1.DAT"};
+                                          "7INITC1.DAT", "IMPORT1.PW7"};
   auto writeOld = [&] {
     SetUp();
     Write("7CHECK1.DAT", EntryFile({Check(3, 20), line, main, Check(4, 5)}));
     Write("7UNPDB1.DAT", EntryFile({Bill(3, 5), Bill(5, 6)}));
+    Write("IMPORT1.PW7", "\"PAYEE\",\"SHELL\",\"4\"\r\n");
   };
   auto contents = [&] {
     std::string all;
