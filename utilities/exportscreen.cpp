@@ -24,14 +24,15 @@ enum ExportField {
   kAccountField = 1,
   kFirstSubField = 2,
   kLastSubField = 6,
-  kFromField = 7,
-  kToField = 8,
-  kFormatField = 9,
-  kFileField = 10,
+  kFromField = 7,  // the date parts in the configured order: fields 7 to 9
+  kToField = 10,   // 10 to 12
+  kFormatField = 13,
+  kFileField = 14,
 };
 
 const char* const kExportLayout =
-    " 10,5,24,25,7,24,26,7,28,30,7,32,34,7,36,38,7,40,42,9,24,33,10,24,33,12,24,24,14,24,73";
+    " 14,5,24,25,7,24,26,7,28,30,7,32,34,7,36,38,7,40,42,9,24,25,9,27,28,9,30,31,10,24,25,10,27,28,"
+    "10,30,31,12,24,24,14,24,73";
 
 void DrawExportForm() {
   ui::DrawMainFrame(0);
@@ -42,7 +43,7 @@ void DrawExportForm() {
   ui::PrintAt("(numbers, or ALL)", 7, 45, ui::kNormalColours);
   ui::PrintAt("From date:", 9, 6, ui::kNormalColours);
   ui::PrintAt("To date:", 10, 6, ui::kNormalColours);
-  ui::PrintAt("[YYYY-MM-DD]  blank: all dates", 9, 36, ui::kNormalColours);
+  ui::PrintAt(G.Config.DateStyle + "  blank: all dates", 9, 36, ui::kNormalColours);
   ui::PrintAt("Format:", 12, 6, ui::kNormalColours);
   ui::PrintAt("C = CSV   Q = QIF (bank)   L = ledger/hledger journal", 12, 27, ui::kNormalColours);
   ui::PrintAt("Output file:", 14, 6, ui::kNormalColours);
@@ -52,20 +53,9 @@ void DrawExportForm() {
   forms::ShowInField(kAccountField, std::to_string(G.ActiveAccount));
   forms::ShowInField(kFirstSubField, "ALL");
   for (int f = kFirstSubField + 1; f <= kLastSubField; ++f) forms::ShowInField(f, "");
-  forms::ShowInField(kFromField, "");
-  forms::ShowInField(kToField, "");
+  for (int f : {kFromField, kToField}) ShowDateFields(f, ui::Space(8));
   forms::ShowInField(kFormatField, "C");
   forms::ShowInField(kFileField, "");
-}
-
-int DateField(int field, Date& date, const Date& blank) {
-  const std::string text = ui::Trim(FieldText(field));
-  if (text.empty()) {
-    date = blank;
-    return 0;
-  }
-  if (!ParseIsoDate(text, date)) return forms::Refuse("BAD DATE", field);
-  return 0;
 }
 
 // Checks the form; 0 when every field passed, else the field refused (the
@@ -77,8 +67,11 @@ int CheckExportForm(ExportChoice& choice, std::string& path) {
   SubAccountCount(account);  // the sub-account fields check against this account's
   if (int refused = forms::SubAccountFields(kFirstSubField, kLastSubField, choice.subAccounts))
     return refused;
-  if (int refused = DateField(kFromField, choice.from, ExportChoice{}.from)) return refused;
-  if (int refused = DateField(kToField, choice.to, ExportChoice{}.to)) return refused;
+  const ExportChoice whole;
+  choice.from = whole.from;
+  choice.to = whole.to;
+  if (!OptionalDate(kFromField, choice.from)) return kFromField;
+  if (!OptionalDate(kToField, choice.to)) return kToField;
   if (choice.to < choice.from) return forms::Refuse("TO BEFORE FROM", kToField);
   const std::string format = ui::FieldAnswer(kFormatField);
   if (format == "C") choice.format = ExportFormat::Csv;

@@ -18,6 +18,28 @@ namespace utilities {
 using state::FieldText;
 using state::G;
 
+void ShowDateFields(int first, const std::string& numericDate) {
+  const auto& l = G.Layout;
+  const auto i = static_cast<size_t>(first);
+  ui::PrintAt("/  /", l.FieldRow[i], l.FieldFirstCol[i] + 2, ui::kNormalColours);
+  for (int part = 0; part < 3; ++part)
+    forms::ShowInField(first + part, numericDate.substr(3 * static_cast<size_t>(part), 2));
+}
+
+bool DateFields(int first, Date& date) {
+  int result = 0;
+  ui::CheckDate(result, first, first + 1, first + 2);
+  if (result != 0) return false;
+  date = {ui::FullYear(G.Record.Year), G.Record.Month, G.Record.Day};
+  return true;
+}
+
+bool OptionalDate(int first, Date& date) {
+  for (int part = 0; part < 3; ++part)
+    if (!ui::Trim(FieldText(first + part)).empty()) return DateFields(first, date);
+  return true;
+}
+
 namespace {
 
 enum TransferField {
@@ -37,16 +59,6 @@ const char* const kTransferLayout =
     " 16,5,24,25,5,44,46,6,24,25,6,44,46,8,24,24,10,24,25,10,27,28,10,30,31,11,24,48,12,24,34,"
     "14,24,25,14,27,28,14,30,31,15,24,25,15,27,28,15,30,31";
 constexpr int kConfirmSlot = 2;  // the form under the question whether to move
-
-// A date of three fields from `first` on, in the configured order; the
-// slashes between the parts in the normal colours.
-void ShowDateFields(int first, const std::string& numericDate) {
-  const auto& l = G.Layout;
-  const auto i = static_cast<size_t>(first);
-  ui::PrintAt("/  /", l.FieldRow[i], l.FieldFirstCol[i] + 2, ui::kNormalColours);
-  for (int part = 0; part < 3; ++part)
-    forms::ShowInField(first + part, numericDate.substr(3 * static_cast<size_t>(part), 2));
-}
 
 void DrawTransferForm() {
   ui::DrawMainFrame(0);
@@ -91,23 +103,6 @@ int SideFields(int accountField, int subField, TransferSide& side) {
   side.sub = ui::CInt(ui::Val(FieldText(subField)));
   if (!IsSubAccountOf(side.account, side.sub)) return forms::Refuse("BAD SUB-ACCOUNT #", subField);
   return 0;
-}
-
-// The date typed into the three fields from `first` on; false when it is
-// not a date (the user has then corrected the form).
-bool DateFields(int first, Date& date) {
-  int result = 0;
-  ui::CheckDate(result, first, first + 1, first + 2);
-  if (result != 0) return false;
-  date = {ui::FullYear(G.Record.Year), G.Record.Month, G.Record.Day};
-  return true;
-}
-
-// A date of a period, or none when its three fields are blank.
-bool OptionalDate(int first, Date& date) {
-  for (int part = 0; part < 3; ++part)
-    if (!ui::Trim(FieldText(first + part)).empty()) return DateFields(first, date);
-  return true;
 }
 
 int CheckTransferForm(TransferRequest& t) {

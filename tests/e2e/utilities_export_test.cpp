@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/system.h"
@@ -199,10 +200,11 @@ class ExportScreenTest : public testdata::StoreTest {
     testdata::WriteSampleAccount(DataPath());
   }
   // Each run is one hand-over from Pennwise.
-  bool RunWithKeys(const std::string& keys) {
+  // `dateStyle` and `dateOrder` as CONFIG.PW7 gives them.
+  bool RunWithKeys(const std::string& keys, const std::string& dateStyle = "[MM/DD/YY]",
+                   int dateOrder = 0) {
     testing_support::WriteFileBytes(Path("CONFIG.PW7"),
-                                    "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
-                                    "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"UE\"\r\n");
+                                    testdata::PendingConfig("UE", dateStyle, dateOrder));
     testing_support::StartWithKeys(keys);
     state::G.DataPath = DataPath();
     return testing_support::RunUntilKeysEnd([] { utilities::RunPendingCommand(); });
@@ -224,7 +226,9 @@ TEST_F(ExportScreenTest, TheMenuCodeIsConsumedBeforeTheFormIsShown) {
 TEST_F(ExportScreenTest, FormWritesTheChosenFormatAndEscWritesNothing) {
   testing_support::ScopedDirectory here(DataPath());
   // Sub-account 2 only, ledger format.
-  EXPECT_TRUE(RunWithKeys("{Enter}2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}L{End}x"));
+  EXPECT_TRUE(
+      RunWithKeys("{Enter}2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{"
+                  "Enter}L{End}x"));
   const std::string journal = testing_support::ReadFileBytes(Path("EXPORT1.JOURNAL"));
   EXPECT_NE(journal.find("2003-01-01 * Opening savings\n    Assets:Account 1:Savings"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("Joint"), std::string::npos);
@@ -249,8 +253,12 @@ TEST_F(ExportScreenTest, ADataFileNameIsRefusedAndTheFileKept) {
   testing_support::ScopedDirectory here(DataPath());
   const std::string before = testing_support::ReadFileBytes(Path("7CHECK1.DAT"));
   for (const std::string& name : {std::string("7check1.dat"), DataPath() + "7GROUP1.DAT"}) {
-    // Enter past the account, five sub-accounts, two dates and the format.
-    EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + name + "{End}"));
+    // Enter past the account, five sub-accounts, two dates of three fields
+    // and the format.
+    EXPECT_FALSE(
+        RunWithKeys("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{"
+                    "Enter}{Enter}" +
+                    name + "{End}"));
     EXPECT_NE(platform::ScreenText().find("NAME OF DATA FILE"), std::string::npos) << platform::ScreenText();
   }
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before);
@@ -264,9 +272,12 @@ TEST_F(ExportScreenTest, TheProgramsOwnFilesAreRefusedAndKept) {
   testing_support::ScopedDirectory here(DataPath());
   for (const std::string& name : {std::string("PENNWISE.LCK"), std::string("7change.mrk"),
                                   std::string("7REWRITE.JNL"), std::string("BACKUP.PW7")}) {
-    // Enter past the account, five sub-accounts, two dates and the format.
+    // Enter past the account, five sub-accounts, two dates of three fields
+    // and the format.
     const std::string keys =
-        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + name + "{End}";
+        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{"
+        "Enter}" +
+        name + "{End}";
     testing_support::WriteFileBytes(Path(name), "kept\n");
     EXPECT_FALSE(RunWithKeys(keys));
     EXPECT_NE(platform::ScreenText().find("NAME OF DATA FILE"), std::string::npos)
@@ -290,9 +301,37 @@ TEST_F(ExportScreenTest, SubAccountsAreCheckedAgainstTheChosenAccount) {
 
 TEST_F(ExportScreenTest, ABadDateSendsTheUserBackToTheField) {
   testing_support::ScopedDirectory here(DataPath());
-  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2003-02-30{End}"));
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}023003{End}"));
   EXPECT_NE(platform::ScreenText().find("BAD DATE"), std::string::npos);
   EXPECT_FALSE(testing_support::FileExists(Path("EXPORT1.CSV")));
+}
+
+// The period is typed in the configured order, three fields a date, as on
+// every other form; either end may be left blank.
+TEST_F(ExportScreenTest, ThePeriodIsTypedInTheConfiguredOrder) {
+  testing_support::ScopedDirectory here(DataPath());
+  const std::string toTheDates = "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}";
+  EXPECT_FALSE(RunWithKeys("", "[DD/MM/YY]", 1));
+  EXPECT_EQ(platform::ScreenLine(9).substr(23, 40), "  /  /      [DD/MM/YY]  blank: all dates");
+  EXPECT_EQ(platform::ScreenLine(10).substr(23, 8), "  /  /  ");
+  const struct {
+    std::string dates;
+    std::vector<std::string> in, out;
+  } cases[] = {
+      // 5 to 9 January 2003, day-month-year: the check and the withdrawal.
+      {"050103090103", {"2003-01-05,C", "2003-01-09,W"}, {"2003-01-02,", "2003-02-28,"}},
+      {"100103", {"2003-02-28,I"}, {"2003-01-05,", "2003-01-09,"}},
+      {"{Enter}{Enter}{Enter}020103", {"2003-01-02,D", "2003-01-01,O"}, {"2003-01-05,"}},
+  };
+  for (const auto& c : cases) {
+    std::remove(Path("EXPORT1.CSV").c_str());
+    EXPECT_TRUE(RunWithKeys(toTheDates + c.dates + "{End}x", "[DD/MM/YY]", 1)) << c.dates;
+    const std::string csv = testing_support::ReadFileBytes(Path("EXPORT1.CSV"));
+    for (const std::string& line : c.in)
+      EXPECT_NE(csv.find("\n" + line), std::string::npos) << c.dates << ": " << line << "\n" << csv;
+    for (const std::string& line : c.out)
+      EXPECT_EQ(csv.find("\n" + line), std::string::npos) << c.dates << ": " << line << "\n" << csv;
+  }
 }
 
 }  // namespace

@@ -44,12 +44,8 @@ class TransferTest : public testdata::StoreTest {
   // `dateStyle` and `dateOrder` as CONFIG.PW7 gives them.
   bool RunWithKeys(const std::string& keys, const std::string& dateStyle = "[MM/DD/YY]",
                    int dateOrder = 0) {
-    testing_support::WriteFileBytes(
-        Path("CONFIG.PW7"),
-        "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
-        "\"F\",\"" +
-            dateStyle + "\"," + std::to_string(dateOrder) +
-            ",\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"UT\"\r\n");
+    testing_support::WriteFileBytes(Path("CONFIG.PW7"),
+                                    testdata::PendingConfig("UT", dateStyle, dateOrder));
     testing_support::StartWithKeys(keys);
     return testing_support::RunUntilKeysEnd([] { utilities::RunPendingCommand(); });
   }

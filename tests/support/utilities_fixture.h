@@ -83,6 +83,16 @@ inline constexpr const char* kImportPendingConfig =
     "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n"
     "\"F\",\"[MM/DD/YY]\",0,\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"Ui\"\r\n";
 
+// The same CONFIG.PW7 with `menuCode` pending and the date style and
+// order given.
+inline std::string PendingConfig(const std::string& menuCode, const std::string& dateStyle,
+                                 int dateOrder) {
+  return "\"\",\"\",\"1:\",1,1\r\n15\r\n1\r\n14\r\n4\r\n7\r\n5\r\n9\r\n7\r\n15\r\n0\r\n4\r\n\"F\","
+         "\"" +
+         dateStyle + "\"," + std::to_string(dateOrder) +
+         ",\"$\",\"Y\",\"N\",1\r\n\"\",\"\",1,36,66,55,\"" + menuCode + "\"\r\n";
+}
+
 // Import data on the screen over the data directory `dir` (which holds
 // kImportPendingConfig) with `keys`; false when the keys ran out first.
 inline bool ImportOnScreen(const std::string& dir, const std::string& keys) {
