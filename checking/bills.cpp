@@ -10,6 +10,7 @@
 #include "names/sort.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/records.h"
 #include "ui/basic.h"
 #include "ui/datecheck.h"
@@ -115,7 +116,7 @@ int32_t NextBill(const PayBillsChoice& choice) {
     if (!store::ReadEntryBlock(first, kBlockRecords, block)) return 0;
     for (size_t i = 0; i < block.size(); ++i) {
       const store::EntryRecord& record = block[i];
-      if (record.Kind != 'U' || !IsDueBy(DateOf(record), choice.cutOff) ||
+      if (record.Kind != store::kUnpaidBill || !IsDueBy(DateOf(record), choice.cutOff) ||
           !ForSubAccounts(choice.subAccounts, record.SubAcct))
         continue;
       G.Record = record;
@@ -187,7 +188,7 @@ bool AccountHasBillDue(int account, const BillDate& today) {
   for (int64_t first = kFirstData; first <= records; first += kBlockRecords) {
     if (!store::ReadEntryBlock(static_cast<int32_t>(first), kBlockRecords, block)) return false;
     for (const store::EntryRecord& record : block)
-      if (record.Kind == 'U' && IsDueBy(DateOf(record), today)) return true;
+      if (record.Kind == store::kUnpaidBill && IsDueBy(DateOf(record), today)) return true;
     if (block.empty()) break;
   }
   return false;
@@ -264,7 +265,7 @@ bool AdvanceBill(int32_t billRecord, int account) {
     const std::optional<store::EntryRecord> read = store::ReadEntry(record);
     if (!read) return false;
     G.Record = *read;
-    if (G.Record.Kind != 'M') break;
+    if (G.Record.Kind != store::kMemo) break;
     setDate(repeats ? 'M' : 'Z');
     if (!store::RewriteEntry(record, G.Record)) return false;
   }

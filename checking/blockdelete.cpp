@@ -9,6 +9,7 @@
 #include "state/runstate.h"
 #include "store/entryfiles.h"
 #include "store/filenames.h"
+#include "store/kinds.h"
 #include "store/rewrite.h"
 #include "ui/dates.h"
 #include "ui/errors.h"
@@ -25,8 +26,8 @@ constexpr int kFirstEntry = 3;  // records 1 and 2 of a transaction file are res
 int DateKey(int month, int day, int year) { return ui::FullYear(year) * 10000 + month * 100 + day; }
 int DateKey(const EntryRecord& r) { return DateKey(r.Month, r.Day, r.Year); }
 
-bool IsSplitLine(const EntryRecord& r) { return r.Kind == 'S'; }
-bool IsMemo(const EntryRecord& r) { return r.Kind == 'M'; }
+bool IsSplitLine(const EntryRecord& r) { return r.Kind == store::kSplitLine; }
+bool IsMemo(const EntryRecord& r) { return r.Kind == store::kMemo; }
 
 // The records of each entry: the split lines before a main record, the
 // main record, the memo records after it. Indexes into the record list; the
@@ -68,7 +69,7 @@ std::vector<bool> BudgetsInForce(const std::vector<EntryRecord>& records, int cu
   std::map<std::pair<int, char>, size_t> last;
   for (size_t i = 0; i < records.size(); ++i) {
     const EntryRecord& r = records[i];
-    if (r.Kind == 'B' && DateKey(r) <= cutKey) last[{r.GroupNo, r.TaxFlag}] = i;
+    if (r.Kind == store::kBudget && DateKey(r) <= cutKey) last[{r.GroupNo, r.TaxFlag}] = i;
   }
   std::vector<bool> inForce(records.size(), false);
   for (const auto& [key, i] : last) inForce[i] = true;
@@ -111,7 +112,7 @@ BlockDeletePlan PlanBlockDelete(const std::vector<EntryRecord>& records, int acc
       Grow(plan, r.SubAcct);
       const double change = store::BalanceChange(r.Kind, r.Amount);
       if (std::isfinite(change)) plan.openingBalance[r.SubAcct] += change;
-      if (i == group.main && r.Kind != 'Z' && !IsSplitLine(r) && !IsMemo(r))
+      if (i == group.main && r.Kind != store::kDeleted && !IsSplitLine(r) && !IsMemo(r))
         ++plan.entriesGoing[r.SubAcct];
     }
   }
@@ -121,7 +122,7 @@ BlockDeletePlan PlanBlockDelete(const std::vector<EntryRecord>& records, int acc
 EntryRecord OpeningBalanceEntry(const BlockDeletePlan& plan, int sub, double balance,
                                 int64_t recordNo) {
   EntryRecord r;
-  r.Kind = 'O';
+  r.Kind = store::kOpeningBalance;
   r.Month = static_cast<uint8_t>(plan.month);
   r.Day = static_cast<uint8_t>(plan.day);
   r.Year = static_cast<uint8_t>(plan.year);

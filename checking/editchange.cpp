@@ -12,6 +12,7 @@
 #include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/filenames.h"
+#include "store/kinds.h"
 #include "store/records.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
@@ -26,11 +27,10 @@ namespace {
 using state::FieldText;
 using state::G;
 
+using store::HasSplitLines;
 using store::kFirstDataRecord;
 using ui::kMainAmountWarning;
-using store::HasSplitLines;
 using ui::kSplitAmountSlack;
-constexpr std::string_view kChangeKinds = "CBDIOPRUW";
 
 // Edit layout of a record that is not a split line.
 constexpr int kKindField = 2, kDateField = 3, kAmountField = 6, kRemarkField = 7,
@@ -85,7 +85,7 @@ void Post(double amount, char kind, uint8_t subAcct) {
 
 store::EntryRecord Deleted(store::EntryRecord record) {
   G.Record = record;
-  G.Record.Kind = 'Z';
+  G.Record.Kind = store::kDeleted;
   BlankDeletedRecord();
   return G.Record;
 }
@@ -96,9 +96,9 @@ std::vector<int32_t> LinesBefore(int32_t main, bool withDeleted) {
   std::vector<int32_t> lines;
   store::EntryRecord r;
   for (int32_t q = main - 1; ReadAt(q, r); --q) {
-    if (r.Kind == 'S' || (withDeleted && r.Kind == 'Z'))
+    if (r.Kind == store::kSplitLine || (withDeleted && r.Kind == store::kDeleted))
       lines.push_back(q);
-    else if (r.Kind != 'Z')
+    else if (r.Kind != store::kDeleted)
       break;
   }
   return lines;
@@ -108,7 +108,7 @@ std::vector<int32_t> LinesBefore(int32_t main, bool withDeleted) {
 std::vector<int32_t> MemoRecordsAfter(int32_t main) {
   std::vector<int32_t> memos;
   store::EntryRecord r;
-  for (int32_t q = main + 1; ReadAt(q, r) && r.Kind == 'M'; ++q) memos.push_back(q);
+  for (int32_t q = main + 1; ReadAt(q, r) && r.Kind == store::kMemo; ++q) memos.push_back(q);
   return memos;
 }
 
@@ -117,7 +117,7 @@ std::vector<int32_t> MemoRecordsAfter(int32_t main) {
 // there is none in the file.
 int32_t MainRecordOf(int32_t line, store::EntryRecord& main) {
   for (int32_t q = line + 1; ReadAt(q, main); ++q) {
-    if (main.Kind == 'S' || main.Kind == 'Z') continue;
+    if (main.Kind == store::kSplitLine || main.Kind == store::kDeleted) continue;
     return HasSplitLines(main) ? q : 0;
   }
   return 0;
@@ -132,7 +132,7 @@ void DeleteAt(int32_t position) {
 void MarkKindZ(int32_t position) {
   store::EntryRecord r;
   if (!ReadAt(position, r)) Fail();
-  r.Kind = 'Z';
+  r.Kind = store::kDeleted;
   WriteAt(position, r);
 }
 
@@ -142,9 +142,9 @@ void RebuildSplitLines(int32_t main, const store::EntryRecord& record) {
   for (int32_t q : LinesBefore(main, true)) {
     store::EntryRecord line;
     if (!ReadAt(q, line)) Fail();
-    if (line.Kind != 'S') continue;
+    if (line.Kind != store::kSplitLine) continue;
     store::EntryRecord rebuilt = record;
-    rebuilt.Kind = 'S';
+    rebuilt.Kind = store::kSplitLine;
     rebuilt.LinkMark = record.Kind;
     rebuilt.SeqNo = q;
     rebuilt.TaxFlag = line.TaxFlag;
@@ -190,7 +190,7 @@ int32_t MoveEntryToEnd(const RecordOnShow& shown, const store::EntryRecord& reco
       continue;
     }
     store::EntryRecord slot = store::DecodeEntry(bytes);
-    slot.Kind = 'Z';
+    slot.Kind = store::kDeleted;
     if (!out->Put(slot)) Fail();
   }
   for (int32_t q : lines) {
@@ -231,8 +231,8 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
   auto& r = G.Record;
   r = shown.stored;
   std::string kind = Answer(kKindField);
-  bool known = kind.size() == 1 && ui::IsOneOf(kind[0], kChangeKinds);
-  if (!known || (kind[0] == 'U') != (shown.stored.Kind == 'U'))
+  bool known = kind.size() == 1 && store::HasForm(kind[0]);
+  if (!known || (kind[0] == store::kUnpaidBill) != (shown.stored.Kind == store::kUnpaidBill))
     return forms::Refuse("USE F1 FOR HELP", kKindField);
   r.Kind = kind[0];
 
@@ -246,9 +246,9 @@ int CheckMainFields(const RecordOnShow& shown, std::string& subAcct) {
   r.SubAcct = first == 0 ? 1 : first;  // "ALL" here means sub-account 1
   subAcct = SubText(r.SubAcct);
 
-  if (r.Kind == 'C') {
+  if (r.Kind == store::kCheck) {
     if (int resume = forms::CheckNumberField(G.Record, kCheckField)) return resume;
-  } else if (r.Kind == 'U') {
+  } else if (r.Kind == store::kUnpaidBill) {
     r.WriteCheck = Answer(kCheckField) == "Y" ? 'Y' : 'N';
   } else {
     r.CheckNo = 0;
@@ -286,7 +286,8 @@ void WriteMainChange(RecordOnShow& shown, const std::string& subAcct) {
   // A memo overwrites one of two records in place; a memo of one record, or
   // none, has no room and the entry moves.
   store::EntryRecord second;
-  const bool roomForMemo = shown.memoExists && ReadAt(shown.position + 2, second) && second.Kind == 'M';
+  const bool roomForMemo =
+      shown.memoExists && ReadAt(shown.position + 2, second) && second.Kind == store::kMemo;
   if (memoWanted) record.LinkMark = split ? 'B' : 'M';
 
   int32_t position = shown.position;
@@ -331,7 +332,7 @@ void DeleteRecord(const RecordOnShow& shown) {
   store::ChangeScope change(G.ActiveAccount);
   const store::EntryRecord& old = shown.stored;
   const int32_t p = shown.position;
-  if (old.Kind == 'S') {
+  if (old.Kind == store::kSplitLine) {
     WriteAt(p, Deleted(old));
     store::EntryRecord main;
     if (int32_t at = MainRecordOf(p, main)) {
@@ -367,7 +368,7 @@ void KeepMemoInStep(int32_t main, const store::EntryRecord& record) {
 }
 
 bool ChangeRecord(RecordOnShow& shown) {
-  const bool line = shown.stored.Kind == 'S';
+  const bool line = shown.stored.Kind == store::kSplitLine;
   std::string subAcct;
   for (;;) {
     int resume = line ? CheckLineFields(shown) : CheckMainFields(shown, subAcct);

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
@@ -28,7 +29,6 @@ using state::FieldText;
 using state::G;
 
 constexpr int kSelectionSlot = 2;
-constexpr std::string_view kSearchKinds = "BUCDIOPRSWZ";
 
 // Selection form fields.
 constexpr int kKindField = 1, kRecordField = 2, kFirstSubField = 3, kLastSubField = 7,
@@ -103,13 +103,19 @@ void DrawSelectionForm() {
   ui::PrintAt("for backward searches.", 23, 27, ui::kNormalColours);
 }
 
+// Every kind of the checking and bills files but memos, which are found
+// with their main records.
+bool Searchable(char kind) {
+  return store::FindRecordKind(kind) != nullptr && kind != store::kMemo;
+}
+
 // Runs the selection form until a kind to look for is typed. False for Esc.
 bool ReadSelection() {
   ui::RunForm(kSelectionLayout);
   for (;;) {
     if (FieldText(kKindField) == ui::kEscResult) return false;
     std::string kind = Answer(kKindField);
-    if (kind.size() == 1 && ui::IsOneOf(kind[0], kSearchKinds)) return true;
+    if (kind.size() == 1 && Searchable(kind[0])) return true;
     int field = kKindField;
     ui::EditForm("WRONG TYPE", field);
   }
@@ -148,20 +154,21 @@ std::string Letter(char c) { return std::string(1, c); }
 // of a box shown over them stays.
 void ShowRecordRows(const RecordOnShow& shown) {
   const auto& r = G.Record;
-  const bool bill = r.Kind == 'U';
+  const bool bill = r.Kind == store::kUnpaidBill;
   std::string row5 = "    DELETE THIS ENTRY? " + ui::Space(11) + "N" + ui::Space(11);
   if (bill)
     row5 += "Write check (Y or N):        " + Letter(r.WriteCheck);
   else
     row5 += "Check Number:" + ui::Space(11) + ui::Using("######", r.CheckNo) + ui::Space(4);
-  std::string row6 = "    Record Type:       " +
-                     std::string(shown.stored.Kind == 'Z' ? "Deleted    " : ui::Space(11)) +
-                     Letter(r.Kind) + ui::Space(11) + "SubAccount:    " + ui::Space(11) +
-                     ui::Using(" ###", r.SubAcct);
+  std::string row6 =
+      "    Record Type:       " +
+      std::string(shown.stored.Kind == store::kDeleted ? "Deleted    " : ui::Space(11)) +
+      Letter(r.Kind) + ui::Space(11) + "SubAccount:    " + ui::Space(11) +
+      ui::Using(" ###", r.SubAcct);
   std::string row7 = "    " + ui::UsingLine("Date:  &      ", {G.Config.DateStyle}) +
                      ui::NumericDate(r.Month, r.Day, r.Year) + ui::Space(11);
-  row7 += r.Kind == 'B' ? "Monthly or Yearly:   " + ui::Space(8) + Letter(r.TaxFlag)
-                        : "Tax Deduction:" + ui::Space(11) + "    " + Letter(r.TaxFlag);
+  row7 += r.Kind == store::kBudget ? "Monthly or Yearly:   " + ui::Space(8) + Letter(r.TaxFlag)
+                                   : "Tax Deduction:" + ui::Space(11) + "    " + Letter(r.TaxFlag);
   std::string row8 =
       ui::UsingLine("    Amount of money:   ! #######.##", {G.Config.CurrencySymbol, r.Amount}) +
       ui::Space(11) + "Purchase Group:" + ui::Space(11) + ui::Using(" ###", r.GroupNo);
@@ -189,20 +196,20 @@ RecordOnShow ShowRecord(int32_t position, const Browse& browse) {
     ui::DrawMainFrame(0);
   }
   ui::PrintAt(ui::Str(position - 2) + "  ", 2, 56, ui::kNormalColours);
-  if (G.Record.Kind == 'Z') BlankDeletedRecord();
+  if (G.Record.Kind == store::kDeleted) BlankDeletedRecord();
   ShowRecordRows(shown);
   std::string memo = ui::Space(store::kMemoLength);
-  if (shown.stored.Kind != 'S') {
+  if (shown.stored.Kind != store::kSplitLine) {
     const std::optional<store::EntryRecord> next = store::ReadEntry(position + 1);
     if (next) G.Record = *next;
-    shown.memoExists = next && next->Kind == 'M';
+    shown.memoExists = next && next->Kind == store::kMemo;
     if (shown.memoExists) memo = store::ReadMemo(position);
   }
   ShowMemo(memo);
   if (!browse.paging) forms::NamePickList(14, G.ActiveAccount);
   ui::PrintAt("Press PgDn/PgUp to continue", 25, 4, ui::kNormalColours);
   G.Record = shown.stored;
-  if (G.Record.Kind == 'Z') BlankDeletedRecord();
+  if (G.Record.Kind == store::kDeleted) BlankDeletedRecord();
   shown.amountShown = G.Record.Amount;
   shown.amountText = ui::Using("#######.##", G.Record.Amount);
   G.Record = shown.stored;
@@ -210,8 +217,8 @@ RecordOnShow ShowRecord(int32_t position, const Browse& browse) {
 }
 
 const char* EditLayoutOf(char kind) {
-  if (kind == 'S') return kSplitRecordLayout;
-  return kind == 'U' ? kBillRecordLayout : kOtherRecordLayout;
+  if (kind == store::kSplitLine) return kSplitRecordLayout;
+  return kind == store::kUnpaidBill ? kBillRecordLayout : kOtherRecordLayout;
 }
 
 // ---- looking at records -------------------------------------------------------
@@ -224,7 +231,7 @@ bool SkipMemoRecords(int32_t& position, const Browse& browse) {
     const std::optional<store::EntryRecord> read = store::ReadEntry(position);
     if (!read) return false;
     G.Record = *read;
-    if (G.Record.Kind != 'M') return true;
+    if (G.Record.Kind != store::kMemo) return true;
     position += browse.paging ? browse.step : -1;
   }
   return false;
@@ -241,7 +248,7 @@ BrowseEnd BrowseRecords(int32_t position, Browse& browse) {
       return BrowseEnd::Selection;
     }
     G.Record = *read;
-    if (G.Record.Kind == 'M' && browse.searchMode && !browse.paging) {
+    if (G.Record.Kind == store::kMemo && browse.searchMode && !browse.paging) {
       ShowSearchMessage("Memo.  Won't Print");
       return BrowseEnd::Selection;
     }
@@ -274,7 +281,7 @@ BrowseEnd BrowseRecords(int32_t position, Browse& browse) {
 // One pass of the selection form. False when the user leaves the program.
 bool SelectAndBrowse(bool& restart) {
   if (!ReadSelection()) return false;
-  int code = Answer(kKindField)[0] == 'U' ? -G.ActiveAccount : G.ActiveAccount;
+  int code = Answer(kKindField)[0] == store::kUnpaidBill ? -G.ActiveAccount : G.ActiveAccount;
   if (!store::OpenEntryFile(code, G.ActiveSubAccount)) {
     ui::TellFailurePassedOver();
     ui::AbandonUnless(false);

@@ -88,8 +88,8 @@ struct EntryForm {
 };
 
 EntryForm FormFor(char kind) {
-  if (kind == 'C') return {kCheckLayout, 0};
-  if (kind == 'U') return {kBillLayout, 0};
+  if (kind == store::kCheck) return {kCheckLayout, 0};
+  if (kind == store::kUnpaidBill) return {kBillLayout, 0};
   return {kOtherKindsLayout, 1};
 }
 
@@ -167,13 +167,13 @@ void ShowAccountState(bool duplicate) {
 // The labels that change with the kind. A duplicate form may have been
 // left by another kind, so the check and tax labels are put back as well.
 void ShowKindLabels(char kind) {
-  if (kind == 'C')
+  if (kind == store::kCheck)
     ui::PrintAt("Check Number:" + ui::Space(13), 5, 27, ui::kNormalColours);
-  else if (kind == 'U')
+  else if (kind == store::kUnpaidBill)
     ui::PrintAt("Frequency: DWBMQSYN or #       N", 5, 27, ui::kNormalColours);
   else
     ui::PrintAt(ui::Space(33), 5, 27, ui::kNormalColours);
-  if (kind == 'B')
+  if (kind == store::kBudget)
     ui::PrintAt("Yearly or Monthly Budget?      M", 9, 27, ui::kNormalColours);
   else
     ui::PrintAt("Tax Deduction? (Y/N)" + ui::Space(11), 9, 27, ui::kNormalColours);
@@ -233,7 +233,7 @@ void StartFreshForm() {
   G.Entry.MemoPending = 'N';
   G.Entry.MemoBoxWanted = true;
   DrawEntryBox();
-  if (G.Entry.LastKind == 'S') ui::PrintAt("S", 5, 17, ui::kNormalColours);
+  if (G.Entry.LastKind == store::kSplitLine) ui::PrintAt("S", 5, 17, ui::kNormalColours);
   ShowEntryDate();
   G.Entry.SubAccountList = G.SubAccountCode;
   PrefillFromBill();
@@ -252,8 +252,8 @@ char ReadKind() {
     G.Record.Kind = kind;
     G.Entry.LastKind = kind;
     templ = ui::BlankTemplate();
-    if (kind == 'S' && PayingBills()) return kind;
-    if (kind == 'S') continue;
+    if (kind == store::kSplitLine && PayingBills()) return kind;
+    if (kind == store::kSplitLine) continue;
     if (store::HasForm(kind)) return kind;
     templ = "POOR CHOICE";
   }
@@ -272,7 +272,7 @@ int CheckEntryFields(const EntryForm& form, store::EntryRecord& r) {
   auto& entry = G.Entry;
   entry.DuplicateFlag = ui::AnsweredYes(form[kDuplicateField]) ? 'Y' : 'N';
   r.CheckNo = 0;
-  if (r.Kind == 'C') {
+  if (r.Kind == store::kCheck) {
     if (int resume = forms::CheckNumberField(r, form[kNumberField])) return resume;
     G.SubState.LastCheckNo = r.CheckNo;
   }
@@ -280,7 +280,7 @@ int CheckEntryFields(const EntryForm& form, store::EntryRecord& r) {
   ui::CheckDate(result, form[kMonthField], form[kDayField], form[kYearField]);
   if (result != 0) return result;
   ui::KeepEntryDate();
-  if (r.Kind != 'U' && PostDated(r)) ui::RaiseError(kPostDatedWarning);
+  if (r.Kind != store::kUnpaidBill && PostDated(r)) ui::RaiseError(kPostDatedWarning);
 
   r.SetRemark(FieldText(form[kRemarkField]));
   if (int resume = AmountField(r, form[kAmountField], form[kSplitField])) return resume;
@@ -365,13 +365,13 @@ EntryEnd RunOneEntry(EntryStart start) {
 
   char kind = ReadKind();
   if (kind == '\0') return EntryEnd::Menu;
-  if (kind == 'S') {
+  if (kind == store::kSplitLine) {
     OpenEntryFileFor(-G.ActiveAccount);
     G.Entry.PayBills.Outcome = state::BillOutcome::Skipped;
     return EntryEnd::BillHandled;
   }
   ShowKindLabels(kind);
-  if (kind == 'U') OpenEntryFileFor(-G.ActiveAccount);
+  if (kind == store::kUnpaidBill) OpenEntryFileFor(-G.ActiveAccount);
   const EntryForm form = FormFor(kind);
 
   // Esc in the full form, or while correcting it, drops the entry before

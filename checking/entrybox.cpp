@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -70,7 +71,7 @@ void DrawEntryBoxRows(int first, int last, int firstCol, int lastCol) {
 }
 
 void ShowRemarkLabel(char kind) {
-  const char* label = kind == 'D' ? "From:" : kind == 'C' ? "To:  " : "Note:";
+  const char* label = kind == store::kDeposit ? "From:" : kind == store::kCheck ? "To:  " : "Note:";
   ui::PrintAt(label, 7, 27, ui::kNormalColours);
 }
 

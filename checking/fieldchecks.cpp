@@ -6,6 +6,7 @@
 #include "forms/fields.h"
 #include "platform/console.h"
 #include "state/runstate.h"
+#include "store/kinds.h"
 #include "store/namefiles.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
@@ -23,7 +24,8 @@ int CheckAmount(store::EntryRecord& record, int field, bool split) {
   double amount = 0;
   const bool typed = ui::FieldAmount(field, amount);
   record.Amount = amount;
-  bool negativeAllowed = record.Kind == 'B' || record.Kind == 'O' || split;
+  bool negativeAllowed =
+      record.Kind == store::kBudget || record.Kind == store::kOpeningBalance || split;
   if (!typed || amount >= kAmountLimit || (amount < 0 && !negativeAllowed))
     return Refuse("INVALID " + G.Config.CurrencySymbol + " AMOUNT", field);
   return 0;
@@ -41,7 +43,7 @@ int SplitAmountField(store::EntryRecord& record, int field) {
 
 void TaxFlagField(store::EntryRecord& record, int field) {
   std::string answer = ui::FieldAnswer(field);
-  if (record.Kind == 'B')
+  if (record.Kind == store::kBudget)
     record.TaxFlag = answer == "Y" ? 'Y' : 'M';
   else
     record.TaxFlag = answer == "Y" ? 'Y' : 'N';
@@ -51,9 +53,9 @@ void SetClearFlag(store::EntryRecord& record, int frequencyField, int answerFiel
   constexpr std::string_view kFrequencies = "DWBMQSY1234567890";
   char kind = record.Kind;
   char flag = 'N';
-  if (kind == 'P' || kind == 'B' || kind == 'R' || kind == 'O') {
+  if (store::StoredCleared(kind)) {
     flag = 'Y';
-  } else if (kind == 'U') {
+  } else if (kind == store::kUnpaidBill) {
     std::string frequency = ui::FieldAnswer(frequencyField);
     if (frequency.size() == 1 && kFrequencies.find(frequency[0]) != std::string_view::npos)
       flag = frequency[0];

@@ -6,6 +6,7 @@
 #include "forms/kindnames.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/records.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
@@ -72,7 +73,7 @@ void ReviewEntries() {
     const std::optional<store::EntryRecord> read = store::ReadEntry(record);
     if (!read) break;
     G.Record = *read;
-    if (G.Record.Kind == 'Z' || G.Record.Kind == 'M') continue;
+    if (G.Record.Kind == store::kDeleted || G.Record.Kind == store::kMemo) continue;
     ui::PrintAt(ListLine(record), row++, 4, ui::kNormalColours);
   }
 

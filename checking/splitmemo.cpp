@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
 #include "ui/windows.h"
@@ -73,7 +74,7 @@ bool EnterSplitLines(int mainSplitField) {
   for (;;) {
     ShowSplitLine();
     G.Record.LinkMark = entry.LastKind;
-    G.Record.Kind = 'S';
+    G.Record.Kind = store::kSplitLine;
     ui::RunForm(kSplitLayout);
     bool left = FieldText(1) == ui::kEscResult;
     while (!left && CheckSplitLine(mainSplitField) != 0) left = FieldText(1) == ui::kEscResult;

@@ -4,6 +4,7 @@
 
 #include "forms/fields.h"
 #include "state/runstate.h"
+#include "store/kinds.h"
 #include "store/namefiles.h"
 #include "ui/basic.h"
 #include "ui/editor.h"
@@ -21,8 +22,8 @@ bool FieldOneIsAll() { return ui::FieldAnswer(1) == "ALL"; }
 // A check without a group is refused; interest and opening balances may
 // have none. A split line counts as the kind of its main record.
 bool MayHaveNoGroup(const store::EntryRecord& record) {
-  char kind = record.Kind == 'S' ? record.LinkMark : record.Kind;
-  return kind == 'O' || kind == 'I';
+  char kind = record.Kind == store::kSplitLine ? record.LinkMark : record.Kind;
+  return kind == store::kOpeningBalance || kind == store::kInterest;
 }
 
 std::string GroupMessage(char mode) {

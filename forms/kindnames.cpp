@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "state/runstate.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 
 namespace forms {
@@ -24,8 +25,8 @@ std::string TypeName(const store::EntryRecord& record, bool investment) {
     size_t pos = at == std::string_view::npos ? 0 : at + 1;
     return std::string(kInvestNames.substr(pos * 7, 7));
   }
-  if (kind == 'S') kind = record.LinkMark;
-  if (kind == 'C') return ui::Right(ui::StrSingle(record.CheckNo), 6);
+  if (kind == store::kSplitLine) kind = record.LinkMark;
+  if (kind == store::kCheck) return ui::Right(ui::StrSingle(record.CheckNo), 6);
   size_t at = kCheckKinds.find(kind);
   size_t pos = at == std::string_view::npos ? 0 : at + 1;
   return std::string(kCheckNames.substr(pos * 6, 6));

@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/records.h"
 #include "ui/basic.h"
 #include "ui/datecheck.h"
@@ -83,7 +84,7 @@ std::string SearchFormRefusal(int& field) {
   std::string kind = ui::FieldAnswer(kSearchKindField);
   double number = 0;
   field = kSearchKindField;
-  if (kind.size() != 1 || !ui::IsOneOf(kind[0], kInvestmentKinds)) return "WRONG TYPE";
+  if (kind.size() != 1 || !store::IsTypedInvestmentKind(kind[0])) return "WRONG TYPE";
   field = kSearchValueField;
   if (!ui::FieldAmount(field, number)) return "BAD " + G.Config.CurrencySymbol;
   field = kSearchSharesField;
@@ -203,7 +204,7 @@ bool ShowRecord(int32_t at, bool paging, OnShow& shown) {
                             {std::string(1, r.Kind), G.Config.CurrencySymbol}) +
                   shown.value,
               6, 1, ui::kNormalColours);
-  if (r.Kind == 'Z') ui::PrintAt("Deleted", 6, 22, ui::kMessageColours);
+  if (r.Kind == store::kDeleted) ui::PrintAt("Deleted", 6, 22, ui::kMessageColours);
   ui::PrintAt(ui::UsingLine("  Date: &          &        Number of Shares:       ",
                             {StyleText(), ui::NumericDate(r.Month, r.Day, r.Year)}) +
                   shown.shares,
@@ -229,8 +230,8 @@ int CheckChangedFields(const OnShow& shown) {
   r = shown.stored;
   std::string kindText = ui::FieldAnswer(kKindField);
   char kind = kindText.empty() ? ' ' : kindText[0];
-  if (kind == 'Z') return kAbandoned;
-  if (!ui::IsOneOf(kind, kInvestmentKinds)) {
+  if (kind == store::kDeleted) return kAbandoned;
+  if (!store::IsTypedInvestmentKind(kind)) {
     forms::Refuse("USE F1 FOR HELP", kDeleteField);
     return kKindField;
   }
@@ -286,7 +287,7 @@ Leave EditRecord(const OnShow& shown) {
 
     if (ui::FieldAnswer(kDeleteField) == "Y") {
       G.Record = shown.stored;
-      G.Record.Kind = 'Z';
+      G.Record.Kind = store::kDeleted;
       if (WriteBack(shown)) return Leave::SearchForm;
       continue;
     }

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/records.h"
 #include "ui/basic.h"
 #include "ui/datecheck.h"
@@ -45,7 +46,7 @@ enum EntryField {
 };
 
 int FieldOf(EntryField field, char kind) {
-  return field > kSharesField && !HasShares(kind) ? field - 1 : field;
+  return field > kSharesField && !store::HasShares(kind) ? field - 1 : field;
 }
 
 // The layouts: the kind letter; the form of the kinds without shares (date,
@@ -56,7 +57,7 @@ const char* const kNoSharesLayout = " 7,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,
 const char* const kSharesLayout =
     " 8,5,70,71,5,73,74,5,76,77,6,53,77,7,68,77,8,67,77,9,75,77,10,77,77";
 
-const char* LayoutOf(char kind) { return HasShares(kind) ? kSharesLayout : kNoSharesLayout; }
+const char* LayoutOf(char kind) { return store::HasShares(kind) ? kSharesLayout : kNoSharesLayout; }
 
 const std::string kBlankPrompt = ui::Space(ui::kStatusAreaWidth);
 
@@ -110,7 +111,7 @@ char ReadKind(std::string prompt, bool fileOpen) {
     ui::EditForm(prompt, field);
     if (FieldText(1) == ui::kEscResult) return '\0';
     char kind = ui::Upper(FieldText(1)).at(0);
-    if (ui::IsOneOf(kind, kInvestmentKinds)) return kind;
+    if (store::IsTypedInvestmentKind(kind)) return kind;
     prompt = "BAD CHOICE";
   }
 }
@@ -121,9 +122,9 @@ char ReadKind(std::string prompt, bool fileOpen) {
 // shares at all.
 void PrepareForm(char kind) {
   ui::LoadFieldLayoutLine(LayoutOf(kind));
-  if (kind == 'C')
+  if (kind == store::kChangeOfValue)
     ui::PrintAt(ui::LSet(kAllShares, kSharesWidth), 8, kSharesColumn, ui::kNormalColours);
-  else if (HasShares(kind) && ui::Trim(ui::ReadFieldFromScreen(kSharesField)) == kAllShares)
+  else if (store::HasShares(kind) && ui::Trim(ui::ReadFieldFromScreen(kSharesField)) == kAllShares)
     ui::PrintAt(ui::LSet("0", kSharesWidth), 8, kSharesColumn, ui::kNormalColours);
 }
 
@@ -150,7 +151,7 @@ int CheckEntryFields(char kind) {
 // A trade whose own record could not follow its automatic record takes the
 // automatic record back: it is marked deleted where it lies.
 void WithdrawAutomaticRecord(int32_t at) {
-  G.Record.Kind = 'Z';
+  G.Record.Kind = store::kDeleted;
   store::RewriteEntry(at, G.Record);
 }
 
@@ -162,11 +163,11 @@ enum class Saved { Yes, NotOpened, NotWritten };
 Saved SaveEntry() {
   if (!OpenInvestmentFile()) return Saved::NotOpened;  // NextRecord is the file's own from here on
   const store::EntryRecord entry = G.Record;
-  bool tradesShares = ui::IsOneOf(entry.Kind, "PSD") && entry.SeqNo != 0;
+  bool tradesShares = store::TradesShares(entry.Kind) && entry.SeqNo != 0;
   if (!tradesShares) return store::WriteEntry(G.Record) ? Saved::Yes : Saved::NotWritten;
 
   if (!store::RewriteEntry(kScratchRecord, G.Record)) return Saved::NotWritten;
-  G.Record.Kind = 'C';
+  G.Record.Kind = store::kChangeOfValue;
   G.Record.SeqNo = 1;
   G.Record.SetRemark(kAutoRemark);
   const int32_t autoAt = G.EntryFile.NextRecord;

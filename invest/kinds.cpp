@@ -3,6 +3,7 @@
 #include "forms/fields.h"
 #include "forms/picklist.h"
 #include "state/runstate.h"
+#include "store/kinds.h"
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
@@ -17,13 +18,11 @@ constexpr double kMaxShares = 9999999.999;
 
 }  // namespace
 
-bool HasShares(char kind) { return ui::IsOneOf(kind, "PSDV"); }
-
 int SharesField(char kind, int field, const std::string& shownText, double stored) {
   double shares = 0;
-  if (kind == 'C') {
+  if (kind == store::kChangeOfValue) {
     shares = 1;
-  } else if (HasShares(kind)) {
+  } else if (store::HasShares(kind)) {
     if (!ui::FieldAmount(field, shares, shownText, stored) || shares < 0 || shares > kMaxShares)
       return forms::Refuse("BAD SHARES", field);
   }

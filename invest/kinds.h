@@ -1,17 +1,10 @@
 #pragma once
-// What investment entry and investment change share: the kind letters of
-// the investment file, which kinds carry shares, the shares check and the
-// panel of investment account names.
+// What investment entry and investment change share: the shares check and
+// the panel of investment account names (the kinds of the investment file
+// are rows of store/kinds.h).
 #include <string>
-#include <string_view>
 
 namespace invest {
-
-// The kinds a user may give a record (Z, deleted, is never typed).
-constexpr std::string_view kInvestmentKinds = "CDFEINPSV";
-
-// P, S, D and V: the kinds whose record holds a number of shares typed in.
-bool HasShares(char kind);
 
 // The shares of a record of `kind` into state::G.Record.SeqNo: 1 for a
 // change of value (it concerns all shares), 0 for the kinds without

@@ -7,8 +7,6 @@
 namespace names {
 namespace {
 
-constexpr char kDeleted = 'Z';
-constexpr char kSplitLine = 'S';
 constexpr char kStateMark = 26;
 
 }  // namespace
@@ -29,7 +27,7 @@ bool RecordStream::Apply(store::EntryRecord& record) {
   switch (change.kind) {
     case NumberChange::Delete:
       if (ref == change.number) {
-        record.Kind = kDeleted;
+        record.Kind = store::kDeleted;
         return true;
       }
       if (ref > change.number) --ref;
@@ -63,7 +61,7 @@ void RecordStream::SettleRun(store::EntryRecord& main, bool mainDeleted) {
   if (!store::HasSplitLines(main)) return;
   if (mainDeleted) {
     for (Waiting& line : run_)
-      if (line.record.Kind == kSplitLine) line.record.Kind = kDeleted;
+      if (line.record.Kind == store::kSplitLine) line.record.Kind = store::kDeleted;
     return;
   }
   if (lowering_ == 0) return;
@@ -88,14 +86,14 @@ void RecordStream::Take(const store::RecordBytes& in, std::vector<store::RecordB
   const double amount = record.Amount;
   const bool deleted = Apply(record);
 
-  if (splitLines && (kind == kSplitLine || kind == kDeleted)) {
+  if (splitLines && (kind == store::kSplitLine || kind == store::kDeleted)) {
     // Deleted records before the first line need nothing later: they go out
     // at once, so a long stretch of deleted records is not held back.
-    if (run_.empty() && kind == kDeleted) {
+    if (run_.empty() && kind == store::kDeleted) {
       out.push_back(EncodeEntry(record));
       return;
     }
-    bool deletedLine = deleted && kind == kSplitLine;
+    bool deletedLine = deleted && kind == store::kSplitLine;
     if (deletedLine) lowering_ += amount;
     run_.push_back({record, deletedLine});
     return;

@@ -13,6 +13,7 @@
 #include "store/channels.h"
 #include "store/entryfiles.h"
 #include "store/filenames.h"
+#include "store/kinds.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
@@ -28,7 +29,6 @@ using state::G;
 
 enum class FileKind { Checking, Unpaid, Investments };
 
-constexpr std::string_view kKnownKinds = "BCDEFIMNOPRSUVW";
 constexpr std::string_view kKindOrder = "BOPRDIWCU";  // order of the kinds within one day
 constexpr int kBlockRecords = 1024;                   // records read or written at a time
 constexpr int kFirstData = 3;
@@ -150,7 +150,7 @@ ReadResult ReadKeys(bool investment) {
     for (size_t i = 0; i < block.size(); ++i) {
       store::EntryRecord& record = block[i];
       const int32_t recordNo = first + static_cast<int32_t>(i);
-      if (record.Kind == 'Z') {
+      if (record.Kind == store::kDeleted) {
         result.deletedSeen = true;
         continue;
       }
@@ -351,25 +351,32 @@ double CheckNumberKey(float checkNo) {
 double SortKey(const store::EntryRecord& record, bool investment) {
   const double day = ui::DayNumberOf(record.Month, record.Day, record.Year);
   if (investment) return day;
-  const bool attached = record.Kind == 'M' || record.Kind == 'S';
+  const bool attached = record.Kind == store::kMemo || record.Kind == store::kSplitLine;
   const char kind = attached ? record.LinkMark : record.Kind;
   size_t at = kind == '\0' ? std::string_view::npos : kKindOrder.find(kind);
   const double position = at == std::string_view::npos ? 0 : static_cast<double>(at + 1);
-  const double checkNo = kind == 'C' ? CheckNumberKey(record.CheckNo) : 0;
+  const double checkNo = kind == store::kCheck ? CheckNumberKey(record.CheckNo) : 0;
   double place = 9;  // a main record with nothing attached
-  if (record.Kind == 'S')
+  if (record.Kind == store::kSplitLine)
     place = 0;
-  else if (record.Kind == 'M')
+  else if (record.Kind == store::kMemo)
     place = 2;
   else if (ui::IsOneOf(record.LinkMark, "MSB"))
     place = 1;
   return day + 0.1 * position + 1e-6 * checkNo + 1e-11 * (0.1 * place + record.SeqNo);
 }
 
+// A record of a kind no file knows is damaged; deleted records are dropped
+// anyway.
+bool KnownKind(char kind) {
+  return kind != store::kDeleted &&
+         (store::FindRecordKind(kind) != nullptr || store::InInvestmentFile(kind));
+}
+
 bool RepairRecord(store::EntryRecord& record) {
   bool repaired = false;
-  if (!ui::IsOneOf(record.Kind, kKnownKinds)) {
-    record.Kind = 'Z';
+  if (!KnownKind(record.Kind)) {
+    record.Kind = store::kDeleted;
     record.CheckNo = 0;
     record.SetRemark("");
     record.Amount = 0;

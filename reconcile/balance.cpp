@@ -16,6 +16,7 @@
 #include "store/bankbalance.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/namefiles.h"
 #include "store/records.h"
 #include "ui/basic.h"
@@ -31,11 +32,10 @@ namespace {
 using state::FieldText;
 using state::G;
 
+using store::HasSplitLines;
 using store::kFirstDataRecord;
 using ui::kMainAmountWarning;
-using store::HasSplitLines;
 using ui::kSplitAmountSlack;
-constexpr std::string_view kNeverCounted = "ZPBRMS";
 constexpr int kAnswerRow = 5, kAnswerCol = 69, kEntryRow = 17;
 
 // Entry form fields (a check has its number in field 7; later fields move
@@ -84,7 +84,7 @@ bool Selected(const Walk& walk, uint8_t subAcct) {
 }
 
 bool Counted(const Walk& walk, const store::EntryRecord& r) {
-  return !ui::IsOneOf(r.Kind, kNeverCounted) && Selected(walk, r.SubAcct);
+  return !store::NotReconciled(r.Kind) && Selected(walk, r.SubAcct);
 }
 
 // The split lines before the entry at `position` take its cleared flag,
@@ -96,8 +96,8 @@ void BringSplitLinesIntoLine(int32_t position, const store::EntryRecord& entry) 
     if (!read) Fail();
     G.Record = *read;
     store::EntryRecord line = *read;
-    if (line.Kind == 'Z') continue;
-    if (line.Kind != 'S') break;
+    if (line.Kind == store::kDeleted) continue;
+    if (line.Kind != store::kSplitLine) break;
     line.ClearFlag = entry.ClearFlag;
     line.Month = entry.Month;
     line.Day = entry.Day;
@@ -111,7 +111,7 @@ void BringSplitLinesIntoLine(int32_t position, const store::EntryRecord& entry) 
 // Counts the entry at the walk's position (sign -1 takes it out again).
 void Count(Walk& walk, const store::EntryRecord& entry, int sign) {
   double amount = entry.Amount;
-  if (entry.Kind == 'C' || entry.Kind == 'W') amount = -amount;
+  if (entry.Kind == store::kCheck || entry.Kind == store::kWithdrawal) amount = -amount;
   walk.checkbookTotal += sign * amount;
   if (entry.ClearFlag != 'Y') walk.statementTotal += sign * amount;
   if (HasSplitLines(entry)) BringSplitLinesIntoLine(walk.current, entry);
@@ -235,7 +235,7 @@ int CheckEntryFields(store::EntryRecord& entry, bool check) {
 // and counts the entry.
 Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
   ShowEntry(walk, stored);
-  const bool check = stored.Kind == 'C';
+  const bool check = stored.Kind == store::kCheck;
   const int amountField = check ? 9 : 8;
   const std::string amountShown = AmountText(stored.Amount);
   ui::LoadFieldLayoutLine(check ? kCheckEntryLayout : kOtherEntryLayout);
@@ -270,7 +270,7 @@ Accepted AcceptEntry(Walk& walk, const store::EntryRecord& stored) {
       Count(walk, stored, +1);
       return Accepted::Counted;
     }
-    if (amount < 0 && stored.Kind != 'O' && !HasSplitLines(stored)) {
+    if (amount < 0 && stored.Kind != store::kOpeningBalance && !HasSplitLines(stored)) {
       forms::Refuse("BAD AMOUNT", amountField);
       continue;
     }
@@ -315,7 +315,7 @@ bool WalkRegister(Walk& walk) {
     G.Record = *read;
     const store::EntryRecord stored = *read;
     if (Counted(walk, stored)) {
-      if (stored.Kind == 'O') {
+      if (stored.Kind == store::kOpeningBalance) {
         Count(walk, stored, walk.forward ? +1 : -1);
       } else if (!walk.forward || stored.ClearFlag != 'Y') {
         if (!walk.forward) Count(walk, stored, -1);

@@ -57,8 +57,8 @@ struct GroupSums {
 // record's kind; '\0' for records a summary leaves out (split main
 // records, memos, deleted records, opening balances).
 char SummaryKind(const EntryRecord& r) {
-  if (r.Kind == 'S') return r.LinkMark;
-  if (IsSplitMain(r) || ui::IsOneOf(r.Kind, "MZO")) return '\0';
+  if (r.Kind == store::kSplitLine) return r.LinkMark;
+  if (IsSplitMain(r) || store::NotInSummary(r.Kind)) return '\0';
   return r.Kind;
 }
 
@@ -70,7 +70,7 @@ std::vector<GroupSums> SumGroups(ReportContext& ctx) {
     const char kind = SummaryKind(r);
     if (kind == '\0' || !SubAccountChosen(ctx, r) || !KnownGroup(ctx, r.GroupNo)) return;
     GroupSums& group = sums[r.GroupNo];
-    if (kind == 'B') {
+    if (kind == store::kBudget) {
       if (r.TaxFlag == frequency && day <= ctx.startDayNumber) group.budget = r.Amount;
       return;
     }
@@ -178,7 +178,7 @@ struct GroupDetails {
 
 void DetailRecord(ReportContext& ctx, GroupDetails& g, const EntryRecord& r, int32_t at, float day,
                   bool deposit) {
-  if (r.Kind == 'B' && r.TaxFlag == Frequency(ctx) && day <= ctx.startDayNumber) {
+  if (r.Kind == store::kBudget && r.TaxFlag == Frequency(ctx) && day <= ctx.startDayNumber) {
     g.budgetKept = true;
     g.budget = r;
     g.budgetAt = at;
@@ -186,17 +186,17 @@ void DetailRecord(ReportContext& ctx, GroupDetails& g, const EntryRecord& r, int
     return;
   }
   if (day < ctx.startDayNumber || IsSplitMain(r)) return;
-  const char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
+  const char kind = r.Kind == store::kSplitLine ? r.LinkMark : r.Kind;
   if (!Printable(ctx, g.progress, r, at, day, kind)) return;
   const int sign = store::RegisterSign(kind);
   if (sign != 0) g.progress.running += (sign < 0 ? -r.Amount : r.Amount) * (deposit ? -1 : 1);
-  if (kind == 'B') return;  // the budget in force is the line that shows budgets
+  if (kind == store::kBudget) return;  // the budget in force is the line that shows budgets
   // The budget goes out just before the group's first line.
   if (g.budgetKept && !g.budgetShown) {
     g.budgetShown = true;
     g.lines.push_back({RegisterLine(g.budget, g.budgetAt, true, Shown(ctx, g.budget.Amount))});
   }
-  if (r.Kind == 'M') {
+  if (r.Kind == store::kMemo) {
     AddMemoLine(ctx, at, false, g.lines);
   } else {
     g.lines.push_back({RegisterLine(r, at, true, Shown(ctx, g.progress.running))});
@@ -213,7 +213,7 @@ std::vector<GroupDetails> GatherDetails(ReportContext& ctx) {
   ForEachRecord(ctx, [&](int32_t at, const EntryRecord& inBlock, float day) {
     const EntryRecord r = inBlock;  // a memo's text read next may move the block
     const bool skip = secondMemo;
-    secondMemo = r.Kind == 'M' && !secondMemo;
+    secondMemo = r.Kind == store::kMemo && !secondMemo;
     if (skip || !SubAccountChosen(ctx, r) || !KnownGroup(ctx, r.GroupNo)) return;
     if (chosen != kAllGroups && r.GroupNo != chosen) return;
     DetailRecord(ctx, groups[r.GroupNo], r, at, day, DepositGroup(ctx, r.GroupNo));

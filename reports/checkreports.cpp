@@ -56,7 +56,7 @@ bool Wanted(const ReportContext& ctx, char kind) { return ui::IsOneOf(kind, ctx.
 
 // A main record whose amount is divided over split lines.
 bool IsSplitMain(const EntryRecord& r) {
-  return r.Kind != 'S' && r.Kind != 'M' && store::HasSplitLines(r);
+  return r.Kind != store::kSplitLine && r.Kind != store::kMemo && store::HasSplitLines(r);
 }
 
 // The first time the loop reaches a record that is not deleted and is dated
@@ -65,7 +65,7 @@ bool IsSplitMain(const EntryRecord& r) {
 void CheckOrder(ReportContext& ctx, int32_t fileRecord, const EntryRecord& r, float day) {
   if (!ctx.orderChecking || fileRecord <= ctx.orderCheckedTo) return;
   ctx.orderCheckedTo = fileRecord;
-  if (r.Kind == 'Z') return;
+  if (r.Kind == store::kDeleted) return;
   if (day < ctx.lastDayNumber) {
     ctx.outOfOrderFound = true;
     ctx.orderChecking = false;
@@ -75,7 +75,7 @@ void CheckOrder(ReportContext& ctx, int32_t fileRecord, const EntryRecord& r, fl
 
 // The two filters of the selection form.
 bool PassesFlagFilters(const ReportContext& ctx, const EntryRecord& r, char kind) {
-  if (ctx.params.deductionsOnly && (r.TaxFlag != 'Y' || kind == 'B')) return false;
+  if (ctx.params.deductionsOnly && (r.TaxFlag != 'Y' || kind == store::kBudget)) return false;
   if (ctx.params.unreconciledOnly && r.ClearFlag == 'Y') return false;
   return true;
 }
@@ -85,8 +85,9 @@ bool PassesFlagFilters(const ReportContext& ctx, const EntryRecord& r, char kind
 bool Printable(const ReportContext& ctx, const ReportProgress& p, const EntryRecord& r,
                int32_t fileRecord, float day, char kind) {
   if (!InPeriod(ctx, day) || !PassesFlagFilters(ctx, r, kind) || !Wanted(ctx, kind)) return false;
-  if ((kind == 'S' || kind == 'M') && !Wanted(ctx, r.LinkMark)) return false;
-  if (kind == 'M' && fileRecord - 1 != p.lastPrinted) return false;  // its main record printed
+  if ((kind == store::kSplitLine || kind == store::kMemo) && !Wanted(ctx, r.LinkMark)) return false;
+  if (kind == store::kMemo && fileRecord - 1 != p.lastPrinted)
+    return false;  // its main record printed
   return true;
 }
 
@@ -154,7 +155,7 @@ bool AddMemoLine(ReportContext& ctx, int32_t fileRecord, bool showHidden, Lines&
   };
   appendHalf(*first);  // before the next fetch, which may move the block
   const EntryRecord* second = RecordAt(ctx.records, fileRecord + 1);
-  if (second != nullptr && second->Kind == 'M') appendHalf(*second);
+  if (second != nullptr && second->Kind == store::kMemo) appendHalf(*second);
   line.resize(kMemoIndent + store::kMemoLength, ' ');
   return true;
 }
@@ -166,7 +167,7 @@ void PrintMemo(ReportContext& ctx, ReportProgress& p, int32_t fileRecord, bool s
   AddMemoLine(ctx, fileRecord, showHidden, out);
   p.lastPrinted = fileRecord;
   const EntryRecord* next = RecordAt(ctx.records, fileRecord + 1);
-  if (next != nullptr && next->Kind == 'M') p.next = fileRecord + 2;
+  if (next != nullptr && next->Kind == store::kMemo) p.next = fileRecord + 2;
 }
 
 namespace {
@@ -175,7 +176,7 @@ namespace {
 
 void PrintRegisterRecord(ReportContext& ctx, ReportProgress& p, const EntryRecord& r,
                          int32_t fileRecord, bool withColumn, Lines& out) {
-  if (r.Kind == 'M') {
+  if (r.Kind == store::kMemo) {
     PrintMemo(ctx, p, fileRecord, false, out);
     return;
   }
@@ -194,7 +195,7 @@ void AllGroupsRecord(ReportContext& ctx, ReportProgress& p, const EntryRecord& r
                      float day, Lines& out) {
   p.running += store::BalanceChange(r.Kind, r.Amount);
   if (!Printable(ctx, p, r, at, day, r.Kind)) return;
-  PrintRegisterRecord(ctx, p, r, at, !ui::IsOneOf(r.Kind, "BSZ"), out);
+  PrintRegisterRecord(ctx, p, r, at, !store::NoBalanceColumn(r.Kind), out);
 }
 
 // One group: split main records stay out (their lines count and print
@@ -202,11 +203,11 @@ void AllGroupsRecord(ReportContext& ctx, ReportProgress& p, const EntryRecord& r
 void OneGroupRecord(ReportContext& ctx, ReportProgress& p, const EntryRecord& r, int32_t at,
                     float day, Lines& out) {
   if (IsSplitMain(r) || r.GroupNo != ctx.params.group) return;
-  char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
+  char kind = r.Kind == store::kSplitLine ? r.LinkMark : r.Kind;
   const int sign = store::RegisterSign(kind);
   if (sign != 0) p.running += sign < 0 ? -r.Amount : r.Amount;
   if (!Printable(ctx, p, r, at, day, kind)) return;
-  PrintRegisterRecord(ctx, p, r, at, !ui::IsOneOf(r.Kind, "BSZ"), out);
+  PrintRegisterRecord(ctx, p, r, at, !store::NoBalanceColumn(r.Kind), out);
 }
 
 bool RegisterStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
@@ -237,7 +238,7 @@ bool CheckOrderStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
   AppendRegisterLine(out.Add().text, r, at, false, 0);
   AddNameLines(ctx, r, out);
   const EntryRecord* next = RecordAt(ctx.records, at + 1);
-  if ((r.LinkMark == 'M' || r.LinkMark == 'B') && next != nullptr && next->Kind == 'M')
+  if ((r.LinkMark == 'M' || r.LinkMark == 'B') && next != nullptr && next->Kind == store::kMemo)
     AddMemoLine(ctx, at + 1, false, out);
   return true;
 }
@@ -264,11 +265,11 @@ bool BillsStep(ReportContext& ctx, ReportProgress& p, Lines& out) {
   const float day = DayOf(r);
   CheckOrder(ctx, at, r, day);
   if (!InPeriod(ctx, day) || !SubAccountChosen(ctx, r)) return true;
-  if (r.Kind == 'M') {
+  if (r.Kind == store::kMemo) {
     if (at - 1 == p.lastPrinted) PrintMemo(ctx, p, at, true, out);
     return true;
   }
-  if (r.Kind != 'U') return true;
+  if (r.Kind != store::kUnpaidBill) return true;
   p.running += r.Amount;
   std::string line = ui::Using("##### ", at - 2) + DateText(r) +
                      ui::UsingLine(" \\   \\  ### ###  \\                       \\ #######.## ########.##",
@@ -413,8 +414,8 @@ std::string RegisterLine(const EntryRecord& r, int32_t fileRecord, bool withColu
 // The type column of a register line: a check (or a split line of one)
 // shows its number right-aligned in the column's six characters.
 std::string RegisterTypeName(const EntryRecord& r) {
-  const char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
-  if (kind == 'C') return ui::Right(ui::Space(6) + ui::StrSingle(r.CheckNo), 6);
+  const char kind = r.Kind == store::kSplitLine ? r.LinkMark : r.Kind;
+  if (kind == store::kCheck) return ui::Right(ui::Space(6) + ui::StrSingle(r.CheckNo), 6);
   return forms::TypeName(r, false);
 }
 
@@ -431,9 +432,9 @@ void AppendFixedWidth(std::string& line, std::string_view text, size_t width) {
 // characters is that number right-aligned, as RegisterTypeName gives it.
 void AppendTypeColumn(std::string& line, const EntryRecord& r) {
   static const ui::NumberField kCheckNumber = ui::NumberFieldOf("######");
-  const char kind = r.Kind == 'S' ? r.LinkMark : r.Kind;
+  const char kind = r.Kind == store::kSplitLine ? r.LinkMark : r.Kind;
   const double number = r.CheckNo;
-  if (kind == 'C' && number > -1e5 && number < 1e6 && number == std::floor(number))
+  if (kind == store::kCheck && number > -1e5 && number < 1e6 && number == std::floor(number))
     ui::AppendNumberField(line, kCheckNumber, number);
   else
     AppendFixedWidth(line, RegisterTypeName(r), 6);
@@ -449,7 +450,7 @@ void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRec
   static const ui::NumberField kRecordNumber = ui::NumberFieldOf("#####");
   static const ui::NumberField kGroup = ui::NumberFieldOf("###");
   static const ui::NumberField kMoney = ui::NumberFieldOf("########.##");
-  const char tax = r.Kind == 'B' || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
+  const char tax = r.Kind == store::kBudget || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
   const char cleared = r.ClearFlag == 'Y' ? 'Y' : ' ';
   ui::AppendNumberField(line, kRecordNumber, fileRecord - 2);
   line += ' ';
@@ -477,7 +478,8 @@ void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRec
 std::vector<int32_t> CheckNumberOrder(ReportContext& ctx) {
   std::vector<std::pair<double, int32_t>> entries;
   ForEachRecord(ctx, [&](int32_t at, const EntryRecord& r, float day) {
-    bool isCheck = r.Kind == 'C' || (r.Kind == 'S' && r.LinkMark == 'C');
+    bool isCheck =
+        r.Kind == store::kCheck || (r.Kind == store::kSplitLine && r.LinkMark == store::kCheck);
     bool inGroup = AllGroups(ctx) || r.GroupNo == ctx.params.group;
     if (!isCheck || !inGroup || !InPeriod(ctx, day) || !SubAccountChosen(ctx, r) ||
         !PassesFlagFilters(ctx, r, r.Kind) || !Wanted(ctx, r.Kind))

@@ -9,6 +9,7 @@
 #include "forms/kindnames.h"
 #include "reports/checkreports.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 
 namespace reports {
@@ -34,7 +35,7 @@ std::string AccountName(const ReportContext& ctx, int account) { return ListName
 // of value the account's shares) and the account's shares; with account
 // names asked for, the name leads it and it is always printed.
 void StatementSharesLine(const ReportContext& ctx, const EntryRecord& r, const Valuation& v, Lines& out) {
-  const double shown = r.Kind == 'C' ? v.shares : r.SeqNo;
+  const double shown = r.Kind == store::kChangeOfValue ? v.shares : r.SeqNo;
   const std::string shares = ui::UsingLine("########.###   ########.###", {shown, v.shares});
   if (Wanted(ctx, 'G'))
     out.push_back({ui::Space(15) + "Name:      " + AccountName(ctx, r.GroupNo) + ui::Space(7) + shares});
@@ -117,7 +118,7 @@ int ActivityRow(char kind) {
 std::vector<AccountActivity> GatherActivity(ReportContext& ctx) {
   std::vector<AccountActivity> accounts(static_cast<size_t>(AccountCount(ctx) + 1));
   ForEachRecord(ctx, [&](int32_t, const EntryRecord& r, float day) {
-    if (r.Kind == 'Z' || !KnownAccount(ctx, r.GroupNo)) return;
+    if (r.Kind == store::kDeleted || !KnownAccount(ctx, r.GroupNo)) return;
     if (!AllGroups(ctx) && r.GroupNo != ctx.params.group) return;
     AccountActivity& a = accounts[r.GroupNo];
     AdvanceValuation(a.valuation, r);
@@ -215,7 +216,7 @@ struct AccountSummary {
 // from the account (E) also 7, among the fees; 8 collects the current
 // values and 9 the capital gain.
 int TotalRow(char kind) {
-  if (kind == 'E') return 7;
+  if (kind == store::kFeeFromAccount) return 7;
   constexpr std::string_view kKinds = "PSIDNVF";
   const size_t at = kKinds.find(kind);
   return kind == '\0' || at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
@@ -230,19 +231,20 @@ AllAccounts GatherSummary(ReportContext& ctx) {
   AllAccounts all;
   all.accounts.resize(static_cast<size_t>(AccountCount(ctx) + 1));
   ForEachRecord(ctx, [&](int32_t, const EntryRecord& r, float day) {
-    if (day > ctx.endDayNumber || r.Kind == 'Z' || !KnownAccount(ctx, r.GroupNo)) return;
+    if (day > ctx.endDayNumber || r.Kind == store::kDeleted || !KnownAccount(ctx, r.GroupNo))
+      return;
     AccountSummary& a = all.accounts[r.GroupNo];
     AdvanceValuation(a.valuation, r);
-    if (r.Kind == 'C') return;  // a change of value is no money in or out
+    if (r.Kind == store::kChangeOfValue) return;  // a change of value is no money in or out
     const double money = InvestmentMoney(r);
     all.totals[static_cast<size_t>(TotalRow(r.Kind))] += money;
-    if (ui::IsOneOf(r.Kind, "SNV")) a.cashReceived += money;
+    if (store::PaysOut(r.Kind)) a.cashReceived += money;
     const double years = (ctx.endDayNumber - day) / kDaysPerYear;
     if (!a.started) {
       a.started = true;
       a.duration = years;
     }
-    if (r.Kind == 'P') {
+    if (r.Kind == store::kPurchase) {
       a.cashReceived -= money;
       a.investedYears += money * years;
     }

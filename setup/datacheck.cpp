@@ -33,12 +33,6 @@ struct DataFile {
   std::string name;  // as the program names it
 };
 
-bool IsOneOf(char letter, const char* letters) {
-  for (const char* p = letters; *p != '\0'; ++p)
-    if (*p == letter) return true;
-  return false;
-}
-
 // Whether a record of kind `letter` belongs in a file of `kind`.
 bool KindFits(FileKind kind, char letter) {
   switch (kind) {
@@ -47,7 +41,7 @@ bool KindFits(FileKind kind, char letter) {
     case FileKind::kBills:
       return store::InBillsFile(letter);
     case FileKind::kInvest:
-      return IsOneOf(letter, "PSCFINDVEZ");
+      return store::InInvestmentFile(letter);
     case FileKind::kState:
       return false;
   }
@@ -117,12 +111,12 @@ class RecordScan {
   // "B", two at most. A deleted main record keeps its marks and so still
   // owns what surrounds it.
   void LookAtLinks(int64_t number, const store::EntryRecord& r) {
-    if (r.Kind == 'S') {
+    if (r.Kind == store::kSplitLine) {
       splitRun_.push_back(number);
       memosAllowed_ = 0;
       return;
     }
-    if (r.Kind == 'M') {
+    if (r.Kind == store::kMemo) {
       EndSplitRun(false);
       if (memosAllowed_ > 0) --memosAllowed_;
       else faults_.push_back(Fault(FaultKind::kStrayMemo, number));
@@ -276,7 +270,7 @@ bool RewriteFile(const std::string& dataPath, FaultKind kind, const std::string&
       }
       if (kind == FaultKind::kOrphanSplit || kind == FaultKind::kStrayMemo) {
         store::EntryRecord record = store::DecodeEntry(*bytes);
-        record.Kind = 'Z';
+        record.Kind = store::kDeleted;
         return out.Put(record);
       }
     }

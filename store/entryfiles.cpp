@@ -95,7 +95,7 @@ std::array<EntryRecord, 2> MemoRecordsOf(const EntryRecord& main, int32_t positi
   std::string memo = ui::LSet(text, kMemoLength);
   std::array<EntryRecord, 2> records{main, main};
   for (size_t i = 0; i < records.size(); ++i) {
-    records[i].Kind = 'M';
+    records[i].Kind = kMemo;
     records[i].LinkMark = main.Kind;
     records[i].SeqNo = position + static_cast<int32_t>(i);
   }
@@ -344,7 +344,7 @@ bool WriteMemo(int32_t position, const EntryRecord& main, const std::string& tex
 
 std::string ReadMemo(int32_t mainRecord) {
   EntryRecord first;
-  if (!ReadEntryAt(mainRecord + 1, first) || first.Kind != 'M') return ui::Space(kMemoLength);
+  if (!ReadEntryAt(mainRecord + 1, first) || first.Kind != kMemo) return ui::Space(kMemoLength);
   EntryRecord second;
   bool hasSecond = ReadEntryAt(mainRecord + 2, second);
   return MemoText(first, hasSecond ? &second : nullptr);
@@ -352,7 +352,7 @@ std::string ReadMemo(int32_t mainRecord) {
 
 std::string MemoText(const EntryRecord& first, const EntryRecord* second) {
   std::string memo = first.Remark + first.AmountBytes();
-  if (second != nullptr && second->Kind == 'M') memo += second->Remark + second->AmountBytes();
+  if (second != nullptr && second->Kind == kMemo) memo += second->Remark + second->AmountBytes();
   return ui::LSet(memo, kMemoLength);
 }
 
@@ -360,15 +360,18 @@ void ApplyInvestmentRecord(double& value, double& price, double& shares, const E
   const char kind = record.Kind;
   const double amount = record.Amount;
   const double recordShares = record.SeqNo;
-  if (kind == 'F' || kind == 'N' || kind == 'V' || kind == 'Z') return;
+  if (kind == kBrokerFee || kind == kInterestPaid || kind == kDividendPaid || kind == kDeleted)
+    return;
 
   if (recordShares == 0) {
-    value += (kind == 'P' || kind == 'D' || kind == 'I') ? amount : -amount;
+    value += (kind == kPurchase || kind == kDividendReinvested || kind == kInterestReinvested)
+                 ? amount
+                 : -amount;
     return;
   }
   switch (kind) {
-    case 'P':
-    case 'D': {  // shares bought or reinvested: the price becomes the average
+    case kPurchase:
+    case kDividendReinvested: {  // shares bought or reinvested: the price becomes the average
       value -= price * shares;
       double total = shares + recordShares;
       if (total < 0.0001) total = 1;
@@ -377,18 +380,22 @@ void ApplyInvestmentRecord(double& value, double& price, double& shares, const E
       value += price * shares;
       break;
     }
-    case 'S':
+    case kSale:
       value -= price * shares;
       shares -= recordShares;
       value += price * shares;
       break;
-    case 'C':
+    case kChangeOfValue:
       value -= price * shares;
       price = amount;
       value += price * shares;
       break;
-    case 'I': value += amount; break;
-    case 'E': value -= amount; break;
+    case kInterestReinvested:
+      value += amount;
+      break;
+    case kFeeFromAccount:
+      value -= amount;
+      break;
     default: break;
   }
 }

@@ -103,7 +103,7 @@
 //   store::EntryRecord record;
 //   for (int64_t r = 1; r <= old.Count(); ++r) {
 //     if (!old.Read(r, record)) return;        // error shown; `change` abandons
-//     if (r < 3 || record.Kind != 'Z')
+//     if (r < 3 || record.Kind != store::kDeleted)
 //       if (!out->Put(record)) return;
 //   }
 //   old.Close();

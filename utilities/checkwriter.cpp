@@ -9,6 +9,7 @@
 #include "reports/engine.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/rewrite.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
@@ -467,7 +468,7 @@ bool ReadChecks(int account, std::vector<CheckEntry>& checks) {
   for (int64_t r = store::kFirstDataRecord; r <= file.Count(); ++r) {
     CheckEntry check;
     if (!file.Read(r, check.record)) return false;
-    if (check.record.Kind != 'C') continue;
+    if (check.record.Kind != store::kCheck) continue;
     check.fileRecord = static_cast<int32_t>(r);
     const char link = check.record.LinkMark;
     store::EntryRecord first, second;
@@ -475,7 +476,7 @@ bool ReadChecks(int account, std::vector<CheckEntry>& checks) {
       if (!file.Read(r + 1, first)) return false;
       const bool secondThere = r + 1 < file.Count();
       if (secondThere && !file.Read(r + 2, second)) return false;
-      if (first.Kind == 'M')
+      if (first.Kind == store::kMemo)
         check.memo = ui::RTrim(store::MemoText(first, secondThere ? &second : nullptr));
     }
     checks.push_back(check);
@@ -561,7 +562,8 @@ bool MarkChecksPrinted(int account, const std::vector<int32_t>& fileRecords) {
     if (!old.Read(r, bytes)) return false;
     const bool marked = wanted.count(r) != 0;
     store::EntryRecord record = store::DecodeEntry(bytes);
-    if (marked && r >= store::kFirstDataRecord && record.Kind == 'C' && record.WriteCheck == 'Y') {
+    if (marked && r >= store::kFirstDataRecord && record.Kind == store::kCheck &&
+        record.WriteCheck == 'Y') {
       record.WriteCheck = 'N';
       bytes = store::EncodeEntry(record);
     }

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/namefiles.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
@@ -79,12 +80,6 @@ bool OpenAccount(int account, AccountData& data) {
   return true;
 }
 
-namespace {
-
-bool IsMainKind(char kind) { return ui::IsOneOf(kind, "CDWIOPRBU"); }
-
-}  // namespace
-
 bool ForEachEntry(const AccountData& data, const std::function<void(const RegisterEntry&)>& visit) {
   constexpr int32_t kBlock = 512;
   RegisterEntry current;
@@ -107,20 +102,20 @@ bool ForEachEntry(const AccountData& data, const std::function<void(const Regist
     for (size_t i = 0; i < block.size(); ++i) {
       const store::EntryRecord& r = block[i];
       const int32_t at = first + static_cast<int32_t>(i);
-      if (r.Kind == 'M' && haveMain && memoPieces < 2) {
+      if (r.Kind == store::kMemo && haveMain && memoPieces < 2) {
         current.memo = OutsideText(store::MemoText(memoPieces == 0 ? r : firstMemo, memoPieces == 0 ? nullptr : &r));
         if (memoPieces == 0) firstMemo = r;
         ++memoPieces;
         continue;
       }
-      if (r.Kind == 'S') {
+      if (r.Kind == store::kSplitLine) {
         flush();
         pendingSplits.push_back(r);
         pendingSplitRecords.push_back(at);
         continue;
       }
       flush();
-      if (!IsMainKind(r.Kind)) {
+      if (!store::HasForm(r.Kind)) {
         pendingSplits.clear();
         pendingSplitRecords.clear();
         continue;

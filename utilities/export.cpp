@@ -32,7 +32,7 @@ std::string Money(double amount) {
 }
 
 std::string CheckNumber(const store::EntryRecord& r) {
-  if (r.Kind != 'C' || !(r.CheckNo >= 1 && r.CheckNo <= 999999)) return "";
+  if (r.Kind != store::kCheck || !(r.CheckNo >= 1 && r.CheckNo <= 999999)) return "";
   return std::to_string(static_cast<long>(r.CheckNo));
 }
 
@@ -52,8 +52,9 @@ std::string AccountLevel(const std::string& name, const std::string& fallback) {
 }
 
 std::string GroupAccount(const AccountData& data, char kind, int group) {
-  if (kind == 'O') return "Equity:Opening Balances";
-  const std::string top = kind == 'D' || kind == 'I' ? "Income:" : "Expenses:";
+  if (kind == store::kOpeningBalance) return "Equity:Opening Balances";
+  const std::string top =
+      kind == store::kDeposit || kind == store::kInterest ? "Income:" : "Expenses:";
   std::string name = NameAt(data.groupNames, group);
   if (!name.empty() && name[0] == '^') name.erase(0, 1);  // marks a deposit group, never shown
   return top + AccountLevel(name, group == 0 ? "Unassigned" : "Group " + std::to_string(group));

@@ -47,8 +47,8 @@ size_t Slot(int index) { return static_cast<size_t>(index); }
 // ('\0') for split main records (their lines count), memos, budgets and
 // deleted records.
 char CountedKind(const EntryRecord& r) {
-  if (r.Kind == 'S') return r.LinkMark;
-  if (reports::IsSplitMain(r) || ui::IsOneOf(r.Kind, "MBZ")) return '\0';
+  if (r.Kind == store::kSplitLine) return r.LinkMark;
+  if (reports::IsSplitMain(r) || store::NotInGraph(r.Kind)) return '\0';
   return r.Kind;
 }
 
@@ -58,7 +58,7 @@ bool MoneyOut(char kind) { return store::GraphSign(kind) < 0; }
 bool CheckingRecordChosen(const reports::ReportContext& ctx, const EntryRecord& r, char kind) {
   if (kind == '\0' || !reports::SubAccountChosen(ctx, r)) return false;
   if (!reports::PassesFlagFilters(ctx, r, kind) || !reports::Wanted(ctx, kind)) return false;
-  if (r.Kind == 'S' && !reports::Wanted(ctx, 'S')) return false;
+  if (r.Kind == store::kSplitLine && !reports::Wanted(ctx, store::kSplitLine)) return false;
   return reports::AllGroups(ctx) || r.GroupNo == ctx.params.group;
 }
 
@@ -202,7 +202,7 @@ InvestmentFigures StartInvestmentFigures(const reports::ReportContext& ctx, cons
 
 void AddInvestmentRecord(const reports::ReportContext& ctx, const GraphPeriod& period, const EntryRecord& r,
                          InvestmentFigures& f) {
-  if (r.Kind == 'Z' || r.GroupNo < 1 || r.GroupNo >= f.values.size()) return;
+  if (r.Kind == store::kDeleted || r.GroupNo < 1 || r.GroupNo >= f.values.size()) return;
   if (!reports::AllGroups(ctx) && r.GroupNo != ctx.params.group) return;
   const int month = MonthIndex(period, r.Month, r.Year);
   if (month >= period.months) return;  // after the period: its value is not shown
@@ -221,8 +221,11 @@ void AddInvestmentRecord(const reports::ReportContext& ctx, const GraphPeriod& p
   if (month < 0 || !reports::Wanted(ctx, r.Kind)) return;
   const double money = reports::InvestmentMoney(r);
   if (!std::isfinite(money)) return;
-  if (ui::IsOneOf(r.Kind, "PID")) f.in[Slot(month)] += money;
-  else if (ui::IsOneOf(r.Kind, "SNVFE")) f.out[Slot(month)] += money;
+  const int sign = store::InvestmentGraphSign(r.Kind);
+  if (sign > 0)
+    f.in[Slot(month)] += money;
+  else if (sign < 0)
+    f.out[Slot(month)] += money;
   else return;
   ++f.counted;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "store/kinds.h"
 #include "utilities/importer.h"
 #include "utilities/importread.h"
 
@@ -230,9 +231,7 @@ int SignOfTypeWord(string_view word) {
 
 // The kinds of Pennwise's own CSV: those that move the bank account's
 // money are read, split lines and the kinds that do not are left out.
-bool KindMovesMoney(char kind) {
-  return kind == 'C' || kind == 'D' || kind == 'W' || kind == 'I' || kind == 'O';
-}
+bool KindMovesMoney(char kind) { return store::Posts(kind); }
 
 }  // namespace
 
@@ -585,8 +584,8 @@ ImportFile ReadCsv(const std::string& input, const CsvMapping& mapping,
       // Split lines are part of the entry above them, which carries the
       // whole amount; budgets, cash purchases and credits never moved the
       // bank account's money.
-      (line.line.fileKind == 'S' ? splitLines : otherKinds) += 1;
-      if (line.line.fileKind != 'S')
+      (line.line.fileKind == store::kSplitLine ? splitLines : otherKinds) += 1;
+      if (line.line.fileKind != store::kSplitLine)
         file.notes.push_back(
             {line.line.line,
              "kind " + std::string(f.kind) + " does not move the bank account's money; left out"});

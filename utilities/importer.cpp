@@ -19,6 +19,7 @@
 #include "store/changes.h"
 #include "store/entryfiles.h"
 #include "store/importnote.h"
+#include "store/kinds.h"
 #include "store/rewrite.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
@@ -403,7 +404,7 @@ void AddArchivedEntries(int account, const std::function<void(const store::Entry
 LinePreparation PreparationFor(const AccountData& data) {
   LinePreparation preparation;
   auto add = [&](const store::EntryRecord& r) {
-    if (!ui::IsOneOf(r.Kind, "CDWIO")) return;
+    if (!store::Posts(r.Kind)) return;
     const Date d = DateOf(r);
     const int64_t check = r.Kind == 'C' ? static_cast<int64_t>(r.CheckNo) : 0;
     preparation.entries.insert(

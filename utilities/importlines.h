@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/kinds.h"
 #include "utilities/exchange.h"
 
 namespace utilities {
@@ -47,7 +48,8 @@ struct ImportLine {
   std::string category;     // the group the file names (QIF L, a CSV group column), UTF-8
   bool rounded = false;     // the file's amount had more than two decimals
   int sub = 0;              // sub-account it goes to: 0 the import's, -1 left out
-  char kind = 'W';          // C (a check), D (money in) or W (money out); I, O as the file says
+  char kind =
+      store::kWithdrawal;   // C (a check), D (money in) or W (money out); I, O as the file says
   int group = 0;            // purchase group, 0 none
   GroupSource groupFrom = GroupSource::None;
   int ruleLine = 0;         // the line of the rule that gave the group, 0 none

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/filenames.h"
+#include "store/kinds.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
 #include "ui/editor.h"
@@ -271,7 +272,7 @@ std::string CountsText(const ImportFile& file) {
 
 std::string ListLine(const ImportLine& line, const AccountData& data, bool matching) {
   char text[160];
-  const std::string check = line.kind == 'C' ? std::to_string(line.checkNo) : "";
+  const std::string check = line.kind == store::kCheck ? std::to_string(line.checkNo) : "";
   // The date as every screen shows it: the configured order, two-digit parts.
   const std::string date = ui::NumericDate(line.date.month, line.date.day, line.date.year % 100);
   std::snprintf(text, sizeof text, "%c%s %c %-6s %-23s %11.2f %-10s %s", line.keep ? ' ' : '-',
@@ -364,16 +365,16 @@ void AskGroup(ImportLine& line, const AccountData& data) {
 
 // The kinds go round C, D, W; C only for a line with a check number.
 char NextKind(const ImportLine& line) {
-  if (line.kind == 'C') return 'D';
-  if (line.kind == 'D') return 'W';
-  return line.checkNo > 0 ? 'C' : 'D';
+  if (line.kind == store::kCheck) return store::kDeposit;
+  if (line.kind == store::kDeposit) return store::kWithdrawal;
+  return line.checkNo > 0 ? store::kCheck : store::kDeposit;
 }
 
 // The next kind, with the amount's sign following it (money in for D, out
 // for C and W), so the list shows the money the entry will be written with.
 void ChangeKind(ImportLine& line) {
   line.kind = NextKind(line);
-  line.amount = line.kind == 'D' ? std::fabs(line.amount) : -std::fabs(line.amount);
+  line.amount = line.kind == store::kDeposit ? std::fabs(line.amount) : -std::fabs(line.amount);
 }
 
 std::string ReadPreviewKey() {

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "state/runstate.h"
 #include "store/entryfiles.h"
+#include "store/kinds.h"
 #include "store/rewrite.h"
 #include "ui/basic.h"
 #include "ui/dates.h"
@@ -24,7 +25,7 @@ int DayOf(const Date& date) {
 }
 
 int64_t CheckNoOf(const store::EntryRecord& r) {
-  return r.Kind == 'C' && std::isfinite(r.CheckNo) && r.CheckNo >= 1 && r.CheckNo < 1e9
+  return r.Kind == store::kCheck && std::isfinite(r.CheckNo) && r.CheckNo >= 1 && r.CheckNo < 1e9
              ? static_cast<int64_t>(r.CheckNo)
              : 0;
 }
@@ -152,7 +153,7 @@ size_t AmountKeyHash::operator()(const AmountKey& key) const {
 
 void AddCandidate(Matcher& matcher, const store::EntryRecord& main, int32_t fileRecord,
                   const ImportedEntries& imported) {
-  if (!ui::IsOneOf(main.Kind, "CDWIO") || main.ClearFlag == 'Y') return;
+  if (!store::Posts(main.Kind) || main.ClearFlag == 'Y') return;
   int64_t cents = 0;
   if (!CentsOf(store::BalanceChange(main.Kind, main.Amount), cents)) return;
   if (!imported.empty() && WasImported(imported, EntryFingerprint(main))) return;
@@ -227,8 +228,8 @@ bool MarkedToClear(store::RecordReader& old, const std::vector<int32_t>& clears,
     marked.insert(main);
     for (int64_t q = main - 1; q >= store::kFirstDataRecord; --q) {
       if (!old.Read(q, r)) return false;
-      if (r.Kind == 'Z') continue;
-      if (r.Kind != 'S') break;
+      if (r.Kind == store::kDeleted) continue;
+      if (r.Kind != store::kSplitLine) break;
       marked.insert(q);
     }
   }
