@@ -943,6 +943,10 @@ bool IsOneOf(char c, std::string_view letters) {
   return c != '\0' && letters.find(c) != std::string_view::npos;
 }
 
+std::string CountOf(long long count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 std::string LSet(std::string_view text, size_t width) {
   std::string fixed(text.substr(0, width));
   fixed.resize(width, ' ');

@@ -100,6 +100,9 @@ std::string Space(int n);
 // INSTR for one character: true when `c` (not code 0) is one of `letters`.
 bool IsOneOf(char c, std::string_view letters);
 
+// The count and its noun, singular for exactly one: "1 entry", "2 entries".
+std::string CountOf(long long count, std::string_view one, std::string_view many);
+
 // LSET into a field of `width`: padded with blanks, or cut.
 std::string LSet(std::string_view text, size_t width);
 

@@ -233,7 +233,7 @@ int Export(const Arguments& a, std::string& out, std::string& err) {
     err += "UTILPW7.OVL: cannot write " + output + ": " + ErrorText(error) + "\n";
     return 1;
   }
-  err += std::to_string(result.entries) + " entries written to " + output + "\n";
+  err += ui::CountOf(result.entries, "entry", "entries") + " written to " + output + "\n";
   return 0;
 }
 
@@ -571,7 +571,7 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     }
     if (statements.size() == 1 && s.sub > 0) continue;
     const std::string name = s.bankAccount.empty() ? "(no account id)" : s.bankAccount;
-    err += "bank account " + name + ": " + std::to_string(s.lines) + " entries " +
+    err += "bank account " + name + ": " + ui::CountOf(s.lines, "entry", "entries") + " " +
            (s.sub > 0 ? "to sub-account " + std::to_string(s.sub)
                       : "left out (give --accounts " + name + "=SUB)") +
            "\n";
@@ -634,9 +634,9 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
   const std::string groups = GroupCountsText(counts.groups);
   const std::string groupsLine = groups.empty() ? "" : groups + "\n";
   if (dryRun) {
-    err += matchedText + std::to_string(counts.wanted) + " entries would be imported, " +
+    err += matchedText + ui::CountOf(counts.wanted, "entry", "entries") + " would be imported, " +
            (file.matching ? std::to_string(leftOut) + " left out"
-                          : std::to_string(counts.duplicates) + " duplicates left out") +
+                          : ui::CountOf(counts.duplicates, "duplicate", "duplicates") + " left out") +
            " (dry run: nothing written)\n" + groupsLine;
     return 0;
   }
@@ -648,11 +648,11 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     if (s.sub > 0 && into.find("sub-account " + std::to_string(s.sub) + ",") == std::string::npos)
       into += "sub-account " + std::to_string(s.sub) + ",";
   if (!into.empty()) into.pop_back();
-  err += matchedText + std::to_string(written) + " entries imported into account " +
+  err += matchedText + ui::CountOf(written, "entry", "entries") + " imported into account " +
          std::to_string(account) + ", " +
          (into.empty() ? "sub-account " + std::to_string(sub) : into) + "; " +
          (file.matching ? std::to_string(leftOut) + " left out"
-                        : std::to_string(counts.duplicates) + " duplicates left out") +
+                        : ui::CountOf(counts.duplicates, "duplicate", "duplicates") + " left out") +
          "\n" + groupsLine;
   for (const BalanceCheck& check : CheckBalances(file, account, sub)) err += check.text + "\n";
   store::CloseAllFiles();

@@ -87,11 +87,12 @@ int CheckExportForm(ExportChoice& choice, std::string& path) {
 
 void ShowDone(const ExportResult& result, const std::string& path) {
   ui::DrawWindow(17, 21, 6, 75, ui::kHighlightColours);
-  std::string line = std::to_string(result.entries) + " entries written to ";
+  std::string line = ui::CountOf(result.entries, "entry", "entries") + " written to ";
   std::string shown = path.size() + line.size() > 64 ? "..." + path.substr(path.size() - (61 - line.size())) : path;
   ui::PrintAt(line + shown, 18, 8, ui::kHighlightColours);
   if (!result.badDates.empty())
-    ui::PrintAt(std::to_string(result.badDates.size()) + " entries without a real date left out (first: record " +
+    ui::PrintAt(ui::CountOf(static_cast<long long>(result.badDates.size()), "entry", "entries") +
+                    " without a real date left out (first: record " +
                     std::to_string(result.badDates.front()) + ")",
                 19, 8, ui::kHighlightColours);
   if (!result.complete) ui::PrintAt("The checking file could not be read to its end.", 20, 8, ui::kHighlightColours);

@@ -444,9 +444,9 @@ bool AskSubAccounts(std::vector<ImportStatement>& statements, int account) {
     ImportStatement& s = statements[static_cast<size_t>(i)];
     const int row = kFirstListRow + i;
     const std::string name = s.bankAccount.empty() ? "(no account id)" : s.bankAccount;
-    ui::PrintAt(
-        ui::LSet(importread::StoredText(name), 30) + ui::Using("#####", s.lines) + " entries", row,
-        3, ui::kNormalColours);
+    ui::PrintAt(ui::LSet(importread::StoredText(name), 30) + ui::Using("#####", s.lines) +
+                    (s.lines == 1 ? " entry" : " entries"),
+                row, 3, ui::kNormalColours);
     for (std::string message = ui::BlankTemplate();;) {
       ui::PrintAt(ui::LSet(s.sub > 0 ? std::to_string(s.sub) : "0", 3), row, 55, ui::kFieldColours);
       ui::SetSingleField(row, 55, 57);
@@ -544,7 +544,8 @@ void ImportData() {
     SaveCsvReadings(readings);
   const int leftOut = static_cast<int>(file.lines.size()) - matched - std::max(written, 0);
   std::vector<std::string> said = {
-      std::to_string(written) + " entries written to account " + std::to_string(request.account) +
+      ui::CountOf(written, "entry", "entries") + " written to account " +
+          std::to_string(request.account) +
           (statements.size() == 1 ? ", sub-account " + std::to_string(request.sub) + "." : "."),
       std::to_string(matched) + " matched, " + std::to_string(written) + " added, " +
           std::to_string(leftOut) + " left out."};

@@ -215,7 +215,7 @@ void TransferData() {
   }
   bool complete = true;
   const int copied = CopyEntries(t.from, t.to, t.first, t.last, complete);
-  ShowTransferDone(std::to_string(copied) + " entries copied to " + SideText(t.to) + ".",
+  ShowTransferDone(ui::CountOf(copied, "entry", "entries") + " copied to " + SideText(t.to) + ".",
                    complete ? "" : "Nothing was copied: the entries could not be written.");
 }
 

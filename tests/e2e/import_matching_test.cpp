@@ -272,7 +272,7 @@ TEST_F(ImportMatchingTest, ACsvBalanceColumnGivesTheClosingBalance) {
       {"-c", "\"$0\" \"$@\" 2>&1", std::string(PENNWISE_BINARY_DIR) + "/UTILPW7.OVL", "import",
        "--format", "csv", "--account", "1", "--data", DataPath(), Path("march.csv")},
       output);
-  EXPECT_NE(output.find("1 matched, 1 entries imported"), std::string::npos) << output;
+  EXPECT_NE(output.find("1 matched, 1 entry imported"), std::string::npos) << output;
   EXPECT_NE(output.find(
                 "Bank: 1,750.00 on 03/16/24 \u00B7 cleared in Pennwise: 1,750.00 \u00B7 balanced"),
             std::string::npos)

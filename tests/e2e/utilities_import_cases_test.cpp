@@ -262,7 +262,7 @@ TEST_F(ImportCasesTest, AnOldDownloadAfterABlockDeleteAddsNothingAgain) {
   std::string out = Import("ofx", "checking.ofx");
   EXPECT_NE(out.find("3 entries imported"), std::string::npos) << out;
   out = Run({"import", "--format", "qif", "--account", "1", Path("old.qif")});
-  EXPECT_NE(out.find("1 entries imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 entry imported"), std::string::npos) << out;
 
   std::vector<store::EntryRecord> records;
   std::vector<store::RecordBytes> reserved;
@@ -302,7 +302,7 @@ TEST_F(ImportCasesTest, AnImportPastTheRecordLimitIsRefusedBeforeAnythingIsWritt
   EXPECT_NE(out.find("status=1"), std::string::npos) << out;
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before);
   out = Run({"import", "--format", "qif", "--account", "1", Path("short.qif")});
-  EXPECT_NE(out.find("1 entries imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 entry imported"), std::string::npos) << out;
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")).size(), before.size() + 64);
 }
 

@@ -410,14 +410,14 @@ TEST_F(ImportScreenTest, CommandLineDryRunWritesNothingAndASecondImportFindsDupl
   };
   std::string out = run({"--dry-run", Path("bank.qif")});
   EXPECT_NE(out.find("2003-03-09 W        Kiosk"), std::string::npos) << out;
-  EXPECT_NE(out.find("1 entries would be imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 entry would be imported"), std::string::npos) << out;
   EXPECT_NE(out.find("status=0"), std::string::npos) << out;
   EXPECT_EQ(testing_support::ReadFileBytes(Path("7CHECK1.DAT")), before_);
 
   // A real import says what it wrote, without the preview's lines.
   out = run({Path("bank.qif")});
   EXPECT_EQ(out,
-            "0 matched, 1 entries imported into account 1, sub-account 1; 0 left out\nstatus=0\n");
+            "0 matched, 1 entry imported into account 1, sub-account 1; 0 left out\nstatus=0\n");
   EXPECT_EQ(Records(), before_.size() / 64 + 1);
   out = run({"--dry-run", Path("bank.qif")});
   EXPECT_NE(out.find("DUPLICATE"), std::string::npos) << out;

@@ -1182,7 +1182,7 @@ test_export_round_trip_through_the_utilities() {
   wait_for "EXPORT DATA" || { fail "the utilities program did not show the export form"; return; }
   assert_equal "$(tail -1 "$dir/CONFIG.PW7" | tr -d '\r')" '"","",1,36,66,55,""' "pending MenuCode cleared"
   send End
-  wait_for "1 entries written to EXPORT1.CSV" || { fail "no export done"; return; }
+  wait_for "1 entry written to EXPORT1.CSV" || { fail "no export done"; return; }
   send x
   wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
   assert_equal "$(sed -n 2p "$dir/EXPORT1.CSV")" $'2003-01-05,D,,Pay day,12.50,N,,,N,,1,\r' "exported line"
@@ -1318,7 +1318,7 @@ test_import_from_the_utilities_menu() {
   send Enter
   wait_for "WRITE THEM?" || { fail "no confirmation asked"; return; }
   send y
-  wait_for "1 entries written to account 1" || { fail "nothing written"; return; }
+  wait_for "1 entry written to account 1" || { fail "nothing written"; return; }
   send x
   wait_for "Add account data" || { fail "Pennwise did not come back"; return; }
   assert_equal "$(stat -c %s "$file")" 192 "size of 7CHECK1.DAT"

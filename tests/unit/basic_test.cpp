@@ -568,4 +568,12 @@ TEST_F(Basic, EachNumberShortcutAloneGivesTheGeneralText) {
   }
 }
 
+TEST_F(Basic, ACountTakesTheSingularOnlyForExactlyOne) {
+  EXPECT_EQ(ui::CountOf(1, "entry", "entries"), "1 entry");
+  EXPECT_EQ(ui::CountOf(0, "entry", "entries"), "0 entries");
+  EXPECT_EQ(ui::CountOf(2, "duplicate", "duplicates"), "2 duplicates");
+  EXPECT_EQ(ui::CountOf(-1, "entry", "entries"), "-1 entries");
+  EXPECT_EQ(ui::CountOf(11, "entry", "entries"), "11 entries");
+}
+
 }  // namespace
