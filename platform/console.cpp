@@ -216,7 +216,10 @@ size_t KeysLeft() { return headless.keys.size(); }
 void SetKeyBeforeScript(std::function<std::string()> source) {
   headless.keyBeforeScript = std::move(source);
 }
-void SetHeadlessTime(const std::string& time) { headless.time = time; }
+void SetHeadlessTime(const std::string& time, const std::string& date) {
+  headless.time = time;
+  if (!date.empty()) headless.date = date;
+}
 
 void UseRealClock() { headless.realClock = true; }
 

@@ -89,8 +89,9 @@ size_t KeysLeft();
 // through). A test answers a message box with it, whenever one comes up,
 // and its script goes on as the user's typing would. StartHeadless clears it.
 void SetKeyBeforeScript(std::function<std::string()> source);
-// Changes the headless clock (e.g. to see the clock on row 2 move on).
-void SetHeadlessTime(const std::string& time);
+// Changes the headless clock (e.g. to see the clock on row 2 move on), and
+// its date when `date` is given.
+void SetHeadlessTime(const std::string& time, const std::string& date = "");
 // The headless console tells the system's date and time instead of its
 // stand-ins, for a real run without a screen (the command line), whose
 // backups and dates must be of the real day. StartHeadless ends it.

@@ -385,11 +385,14 @@ void ShowPrompt(Editor& e, const std::string& templ) {
   if (e.mode != kSingleKey) PrintAt(text, 25, kStatusCol, kFieldColours);
 }
 
+// The time of day on row 2 when the minute has changed; the title row's
+// date follows the day, with or without the clock.
 void ShowClock(Editor& e) {
-  if (G.Config.ClockOption != "Y" || G.StatusLineOn != 1) return;
   std::string time = platform::SystemTime().substr(0, 5);
   int minute = CInt(Val(time.substr(3, 2)));
   if (minute == e.lastMinute) return;
+  RefreshTitleDate();
+  if (G.Config.ClockOption != "Y" || G.StatusLineOn != 1) return;
   PrintAt(time, 2, 64, kNormalColours);
   e.lastMinute = minute;
 }

@@ -20,6 +20,16 @@ const uint8_t kBackdropChar = static_cast<uint8_t>("░"_cp[0]);
 
 int SlotColour(int slot) { return G.Config.ColourTable[static_cast<size_t>(slot)]; }
 
+constexpr int kTitleDateCol = 71, kTitleDateWidth = 8;
+std::string titleDate;  // the date the title row shows, as the frame drew it
+
+std::string TodayOnTitleRow() {
+  std::string date;
+  int style = 4;
+  FormatDate(date, style);
+  return LSet(date, kTitleDateWidth);
+}
+
 struct FrameChars {
   uint8_t topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
 };
@@ -198,14 +208,21 @@ void DrawMainFrame(int& mode) {
   platform::SetBorderColour(SlotColour(kBorderSlot));
   G.LastFrameMode = static_cast<int16_t>(mode);
 
-  std::string date;
-  int style = 4;
-  FormatDate(date, style);
-  PrintAt(LSet(G.ScreenTitle, 21) + std::string(4, ' ') + LSet(G.Banner, 39) +
-              std::string(4, ' ') + LSet(date, 8),
+  titleDate = TodayOnTitleRow();
+  PrintAt(LSet(G.ScreenTitle, 21) + std::string(4, ' ') + LSet(G.Banner, 39) + std::string(4, ' ') +
+              titleDate,
           2, 3, kNormalColours);
   platform::SetCursorVisible(false);
   G.Banner = "■■■■■■■■ Pennwise  7 ■■■■■■■■"_cp;
+}
+
+void RefreshTitleDate() {
+  if (titleDate.empty()) return;
+  if (ScreenRowText(2, kTitleDateCol, kTitleDateCol + kTitleDateWidth - 1) != titleDate) return;
+  const std::string today = TodayOnTitleRow();
+  if (today == titleDate) return;
+  PrintAt(today, 2, kTitleDateCol, kNormalColours);
+  titleDate = today;
 }
 
 void CentreText(int width, std::string& text) {

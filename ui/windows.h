@@ -83,6 +83,11 @@ void PaintBackdrop(int flag);
 void DrawMainFrame(int& mode);
 inline void DrawMainFrame(int&& mode) { DrawMainFrame(mode); }
 
+// Today's date on the title row again, when the day has changed since the
+// frame drew it and the frame's date is still on show: a screen left open
+// over midnight. Called with the clock.
+void RefreshTitleDate();
+
 // Removes trailing blanks, then centres in `width` columns.
 void CentreText(int width, std::string& text);
 

@@ -92,6 +92,21 @@ TEST(StartUp, TitleScreenShowsNeitherInsertLetterNorClock) {
   EXPECT_EQ(ScreenText(2, 64, 68), "10:30");
 }
 
+// A menu left open over midnight: the title row's date moves on to the new
+// day with the clock.
+TEST(StartUp, TheTitleRowDateMovesOnAtMidnight) {
+  Session s;
+  StartWithKeys("x {Idle}{Idle}{Idle}");
+  platform::SetKeyBeforeScript([] {
+    if (platform::KeysLeft() == 1) platform::SetHeadlessTime("00:00:05", "01-06-2003");
+    return std::string();
+  });
+  RunUntilKeysEnd([] { frame::RunSession(""); });
+  EXPECT_EQ(ScreenText(2, 64, 68), "00:00");
+  EXPECT_EQ(ScreenText(2, 71, 78), " 1/06/03");
+  EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);  // still the menu
+}
+
 // --help prints the usage with the restart codes, --version the version
 // line alone; neither starts the screen or touches a file.
 TEST(StartUp, HelpAndVersionPrintAndTouchNoFile) {
