@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -200,23 +201,44 @@ std::vector<std::string> FilesOf(const std::vector<DataFault>& faults, FaultKind
   return files;
 }
 
-bool BackUp(const std::string& dataPath, const std::vector<std::string>& files,
-            const std::string& backupDir) {
-  if (!ui::Guarded(ui::Recovery::Routine, [&] {
-        return ui::WriteFailureNumber(platform::MakeDirectory(dataPath + "REPAIR/", dataPath));
-      }))
-    return false;
-  if (!ui::Guarded(ui::Recovery::Routine, [&] {
-        return ui::WriteFailureNumber(platform::MakeDirectory(backupDir, dataPath));
-      }))
-    return false;
+// The folder a repair copy is made in before it gets its name: a folder
+// of this name is a copy cut short.
+std::string PartFolder(const std::string& backupDir) {
+  return backupDir.substr(0, backupDir.size() - 1) + ".part/";
+}
+
+bool Step(const std::function<int()>& step) {
+  return ui::Guarded(ui::Recovery::Routine, [&] { return ui::WriteFailureNumber(step()); });
+}
+
+bool CopyInto(const std::string& dataPath, const std::vector<std::string>& files,
+              const std::string& dir) {
+  if (!Step([&] { return platform::MakeDirectory(dir, dataPath); })) return false;
   for (const std::string& name : files) {
     if (!platform::FileExists(dataPath + name)) continue;  // a state file made by the repair
-    if (!ui::Guarded(ui::Recovery::Routine,
-                     [&] { return platform::CopyFile(dataPath + name, backupDir + name); }))
-      return false;
+    if (!Step([&] { return platform::CopyFile(dataPath + name, dir + name); })) return false;
   }
-  return ui::Guarded(ui::Recovery::Routine, [&] { return platform::SyncDirectory(backupDir); });
+  return Step([&] { return platform::SyncDirectory(dir); });
+}
+
+// The copy is made in a folder of its own and renamed to `backupDir` once
+// every file is in it, so a repair copy is whole or not there: one that
+// fails part way is removed (a crash leaves it under its ".part" name).
+bool BackUp(const std::string& dataPath, const std::vector<std::string>& files,
+            const std::string& backupDir) {
+  const std::string repairDir = dataPath + "REPAIR/";
+  const std::string partDir = PartFolder(backupDir);
+  if (!Step([&] { return platform::MakeDirectory(repairDir, dataPath); })) return false;
+  const bool whole = CopyInto(dataPath, files, partDir) && Step([&] {
+                       return platform::RenameFile(partDir.substr(0, partDir.size() - 1),
+                                                   backupDir.substr(0, backupDir.size() - 1));
+                     });
+  if (!whole) {
+    std::vector<std::string> links;
+    platform::RemoveFolderOfFiles(partDir, links);
+    return false;
+  }
+  return Step([&] { return platform::SyncDirectory(repairDir); });
 }
 
 // The new content of one file: its whole records, with `mend` applied to
@@ -495,7 +517,9 @@ bool RepairData(const std::string& dataPath, FaultKind kind, const std::vector<D
                 const std::string& stamp, std::string& backupDir) {
   // A second repair within the same second gets a folder of its own.
   backupDir = dataPath + "REPAIR/" + stamp + "/";
-  for (int n = 2; platform::DirectoryExists(backupDir); ++n)
+  for (int n = 2;
+       platform::DirectoryExists(backupDir) || platform::DirectoryExists(PartFolder(backupDir));
+       ++n)
     backupDir = dataPath + "REPAIR/" + stamp + "-" + std::to_string(n) + "/";
   if (!Repairable(kind)) return false;
   // A change cut short is finished by the rewrite's start: the faults were

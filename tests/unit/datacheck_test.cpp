@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,38 @@ TEST_F(DataCheckTest, AFailedBackupChangesNoDataFile) {
                                  "2003-01-05-103000", backup));
   platform::InjectFileFault(0, 0, 0);
   EXPECT_EQ(ReadFileBytes(Path("7CHECK1.DAT")), old);
+}
+
+// The repair copy of two files with each of its steps failing in turn
+// (disk full): whatever step fails, REPAIR/ holds no folder that lacks a
+// file or holds a part of one, and a repair that went through has its copy.
+TEST_F(DataCheckTest, ARepairCopyIsWholeOrNotThere) {
+  const Bytes old = DamagedChecking();
+  int failed = 0;
+  for (int skip = 0; skip < 40; ++skip) {
+    WriteDamaged();
+    WriteFileBytes(Path("7CHECK2.DAT"), old);
+    const auto faults = Faults();
+    testing_support::StartWithKeys("{Esc}{Esc}{Esc}{Esc}");  // each error box: give up
+    state::G.DataPath = DataPath();
+    platform::InjectFileFault(platform::err::kDiskFull, skip, 1);
+    std::string backup;
+    const bool repaired = setup::RepairData(DataPath(), setup::FaultKind::kPartRecord, faults,
+                                            "2003-01-05-103000", backup);
+    platform::InjectFileFault(0, 0, 0);
+    if (!repaired) ++failed;
+    std::error_code none;
+    for (const auto& folder : std::filesystem::directory_iterator(Path("REPAIR"), none)) {
+      const std::string dir = folder.path().string() + "/";
+      EXPECT_EQ(ReadFileBytes(dir + "7CHECK1.DAT"), old) << dir << " after fault " << skip;
+      EXPECT_EQ(ReadFileBytes(dir + "7CHECK2.DAT"), old) << dir << " after fault " << skip;
+    }
+    if (repaired) {
+      EXPECT_TRUE(platform::DirectoryExists(backup)) << skip;
+    }
+    std::filesystem::remove_all(Path("REPAIR"));
+  }
+  EXPECT_GT(failed, 3);  // the faults fell on the copy, not only past it
 }
 
 // A change of the checking and state files, cut short in its renames: the
