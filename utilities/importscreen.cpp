@@ -175,9 +175,13 @@ void ShowBox(const std::vector<std::string>& lines, size_t warnFrom = SIZE_MAX) 
 
 // Lists the first problems (or notes) of a file in a box, under a heading
 // that starts with their count.
-void ShowProblems(const std::vector<ImportProblem>& problems, const std::string& heading) {
+// `one` and `many` are the heading after the count, for one line and for
+// more.
+void ShowProblems(const std::vector<ImportProblem>& problems, const std::string& one,
+                  const std::string& many) {
   if (problems.empty()) return;
-  std::vector<std::string> lines = {std::to_string(problems.size()) + heading};
+  std::vector<std::string> lines = {
+      ui::CountOf(static_cast<long long>(problems.size()), one, many)};
   for (size_t i = 0; i < problems.size() && i < 4; ++i)
     lines.push_back(importread::StoredText("line " + std::to_string(problems[i].line) + ": " +
                                            problems[i].message)
@@ -236,8 +240,9 @@ bool MappingOfForm(const ImportRequest& request, const std::string& text, Import
 bool ReadImportFile(const ImportRequest& request, const std::string& text,
                     const CsvMapping& mapping, ImportFile& file) {
   file = ReadImport(request.format, text, mapping, request.settings);
-  ShowProblems(file.problems, " lines could not be read and are skipped:");
-  ShowProblems(file.notes, " lines were read with a note:");
+  ShowProblems(file.problems, "line could not be read and is skipped:",
+               "lines could not be read and are skipped:");
+  ShowProblems(file.notes, "line was read with a note:", "lines were read with a note:");
   if (file.lines.empty()) {
     ShowBox({"The file holds nothing to import."});
     return false;
@@ -524,9 +529,11 @@ void ImportData() {
   if (rules.problems.size() == 1 && rules.problems[0].line == 0)
     ShowBox({rules.problems[0].message});
   else
-    ShowProblems(rules.problems, std::string(" lines of ") +
-                                     store::ImportRulesFileName(request.account) +
-                                     " are no rules and are passed over:");
+    ShowProblems(rules.problems,
+                 "line of " + store::ImportRulesFileName(request.account) +
+                     " is no rule and is passed over:",
+                 "lines of " + store::ImportRulesFileName(request.account) +
+                     " are no rules and are passed over:");
   ProposeGroups(file, data, rules);
   file.matching = true;
   Matcher matcher = MatchCandidates(data, memory.importedEntries);

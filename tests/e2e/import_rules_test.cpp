@@ -100,7 +100,7 @@ TEST_F(ImportRulesCommandTest, ARulesFileThatIsADirectoryIsSaidAndTheImportGoesO
   ASSERT_TRUE(platform::MakeDirectory(Path("RULES1.PW7"), DataPath()) == 0);
   out = Import("!Type:Bank\nD3/2/24\nT-41.00\nPSHELL 00123\n^\n");
   EXPECT_NE(out.find("RULES1.PW7 could not be read; no rules used"), std::string::npos) << out;
-  EXPECT_NE(out.find("1 entries imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 entry imported"), std::string::npos) << out;
 }
 
 // The preview says where each group came from; G gives the line another

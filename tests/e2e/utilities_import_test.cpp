@@ -280,6 +280,15 @@ TEST_F(ImportScreenTest, CsvBadLinesAreListedWithTheirNumbersAndSkipped) {
   EXPECT_NEAR(Balance(1), -12.25, 0.001);
 }
 
+TEST_F(ImportScreenTest, OneBadLineIsCountedInTheSingular) {
+  testing_support::ScopedDirectory here(DataPath());
+  testing_support::WriteFileBytes(
+      Path("bank.csv"), "Date,Description,Amount\n03/01/2003,Shop,-5.00\n02/30/2003,Nope,-1\n");
+  EXPECT_FALSE(RunWithKeys("{Enter}{Enter}Cbank.csv{End}"));
+  const std::string box = platform::ScreenText();
+  EXPECT_NE(box.find("1 line could not be read and is skipped:"), std::string::npos) << box;
+}
+
 // A fault at each file operation of the write in turn (every later one
 // failing too): the entries land all together or not at all, and whole.
 // When they landed but their posting failed, the change marker is left, and
