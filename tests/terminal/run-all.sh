@@ -1407,7 +1407,7 @@ test_import_saves_a_group_as_a_rule() {
   step "Rule saved in RULES1.PW7: SHELL -> Car" "the rule was not saved" r || return
   assert_equal "$(tail -n 1 "$dir/RULES1.PW7" | tr -d '\r')" '"SHELL","Car"' "the rule's line"
   step "WRITE THEM?" "no confirmation asked" Enter || return
-  step "1 entries written to account 1" "nothing written" y || return
+  step "1 entry written to account 1" "nothing written" y || return
   step "Add account data" "Pennwise did not come back" x || return
   assert_equal "$(byte_at "$file" 138)" 2 "group of the entry written"
 
@@ -1420,7 +1420,7 @@ test_import_saves_a_group_as_a_rule() {
   wait_for "IMPORT PREVIEW: 1 of 1" || { fail "no preview the second time"; return; }
   assert_contains "Group: Car (rule, line 7 of RULES1.PW7)"
   step "WRITE THEM?" "no confirmation asked the second time" Enter || return
-  step "1 entries written to account 1" "nothing written the second time" y || return
+  step "1 entry written to account 1" "nothing written the second time" y || return
   step "Add account data" "Pennwise did not come back the second time" x || return
   assert_equal "$(byte_at "$file" 202)" 2 "group of the entry the rule filed"
 }
