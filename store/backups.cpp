@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 
 #include "platform/console.h"
@@ -25,6 +26,8 @@ constexpr const char* kOldSuffix = ".OLD";    // a backup being removed
 constexpr int kMostBackupsOfADay = 99;
 
 bool automaticBackups = true;
+// The data path whose change of several files was left part done, if any.
+std::optional<std::string> unfinishedChangeIn;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -291,11 +294,22 @@ std::string BackupFolder(const std::string& dataPath, const std::string& name) {
   return IsBackupName(name) && IsFolder(folder) ? folder : "";
 }
 
+void MarkChangeUnfinished(const std::string& dataPath, bool unfinished) {
+  if (unfinished)
+    unfinishedChangeIn = dataPath;
+  else if (unfinishedChangeIn == dataPath)
+    unfinishedChangeIn.reset();
+}
+
 void BackupBeforeFirstChange(const std::string& dataPath) {
   // Data open read-only (another program holds the directory's lock) is
   // never written: a write that got this far ends its command.
   if (G.DataReadOnly) {
     ui::ErrorHandler(platform::err::kBadFileMode);
+    ui::AbandonUnless(false);
+  }
+  if (unfinishedChangeIn == dataPath) {
+    ui::ShowNotice("A change of the data files is", "half done: restart to finish it.");
     ui::AbandonUnless(false);
   }
   if (!automaticBackups || G.ChangeDepth > 0) return;

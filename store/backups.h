@@ -114,8 +114,16 @@ int MakeBackup(const std::string& dataPath, const std::string& day, int daysKept
 // backup when this is the first change of the day (see the top). Inside a
 // change (store/changes.h) it does nothing: the change's start did it.
 // With the data open read-only (state::G.DataReadOnly) it shows the
-// write-protected error and ends the command (ui::AbandonCommand).
+// write-protected error and ends the command (ui::AbandonCommand); so it
+// does, after a notice, while a change is part done (MarkChangeUnfinished).
 void BackupBeforeFirstChange(const std::string& dataPath);
+
+// Marks a change of several files of `dataPath` as left part done (its
+// renames failed and could not be finished at once), or as settled. While
+// it is part done, BackupBeforeFirstChange refuses every write to the data
+// of `dataPath` with a notice: nothing may build on files part old, part
+// new. The next start, or the next rewrite's recovery, settles it.
+void MarkChangeUnfinished(const std::string& dataPath, bool unfinished);
 
 // The folder of backup `name` of `dataPath` (".../BACKUP/name/"), or ""
 // when `name` is not a backup's name or no folder of its own is there.

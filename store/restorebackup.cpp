@@ -69,8 +69,7 @@ bool RestoreBackup(const std::string& dataPath, const std::string& name, std::st
                                       [&](const std::string& r) { return SameName(r, file); });
     if (!heldThen && change.Add(file, 1) == nullptr) return false;
   }
-  if (change.Commit()) return true;
-  return RewritePending(dataPath) && RecoverRewrites(dataPath);
+  return change.Commit();
 }
 
 }  // namespace store

@@ -205,6 +205,7 @@ bool RecoverRewrites(const std::string& directory) {
     if (!Step([&] { return platform::ListDirectory(directory, names); })) return false;
   }
   RemoveTemps(directory, names);
+  MarkChangeUnfinished(directory, false);
   return true;
 }
 
@@ -427,10 +428,16 @@ bool Rewrite::Commit() {
     return false;
   }
   if (!RenameAll()) {
-    // Without a journal nothing has been replaced; with one the change is
-    // under way and is finished by the next start.
-    if (journalled) done_ = true;
-    else Abandon();
+    if (!journalled) {  // nothing has been replaced
+      Abandon();
+      return false;
+    }
+    // The change is under way, its files part old and part new: its
+    // journal's renames are finished now, as the next start would; when
+    // that fails too, no write may build on the files until they are.
+    done_ = true;
+    if (RecoverRewrites(directory_)) return true;
+    MarkChangeUnfinished(directory_, true);
     return false;
   }
   done_ = true;

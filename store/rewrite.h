@@ -62,6 +62,9 @@
 //   WriteJournal   the journal being written                -> old (torn, R4)
 //                  the journal whole on the disk            -> new (R4)
 //   RenameAll      some of the files renamed                -> new (R4)
+//                  a rename failed: finished at once by the journal (R4);
+//                  when that fails too, every write is refused until a
+//                  recovery succeeds (store::MarkChangeUnfinished)
 //   RemoveJournal  no journal, no temporary file            -> new
 //
 // A change of one file has no journal: its rename (R2) is the moment it

@@ -253,19 +253,26 @@ TEST_F(DataCheckTest, ARepairCopyIsWholeOrNotThere) {
 void LeaveAChangeCutShort(const std::string& dataPath, const Bytes& state) {
   Bytes checking(128, 0);
   PutRecord(checking, 3, Entry('D', k100, '*'));
-  for (int skip = 0; skip < 100 && !store::RewritePending(dataPath); ++skip) {
+  for (int skip = 0; skip < 100; ++skip) {
     testing_support::StartWithKeys(std::string(4, ' '));  // a key for each error box
     state::G.DataPath = dataPath;
-    platform::InjectFileFault(platform::err::kDeviceIo, skip, 1, platform::FaultOn::Changes);
-    store::Rewrite change(dataPath);
-    store::RecordWriter* checkingOut = change.Add("7CHECK1.DAT", 1);
-    store::RecordWriter* stateOut = change.Add("7INITC1.DAT", 1);
-    if (checkingOut == nullptr || stateOut == nullptr) continue;
-    for (uint8_t byte : checking) checkingOut->Put(&byte);
-    for (uint8_t byte : state) stateOut->Put(&byte);
-    change.Commit();
+    // Twice: a failed rename is finished at once when the disk lets it.
+    platform::InjectFileFault(platform::err::kDeviceIo, skip, 2, platform::FaultOn::Changes);
+    {
+      store::Rewrite change(dataPath);
+      store::RecordWriter* checkingOut = change.Add("7CHECK1.DAT", 1);
+      store::RecordWriter* stateOut = change.Add("7INITC1.DAT", 1);
+      if (checkingOut != nullptr && stateOut != nullptr) {
+        for (uint8_t byte : checking) checkingOut->Put(&byte);
+        for (uint8_t byte : state) stateOut->Put(&byte);
+        change.Commit();
+      }
+    }
+    platform::InjectFileFault(0, 0, 0);
+    if (!store::RewritePending(dataPath)) continue;
+    if (!store::PendingRewriteFiles(dataPath).empty()) return;  // whole: its renames under way
+    store::RecoverRewrites(dataPath);  // torn while written: nothing was renamed
   }
-  platform::InjectFileFault(0, 0, 0);
 }
 
 // Faults found before a change that was cut short are figures of files

@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "store/backups.h"
 #include "tests/support/rewrite_fixture.h"
 #include "tests/support/store_fixture.h"
 #include "ui/errors.h"
@@ -247,6 +248,52 @@ TEST_F(RewriteTest, AFaultAtAnyStepLeavesEveryFileWhollyOldOrWhollyNew) {
     EXPECT_GT(steps, 20);  // reading, writing, flushing, journal, renames
     EXPECT_TRUE(sawOld && sawNew);
   }
+}
+
+// A rename that fails in a change of several files is finished at once
+// when the disk lets it: every file new, no journal left. When the disk
+// fails on (every operation from that rename on), no write may go into the
+// part-changed files for the rest of the session, until a recovery settles
+// them.
+TEST_F(RewriteTest, AFailedRenameIsSettledAtOnceOrStopsEveryWrite) {
+  int skip = 0;
+  for (;; ++skip) {  // the first fault that falls on a rename
+    WriteFixtures(DataPath());
+    AllowErrorBoxes();
+    platform::InjectFileFault(err::kDeviceIo, skip, 1, platform::FaultOn::Changes);
+    const bool committed = RunChange(DataPath());
+    const bool reached = platform::PendingFileFaults() == 0;
+    const std::string op = platform::LastFaultedOperation();
+    platform::InjectFileFault(0, 0, 0);
+    ASSERT_TRUE(reached) << "no rename met";
+    if (op != "rename") continue;
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(Classify(), "nnn");
+    EXPECT_EQ(FileNames(DataPath()), kOnDisk);
+    break;
+  }
+
+  WriteFixtures(DataPath());
+  AllowErrorBoxes();
+  platform::InjectFileFault(err::kDeviceIo, skip, 1000, platform::FaultOn::Changes);
+  EXPECT_FALSE(RunChange(DataPath()));
+  platform::InjectFileFault(0, 0, 0);
+  ASSERT_TRUE(store::RewritePending(DataPath()));
+  const std::string partDone = Classify();
+  store::Rewrite next(DataPath());  // a rewrite settles the files first
+  G.DataPath = DataPath();
+  platform::StartHeadless("");
+  EXPECT_THROW(store::BackupBeforeFirstChange(DataPath()), platform::ScriptEnded);  // the notice
+  EXPECT_NE(platform::ScreenText().find("half done: restart to finish it."), std::string::npos)
+      << platform::ScreenText();
+  platform::StartHeadless("x");
+  EXPECT_THROW(store::BackupBeforeFirstChange(DataPath()), ui::AbandonCommand);
+  EXPECT_EQ(Classify(), partDone);
+
+  ASSERT_NE(next.Add(kFixtureFiles[0].asNamed, kFixtureFiles[0].recordSize), nullptr);
+  next.Abandon();
+  EXPECT_EQ(Classify(), "nnn");
+  EXPECT_NO_THROW(store::BackupBeforeFirstChange(DataPath()));
 }
 
 // Permission denied is an error the handler passes over silently for a
