@@ -155,7 +155,7 @@ TEST_F(CsvReadingsTest, TheCommandLineUsesTheRememberedReadingUnlessAnOptionSays
                      "date,skip,payee,debit,credit; date order mdy; 1 line above the entries\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("1 entries imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 entry imported"), std::string::npos) << out;
   // No memo records: the reference column is still left out.
   ExpectAdded({Added('W', 3, 1, 3.75, "Coffee House"), Added('D', 3, 2, 1500.00, "Payroll"),
                Added('W', 3, 9, 12.00, "Book Shop")});
@@ -173,7 +173,7 @@ TEST_F(CsvReadingsTest, TheCommandLineUsesTheRememberedReadingUnlessAnOptionSays
                                   "03/12/2024,REF-4,Bakery,2.00,,100.00\n");
   out = Import("other.csv", {"--dry-run"});
   EXPECT_EQ(out.find("reading remembered"), std::string::npos) << out;
-  EXPECT_NE(out.find("1 entries would be imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 entry would be imported"), std::string::npos) << out;
 }
 
 // Each line of the readings file that cannot be read is said with its
@@ -212,7 +212,7 @@ TEST_F(CsvReadingsTest, ABadReadingsLineIsRefusedWithItsReasonAndTheImportGoesOn
   out = Import("plain.csv", {});
   EXPECT_NE(out.find("CSVREAD.PW7 could not be read; no reading is remembered"), std::string::npos)
       << out;
-  EXPECT_NE(out.find("1 entries imported"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 entry imported"), std::string::npos) << out;
   ExpectAdded({Added('W', 3, 5, 2.50, "Shop")});
   EXPECT_TRUE(std::filesystem::is_directory(Path("CSVREAD.PW7")));
 

@@ -1459,7 +1459,7 @@ test_import_remembers_a_banks_csv_reading() {
   send End
   wait_for "IMPORT PREVIEW: 1 of 1" || { fail "End did not read the file as proposed"; return; }
   assert_contains " 4/ 2/24 W        Apotheke                     -12.30"
-  confirm_import "1 entries written to account 1" || return
+  confirm_import "1 entry written to account 1" || return
   assert_equal "$(stat -c %s "$file")" 320 "size of 7CHECK1.DAT"
   # Month and day (bytes 1 and 2) of the third entry, the remark after them.
   assert_equal "$(od -An -tu1 -j$((256 + 1)) -N2 "$file" | tr -s ' ')" " 4 2" "date of the April entry"
