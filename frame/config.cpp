@@ -9,6 +9,7 @@
 
 #include "names/renumbering.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 #include "state/runstate.h"
 #include "store/records.h"
 #include "store/textitems.h"
@@ -308,7 +309,20 @@ void ApplyPathsAndAccount(const ConfigValues& v) {
 // permission) is not reported here, as a missing file is not; it sets
 // G.ConfigUnreadable, so that the saves leave it alone instead of writing
 // the built-in values over the user's settings.
+// The file's new text; while the data is open read-only (or this program
+// took over from one that ran so) it is kept in memory instead and handed
+// on to the next program, and the file is not written.
+int StoreConfigText(const std::string& text) {
+  std::string kept;
+  if (G.DataReadOnly || platform::KeptConfigText(kept)) {
+    platform::KeepConfigText(text);
+    return 0;
+  }
+  return platform::WriteTextFileAtomic(ConfigFilePath(), text);
+}
+
 int ReadConfigText(std::string& contents) {
+  if (platform::KeptConfigText(contents)) return 0;  // a read-only run's own
   int failure = 0;
   ui::Guarded(ui::Recovery::Routine, [&] {
     failure = platform::ReadTextFile(ConfigFilePath(), contents);
@@ -347,13 +361,12 @@ bool SaveRefused(Told told) {
 // place is reported as the file error it is, not as a bad path (which would
 // empty the paths in use).
 void WriteConfig(const std::string& text) {
-  const std::string path = ConfigFilePath();
   if (G.ConfigWriteFailed) {
-    G.ConfigWriteFailed = platform::WriteTextFileAtomic(path, text) != 0;
+    G.ConfigWriteFailed = StoreConfigText(text) != 0;
     return;
   }
   G.ConfigWriteFailed = !ui::Guarded(ui::Recovery::Routine, [&] {
-    int number = platform::WriteTextFileAtomic(path, text);
+    int number = StoreConfigText(text);
     return ui::WriteFailureNumber(number);
   });
 }
@@ -402,9 +415,8 @@ bool SaveConfigDefaults(const ConfigDefaults& defaults) {
   if (SaveRefused(Told::EveryTime)) return false;
   TakeRunState(v);
   const std::string text = ConfigText(v);
-  return ui::Guarded(ui::Recovery::Routine, [&] {
-    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(ConfigFilePath(), text));
-  });
+  return ui::Guarded(ui::Recovery::Routine,
+                     [&] { return ui::WriteFailureNumber(StoreConfigText(text)); });
 }
 
 namespace {
@@ -576,12 +588,18 @@ bool SaveOtherDefaults(const ConfigValues& before, const ConfigValues& after) {
       ItemIn(lines, row) = WrittenEmpty(row);
   }
   const std::string text = JoinConfigLines(lines, rest);
-  return ui::Guarded(ui::Recovery::Routine, [&] {
-    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(ConfigFilePath(), text));
-  });
+  return ui::Guarded(ui::Recovery::Routine,
+                     [&] { return ui::WriteFailureNumber(StoreConfigText(text)); });
 }
 
 std::string ConfigFilePath() { return G.StartDirectory + "CONFIG.PW7"; }
+
+void WriteKeptConfig() {
+  std::string text;
+  if (!platform::KeptConfigText(text)) return;
+  platform::ForgetConfigText();
+  WriteConfig(text);
+}
 
 void ConfigFile(int mode, std::string& menuCode) {
   ConfigValues v = FromRunState();

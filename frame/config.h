@@ -22,6 +22,11 @@ enum ConfigMode {
 // The file's full name: G.StartDirectory + "CONFIG.PW7".
 std::string ConfigFilePath();
 
+// A program that ran read-only kept the text of CONFIG.PW7 instead of
+// writing it (platform::KeepConfigText); once it holds the data for
+// writing, the text kept is written to the file.
+void WriteKeptConfig();
+
 // Load: menuCode receives line 14's pending MenuCode. Save-current: menuCode
 // is written as the pending one. Clear-temporary: menuCode is not used.
 // A missing file is not read (the built-in values stay); a file that cannot

@@ -148,6 +148,7 @@ DataLockChoice LockDataPath(const std::string& program) {
   if (platform::LockDirectory(G.DataPath, program, holder) !=
       platform::LockOutcome::HeldElsewhere) {
     G.DataReadOnly = false;
+    WriteKeptConfig();  // from here on the file is written again
     return DataLockChoice::Writing;
   }
   if (!AskReadOnlyOrQuit(holder)) return DataLockChoice::Quit;

@@ -51,6 +51,7 @@ void ResetProgram() {
   platform::InjectFileFault(0, 0, 0);
   platform::CrashAtFileOperation(-1);
   platform::UnlockDirectory();
+  platform::ForgetConfigText();
   state::ResetRunState();
   ui::SetCloseAllFiles(store::CloseAllFiles);
   names::SetStoredSubAccountReader(StoredSubAccount);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,6 +15,7 @@ namespace {
 
 int lockFd = -1;              // the held lock's descriptor
 bool readOnlyChoice = false;  // running read-only by the user's choice
+std::optional<std::string> keptConfig;  // the CONFIG.PW7 text of a read-only run
 
 // Opened without following a link and without waiting (a FIFO in its
 // place), for reading and writing where the directory allows it.
@@ -141,12 +143,28 @@ HandedOn TakeHandedOnLock() {
   return HandedOn::Lock;
 }
 
+void KeepConfigText(const std::string& text) { keptConfig = text; }
+
+void ForgetConfigText() { keptConfig.reset(); }
+
+bool KeptConfigText(std::string& text) {
+  if (const char* handed = std::getenv(kHandedOnConfigVariable)) {
+    keptConfig = handed;
+    ::unsetenv(kHandedOnConfigVariable);
+  }
+  if (!keptConfig) return false;
+  text = *keptConfig;
+  return true;
+}
+
 void PrepareHandOver() {
+  ::unsetenv(kHandedOnConfigVariable);
   if (lockFd >= 0) {
     ::fcntl(lockFd, F_SETFD, 0);
     ::setenv(kHandedOnLockVariable, std::to_string(lockFd).c_str(), 1);
   } else if (readOnlyChoice) {
     ::setenv(kHandedOnLockVariable, "-", 1);
+    if (keptConfig) ::setenv(kHandedOnConfigVariable, keptConfig->c_str(), 1);
   } else {
     ::unsetenv(kHandedOnLockVariable);
   }
@@ -155,6 +173,7 @@ void PrepareHandOver() {
 void UndoHandOver() {
   if (lockFd >= 0) ::fcntl(lockFd, F_SETFD, FD_CLOEXEC);
   ::unsetenv(kHandedOnLockVariable);
+  ::unsetenv(kHandedOnConfigVariable);
 }
 
 }  // namespace platform

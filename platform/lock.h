@@ -23,6 +23,8 @@ constexpr const char* kLockFileName = "PENNWISE.LCK";
 // The environment variable that carries the handed-on lock over an exec:
 // the descriptor's number, or "-" for a program running read-only.
 constexpr const char* kHandedOnLockVariable = "PENNWISE_DATA_LOCK";
+// The one that carries a read-only program's CONFIG.PW7 text with it.
+constexpr const char* kHandedOnConfigVariable = "PENNWISE_CONFIG_TEXT";
 
 struct LockHolder {
   long pid = 0;         // 0 when the lock file does not say
@@ -59,6 +61,16 @@ enum class HandedOn { Nothing, Lock, ReadOnly };
 // the environment. The variable is cleared, so nothing started later sees
 // it.
 HandedOn TakeHandedOnLock();
+
+// A program running read-only writes no CONFIG.PW7 (the program holding
+// the data may be using it): the text it would have written is kept here,
+// read back in place of the file's, and handed on with the read-only choice
+// to the program that replaces it. KeptConfigText first takes a text the
+// program before handed on out of the environment; false when none is kept.
+// ForgetConfigText drops the text kept (a program that writes again).
+void KeepConfigText(const std::string& text);
+void ForgetConfigText();
+bool KeptConfigText(std::string& text);
 
 // ReplaceProcess's side: PrepareHandOver lets the lock's descriptor through
 // the exec and names it in the environment; UndoHandOver puts things back

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "frame/config.h"
 #include "frame/startup.h"
 #include "frame/wiring.h"
 #include "platform/console.h"
@@ -110,6 +112,41 @@ TEST_F(DataLockTest, ReadOnlyRefusesEveryCommandThatWrites) {
   EXPECT_EQ(platform::ScreenText().find("The data is open read-only"), std::string::npos);
   EXPECT_TRUE(Run("rq{Enter}"));
   EXPECT_EQ(Files(), before_);  // nor was the interrupted change repaired
+}
+
+// Read-only writes no CONFIG.PW7 either (the program holding the data may
+// be using it): not on quitting, not on handing over to a companion, which
+// gets the MenuCode with the read-only choice instead, through the exec's
+// environment.
+TEST_F(DataLockTest, ReadOnlyLeavesTheConfigurationFileAlone) {
+  const std::string config = dir_ + "CONFIG.PW7";
+  EXPECT_TRUE(Run("rq{Enter}"));
+  EXPECT_FALSE(FileExists(config));
+
+  // The hand-over to the utilities for an export (as RunCompanion makes it
+  // before the exec).
+  EXPECT_FALSE(Run("r"));
+  ASSERT_TRUE(G.DataReadOnly);
+  std::string code = "UE";
+  frame::ConfigFile(frame::kConfigSaveCurrent, code);
+  EXPECT_FALSE(FileExists(config));
+  platform::MarkReadOnlyChoice();
+  platform::PrepareHandOver();
+  const char* handed = std::getenv(platform::kHandedOnConfigVariable);
+  ASSERT_NE(handed, nullptr);
+  const std::string text = handed;
+  platform::UndoHandOver();
+  EXPECT_EQ(std::getenv(platform::kHandedOnConfigVariable), nullptr);
+
+  // The companion, a program of its own, finds the text and its MenuCode.
+  frame::ResetProgram();
+  ::setenv(platform::kHandedOnConfigVariable, text.c_str(), 1);
+  code.clear();
+  frame::ConfigFile(frame::kConfigLoad, code);
+  EXPECT_EQ(code, "UE");
+  EXPECT_EQ(std::getenv(platform::kHandedOnConfigVariable), nullptr);
+  EXPECT_FALSE(FileExists(config));
+  frame::ResetProgram();
 }
 
 // A change of the data path moves the lock: to a directory another
