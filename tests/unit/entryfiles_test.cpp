@@ -251,6 +251,36 @@ TEST_F(EntryFilesTest, ReadAndRewriteByRecordNumber) {
   EXPECT_EQ(G.ErrorState, 3);
 }
 
+// The record calls work on the records they are given and hand back the
+// record read: the record buffer, holding another record, is neither
+// written to the file nor read into.
+TEST_F(EntryFilesTest, RecordCallsTakeAndReturnRecordsAndLeaveTheBufferAlone) {
+  ASSERT_TRUE(store::OpenEntryFile(1, 1));
+  G.Record = store::EntryRecord{};
+  G.Record.Kind = 'Z';
+  ASSERT_TRUE(store::WriteEntry(CheckRecord()));  // record 3
+  store::EntryRecord deposit = CheckRecord();
+  deposit.Kind = 'D';
+  ASSERT_TRUE(store::RewriteEntry(3, deposit));
+  ASSERT_TRUE(store::WriteMemo(4, deposit, "Birthday"));  // records 4 and 5
+
+  Bytes file = ReadFileBytes(Path("7CHECK1.DAT"));
+  ASSERT_EQ(file.size(), 5u * 64);
+  Bytes expected = testdata::CheckRecordBytes();
+  expected[0] = 'D';
+  EXPECT_EQ(RecordOf(file, 3), expected);
+  for (int memo : {4, 5}) {
+    EXPECT_EQ(RecordOf(file, memo)[0], 'M') << memo;
+    EXPECT_EQ(RecordOf(file, memo)[44], 'D') << memo;  // the main record's kind
+  }
+
+  const std::optional<store::EntryRecord> read = store::ReadEntry(3);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Kind, 'D');
+  EXPECT_EQ(read->Amount, 25.0);
+  EXPECT_EQ(G.Record.Kind, 'Z');
+}
+
 TEST_F(EntryFilesTest, DiskFullOnWriteEntryLeavesNoHalfRecord) {
   platform::StartHeadless("{Enter}");  // dismisses the message box
   ASSERT_TRUE(store::OpenEntryFile(1, 1));
