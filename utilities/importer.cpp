@@ -783,7 +783,7 @@ std::string PreviewText(const ImportLine& line, const AccountData& data, bool ma
                 line.rounded ? " ROUNDED" : "");
   const bool written = line.keep && line.sub >= 0;
   if (written && line.matched > 0)
-    return text + std::string(" MATCHED ") + std::to_string(line.matched);
+    return text + std::string(" MATCHED ") + std::to_string(RecordShown(line));
   return text + std::string(written && matching ? " NEW" : "");
 }
 

@@ -124,12 +124,14 @@ class ImportMatchingTest : public testdata::StoreTest {
 
 TEST_F(ImportMatchingTest, TypedPaymentsAreClearedAndTheRestAddedCleared) {
   const std::string dry = Import({"--dry-run"});
+  // The records matched are numbered as the screens number them (the
+  // preview, Edit/delete): the file's record less the two reserved ones.
   const struct {
     const char* payee;
     const char* status;
-  } lines[] = {{"CHECK PAID", "MATCHED 3"},   {"CHECK 1002", "MATCHED 4"},
-               {"GROCER #0042", "MATCHED 6"}, {"PAYROLL", "NEW"},
-               {"CHECK 1004", "NEW"},         {"HARDWARE", "MATCHED 12"},
+  } lines[] = {{"CHECK PAID", "MATCHED 1"},   {"CHECK 1002", "MATCHED 2"},
+               {"GROCER #0042", "MATCHED 4"}, {"PAYROLL", "NEW"},
+               {"CHECK 1004", "NEW"},         {"HARDWARE", "MATCHED 10"},
                {"SERVICE FEE", "NEW"}};
   for (const auto& l : lines) {
     const size_t at = dry.find(l.payee);
