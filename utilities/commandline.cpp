@@ -409,12 +409,12 @@ std::vector<ImportLine> StandInLines(const std::vector<ImportStatement>& stateme
   return lines;
 }
 
-// The lines read again, a part at a time, each part prepared, filed and
-// matched as the whole file would be, and written (ImportWriter).
+// The lines the first reading packed, a part at a time, each part
+// prepared, filed and matched as the whole file would be, and written
+// (ImportWriter).
 constexpr size_t kLinesAPart = 1024;
 
-int ImportInParts(ImportReading& reading, ImportFormat format, const std::string& text,
-                  const CsvMapping& mapping, const ReadSettings& settings, const AccountData& data,
+int ImportInParts(PackedLines& packed, const AccountData& data,
                   const std::vector<ImportStatement>& statements, const ImportRules& rules,
                   ImportMemory& memory, ImportWriter& writer, ImportFile& file,
                   ImportCounts& counts) {
@@ -425,6 +425,7 @@ int ImportInParts(ImportReading& reading, ImportFormat format, const std::string
   ImportFile part;
   part.matching = file.matching;
   part.lines.reserve(kLinesAPart);
+  writer.entries.reserve(packed.lines.size());  // a fingerprint a line at most, never regrown
   auto write = [&] {
     AssignSubAccounts(part, statements);
     PrepareLines(part, data, writer.sub, memory, preparation);
@@ -435,16 +436,12 @@ int ImportInParts(ImportReading& reading, ImportFormat format, const std::string
     WriteImportPart(writer, part);
     part.lines.clear();
   };
-  StreamImport(
-      reading, format, text, mapping, settings,
-      [&](ImportLine&& line) {
-        part.lines.push_back(std::move(line));
-        if (part.lines.size() == kLinesAPart) write();
-      },
-      [] {});
+  for (size_t i = 0; i < packed.lines.size(); ++i) {
+    part.lines.push_back(packed.At(i));
+    if (part.lines.size() == kLinesAPart) write();
+  }
   write();
-  // The same reading as the first: it cannot refuse its lines now.
-  ui::AbandonUnless(!reading.dropped);
+  packed.Clear();  // before the memory is merged and saved: the peak of the import
   file.lines = StandInLines(statements);
   return EndImportWrite(writer, file);
 }
@@ -517,32 +514,54 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     }
     headerKey = HeaderKeyOf(text, mapping);
   }
-  // The download's lines are never all held for a real import: a first
-  // reading knows the file (what it says, its statements, its lines), a
-  // second one writes them a part at a time. A dry run lists them, so it
-  // holds them, and so does an import that could reach the record limit.
+  // The download's lines are never all held for a real import: a reading
+  // knows the file (what it says, its statements, its lines) and packs
+  // its lines small, and they are written from there a part at a time. A
+  // dry run lists them, so it holds them, and so does an import that
+  // could reach the record limit.
   std::vector<ImportLine> held;
+  PackedLines packed;
   std::vector<ImportStatement> statements;
   size_t lines = 0;
   int64_t records = 0;  // the lines take, each kept as a new entry
   ImportReading reading;
+  bool tooLarge = false;
   auto restart = [&] {
     held.clear();
+    packed.lines.clear();
+    packed.bytes.clear();
     statements.clear();
     lines = 0;
     records = 0;
   };
+  if (!dryRun) {
+    // At most a line a newline (an OFX line a tag) of the text; pages
+    // reserved and never used take no memory.
+    const char mark = format == ImportFormat::Ofx ? '<' : '\n';
+    packed.Reserve(static_cast<size_t>(std::count(text.begin(), text.end(), mark)) + 1,
+                   text.size());
+  }
   ImportFile file = StreamImport(
       reading, format, text, mapping, settings,
       [&](ImportLine&& line) {
         AddToStatements(statements, line);
         ++lines;
         records += MemoOf(line).empty() ? 1 : 3;
-        if (dryRun) held.push_back(std::move(line));
+        if (dryRun)
+          held.push_back(std::move(line));
+        else if (!packed.Add(line))
+          tooLarge = true;
       },
       restart);
+  if (tooLarge) {
+    err +=
+        "UTILPW7.OVL: " + files[0] + " holds more text than an import can take; nothing imported\n";
+    return 1;
+  }
+  std::string().swap(text);  // the lines hold what is needed of it
   if (reading.dropped) {
     held.clear();
+    packed.Clear();
     statements.clear();
     lines = 0;
   }
@@ -595,16 +614,14 @@ int ImportCommand(const std::map<std::string, std::string>& options, const std::
     records = 3 * static_cast<int64_t>(lines);
   if (ImportWriter writer;
       !dryRun && BeginImportWrite(writer, account, sub, file.matching, memory, records)) {
-    written = ImportInParts(reading, format, text, mapping, settings, data, statements, rules,
-                            memory, writer, file, counts);
+    written = ImportInParts(packed, data, statements, rules, memory, writer, file, counts);
   } else {
     if (!dryRun) {
       file.lines.clear();
-      StreamImport(
-          reading, format, text, mapping, settings,
-          [&](ImportLine&& line) { file.lines.push_back(std::move(line)); }, [] {});
+      file.lines.reserve(packed.lines.size());
+      for (size_t i = 0; i < packed.lines.size(); ++i) file.lines.push_back(packed.At(i));
+      packed.Clear();
     }
-    std::string().swap(text);  // the lines hold what is needed of it
     AssignSubAccounts(file, statements);
     PrepareLines(file, data, sub, memory);
     ProposeGroups(file, data, rules);

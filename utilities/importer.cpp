@@ -130,6 +130,65 @@ ImportFile StreamImport(ImportReading& reading, ImportFormat format, const std::
   return file;
 }
 
+namespace {
+constexpr uint8_t kCleared = 1, kTaxable = 2, kRounded = 4;
+}
+
+void PackedLines::Reserve(size_t count, size_t size) {
+  lines.reserve(count);
+  bytes.reserve(size);
+}
+
+bool PackedLines::Add(const ImportLine& line) {
+  const std::string* texts[] = {&line.payee, &line.memo, &line.bankId, &line.bankAccount,
+                                &line.category};
+  size_t size = bytes.size();
+  for (const std::string* t : texts) size += t->size();
+  if (size > UINT32_MAX) return false;
+  Line packed;
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    bytes += *texts[i];
+    packed.ends[i] = static_cast<uint32_t>(bytes.size());
+  }
+  packed.line = line.line;
+  packed.cents = static_cast<int32_t>(std::llround(line.amount * 100));
+  packed.checkNo = static_cast<int32_t>(line.checkNo);
+  packed.date =
+      static_cast<uint16_t>((line.date.year - 1969) * 512 + line.date.month * 32 + line.date.day);
+  packed.fileKind = line.fileKind;
+  packed.flags =
+      static_cast<uint8_t>((line.cleared ? kCleared : 0) | (line.taxable ? kTaxable : 0) |
+                           (line.rounded ? kRounded : 0));
+  lines.push_back(packed);
+  return true;
+}
+
+ImportLine PackedLines::At(size_t i) const {
+  const Line& packed = lines[i];
+  ImportLine line;
+  std::string* texts[] = {&line.payee, &line.memo, &line.bankId, &line.bankAccount, &line.category};
+  uint32_t start = i == 0 ? 0 : lines[i - 1].ends[4];
+  for (size_t t = 0; t < std::size(texts); ++t) {
+    texts[t]->assign(bytes, start, packed.ends[t] - start);
+    start = packed.ends[t];
+  }
+  line.line = packed.line;
+  line.date = {1969 + packed.date / 512, packed.date / 32 % 16, packed.date % 32};
+  // As the reader made it from the cents.
+  line.amount = static_cast<double>(packed.cents) / 100;
+  line.checkNo = packed.checkNo;
+  line.fileKind = packed.fileKind;
+  line.cleared = (packed.flags & kCleared) != 0;
+  line.taxable = (packed.flags & kTaxable) != 0;
+  line.rounded = (packed.flags & kRounded) != 0;
+  return line;
+}
+
+void PackedLines::Clear() {
+  std::string().swap(bytes);
+  std::vector<Line>().swap(lines);
+}
+
 // ---- what is remembered --------------------------------------------------------------
 
 std::string ImportMemoryFile(int account) { return store::ImportMemoryPath(account); }

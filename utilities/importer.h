@@ -116,6 +116,33 @@ ImportFile StreamImport(ImportReading& reading, ImportFormat format, const std::
                         const std::function<void(ImportLine&&)>& take,
                         const std::function<void()>& restart);
 
+// The lines of a reading held small, so that a long download is read
+// once and its lines then handed on a part at a time: what a reader gives
+// of a line (ImportLine's fields up to `rounded`) in a record of 36 bytes,
+// its texts one after another in `bytes`. A reader's line has a storable
+// date (1969..2068), an amount under the entry screen's limit in cents and
+// a check number of at most six digits, so each fits its field here.
+struct PackedLines {
+  struct Line {
+    uint32_t ends[5] = {};  // where payee, memo, bankId, bankAccount, category end in `bytes`
+    int32_t line = 0;
+    int32_t cents = 0;
+    int32_t checkNo = 0;
+    uint16_t date = 0;  // (year - 1969) * 512 + month * 32 + day
+    char fileKind = 0;
+    uint8_t flags = 0;  // cleared, taxable, rounded
+  };
+  std::string bytes;
+  std::vector<Line> lines;
+
+  // Room for `count` lines and `size` bytes of text (reserved, not yet used).
+  void Reserve(size_t count, size_t size);
+  // False (nothing added) when the texts would pass what `ends` can hold.
+  bool Add(const ImportLine& line);
+  ImportLine At(size_t i) const;
+  void Clear();
+};
+
 // What the importer remembers per account in the data path: the CSV
 // mapping, the group last given to a payee, the sub-account each bank
 // account goes to, and the bank ids imported, each with the account it

@@ -92,18 +92,22 @@ std::vector<Download> Downloads() {
   return downloads;
 }
 
+// A CSV download's columns: the ones it names, else its header line's.
+void MappingOf(const Download& d, utilities::CsvMapping& mapping) {
+  if (d.format != ImportFormat::Csv) return;
+  std::string message;
+  if (!d.columns.empty()) {
+    ASSERT_TRUE(utilities::ParseColumns(d.columns, mapping, message)) << d.name;
+  } else if (!utilities::MappingFromHeader(d.text.substr(0, d.text.find('\n')), mapping)) {
+    ASSERT_TRUE(utilities::ParseColumns("date,payee,amount", mapping, message));
+  }
+}
+
 TEST(ImportStream, HandsOnWhatTheReadersHold) {
   int compared = 0;
   for (const Download& d : Downloads()) {
     utilities::CsvMapping mapping;
-    if (d.format == ImportFormat::Csv) {
-      std::string message;
-      if (!d.columns.empty()) {
-        ASSERT_TRUE(utilities::ParseColumns(d.columns, mapping, message)) << d.name;
-      } else if (!utilities::MappingFromHeader(d.text.substr(0, d.text.find('\n')), mapping)) {
-        ASSERT_TRUE(utilities::ParseColumns("date,payee,amount", mapping, message));
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(MappingOf(d, mapping));
     for (auto decimal : {utilities::DecimalMark::FromFile, utilities::DecimalMark::Comma,
                          utilities::DecimalMark::Point}) {
       utilities::ReadSettings settings;
@@ -125,6 +129,65 @@ TEST(ImportStream, HandsOnWhatTheReadersHold) {
     }
   }
   EXPECT_GT(compared, 120);
+}
+
+// The command line's import packs the lines of its one reading small and
+// writes them from there: every line of every download above, and lines
+// at the edges of what a reader gives, must come back as they went in.
+TEST(ImportStream, PackedLinesGiveBackTheLinesPacked) {
+  std::vector<ImportLine> lines;
+  for (const Download& d : Downloads()) {
+    utilities::CsvMapping mapping;
+    ASSERT_NO_FATAL_FAILURE(MappingOf(d, mapping));
+    for (auto decimal : {utilities::DecimalMark::FromFile, utilities::DecimalMark::Comma}) {
+      utilities::ReadSettings settings;
+      settings.decimal = decimal;
+      const ImportFile file = utilities::ReadImport(d.format, d.text, mapping, settings);
+      lines.insert(lines.end(), file.lines.begin(), file.lines.end());
+    }
+  }
+  const size_t read = lines.size();
+  // Lines at the edges: the first and last storable dates, the largest
+  // amounts, a six-digit check, a payee longer than a 16-bit length, every
+  // flag, each text alone, and every text empty (also as the first line,
+  // whose texts start the bytes).
+  struct Edge {
+    utilities::Date date;
+    double amount;
+    int64_t checkNo;
+    std::string payee, memo, bankId, bankAccount, category;
+    bool flags;
+  };
+  const Edge edges[] = {
+      {{1969, 1, 1}, 9999999.99, 999999, std::string(70000, 'p'), "", "", "", "", true},
+      {{2068, 12, 31}, -9999999.99, 0, "", "m", "", "", "c", false},
+      {{2024, 2, 29}, -0.01, 1, "", "", "id", "acct", "", false},
+      {{2003, 7, 15}, 0, 0, "", "", "", "", "", false},
+  };
+  for (const Edge& e : edges) {
+    ImportLine line;
+    line.line = e.flags ? 2000000000 : 7;
+    line.date = e.date;
+    line.amount = e.amount;
+    line.checkNo = e.checkNo;
+    line.payee = e.payee;
+    line.memo = e.memo;
+    line.bankId = e.bankId;
+    line.bankAccount = e.bankAccount;
+    line.category = e.category;
+    line.fileKind = e.flags ? 'S' : 0;
+    line.cleared = line.taxable = line.rounded = e.flags;
+    lines.push_back(line);
+  }
+  lines.insert(lines.begin(), lines.back());
+  ASSERT_GT(read, 100u);
+
+  utilities::PackedLines packed;
+  packed.Reserve(2, 0);  // grown past what was reserved
+  for (const ImportLine& line : lines) ASSERT_TRUE(packed.Add(line)) << Described(line);
+  ASSERT_EQ(packed.lines.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(Described(packed.At(i)), Described(lines[i])) << "line " << i;
 }
 
 }  // namespace
