@@ -45,12 +45,20 @@ constexpr Value Column(const Row (&table)[N], char letter, Value Row::*column, V
   return row == nullptr ? otherwise : row->*column;
 }
 
+// The type names of a letter that is no kind.
+inline constexpr const char* kUnknownTypeName = "UNKNWN";
+inline constexpr const char* kUnknownInvestmentTypeName = "UNKNOWN";
+
 // The files records of a kind are found in.
 enum class KindFile { Checking, Bills, Both };
 
 struct RecordKind {
   char letter;
   const char* name;
+  // The six characters lists and reports show; nullptr for a kind shown
+  // otherwise (a check by its number, a split line as its main record's
+  // kind) or not at all (an unpaid bill: kUnknownTypeName).
+  const char* typeName;
   KindFile file;
   int balanceSign;     // what the amount does to its sub-account's balance: +1 adds, -1 takes off
   int registerSign;    // the same for the running balance of the register reports (0: left out)
@@ -68,20 +76,20 @@ struct RecordKind {
 
 // clang-format off
 inline constexpr RecordKind kRecordKinds[] = {
-    // letter, name, file, balance, register, summary, graph, form, split, stored cleared,
+    // letter, name, type name, file, balance, register, summary, graph, form, split, stored cleared,
     //   not reconciled, no balance column, not in summary, not in graph
-    {kCheck,          "check",           KindFile::Checking, -1, -1, +1, -1, true,  true,  false, false, false, false, false},
-    {kDeposit,        "deposit",         KindFile::Checking, +1, +1, -1, +1, true,  true,  false, false, false, false, false},
-    {kWithdrawal,     "withdrawal",      KindFile::Checking, -1, -1, +1, -1, true,  true,  false, false, false, false, false},
-    {kInterest,       "interest",        KindFile::Checking, +1, +1, -1, +1, true,  true,  false, false, false, false, false},
-    {kOpeningBalance, "opening balance", KindFile::Checking, +1, 0,  +1, +1, true,  false, true,  false, false, true,  false},
-    {kCashPurchase,   "cash purchase",   KindFile::Checking, 0,  -1, +1, -1, true,  false, true,  true,  false, false, false},
-    {kCredit,         "credit",          KindFile::Checking, 0,  +1, -1, -1, true,  false, true,  true,  false, false, false},
-    {kBudget,         "budget",          KindFile::Checking, 0,  0,  +1, 0,  true,  false, true,  true,  true,  false, true},
-    {kUnpaidBill,     "unpaid bill",     KindFile::Bills,    0,  +1, +1, 0,  true,  false, false, false, false, false, false},
-    {kSplitLine,      "split line",      KindFile::Both,     0,  +1, +1, 0,  false, false, false, true,  true,  false, false},
-    {kMemo,           "memo",            KindFile::Both,     0,  0,  +1, 0,  false, false, false, true,  false, true,  true},
-    {kDeleted,        "deleted record",  KindFile::Both,     0,  0,  +1, 0,  false, false, false, true,  true,  true,  true},
+    {kCheck,          "check",           nullptr,  KindFile::Checking, -1, -1, +1, -1, true,  true,  false, false, false, false, false},
+    {kDeposit,        "deposit",         "DPOSIT", KindFile::Checking, +1, +1, -1, +1, true,  true,  false, false, false, false, false},
+    {kWithdrawal,     "withdrawal",      "WDRAWL", KindFile::Checking, -1, -1, +1, -1, true,  true,  false, false, false, false, false},
+    {kInterest,       "interest",        "INTRST", KindFile::Checking, +1, +1, -1, +1, true,  true,  false, false, false, false, false},
+    {kOpeningBalance, "opening balance", "OPNBAL", KindFile::Checking, +1, 0,  +1, +1, true,  false, true,  false, false, true,  false},
+    {kCashPurchase,   "cash purchase",   "CASH P", KindFile::Checking, 0,  -1, +1, -1, true,  false, true,  true,  false, false, false},
+    {kCredit,         "credit",          "CREDIT", KindFile::Checking, 0,  +1, -1, -1, true,  false, true,  true,  false, false, false},
+    {kBudget,         "budget",          "BUDGET", KindFile::Checking, 0,  0,  +1, 0,  true,  false, true,  true,  true,  false, true},
+    {kUnpaidBill,     "unpaid bill",     nullptr,  KindFile::Bills,    0,  +1, +1, 0,  true,  false, false, false, false, false, false},
+    {kSplitLine,      "split line",      nullptr,  KindFile::Both,     0,  +1, +1, 0,  false, false, false, true,  true,  false, false},
+    {kMemo,           "memo",            "MEMO  ", KindFile::Both,     0,  0,  +1, 0,  false, false, false, true,  false, true,  true},
+    {kDeleted,        "deleted record",  "DELETD", KindFile::Both,     0,  0,  +1, 0,  false, false, false, true,  true,  true,  true},
 };
 // clang-format on
 
@@ -150,6 +158,7 @@ inline constexpr char kFeeFromAccount = 'E';
 struct InvestmentKind {
   char letter;
   const char* name;
+  const char* typeName;  // the seven characters lists and reports show
   bool typed;         // a kind the user may give a record
   bool hasShares;     // its record holds a number of shares typed in
   bool tradesShares;  // buys, sells or reinvests shares: entered after an automatic change of value
@@ -159,17 +168,17 @@ struct InvestmentKind {
 
 // clang-format off
 inline constexpr InvestmentKind kInvestmentKinds[] = {
-    // letter, name, typed, shares, trades shares, pays out, graph
-    {kPurchase,           "purchase",             true,  true,  true,  false, +1},
-    {kSale,               "sale",                 true,  true,  true,  true,  -1},
-    {kChangeOfValue,      "change of value",      true,  false, false, false, 0},
-    {kBrokerFee,          "broker fee",           true,  false, false, false, -1},
-    {kInterestReinvested, "interest reinvested",  true,  false, false, false, +1},
-    {kInterestPaid,       "interest paid",        true,  false, false, true,  -1},
-    {kDividendReinvested, "dividend reinvested",  true,  true,  true,  false, +1},
-    {kDividendPaid,       "dividend paid",        true,  true,  false, true,  -1},
-    {kFeeFromAccount,     "fee from the account", true,  false, false, false, -1},
-    {kDeleted,            "deleted record",       false, false, false, false, 0},
+    // letter, name, type name, typed, shares, trades shares, pays out, graph
+    {kPurchase,           "purchase",             "PURCHAS", true,  true,  true,  false, +1},
+    {kSale,               "sale",                 "SALE   ", true,  true,  true,  true,  -1},
+    {kChangeOfValue,      "change of value",      "CHG VAL", true,  false, false, false, 0},
+    {kBrokerFee,          "broker fee",           "BKR Fee", true,  false, false, false, -1},
+    {kInterestReinvested, "interest reinvested",  "INT-rnv", true,  false, false, false, +1},
+    {kInterestPaid,       "interest paid",        "INT-pd ", true,  false, false, true,  -1},
+    {kDividendReinvested, "dividend reinvested",  "DIV-rnv", true,  true,  true,  false, +1},
+    {kDividendPaid,       "dividend paid",        "DIV-pd ", true,  true,  false, true,  -1},
+    {kFeeFromAccount,     "fee from the account", "Bkr fEe", true,  false, false, false, -1},
+    {kDeleted,            "deleted record",       "**DEL**", false, false, false, false, 0},
 };
 // clang-format on
 

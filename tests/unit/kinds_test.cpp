@@ -83,4 +83,18 @@ TEST(RecordKinds, EachSignRuleGivesItsLettersTheirSign) {
   }
 }
 
+// Lists and reports give the type name a column of its own: six
+// characters for a checking kind, seven for an investment kind.
+TEST(RecordKinds, TypeNamesFillTheirColumnExactly) {
+  for (const store::RecordKind& kind : store::kRecordKinds) {
+    if (kind.typeName != nullptr) {
+      EXPECT_EQ(std::string_view(kind.typeName).size(), 6u) << kind.letter;
+    }
+  }
+  for (const store::InvestmentKind& kind : store::kInvestmentKinds)
+    EXPECT_EQ(std::string_view(kind.typeName).size(), 7u) << kind.letter;
+  EXPECT_EQ(std::string_view(store::kUnknownTypeName).size(), 6u);
+  EXPECT_EQ(std::string_view(store::kUnknownInvestmentTypeName).size(), 7u);
+}
+
 }  // namespace
