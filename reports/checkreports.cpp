@@ -435,7 +435,7 @@ void AppendTypeColumn(std::string& line, const EntryRecord& r) {
   const char kind = r.Kind == store::kSplitLine ? r.LinkMark : r.Kind;
   const double number = r.CheckNo;
   if (kind == store::kCheck && number > -1e5 && number < 1e6 && number == std::floor(number))
-    ui::AppendNumberField(line, kCheckNumber, number);
+    ui::AppendWholeNumberField(line, kCheckNumber, static_cast<int64_t>(number));
   else
     AppendFixedWidth(line, RegisterTypeName(r), 6);
 }
@@ -452,7 +452,7 @@ void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRec
   static const ui::NumberField kMoney = ui::NumberFieldOf("########.##");
   const char tax = r.Kind == store::kBudget || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
   const char cleared = r.ClearFlag == 'Y' ? 'Y' : ' ';
-  ui::AppendNumberField(line, kRecordNumber, fileRecord - 2);
+  ui::AppendWholeNumberField(line, kRecordNumber, fileRecord - 2);
   line += ' ';
   line += DateText(r);
   line += ' ';
@@ -462,7 +462,7 @@ void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRec
   line += ' ';
   line += cleared;
   line += ' ';
-  ui::AppendNumberField(line, kGroup, r.GroupNo);
+  ui::AppendWholeNumberField(line, kGroup, r.GroupNo);
   line += ' ';
   AppendFixedWidth(line, r.Remark, 25);
   line += ' ';

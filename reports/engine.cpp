@@ -56,6 +56,9 @@ struct Output {
   std::string headingTitle;
   std::vector<std::string> headingColumns;
   bool headingDated = false;
+  // The "Press Esc" box is drawn once: whatever else shows while the report
+  // runs (the out-of-order warning, an error) puts the screen back as it was.
+  bool boxShown = false;
 };
 
 // ---- keyboard -------------------------------------------------------------------
@@ -102,9 +105,11 @@ void Write(Output& out, const std::string& bytes) {
   if (out.where == Destination::Disk && out.pending.size() >= kDiskChunk) FlushDisk(out);
 }
 
-void ShowPrintingBox() {
+void ShowPrintingBox(Output& out) {
+  if (out.boxShown) return;
   ui::DrawWindow(6, 8, 26, 60, ui::kNormalColours);
   ui::PrintAt("Press Esc to terminate printing", 7, 28, ui::kNormalColours);
+  out.boxShown = true;
 }
 
 void PaperHeading(Output& out, const ReportContext& ctx, const ReportBody& body) {
@@ -123,7 +128,7 @@ void PaperHeading(Output& out, const ReportContext& ctx, const ReportBody& body)
   Write(out, out.heading);
   out.line = static_cast<int>(body.columns.size()) + 4;  // the next line after title, rule, columns and a blank
   ++out.page;
-  ShowPrintingBox();
+  ShowPrintingBox(out);
 }
 
 bool OpenPaper(Output& out, const ReportContext& ctx) {
@@ -197,7 +202,7 @@ bool StartNextPaperPart(Output& out, const ReportContext& ctx, ReportBody& body,
 
 bool ProducePaper(ReportContext& ctx, ReportBody& body, Output& out) {
   ui::ClearScreen();
-  ShowPrintingBox();
+  ShowPrintingBox(out);
   if (!OpenPaper(out, ctx)) return false;
   Events events;
   ShowEvents(ctx, events);

@@ -433,13 +433,15 @@ bool AmountDigits(double magnitude, int decimals, char* digits, int& count, int&
   return true;
 }
 
-// The most common field of all, digits with a point and thousands
-// separators but no sign position, fill or currency ("########.##"), for
-// an amount RoundedAmount takes: written from the last digit back.
-bool AppendPlainAmount(std::string& out, const NumberField& f, double value) {
-  if (f.leadingPlus || f.trailingSign != 0 || f.asterisk || f.dollar || f.exponent) return false;
-  uint64_t n = 0;
-  if (!RoundedAmount(std::fabs(value), f.decimals, n)) return false;
+// The most common field of all: digits with a point and thousands
+// separators but no sign position, fill or currency ("########.##").
+bool IsPlainField(const NumberField& f) {
+  return !f.leadingPlus && f.trailingSign == 0 && !f.asterisk && !f.dollar && !f.exponent;
+}
+
+// The text of a plain field for `n`, the magnitude in units of its last
+// decimal, and its sign: written from the last digit back.
+void AppendPlainDigits(std::string& out, const NumberField& f, uint64_t n, bool negative) {
   char text[32];
   char* p = text + sizeof text;
   for (int i = 0; i < f.decimals; ++i, n /= 10) *--p = static_cast<char>('0' + n % 10);
@@ -464,7 +466,6 @@ bool AppendPlainAmount(std::string& out, const NumberField& f, double value) {
     }
     *--p = static_cast<char>('0' + n % 10);
   }
-  const bool negative = std::signbit(value) && value != 0;
   const size_t digitsSize = static_cast<size_t>(text + sizeof text - p);
   // A bare point gets its zero when there is room for it; a field
   // without a point shows a zero for nothing.
@@ -482,6 +483,13 @@ bool AppendPlainAmount(std::string& out, const NumberField& f, double value) {
     out.append(f.length - size, ' ');
   }
   out.append(p, static_cast<size_t>(text + sizeof text - p));
+}
+
+// A plain field of an amount RoundedAmount takes.
+bool AppendPlainAmount(std::string& out, const NumberField& f, double value) {
+  uint64_t n = 0;
+  if (!IsPlainField(f) || !RoundedAmount(std::fabs(value), f.decimals, n)) return false;
+  AppendPlainDigits(out, f, n, std::signbit(value) && value != 0);
   return true;
 }
 
@@ -1027,6 +1035,18 @@ NumberField NumberFieldOf(std::string_view mask) {
 
 void AppendNumberField(std::string& out, const NumberField& field, double value) {
   AppendNumber(out, field, value);
+}
+
+void AppendWholeNumberField(std::string& out, const NumberField& field, int64_t value) {
+  // RoundedAmount's reach: below 1E9 the value in units of the last decimal
+  // is exact, and it is the same n an amount of this value gives.
+  static constexpr uint64_t kScale[] = {1, 10, 100};
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  if (IsPlainField(field) && field.decimals <= 2 && magnitude < 1000000000)
+    AppendPlainDigits(out, field, magnitude * kScale[field.decimals], value < 0);
+  else
+    AppendNumber(out, field, static_cast<double>(value));
 }
 
 bool AppendNumberBy(NumberWay way, std::string& out, const NumberField& field, double value) {

@@ -209,6 +209,9 @@ struct NumberField {
 // with none gives an empty field, which shows every value as too wide.
 NumberField NumberFieldOf(std::string_view mask);
 void AppendNumberField(std::string& out, const NumberField& field, double value);
+// The same for a whole number (a record number, a group, a check number):
+// a plain field gets its digits without the rounding of an amount.
+void AppendWholeNumberField(std::string& out, const NumberField& field, int64_t value);
 
 // The ways a number field is formatted: the general conversion, and the two
 // shortcuts Using and AppendNumberField try first (Plain, then Fixed) for

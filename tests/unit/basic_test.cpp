@@ -576,4 +576,33 @@ TEST_F(Basic, ACountTakesTheSingularOnlyForExactlyOne) {
   EXPECT_EQ(ui::CountOf(11, "entry", "entries"), "11 entries");
 }
 
+// A whole number appended as one (record numbers, groups, check numbers)
+// gives the general conversion's text of the same value, in every field:
+// the edges of the digit counts and of the shortcut's reach, and random
+// whole numbers of every size.
+TEST_F(Basic, WholeNumberFieldGivesTheGeneralText) {
+  std::vector<int64_t> values = {0,          1,           -1,         9,          -9,
+                                 10,         99,          100,        999,        1000,
+                                 -1000,      99999,       100000,     -100000,    999999,
+                                 1000000,    999999999,   -999999999, 1000000000, -1000000000,
+                                 2147483647, -2147483648, INT64_MAX,  INT64_MIN};
+  std::mt19937_64 random(2828);
+  for (int i = 0; i < 20000; ++i) {
+    const int64_t value = static_cast<int64_t>(random() >> (random() % 64));
+    values.push_back(value);
+    values.push_back(-value);
+  }
+  for (const char* mask : kShortcutMasks) {
+    const ui::NumberField field = ui::NumberFieldOf(mask);
+    for (int64_t value : values) {
+      std::string general = "x";
+      ASSERT_TRUE(
+          ui::AppendNumberBy(ui::NumberWay::General, general, field, static_cast<double>(value)));
+      std::string whole = "x";
+      ui::AppendWholeNumberField(whole, field, value);
+      ASSERT_EQ(whole, general) << mask << " " << value;
+    }
+  }
+}
+
 }  // namespace
