@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -428,16 +429,75 @@ void AppendFixedWidth(std::string& line, std::string_view text, size_t width) {
   line.append(width - shown, ' ');
 }
 
+const ui::NumberField kCheckNumber = ui::NumberFieldOf("######");
+
 // The type column: a check whose number shows whole in its six
 // characters is that number right-aligned, as RegisterTypeName gives it.
-void AppendTypeColumn(std::string& line, const EntryRecord& r) {
-  static const ui::NumberField kCheckNumber = ui::NumberFieldOf("######");
+bool WholeCheckNumber(const EntryRecord& r) {
   const char kind = r.Kind == store::kSplitLine ? r.LinkMark : r.Kind;
   const double number = r.CheckNo;
-  if (kind == store::kCheck && number > -1e5 && number < 1e6 && number == std::floor(number))
-    ui::AppendWholeNumberField(line, kCheckNumber, static_cast<int64_t>(number));
+  return kind == store::kCheck && number > -1e5 && number < 1e6 && number == std::floor(number);
+}
+
+void AppendTypeColumn(std::string& line, const EntryRecord& r) {
+  if (WholeCheckNumber(r))
+    ui::AppendWholeNumberField(line, kCheckNumber, static_cast<int64_t>(r.CheckNo));
   else
     AppendFixedWidth(line, RegisterTypeName(r), 6);
+}
+
+const ui::NumberField kRecordNumber = ui::NumberFieldOf("#####");
+const ui::NumberField kGroup = ui::NumberFieldOf("###");
+const ui::NumberField kMoney = ui::NumberFieldOf("########.##");
+
+char TaxColumn(const EntryRecord& r) {
+  return r.Kind == store::kBudget || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
+}
+char ClearedColumn(const EntryRecord& r) { return r.ClearFlag == 'Y' ? 'Y' : ' '; }
+
+// Copies `text` cut or padded with blanks to `width` characters at `at`.
+void WriteFixedWidth(char* at, std::string_view text, size_t width) {
+  const size_t shown = std::min(text.size(), width);
+  std::memcpy(at, text.data(), shown);
+  std::memset(at + shown, ' ', width - shown);
+}
+
+// The register line in a buffer of its own, every field at its column:
+// one append to the line instead of one or more a field. False when a
+// field would not have its usual width (a value too wide for its field or
+// one the plain number way does not take, an odd date); AppendRegisterLine
+// then builds the line field by field.
+constexpr size_t kRegisterLineLength = 79;
+bool WriteRegisterLine(char* at, const EntryRecord& r, int32_t fileRecord, bool withColumn,
+                       double value) {
+  const std::string& date = DateText(r);
+  if (date.size() != 8 || !ui::WriteWholeNumberField(at, kRecordNumber, fileRecord - 2))
+    return false;
+  at[5] = ' ';
+  std::memcpy(at + 6, date.data(), 8);
+  at[14] = ' ';
+  if (WholeCheckNumber(r)) {
+    if (!ui::WriteWholeNumberField(at + 15, kCheckNumber, static_cast<int64_t>(r.CheckNo)))
+      return false;
+  } else {
+    WriteFixedWidth(at + 15, RegisterTypeName(r), 6);
+  }
+  at[21] = ' ';
+  at[22] = TaxColumn(r);
+  at[23] = ' ';
+  at[24] = ClearedColumn(r);
+  at[25] = ' ';
+  if (!ui::WriteWholeNumberField(at + 26, kGroup, r.GroupNo)) return false;
+  at[29] = ' ';
+  WriteFixedWidth(at + 30, r.Remark, 25);
+  at[55] = ' ';
+  if (!ui::WriteNumberField(at + 56, kMoney, r.Amount)) return false;
+  at[67] = ' ';
+  if (!withColumn) {
+    std::memset(at + 68, ' ', 11);
+    return true;
+  }
+  return ui::WriteNumberField(at + 68, kMoney, value);
 }
 
 }  // namespace
@@ -447,11 +507,13 @@ void AppendTypeColumn(std::string& line, const EntryRecord& r) {
 // record of the register.
 void AppendRegisterLine(std::string& line, const EntryRecord& r, int32_t fileRecord, bool withColumn,
                         double value) {
-  static const ui::NumberField kRecordNumber = ui::NumberFieldOf("#####");
-  static const ui::NumberField kGroup = ui::NumberFieldOf("###");
-  static const ui::NumberField kMoney = ui::NumberFieldOf("########.##");
-  const char tax = r.Kind == store::kBudget || r.TaxFlag == 'Y' ? r.TaxFlag : ' ';
-  const char cleared = r.ClearFlag == 'Y' ? 'Y' : ' ';
+  char text[kRegisterLineLength];
+  if (WriteRegisterLine(text, r, fileRecord, withColumn, value)) {
+    line.append(text, sizeof text);
+    return;
+  }
+  const char tax = TaxColumn(r);
+  const char cleared = ClearedColumn(r);
   ui::AppendWholeNumberField(line, kRecordNumber, fileRecord - 2);
   line += ' ';
   line += DateText(r);

@@ -440,10 +440,11 @@ bool IsPlainField(const NumberField& f) {
 }
 
 // The text of a plain field for `n`, the magnitude in units of its last
-// decimal, and its sign: written from the last digit back.
-void AppendPlainDigits(std::string& out, const NumberField& f, uint64_t n, bool negative) {
-  char text[32];
-  char* p = text + sizeof text;
+// decimal, and its sign, without the blanks before it: written from the
+// last digit back to `end`. Returns where it starts (at most 31 characters
+// before `end`).
+char* PlainText(char* end, const NumberField& f, uint64_t n, bool negative) {
+  char* p = end;
   for (int i = 0; i < f.decimals; ++i, n /= 10) *--p = static_cast<char>('0' + n % 10);
   if (f.point) *--p = '.';
   if (!f.comma) {
@@ -466,11 +467,17 @@ void AppendPlainDigits(std::string& out, const NumberField& f, uint64_t n, bool 
     }
     *--p = static_cast<char>('0' + n % 10);
   }
-  const size_t digitsSize = static_cast<size_t>(text + sizeof text - p);
+  const size_t digitsSize = static_cast<size_t>(end - p);
   // A bare point gets its zero when there is room for it; a field
   // without a point shows a zero for nothing.
   if (digitsSize == 0 || (*p == '.' && digitsSize + (negative ? 1 : 0) < f.length)) *--p = '0';
   if (negative) *--p = '-';
+  return p;
+}
+
+void AppendPlainDigits(std::string& out, const NumberField& f, uint64_t n, bool negative) {
+  char text[32];
+  char* p = PlainText(text + sizeof text, f, n, negative);
   const size_t size = static_cast<size_t>(text + sizeof text - p);
   if (size > f.length) {
     out += '%';
@@ -483,6 +490,18 @@ void AppendPlainDigits(std::string& out, const NumberField& f, uint64_t n, bool 
     out.append(f.length - size, ' ');
   }
   out.append(p, static_cast<size_t>(text + sizeof text - p));
+}
+
+// The same written over the field's own characters at `at`; false (and
+// nothing written) when the text is wider than the field.
+bool WritePlainDigits(char* at, const NumberField& f, uint64_t n, bool negative) {
+  char text[32];
+  const char* p = PlainText(text + sizeof text, f, n, negative);
+  const size_t size = static_cast<size_t>(text + sizeof text - p);
+  if (size > f.length) return false;
+  std::memset(at, ' ', f.length - size);
+  std::memcpy(at + f.length - size, p, size);
+  return true;
 }
 
 // A plain field of an amount RoundedAmount takes.
@@ -1037,16 +1056,39 @@ void AppendNumberField(std::string& out, const NumberField& field, double value)
   AppendNumber(out, field, value);
 }
 
-void AppendWholeNumberField(std::string& out, const NumberField& field, int64_t value) {
-  // RoundedAmount's reach: below 1E9 the value in units of the last decimal
-  // is exact, and it is the same n an amount of this value gives.
+namespace {
+
+// A whole number in units of a plain field's last decimal, within
+// RoundedAmount's reach: below 1E9 it is exact, and it is the same n an
+// amount of this value gives.
+bool WholeUnits(const NumberField& field, int64_t value, uint64_t& n) {
   static constexpr uint64_t kScale[] = {1, 10, 100};
   const uint64_t magnitude =
       value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  if (IsPlainField(field) && field.decimals <= 2 && magnitude < 1000000000)
-    AppendPlainDigits(out, field, magnitude * kScale[field.decimals], value < 0);
+  if (!IsPlainField(field) || field.decimals > 2 || magnitude >= 1000000000) return false;
+  n = magnitude * kScale[field.decimals];
+  return true;
+}
+
+}  // namespace
+
+void AppendWholeNumberField(std::string& out, const NumberField& field, int64_t value) {
+  uint64_t n = 0;
+  if (WholeUnits(field, value, n))
+    AppendPlainDigits(out, field, n, value < 0);
   else
     AppendNumber(out, field, static_cast<double>(value));
+}
+
+bool WriteNumberField(char* at, const NumberField& field, double value) {
+  uint64_t n = 0;
+  return IsPlainField(field) && RoundedAmount(std::fabs(value), field.decimals, n) &&
+         WritePlainDigits(at, field, n, std::signbit(value) && value != 0);
+}
+
+bool WriteWholeNumberField(char* at, const NumberField& field, int64_t value) {
+  uint64_t n = 0;
+  return WholeUnits(field, value, n) && WritePlainDigits(at, field, n, value < 0);
 }
 
 bool AppendNumberBy(NumberWay way, std::string& out, const NumberField& field, double value) {

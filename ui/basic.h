@@ -212,6 +212,12 @@ void AppendNumberField(std::string& out, const NumberField& field, double value)
 // The same for a whole number (a record number, a group, a check number):
 // a plain field gets its digits without the rounding of an amount.
 void AppendWholeNumberField(std::string& out, const NumberField& field, int64_t value);
+// For a line built in a buffer of its own: the text AppendNumberField (or
+// AppendWholeNumberField) gives, written over the field's `field.length`
+// characters at `at`, for the plain fields and values the shortcut takes
+// whose text is that long. False, with nothing written, for the others.
+bool WriteNumberField(char* at, const NumberField& field, double value);
+bool WriteWholeNumberField(char* at, const NumberField& field, int64_t value);
 
 // The ways a number field is formatted: the general conversion, and the two
 // shortcuts Using and AppendNumberField try first (Plain, then Fixed) for

@@ -605,4 +605,49 @@ TEST_F(Basic, WholeNumberFieldGivesTheGeneralText) {
   }
 }
 
+// A field written in place gives what appending it gives, or declines and
+// leaves the buffer as it was; it declines only a field or value the plain
+// way does not take or whose text is wider than the field.
+TEST_F(Basic, NumberFieldWrittenInPlaceIsTheAppendedTextOrNothing) {
+  const std::vector<double> values = ShortcutValues();
+  std::vector<int64_t> wholes = {0,   7,    -7,    99,     100,    -100,
+                                 999, 1000, 99999, 100000, -99999, 999999999};
+  for (double value : values)
+    if (std::fabs(value) < 1e12 && value == std::floor(value))
+      wholes.push_back(static_cast<int64_t>(value));
+  for (const char* mask : kShortcutMasks) {
+    const ui::NumberField field = ui::NumberFieldOf(mask);
+    const bool plainField = !field.leadingPlus && field.trailingSign == 0 && !field.asterisk &&
+                            !field.dollar && !field.exponent && field.decimals <= 2;
+    auto check = [&](const std::string& appended, bool written, const std::string& buffer,
+                     bool plain, double value) {
+      if (written) {
+        ASSERT_EQ(buffer, appended) << mask << " " << value;
+      } else {
+        ASSERT_EQ(buffer, std::string(field.length, '#')) << mask << " " << value;
+        ASSERT_FALSE(plain && appended.size() == field.length)
+            << mask << " " << value << " declined";
+      }
+    };
+    const double scale = std::pow(10.0, field.decimals);
+    for (double value : values) {
+      std::string appended;
+      ui::AppendNumberField(appended, field, value);
+      std::string buffer(field.length, '#');
+      const bool written = ui::WriteNumberField(buffer.data(), field, value);
+      const double magnitude = std::fabs(value);
+      const bool amount = magnitude < 1e9 && magnitude == std::round(magnitude * scale) / scale;
+      check(appended, written, buffer, plainField && amount, value);
+    }
+    for (int64_t value : wholes) {
+      std::string appended;
+      ui::AppendWholeNumberField(appended, field, value);
+      std::string buffer(field.length, '#');
+      const bool written = ui::WriteWholeNumberField(buffer.data(), field, value);
+      check(appended, written, buffer, plainField && value > -1000000000 && value < 1000000000,
+            static_cast<double>(value));
+    }
+  }
+}
+
 }  // namespace
