@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/screen.h"
 #include "reports/checkreports.h"
 #include "reports/engine.h"
 #include "state/runstate.h"
@@ -344,6 +345,36 @@ TEST_F(ReportEngineTest, FailingSpoolerAndUnknownDeviceShowThePrinterErrors) {
 }
 
 // ---- disk -------------------------------------------------------------------------------
+
+// The "Press Esc" box stays on the screen from the first page to the last:
+// the out-of-order warning met on the fifth page finds it under itself,
+// and it is there when the report ends.
+TEST_F(ReportEngineTest, ThePrintingBoxStaysOnTheScreenThroughEveryPage) {
+  Start("");
+  std::vector<Rec> records;
+  for (int i = 0; i < 200; ++i) records.push_back({'D', 1, 1 + i / 8, 3, 1.0, "In order", 0});
+  records.push_back({'D', 1, 1, 3, 1.0, "Out of order", 0});
+  WriteChecking(records);
+  const std::string box = "Press Esc to terminate printing";
+  std::vector<std::string> underTheWarning;
+  platform::SetKeyBeforeScript([&]() -> std::string {
+    const auto& saved = G.ScreenSlots[2];
+    std::string text;
+    for (size_t col = 28; saved && col < 28 + box.size(); ++col)
+      text += static_cast<char>((*saved)[6 * platform::kCols + col - 1].ch);
+    underTheWarning.push_back(text);
+    return " ";
+  });
+  const std::string file = Produce(QuarterReport("CD", "OUT"));
+  platform::SetKeyBeforeScript(nullptr);
+  size_t pages = 0;
+  for (size_t at = file.find("CHECK REGISTER REPORT"); at != std::string::npos;
+       at = file.find("CHECK REGISTER REPORT", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 5u);
+  EXPECT_EQ(underTheWarning, std::vector<std::string>{box});
+  EXPECT_EQ(ScreenText(7, 28, 58), box);
+}
 
 TEST_F(ReportEngineTest, EscWhilePrintingStopsAfterTheCurrentLine) {
   Start("{Esc}");
