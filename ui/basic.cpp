@@ -495,12 +495,14 @@ void AppendPlainDigits(std::string& out, const NumberField& f, uint64_t n, bool 
 // The same written over the field's own characters at `at`; false (and
 // nothing written) when the text is wider than the field.
 bool WritePlainDigits(char* at, const NumberField& f, uint64_t n, bool negative) {
+  // The blanks go in first, over the whole buffer (a fixed size, no call),
+  // so that the field is one copy.
   char text[32];
+  std::memset(text, ' ', sizeof text);
   const char* p = PlainText(text + sizeof text, f, n, negative);
   const size_t size = static_cast<size_t>(text + sizeof text - p);
-  if (size > f.length) return false;
-  std::memset(at, ' ', f.length - size);
-  std::memcpy(at + f.length - size, p, size);
+  if (size > f.length || f.length > sizeof text) return false;
+  std::memcpy(at, text + sizeof text - f.length, f.length);
   return true;
 }
 
