@@ -373,6 +373,8 @@ TEST(ImportReadTest, HeaderNamesAndDelimitersAsBanksWriteThem) {
       {"Date\tNum\tName\tAmount\tDR/CR", {"date", "check", "payee", "amount", "type"}},
       {"Transaction Date,Description,Amount,Transaction Type,Category",
        {"date", "payee", "amount", "type", "group"}},
+      {"Transaction Number,Date,Description,Memo,Amount Debit,Amount Credit,Balance,Check Number",
+       {"skip", "date", "payee", "memo", "debit", "credit", "balance", "check"}},
       {"date,kind,check,payee,amount,tax,group,subaccount,cleared,memo,record,split_of",
        {"date", "kind", "check", "payee", "amount", "tax", "group", "skip", "cleared", "memo",
         "skip", "skip"}},
