@@ -4,7 +4,9 @@
 // transaction file the list classifies (the checking file of the active
 // account, or the investment file), the account's unpaid-bills file, and
 // the account's sub-account state file when sub-accounts move or balances
-// change. Each file is read once, front to back, in large blocks.
+// change, and what the import remembers of the account (IMPORTn.PW7) when
+// numbers it holds move. Each file is read once, front to back, in large
+// blocks.
 //
 // The list is the one the dispatch loop prepared: state::G.NameListLetter
 // and G.NameFileNumber. The name file is open on channel 1 as the loop left

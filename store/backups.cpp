@@ -196,9 +196,19 @@ bool IsDataFileName(const std::string& name) {
   return false;
 }
 
+bool IsBackedUpFileName(const std::string& name) {
+  if (IsDataFileName(name)) return true;
+  const std::string upper = Upper(name);
+  if (upper == kCsvReadingsFileName) return true;
+  for (int account = 1; account <= kAccounts; ++account)
+    if (upper == ImportMemoryFileName(account) || upper == ImportRulesFileName(account))
+      return true;
+  return false;
+}
+
 bool NamesDataFile(const std::string& path) {
   const std::string name = path.substr(path.find_last_of("/\\") + 1);
-  if (IsDataFileName(name)) return true;
+  if (IsBackedUpFileName(name)) return true;
   // The files kept beside the data: replaced, the lock would let a second
   // writer in, and the change marker or the journal would be read as one at
   // the next start. The marker's and the journal's names are written out
@@ -215,7 +225,7 @@ int DataFilesIn(const std::string& dataPath, std::vector<std::string>& names) {
   names.clear();
   if (int number = platform::ListDirectory(dataPath, all)) return number;
   for (const std::string& name : all)
-    if (IsDataFileName(name) && platform::FileExists(dataPath + name)) names.push_back(name);
+    if (IsBackedUpFileName(name) && platform::FileExists(dataPath + name)) names.push_back(name);
   std::sort(names.begin(), names.end());
   return 0;
 }
@@ -235,7 +245,7 @@ std::vector<BackupInfo> ListBackups(const std::string& dataPath) {
     std::vector<std::string> files;
     platform::ListDirectory(root + name, files);
     for (const std::string& file : files) {
-      if (!IsDataFileName(file)) continue;
+      if (!IsBackedUpFileName(file)) continue;
       ++info.files;
       info.bytes += LengthOf(root + name + "/" + file);
     }

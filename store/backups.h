@@ -50,7 +50,11 @@
 //
 // The data files: every account's checking, unpaid-bills, state, group and
 // sub-account name files, the investment and investment-account files and
-// ACCOUNT.PW7, in whatever letter case they are found.
+// ACCOUNT.PW7, in whatever letter case they are found. A backup also holds
+// what the import keeps beside them (IMPORTn.PW7, RULESn.PW7, CSVREAD.PW7),
+// and a restore puts it back with them: the import's memory of the ids and
+// entries it wrote must never claim entries the restored checking file does
+// not have, or the next import of them would be passed over as duplicates.
 //
 // Putting a backup back is store/restorebackup.h: it goes through the
 // crash-safe rewrite, which calls BackupBeforeFirstChange.
@@ -75,12 +79,16 @@ bool SaveBackupDaysKept(const std::string& dataPath, int days);
 
 // Whether `name` (no directory, any letter case) is one of the data files.
 bool IsDataFileName(const std::string& name);
+// Whether it is a data file or one the import keeps beside them: the files
+// a backup holds and a restore puts back.
+bool IsBackedUpFileName(const std::string& name);
 // Whether the file `path` names, in whatever directory, is one of the data
 // files or one the program keeps beside them (the lock, the change marker,
 // the rewrite journal, BACKUP.PW7, CONFIG.PW7): an output of the utilities
 // (an export, a picture) never replaces one.
 bool NamesDataFile(const std::string& path);
-// The data files present in `dataPath`, in sorted order, as found on disk.
+// The files a backup holds present in `dataPath`, in sorted order, as found
+// on disk.
 // 0 or the error number of the listing.
 int DataFilesIn(const std::string& dataPath, std::vector<std::string>& names);
 

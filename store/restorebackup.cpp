@@ -43,7 +43,7 @@ bool RestoreBackup(const std::string& dataPath, const std::string& name, std::st
   // A backup never holds a link: one found there is not followed to copy
   // whatever it leads to over the data.
   for (const std::string& file : held) {
-    if (IsDataFileName(file) && platform::IsSymbolicLink(from + file)) {
+    if (IsBackedUpFileName(file) && platform::IsSymbolicLink(from + file)) {
       TellLinksLeft({std::string(kBackupFolder) + "/" + name + "/" + file});
       return false;
     }
@@ -60,7 +60,7 @@ bool RestoreBackup(const std::string& dataPath, const std::string& name, std::st
   Rewrite change(dataPath);
   std::vector<std::string> restored;
   for (const std::string& file : held) {
-    if (!IsDataFileName(file)) continue;
+    if (!IsBackedUpFileName(file)) continue;
     if (!CopyInto(change, from + file, file)) return false;
     restored.push_back(file);
   }

@@ -120,6 +120,34 @@ TEST(BackupFileNames, AnOutputNeverNamesADataFileOrOneOfTheProgramsOwn) {
     EXPECT_TRUE(store::NamesDataFile(std::string("/d/") + own)) << own;
 }
 
+// What the import keeps beside the data is backed up and restored with it;
+// an output never replaces it either.
+TEST(BackupFileNames, TheImportsOwnFilesGoWithTheData) {
+  const struct {
+    const char* name;
+    bool backedUp;
+  } cases[] = {
+      {"IMPORT1.PW7", true},  {"import16.pw7", true}, {"RULES3.PW7", true},
+      {"CSVREAD.PW7", true},  {"7CHECK1.DAT", true},  {"IMPORT17.PW7", false},
+      {"IMPORT0.PW7", false}, {"IMPORT1.NEW", false}, {"RULES.PW7", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(store::IsBackedUpFileName(c.name), c.backedUp) << c.name;
+    EXPECT_EQ(store::NamesDataFile(std::string("/d/") + c.name), c.backedUp) << c.name;
+  }
+}
+
+TEST_F(BackupsTest, TheImportsFilesAreInTheDaysBackup) {
+  WriteFileBytes(dir + "IMPORT1.PW7", "\"ID\",\"F1\",\"S1\"\r\n");
+  WriteFileBytes(dir + "RULES1.PW7", "SHELL*,Car\r\n");
+  WriteFileBytes(dir + "CSVREAD.PW7", "readings\r\n");
+  ASSERT_TRUE(WriteEntry());
+  const std::string today = Backup() + "2003-01-05/";
+  EXPECT_EQ(Listing(today), (std::vector<std::string>{"7CHECK1.DAT", "7INITC1.DAT", "ACCOUNT.PW7",
+                                                      "CSVREAD.PW7", "IMPORT1.PW7", "RULES1.PW7"}));
+  EXPECT_EQ(ReadFileBytes(today + "RULES1.PW7"), "SHELL*,Car\r\n");
+}
+
 TEST_F(BackupsTest, DaysKeptComeFromTheSettingFileWithTenForAnythingElse) {
   const struct {
     const char* contents;  // nullptr: no file
@@ -462,6 +490,29 @@ TEST_F(RestoreTest, RestoreBacksUpTheCurrentStateThenBringsTheOldBytesBack) {
   EXPECT_EQ(listed[0].name, "2003-01-05-2");
   EXPECT_EQ(listed[1].name, "2003-01-05");
   EXPECT_EQ(listed[2].name, "2003-01-01");
+}
+
+// The import's memory comes back with the checking file it describes: ids
+// of entries imported since the backup would keep their next import out as
+// duplicates. A memory the backup does not hold is left empty, as it was.
+TEST_F(RestoreTest, TheImportsFilesComeBackWithTheData) {
+  WriteFileBytes(Backup() + "2003-01-01/IMPORT1.PW7", "\"ID\",\"F1\",\"S1\"\r\n");
+  WriteFileBytes(Backup() + "2003-01-01/RULES1.PW7", "SHELL*,Car\r\n");
+  const std::string memoryNow = "\"ID\",\"F1\",\"S1\"\r\n\"ID\",\"F2\",\"S1\"\r\n";
+  WriteFileBytes(dir + "IMPORT1.PW7", memoryNow);
+  WriteFileBytes(dir + "IMPORT2.PW7", "\"ID\",\"F7\",\"S1\"\r\n");
+  WriteFileBytes(dir + "RULES1.PW7", "SHELL*,Car\r\nAMZN*,Shopping\r\n");
+  WriteFileBytes(dir + "CSVREAD.PW7", "readings\r\n");
+  std::string saved;
+  ASSERT_TRUE(store::RestoreBackup(dir, "2003-01-01", saved));
+  EXPECT_TRUE(AllAsThen());
+  EXPECT_EQ(ReadFileBytes(dir + "IMPORT1.PW7"), "\"ID\",\"F1\",\"S1\"\r\n");
+  EXPECT_EQ(ReadFileBytes(dir + "RULES1.PW7"), "SHELL*,Car\r\n");
+  EXPECT_EQ(ReadFileBytes(dir + "IMPORT2.PW7"), "");
+  EXPECT_EQ(ReadFileBytes(dir + "CSVREAD.PW7"), "");
+  // The state replaced is in the backup the restore made first.
+  EXPECT_EQ(ReadFileBytes(Backup() + saved + "/IMPORT1.PW7"), memoryNow);
+  EXPECT_EQ(ReadFileBytes(Backup() + saved + "/RULES1.PW7"), "SHELL*,Car\r\nAMZN*,Shopping\r\n");
 }
 
 // B7.
