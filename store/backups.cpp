@@ -344,6 +344,13 @@ void BackupBeforeFirstChange(const std::string& dataPath) {
   }
 }
 
+bool WriteFileBesideData(const std::string& path, const std::string& text) {
+  BackupBeforeFirstChange(state::G.DataPath);
+  return ui::Guarded(ui::Recovery::Routine, [&] {
+    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, text));
+  });
+}
+
 void EnableAutomaticBackups(bool on) { automaticBackups = on; }
 
 }  // namespace store

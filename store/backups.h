@@ -133,6 +133,12 @@ void BackupBeforeFirstChange(const std::string& dataPath);
 // new. The next start, or the next rewrite's recovery, settles it.
 void MarkChangeUnfinished(const std::string& dataPath, bool unfinished);
 
+// Writes `text` whole as `path`, a file the import keeps in the data path
+// (a backed-up file, not a record file), after the day's backup, so that
+// the backup holds the file as the day found it. False (error shown) when
+// the write failed: the old file is as it was.
+bool WriteFileBesideData(const std::string& path, const std::string& text);
+
 // The folder of backup `name` of `dataPath` (".../BACKUP/name/"), or ""
 // when `name` is not a backup's name or no folder of its own is there.
 std::string BackupFolder(const std::string& dataPath, const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "store/filenames.h"
 #include "store/textitems.h"
 #include "ui/errors.h"
@@ -143,9 +144,7 @@ bool SaveCsvReadings(const CsvReadings& readings) {
   if (readFailure == 0 ? stored == text
                        : readFailure == platform::err::kFileNotFound && text.empty())
     return true;
-  return ui::Guarded(ui::Recovery::Routine, [&] {
-    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, text));
-  });
+  return store::WriteFileBesideData(path, text);
 }
 
 bool RememberedReading(const CsvReadings& readings, const std::string& text, CsvReading& reading) {

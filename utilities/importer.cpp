@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "store/bankbalance.h"
 #include "store/changes.h"
 #include "store/entryfiles.h"
@@ -354,9 +355,7 @@ bool AlreadyStored(const std::string& path, const std::string& text) {
 bool SaveImportMemoryTo(const std::string& path, const ImportMemory& memory) {
   const std::string text = MemoryText(memory);
   if (AlreadyStored(path, text)) return true;
-  return ui::Guarded(ui::Recovery::Routine, [&] {
-    return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, text));
-  });
+  return store::WriteFileBesideData(path, text);
 }
 
 }  // namespace

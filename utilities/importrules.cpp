@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "state/runstate.h"
+#include "store/backups.h"
 #include "store/filenames.h"
 #include "store/textitems.h"
 #include "ui/basic.h"
@@ -299,10 +300,7 @@ std::string SaveImportRule(const AccountData& data, const ImportRule& rule,
   const ImportRules now = ParseImportRules(text, data);
   const ImportRule* first = RuleFor(now, payee);
   text.insert(first == nullptr ? text.size() : LineStart(text, first->line), ruleText + eol);
-  if (!ui::Guarded(ui::Recovery::Routine, [&] {
-        return ui::WriteFailureNumber(platform::WriteTextFileAtomic(path, text));
-      }))
-    return "RULE NOT SAVED";
+  if (!store::WriteFileBesideData(path, text)) return "RULE NOT SAVED";
   return "";
 }
 

@@ -25,6 +25,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/record_bytes.h"
 #include "utilities/companion.h"
+#include "utilities/importer.h"
 
 namespace {
 
@@ -490,6 +491,26 @@ TEST_F(RestoreTest, RestoreBacksUpTheCurrentStateThenBringsTheOldBytesBack) {
   EXPECT_EQ(listed[0].name, "2003-01-05-2");
   EXPECT_EQ(listed[1].name, "2003-01-05");
   EXPECT_EQ(listed[2].name, "2003-01-01");
+}
+
+// B3 for what the import keeps beside the data: its first save of the day
+// comes after the backup, which holds the file as the day found it.
+TEST_F(BackupsTest, TheImportsFirstSaveOfTheDayComesAfterTheBackup) {
+  const std::string rulesThen = "SHELL*,Car\r\n";
+  WriteFileBytes(dir + "RULES1.PW7", rulesThen);
+  WriteFileBytes(dir + "IMPORT1.PW7", "\"PAYEE\",\"SHELL\",\"3\"\r\n");
+  utilities::ImportMemory memory;
+  memory.payeeGroups["SHELL"] = 4;
+  ASSERT_TRUE(utilities::SaveImportMemory(1, memory));
+  const std::string today = Backup() + "2003-01-05/";
+  EXPECT_EQ(ReadFileBytes(today + "IMPORT1.PW7"), "\"PAYEE\",\"SHELL\",\"3\"\r\n");
+  EXPECT_EQ(ReadFileBytes(dir + "IMPORT1.PW7"), "\"PAYEE\",\"SHELL\",\"4\"\r\n");
+
+  // The next save the same day leaves the backup as it is.
+  ASSERT_TRUE(store::WriteFileBesideData(dir + "RULES1.PW7", "AMZN*,Shopping\r\n"));
+  EXPECT_EQ(ReadFileBytes(today + "RULES1.PW7"), rulesThen);
+  EXPECT_EQ(ReadFileBytes(dir + "RULES1.PW7"), "AMZN*,Shopping\r\n");
+  EXPECT_EQ(Listing(Backup()), std::vector<std::string>{"2003-01-05"});
 }
 
 // The import's memory comes back with the checking file it describes: ids
