@@ -719,6 +719,46 @@ test_sub_account_renumbered_from_the_menu() {
   assert_contains "  3  Trip                  \$       0.00"
 }
 
+# Deleting sub-account 2 takes what the import remembers of it along and
+# moves sub-account 3's down to 2 (bank account, ids, fingerprints, closing
+# balance); the day's backup holds the memory as it was, and restoring
+# that backup from the Setup menu brings it back with the data files.
+test_import_memory_follows_a_deleted_sub_account_and_a_restore() {
+  local dir=$WORK/import-memory today before=$WORK/import-memory-before
+  today=$(date +%F)
+  rm -rf "$dir" && mkdir -p "$dir"
+  printf '%-20s%-20s%-20s%-20s%-20s' ' 6' '' 'Joint' 'Savings' 'Trip' > "$dir/7SUBNM1.DAT"
+  { state_record 00 00 00 00 00 00 00 00; state_record 00 00 00 00 00 00 00 00
+    state_record 00 00 00 00 00 00 00 00; } > "$dir/7INITC1.DAT"
+  printf '"ACCOUNT","222","2"\r\n"ACCOUNT","333","3"\r\n"ID","F2","S2"\r\n"ID","F3","S3"\r\n"ENTRIES","3/2024-03-06","9900"\r\n"BALANCE","3","99.00 2024-03-31"\r\n' \
+    > "$dir/IMPORT1.PW7"
+  cp "$dir/IMPORT1.PW7" "$before"
+  PW_RUN_DIR=$dir start_pw Q
+  wait_for "Add account data" || { fail "no menu bar"; return; }
+  step "Main Account- change and rename" "no account menu" n || return
+  step "Edit name" "no sub-account menu" s || return
+  step "to change or delete" "no edit screen" e || return
+  step "Delete this SubAcct Name" "no delete question" 2 Enter || return
+  step "WILL BE ERASED" "no erase warning" Y End || return
+  step "Add account data" "delete did not return to the menu" Enter || return
+  assert_equal "$(tr -d '\r' < "$dir/IMPORT1.PW7" | tr '\n' ' ')" \
+    '"ACCOUNT","333","2" "ID","F3","S2" "ENTRIES","2/2024-03-06","9900" "BALANCE","2","99.00 2024-03-31" ' \
+    "the memory after the delete"
+  cmp -s "$before" "$dir/BACKUP/$today/IMPORT1.PW7" || fail "the backup does not hold the old memory"
+  step "Reformat data" "no Setup menu" s || return
+  step "REFORMAT DATA" "the setup program did not start" r || return
+  step "RESTORE A BACKUP" "no restore screen" b || return
+  assert_contains "$today      3 files"
+  step "Restore now? (Y/N)" "no question before the restore" Enter || return
+  step "Restored. The files as they were before are in" "no restore" y || return
+  cmp -s "$before" "$dir/IMPORT1.PW7" || fail "the memory was not restored"
+  step "RESTORE A BACKUP" "not back at the list" x || return
+  step "REFORMAT DATA" "not back at Reformat data" Escape || return
+  step "Add account data" "Pennwise did not come back" Escape || return
+  send q Enter
+  wait_until_dead || fail "program did not quit"
+}
+
 # ---- tests: investments --------------------------------------------------------
 
 # A purchase typed in from the Investment menu ends up in 7INVEST.DAT as an
