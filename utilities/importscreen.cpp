@@ -292,8 +292,11 @@ std::string ListLine(const ImportLine& line, const AccountData& data, bool match
 // below the list: "Group: Car (rule, line 3 of RULES1.PW7; written as
 // Shell)", "(history)", "(the file's category)", "(typed; R saves it as a
 // rule)", or none with the file's category when the account has no such
-// group.
+// group; a matched line keeps the typed entry's group.
 std::string GroupSourceText(const ImportLine& line, const AccountData& data) {
+  // A matched line writes only the cleared mark of the typed entry, which
+  // keeps the group it was typed with.
+  if (line.matched > 0) return "Group: the typed entry's own (a match writes only its cleared mark)";
   const std::string name = GroupShown(data, line.group);
   if (line.group == 0 || line.groupFrom == GroupSource::None)
     return "Group: none" + (line.category.empty()

@@ -199,6 +199,10 @@ TEST_F(ImportMatchingTest, ThePreviewMarksEachLineAndMUnmatchesOrRematches) {
   EXPECT_NE(screen.find("CHECK PAID                  -250.00            MATCHED 1"),
             std::string::npos)
       << screen;
+  // The cursor is on that matched line: its group is the typed entry's.
+  EXPECT_NE(screen.find("Group: the typed entry's own (a match writes only its cleared mark)"),
+            std::string::npos)
+      << screen;
   EXPECT_NE(screen.find("PAYROLL                     1000.00 Food       NEW"), std::string::npos)
       << screen;
   // Down to the grocer, M: new; M again: matched; the landlord's check (M
