@@ -617,8 +617,9 @@ TEST_P(CrashTest, KilledAtAnyPointLeavesEveryFileWhole) {
 // The import killed at each of its file operations in turn: after the
 // next start the entries and what is remembered of them are both old or
 // both new.
-TEST_P(CrashTest, AnImportKilledAtEachFileOperationKeepsItsMemoryWithItsEntries) {
-  if (!GetParam().import) GTEST_SKIP() << "the import alone";
+class ImportCrashTest : public CrashTest {};
+
+TEST_P(ImportCrashTest, AnImportKilledAtEachFileOperationKeepsItsMemoryWithItsEntries) {
   ASSERT_NO_FATAL_FAILURE(MakeReferences());
   const int operations = OperationsOfTheChange();
   ASSERT_GT(operations, 0);
@@ -636,8 +637,20 @@ TEST_P(CrashTest, AnImportKilledAtEachFileOperationKeepsItsMemoryWithItsEntries)
   EXPECT_GT(newOutcomes_, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CrashTest, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& param) { return param.param.name; });
+std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& param) {
+  return param.param.name;
+}
+
+std::vector<Scenario> ImportScenarios() {
+  std::vector<Scenario> imports;
+  for (const Scenario& s : kScenarios)
+    if (s.import) imports.push_back(s);
+  return imports;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CrashTest, ::testing::ValuesIn(kScenarios), ScenarioName);
+INSTANTIATE_TEST_SUITE_P(Commands, ImportCrashTest, ::testing::ValuesIn(ImportScenarios()),
+                         ScenarioName);
 
 }  // namespace
 
