@@ -260,7 +260,9 @@ TEST(Companion, MissingProgramIsReportedAndNotPendingAgain) {
   EXPECT_NE(platform::ScreenText().find("UTILPW7.OVL"), std::string::npos);
   std::string config = ReadFileBytes(s.dir + "CONFIG.PW7");
   EXPECT_NE(config.find(",\"\"\r\n"), std::string::npos) << config;
-  EXPECT_EQ(config.find("UE"), std::string::npos);
+  // The MenuCode is quoted; the bare letters could be part of the random
+  // name of the test's directory in line 1.
+  EXPECT_EQ(config.find("\"UE\""), std::string::npos) << config;
 
   s.Run("ue{Enter}", "Q");  // after the message: back to the menu
   EXPECT_NE(platform::ScreenLine(5).find("Checking"), std::string::npos);
