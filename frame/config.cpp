@@ -304,11 +304,6 @@ void ApplyPathsAndAccount(const ConfigValues& v) {
   else G.ActiveAccount = 1;
 }
 
-// Reads the file's text; the error number of the read, 0 when it worked.
-// A file that is there but cannot be read (a directory of that name, no
-// permission) is not reported here, as a missing file is not; it sets
-// G.ConfigUnreadable, so that the saves leave it alone instead of writing
-// the built-in values over the user's settings.
 // The file's new text; while the data is open read-only (or this program
 // took over from one that ran so) it is kept in memory instead and handed
 // on to the next program, and the file is not written.
@@ -321,6 +316,11 @@ int StoreConfigText(const std::string& text) {
   return platform::WriteTextFileAtomic(ConfigFilePath(), text);
 }
 
+// Reads the file's text; the error number of the read, 0 when it worked.
+// A file that is there but cannot be read (a directory of that name, no
+// permission) is not reported here, as a missing file is not; it sets
+// G.ConfigUnreadable, so that the saves leave it alone instead of writing
+// the built-in values over the user's settings.
 int ReadConfigText(std::string& contents) {
   if (platform::KeptConfigText(contents)) return 0;  // a read-only run's own
   int failure = 0;
